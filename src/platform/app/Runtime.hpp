@@ -1,0 +1,100 @@
+#pragma once
+/// The running platform: window and renderer, stage, frame tick, clock, random source,
+/// animation facility, art library, input and lifecycle.
+///
+/// One Runtime exists at a time (Runtime::get()). Ticks come 60 times a second whatever the
+/// display refresh; the real loop (run) takes its time from the clock, the driver calls
+/// pumpEvents/tick/draw itself on a manual clock.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/Clock.hpp"
+#include "platform/app/Scope.hpp"
+
+namespace vyra {
+
+class Stage;
+class Tweens;
+class Library;
+class BitmapData;
+
+enum class Lifecycle { Activate, Deactivate, Back, Resize, Quit };
+
+struct RuntimeOptions {
+    std::string title = "Brimble Frolix";
+    /// Window size in pixels; 0 picks a portrait window that fits the display (or the
+    /// whole display when it is portrait).
+    int width = 0;
+    int height = 0;
+    bool resizable = true;
+    bool vsync = false;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions opts = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& get();
+    static bool exists();
+
+    Stage& stage();
+    Tweens& tweens();
+    Library& library();
+    Clock& clock();
+    RandomSource& random();
+    void setClock(std::unique_ptr<Clock> c);
+    void setRandom(std::unique_ptr<RandomSource> r);
+
+    /// Runs `fn` at every frame tick, in registration order, until the scope is cancelled.
+    void onTick(Scope& scope, std::function<void()> fn);
+    /// Lifecycle and back-key notices.
+    void onLifecycle(Scope& scope, std::function<void(Lifecycle)> fn);
+    double frameRate() const;
+    void setFrameRate(double fps);
+    int64_t tickCount() const { return vTicks; }
+
+    /// Reads pending window and input events and delivers them to the stage.
+    void pumpEvents();
+    /// One frame tick: timelines, tick listeners, tweens and delayed calls, end-of-tick work.
+    void tick();
+    /// Draws the stage to the window and waits until the frame is done.
+    void draw();
+    /// The screen as a picture (draws first).
+    std::shared_ptr<BitmapData> screenshot();
+    /// A full-screen opaque picture drawn alone, as the floor of what a frame costs (ms).
+    double measureFloorFrame(const BitmapData& picture);
+
+    /// The real loop: ticks at the frame rate on the clock, draws, until quit.
+    void run();
+    void quit() { vQuit = true; }
+    bool quitting() const { return vQuit; }
+    bool active() const { return vActive; }
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    /// Text typed into the focused native input, delivered as it is typed.
+    void onTextInput(Scope& scope, std::function<void(const std::string&)> fn);
+    void startTextInput();
+    void stopTextInput();
+    void openUrl(const std::string& url);
+
+    struct Impl;
+    Impl& impl() { return *vImpl; }
+
+private:
+    void deliver(Lifecycle l);
+    std::unique_ptr<Impl> vImpl;
+    int64_t vTicks = 0;
+    bool vQuit = false;
+    bool vActive = true;
+};
+
+} // namespace vyra

@@ -1,0 +1,49 @@
+#pragma once
+/// The narrow painter interface that one walk of the display tree feeds. Two painters exist:
+/// the GPU painter draws the screen every frame; the Cairo painter draws into pictures
+/// (conversions, screenshots of parts of the tree). Matrices map local units to the
+/// painter's pixels; colours are premultiplied.
+
+#include "platform/Geometry.hpp"
+#include "platform/display/DisplayObject.hpp"
+
+namespace vyra {
+
+class BitmapData;
+class VectorArt;
+class TextField;
+
+class Painter {
+public:
+    virtual ~Painter() = default;
+
+    virtual void drawBitmap(const BitmapData& bd, const Matrix& m, const ColorTransform& ct, BlendMode blend,
+                            bool smooth) = 0;
+    virtual void drawVector(const VectorArt& art, const Matrix& m, const ColorTransform& ct, BlendMode blend) = 0;
+    virtual void drawText(const TextField& field, const Matrix& m, const ColorTransform& ct, BlendMode blend) = 0;
+
+    /// Opens an offscreen layer over `deviceRect` (pixels); drawing goes there until endLayer.
+    virtual void beginLayer(const Rect& deviceRect) = 0;
+    /// Between these two, drawing makes the mask of the open layer: the layer keeps only
+    /// where the mask has alpha.
+    virtual void beginMask() = 0;
+    virtual void endMask() = 0;
+    /// Closes the layer and lays it over what is below, with group alpha, blend and filters
+    /// (filter sizes already in pixels).
+    virtual void endLayer(double alpha, BlendMode blend, const FilterList& filters) = 0;
+
+    /// Clips to a rectangle given in local units through `m`, until popClip.
+    virtual void pushClip(const Rect& local, const Matrix& m) = 0;
+    virtual void popClip() = 0;
+
+    /// The painter's whole area in pixels.
+    virtual Rect viewport() const = 0;
+    virtual bool bestQuality() const { return true; }
+};
+
+/// Draws `root` and everything below it. `base` maps the root's parent space to pixels.
+/// The root itself is drawn even when hidden or used as a mask.
+void paintTree(Painter& painter, const DisplayObject& root, const Matrix& base = {},
+               const ColorTransform& baseColor = {});
+
+} // namespace vyra

@@ -1,0 +1,34 @@
+#pragma once
+/// The root of the display tree: its size is the screen's in pixels.
+
+#include <memory>
+#include <vector>
+
+#include "platform/display/DisplayObject.hpp"
+
+namespace vyra {
+
+class Stage : public Container {
+public:
+    Stage();
+    int stageWidth() const { return vW; }
+    int stageHeight() const { return vH; }
+    void setSize(int w, int h);
+    double frameRate() const { return vFrameRate; }
+    void setFrameRate(double fps) { vFrameRate = fps; }
+
+    /// Keeps an object that left its parent alive until the end of the tick.
+    void keepUntilEndOfTick(std::shared_ptr<DisplayObject> o);
+    void endOfTick();
+    /// Advances every clip timeline on the stage by one frame.
+    void advanceTimelines();
+    /// The topmost object that takes touches under a stage point (the stage when none).
+    DisplayObject* hitTarget(double sx, double sy);
+
+private:
+    int vW = 640, vH = 960;
+    double vFrameRate = 60;
+    std::vector<std::shared_ptr<DisplayObject>> vGraveyard;
+};
+
+} // namespace vyra
