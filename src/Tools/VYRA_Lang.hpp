@@ -74,6 +74,11 @@ public:
     std::string getText(const std::string& key, bool sans = true) const;
     /// The text of `key` with `value` in place of its first "#".
     std::string getText(const std::string& key, const std::string& value, bool sans = true) const;
+    /// (Keeps a literal value from being taken for the sans flag.)
+    std::string getText(const std::string& key, const char* value, bool sans = true) const
+    {
+        return getText(key, std::string(value), sans);
+    }
     bool hasText(const std::string& key) const { return vTexts.count(key) != 0; }
 
     /// Adapts a text field to the language: in a sans-font language the field takes the
