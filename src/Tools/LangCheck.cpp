@@ -63,12 +63,14 @@ LangFile load(const std::string& path, std::vector<std::string>& errors)
 
 void checkGlyphs(const std::string& code, const LangFile& f, std::vector<std::string>& errors)
 {
-    for (const std::string& font : fontsForLanguage(code)) {
+    for (const std::vector<std::string>& chain : fontsForLanguage(code)) {
+        std::string name;
+        for (const std::string& font : chain) name += (name.empty() ? "" : ", ") + font;
         for (const std::string& key : f.order) {
             const XmlEntry& e = f.entries.at(key);
             std::string missing;
-            if (fontHasAll(font, plainTextOf(e.text), &missing)) continue;
-            errors.push_back(at(f.path, e.line) + key + ": " + font + " cannot draw " + missing);
+            if (fontsHaveAll(chain, plainTextOf(e.text), &missing)) continue;
+            errors.push_back(at(f.path, e.line) + key + ": " + name + " cannot draw " + missing);
             if (missing.rfind("the font", 0) == 0) break; // the font itself is wanting: say it once
         }
     }
@@ -76,13 +78,13 @@ void checkGlyphs(const std::string& code, const LangFile& f, std::vector<std::st
 
 } // namespace
 
-std::vector<std::string> fontsForLanguage(const std::string& code)
+std::vector<std::vector<std::string>> fontsForLanguage(const std::string& code)
 {
-    if (code == "ja") return {"Noto Sans CJK JP:bold"};
-    if (code == "zh") return {"Noto Sans CJK SC:bold"};
-    if (code == "ko") return {"Noto Sans CJK KR:bold"};
-    if (isSansLanguage(code)) return {"Noto Sans:bold"};
-    return {"Quicksand:bold", "Cherry Bomb"};
+    if (code == "ja") return {{"Noto Sans:bold", "Noto Sans CJK JP:bold"}};
+    if (code == "zh") return {{"Noto Sans:bold", "Noto Sans CJK SC:bold"}};
+    if (code == "ko") return {{"Noto Sans:bold", "Noto Sans CJK KR:bold"}};
+    if (isSansLanguage(code)) return {{"Noto Sans:bold"}};
+    return {{"Quicksand:bold"}, {"Cherry Bomb"}};
 }
 
 std::string plainTextOf(const std::string& html)

@@ -8,10 +8,11 @@
 
 namespace vyra {
 
-/// The fonts that draw a language's texts, as font patterns: the display and body faces
-/// for the Latin-script languages, the system's sans-serif (Noto Sans, or Noto Sans CJK in
-/// the language's own forms) for ru, zh, ko, ja and tr.
-std::vector<std::string> fontsForLanguage(const std::string& code);
+/// The faces that draw a language's texts, each a chain of font patterns in fallback order:
+/// the display face and the body face for the Latin-script languages (every text must be
+/// drawable in both), the system's sans-serif (Noto Sans, then Noto Sans CJK in the
+/// language's own forms) for ru, zh, ko, ja and tr.
+std::vector<std::vector<std::string>> fontsForLanguage(const std::string& code);
 
 /// The visible characters of an HTML fragment: tags dropped, entities decoded, a "<br>"
 /// as a line break.

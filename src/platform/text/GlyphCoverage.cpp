@@ -77,10 +77,19 @@ std::string describe(FcChar32 c)
 
 bool fontHasAll(const std::string& fontName, const std::string& utf8, std::string* missing)
 {
-    const FcCharSet* set = charSetFor(fontName);
-    if (!set) {
-        if (missing) *missing = "the font \"" + fontName + "\" is not installed";
-        return false;
+    return fontsHaveAll({fontName}, utf8, missing);
+}
+
+bool fontsHaveAll(const std::vector<std::string>& chain, const std::string& utf8, std::string* missing)
+{
+    std::vector<const FcCharSet*> sets;
+    for (const std::string& name : chain) {
+        const FcCharSet* set = charSetFor(name);
+        if (!set) {
+            if (missing) *missing = "the font \"" + name + "\" is not installed";
+            return false;
+        }
+        sets.push_back(set);
     }
     std::set<FcChar32> seen;
     std::string wanting;
@@ -96,7 +105,9 @@ bool fontHasAll(const std::string& fontName, const std::string& utf8, std::strin
         p += n;
         left -= n;
         if (c < 0x20 || c == 0x7f) continue;
-        if (!FcCharSetHasChar(set, c) && seen.insert(c).second) {
+        bool drawn = false;
+        for (const FcCharSet* set : sets) drawn = drawn || FcCharSetHasChar(set, c);
+        if (!drawn && seen.insert(c).second) {
             if (!wanting.empty()) wanting += ' ';
             wanting += describe(c);
         }

@@ -2,6 +2,7 @@
 /// Which characters an installed font can draw, asked of the system's font configuration.
 
 #include <string>
+#include <vector>
 
 namespace vyra {
 
@@ -12,5 +13,14 @@ namespace vyra {
 /// order, as "X (U+XXXX)" separated by blanks, or a note that the font is not installed or
 /// the text is not valid UTF-8.
 bool fontHasAll(const std::string& fontName, const std::string& utf8, std::string* missing);
+
+} // namespace vyra
+
+namespace vyra {
+
+/// As fontHasAll for a chain of fonts, the first with a glyph drawing each character (as
+/// the text engine falls back from one face to the next): true when every character is in
+/// one of them.
+bool fontsHaveAll(const std::vector<std::string>& chain, const std::string& utf8, std::string* missing);
 
 } // namespace vyra
