@@ -179,7 +179,7 @@ void BitmapData::copyPixels(const BitmapData& src, const Rect& srcRect, Vec2 des
     h = std::min(h, vH - dy) - oy;
     if (w <= 0 || h <= 0) return;
     // The source may be this picture: copy through a buffer when the areas can overlap.
-    std::vector<uint32_t> row(size_t(w));
+    std::vector<uint32_t> row(static_cast<size_t>(w));
     auto copyRow = [&](int y) {
         const uint32_t* from = src.vPixels.data() + size_t(s.y0 + oy + y) * src.vW + (s.x0 + ox);
         std::copy(from, from + w, row.begin());

@@ -75,8 +75,8 @@ void boxPass(Plane& p, int w, int h, double half, bool horizontal)
     float norm = float(1.0 / (2 * half + 1));
     int len = horizontal ? w : h;
     int lines = horizontal ? h : w;
-    std::vector<double> prefix(size_t(len) + 1);
-    std::vector<float> line(size_t(len));
+    std::vector<double> prefix(static_cast<size_t>(len) + 1);
+    std::vector<float> line(static_cast<size_t>(len));
     for (int l = 0; l < lines; ++l) {
         auto at = [&](int i) -> float& { return horizontal ? p[size_t(l) * w + i] : p[size_t(i) * w + l]; };
         prefix[0] = 0;
