@@ -134,29 +134,28 @@ bool parseTransform(const std::string& src, Matrix& out)
     }
 }
 
-/// Position, scales and skews (degrees) of a matrix, read back by the display tree's
-/// convention: a = sx cos(skewY), b = sx sin(skewY), c = -sy sin(skewX), d = sy cos(skewX).
-/// A mirrored matrix gets a negative horizontal scale.
+/// Position, scales and skews (degrees) of a matrix, by the display tree's convention:
+/// a = sx cos(skewY), b = sx sin(skewY), c = -sy sin(skewX), d = sy cos(skewX); a mirrored
+/// matrix gets a negative vertical scale.
 void decompose(const Matrix& m, ChildDef& c)
 {
     c.x = m.tx;
     c.y = m.ty;
-    double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    c.scaleX = std::hypot(m.a, m.b);
+    c.scaleY = std::hypot(m.c, m.d);
+    c.skewY = c.scaleX > 0 ? radToDeg(std::atan2(m.b, m.a)) : 0;
     if (m.determinant() < 0) {
-        c.scaleX = -sx;
-        c.skewY = sx > 0 ? radToDeg(std::atan2(-m.b, -m.a)) : 0;
+        c.scaleY = -c.scaleY;
+        c.skewX = c.scaleY != 0 ? radToDeg(std::atan2(m.c, -m.d)) : c.skewY;
     } else {
-        c.scaleX = sx;
-        c.skewY = sx > 0 ? radToDeg(std::atan2(m.b, m.a)) : 0;
+        c.skewX = c.scaleY > 0 ? radToDeg(std::atan2(-m.c, m.d)) : c.skewY;
     }
-    c.scaleY = sy;
-    c.skewX = sy > 0 ? radToDeg(std::atan2(-m.c, m.d)) : c.skewY;
-    // Keep what reads as a plain rotation a plain rotation.
+    c.skewX = normalizeDegrees(c.skewX);
+    c.skewY = normalizeDegrees(c.skewY);
+    // What reads as a plain rotation stays one.
     if (std::abs(c.skewX - c.skewY) < 1e-9) c.skewX = c.skewY;
-    auto clean = [](double& v) {
-        if (std::abs(v) < 1e-12) v = 0;
-    };
-    clean(c.x), clean(c.y), clean(c.skewX), clean(c.skewY);
+    for (double* v : {&c.x, &c.y, &c.skewX, &c.skewY})
+        if (std::abs(*v) < 1e-12) *v = 0;
 }
 
 const std::map<std::string, Ease>& easeNames()
@@ -1035,7 +1034,7 @@ private:
             if (parseInt(arg, f)) {
                 if (f < 1) bad("frame " + arg + " is before the first");
             } else if (!frameOf(*target, arg)) {
-                fail(line, "unknown label \"" + arg + "\" in " + target->name);
+                fail(line, "unknown label \"" + arg + "\"" + (a.target.empty() ? "" : " in " + a.target));
             }
             a.frame = arg;
         } else {
@@ -1245,6 +1244,7 @@ std::string symbolOpenAt(const std::string& text, size_t offset)
         size_t s = text.find("<symbol", p), e = text.find("</symbol", p);
         size_t next = std::min(s, e);
         if (next == std::string::npos || next >= offset) break;
+        if (next == e && text.find('>', e) >= offset) break; // the tag the parser stopped in
         if (next == s) {
             auto ids = scanSymbolIds(text.substr(s, text.find('>', s) - s + 1));
             open = ids.empty() ? "" : ids.front();

@@ -182,7 +182,9 @@ std::vector<std::string> Library::checkAll()
 {
     std::vector<std::string> out;
     std::map<std::string, std::string> firstFile;
-    for (auto& f : vFiles) {
+    // Parsing may index linked files, so the list can grow while it is walked.
+    for (size_t i = 0; i < vFiles.size(); ++i) {
+        FileEntry* f = vFiles[i].get();
         try {
             parseFile(*f);
             for (auto& def : f->source->clipOrder) {

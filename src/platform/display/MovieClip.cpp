@@ -238,7 +238,7 @@ void MovieClip::advanceTimeline()
     } else if (vPlaying && totalFrames() > 1) {
         enterFrame(vFrame >= totalFrames() ? 1 : vFrame + 1, true);
     }
-    walkClips(*this, [](MovieClip& c) { c.advanceTimeline(); });
+    Container::advanceTimeline(); // each child clip, through plain containers too
     --gAdvancing;
 }
 
