@@ -259,17 +259,25 @@ void VYRA_Save::initBDD()
 {
     step(3);
     ++vOpenAttempts;
+    vDb = std::make_unique<Database>();
+    if (!KeyDerivation::isStrong(vOpt.password)) {
+        // A weak password opens nothing: start-up stays here and the loading screen's own
+        // time-out is the way out.
+        vDb->post(vScope.guard(std::function<void()>([this] {
+            report("openError : the password setting is not strong enough");
+            vFailed = true;
+            if (vOpt.onFailed) vOpt.onFailed();
+        })));
+        return;
+    }
     const KeyDerivation kdf((fs::path(vOpt.storageDir) / settings::kDatabaseSaltFile).string());
     auto key = kdf.derive(vOpt.password);
     if (!key) {
-        // A weak password opens nothing: start-up stays here and the loading screen's own
-        // time-out is the way out.
-        report("openError : the password setting is refused or the key cannot be made");
-        vFailed = true;
-        if (vOpt.onFailed) vOpt.onFailed();
+        vDb->post(vScope.guard(std::function<void()>([this] {
+            openError({14 /* cannot open */, "the key could not be made in the storage folder"});
+        })));
         return;
     }
-    vDb = std::make_unique<Database>();
     vDb->open(vPath, std::move(*key), DatabaseOptions{.pageSize = 1024, .autoVacuum = false},
               vScope.guard(std::function<void()>([this] { openHandler(); })),
               vScope.guard(std::function<void(const SqlError&)>([this](const SqlError& e) { openError(e); })));
@@ -380,24 +388,24 @@ void VYRA_Save::resetFull()
 
 // Configuration ------------------------------------------------------------------------------
 
-std::vector<std::pair<std::string, std::string>> VYRA_Save::configDefaults() const
+std::vector<std::pair<std::string, Value>> VYRA_Save::configDefaults() const
 {
     const auto games = playable();
     const std::vector<int> known(games.begin(), games.begin() + std::min(games.size(), kDefaultKnownGames));
     return {
-        {"music_volume", "100"},
-        {"sound_volume", "100"},
-        {"games_category_1", "1"},
-        {"games_category_2", "0"},
-        {"games_category_3", "0"},
-        {"total_games", std::to_string(games.size())},
-        {"tutorial_step", "0"},
-        {"tutorial_ia", "3"},
+        {"music_volume", 100.0},
+        {"sound_volume", 100.0},
+        {"games_category_1", 1.0},
+        {"games_category_2", 0.0},
+        {"games_category_3", 0.0},
+        {"total_games", static_cast<double>(games.size())},
+        {"tutorial_step", 0.0},
+        {"tutorial_ia", 3.0},
         {"tutorial_games", joinIds(known)},
-        {"flip_camera", ""},
-        {"lang", ""},
-        {"firstpick_page_0", "0"},
-        {"firstpick_page_1", "0"},
+        {"flip_camera", std::string()},
+        {"lang", std::string()},
+        {"firstpick_page_0", 0.0},
+        {"firstpick_page_1", 0.0},
     };
 }
 
@@ -422,12 +430,12 @@ void VYRA_Save::onConfigResult(const SqlRows& rows)
         const auto* key = field(row, "key");
         const auto* value = field(row, "value");
         if (!key || key->isNull()) continue;
-        config[key->toText()] = value ? value->toText() : "";
+        config[key->toText()] = value ? value->toText() : std::string();
         present[key->toText()] = true;
     }
     *vConfig = std::move(config);
     for (const auto& [key, value] : defaults)
-        if (!present[key]) doSQL(R"(INSERT INTO "Config" ("key", "value") VALUES (?, ?))", {key, value});
+        if (!present[key]) doSQL(R"(INSERT INTO "Config" ("key", "value") VALUES (?, ?))", {key, asText(value)});
     if (vOpt.applyVolumes) vOpt.applyVolumes();
     if (vOpt.startMenuMusic) vOpt.startMenuMusic();
 
@@ -451,7 +459,7 @@ void VYRA_Save::initTutorial()
 std::string VYRA_Save::configValue(const std::string& key) const
 {
     auto it = vConfig->find(key);
-    return it == vConfig->end() ? std::string() : it->second;
+    return it == vConfig->end() ? std::string() : asText(it->second);
 }
 
 void VYRA_Save::setConfigValue(const std::string& key, const std::string& value)

@@ -24,6 +24,7 @@
 #include "Tools/VYRA_User.hpp"
 #include "platform/app/Clock.hpp"
 #include "platform/app/Scope.hpp"
+#include "platform/display/Value.hpp"
 #include "platform/storage/Database.hpp"
 
 namespace vyra {
@@ -31,8 +32,9 @@ namespace vyra {
 class Container;
 class NewTag;
 
-/// Configuration key to value; every value is text, numbers in decimal.
-using ConfigMap = std::map<std::string, std::string>;
+/// Configuration key to value: a number while it holds its default, the stored text once
+/// read from the table. Stored values are always text, numbers in decimal.
+using ConfigMap = std::map<std::string, Value>;
 
 /// One entry of a statistics query: a game id and a count (or milliseconds for play time).
 struct StatsEntry {
@@ -138,7 +140,7 @@ public:
     // Configuration ------------------------------------------------------------------------
 
     ConfigMap& config() { return *vConfig; }
-    /// The value of a key, "" when absent.
+    /// The value of a key as text, "" when absent.
     std::string configValue(const std::string& key) const;
     /// Sets the key in the map at once and updates its rows.
     void setConfigValue(const std::string& key, const std::string& value);
@@ -147,7 +149,7 @@ public:
     /// Stores the tutorial step, the computer levels offered and the known games.
     void saveTutorial();
     /// The thirteen keys with their defaults, in table order.
-    std::vector<std::pair<std::string, std::string>> configDefaults() const;
+    std::vector<std::pair<std::string, Value>> configDefaults() const;
 
     // Players ------------------------------------------------------------------------------
 

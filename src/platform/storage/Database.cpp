@@ -54,7 +54,7 @@ std::string SqlValue::toText() const
 namespace {
 
 struct Request {
-    enum Kind { Open, Execute, Close } kind = Execute;
+    enum Kind { Open, Execute, Close, Post } kind = Execute;
     std::string text; // the path for Open, the statement for Execute
     std::vector<uint8_t> key;
     DatabaseOptions options;
@@ -223,6 +223,9 @@ struct Database::State {
             case Request::Open: self->runOpen(r); break;
             case Request::Execute: self->runExecute(r); break;
             case Request::Close: self->runClose(r); break;
+            case Request::Post:
+                if (r.onDone) r.onDone();
+                break;
             }
         }
     }
@@ -271,6 +274,14 @@ void Database::close(Done onClosed)
     Request r;
     r.kind = Request::Close;
     r.onDone = std::move(onClosed);
+    vState->queue.push_back(std::move(r));
+}
+
+void Database::post(Done fn)
+{
+    Request r;
+    r.kind = Request::Post;
+    r.onDone = std::move(fn);
     vState->queue.push_back(std::move(r));
 }
 

@@ -98,6 +98,8 @@ public:
     void execute(std::string sql, std::vector<SqlValue> params, Answer onResult, Failed onError);
     /// Closes the connection after every request queued before it.
     void close(Done onClosed);
+    /// Calls `fn` in turn, after every request queued before it.
+    void post(Done fn);
 
     bool isOpen() const;
     /// Requests queued and not yet run.
