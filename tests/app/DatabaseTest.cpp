@@ -260,6 +260,12 @@ TEST_F(DatabaseTest, AnUnreadableFileIsSetAsideAndANewDatabaseMade)
     };
     const std::vector<Case> cases = {
         {"truncated", [](const fs::path& p) { writeBytes(p, readBytes(p).substr(0, 1500)); }},
+        {"truncated at a page", [](const fs::path& p) { writeBytes(p, readBytes(p).substr(0, 3 * 1024)); }},
+        {"one page damaged", [](const fs::path& p) {
+             std::string b = readBytes(p);
+             for (size_t i = b.size() - 1024 + 100; i < b.size() - 1024 + 200; ++i) b[i] = static_cast<char>(b[i] ^ 0x5A);
+             writeBytes(p, b);
+         }},
         {"corrupted", [](const fs::path& p) {
              std::string b = readBytes(p);
              std::mt19937 gen(7);
