@@ -103,8 +103,9 @@ public:
         int maxOpenAttempts = 3;
     };
 
-    /// Reports step 3 and asks for the open. The object must stay where it is while the
-    /// sequence runs; it is normally held by a shared pointer.
+    /// Reports step 3 and asks for the open. The badge store it makes holds it weakly, so it
+    /// is held by a shared pointer: use create.
+    static std::shared_ptr<VYRA_Save> create(Options options) { return std::make_shared<VYRA_Save>(std::move(options)); }
     explicit VYRA_Save(Options options);
     ~VYRA_Save();
     VYRA_Save(const VYRA_Save&) = delete;

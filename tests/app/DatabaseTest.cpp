@@ -88,7 +88,7 @@ protected:
     void start(VYRA_Save::Options o)
     {
         const int before = ready;
-        save = std::make_shared<VYRA_Save>(std::move(o));
+        save = VYRA_Save::create(std::move(o));
         ASSERT_TRUE(tickUntil([&] { return ready > before || failed > 0; }));
         ASSERT_EQ(ready, before + 1);
     }
@@ -306,7 +306,7 @@ TEST_F(DatabaseTest, AnUnreadableFileIsSetAsideAndANewDatabaseMade)
 TEST_F(DatabaseTest, OpenIsTriedAFewTimesThenTheChainStops)
 {
     fs::create_directories(dbPath() / "a folder where the file should be");
-    save = std::make_shared<VYRA_Save>(options());
+    save = VYRA_Save::create(options());
     EXPECT_EQ(failed, 0) << "never inside the constructor";
     ASSERT_TRUE(tickUntil([&] { return failed > 0; }));
     ticks(5);
@@ -323,7 +323,7 @@ TEST_F(DatabaseTest, OpenIsTriedAFewTimesThenTheChainStops)
     failed = 0;
     auto weak = options();
     weak.password = "password";
-    save = std::make_shared<VYRA_Save>(weak);
+    save = VYRA_Save::create(weak);
     ASSERT_TRUE(tickUntil([&] { return failed > 0; }));
     EXPECT_FALSE(save->isOpen());
 }
