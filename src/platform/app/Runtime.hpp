@@ -23,6 +23,7 @@ class Library;
 class BitmapData;
 
 enum class Lifecycle { Activate, Deactivate, Back, Resize, Quit };
+enum class TouchPhase { Down, Move, Up };
 
 struct RuntimeOptions {
     std::string title = "Brimble Frolix";
@@ -82,9 +83,20 @@ public:
 
     /// Text typed into the focused native input, delivered as it is typed.
     void onTextInput(Scope& scope, std::function<void(const std::string&)> fn);
+    /// Keys that are not text: "Return", "Backspace", "Escape" (also delivered as Back).
+    void onKey(Scope& scope, std::function<void(const std::string&)> fn);
     void startTextInput();
     void stopTextInput();
     void openUrl(const std::string& url);
+
+    // Input as the system sends it: queued as window-system events and delivered by the
+    // next pumpEvents, by the same road as a real finger, key or window change.
+    void pushTouch(TouchPhase phase, int finger, double px, double py);
+    /// "Escape" (the back key), "Return", "Backspace".
+    void pushKey(const std::string& key);
+    void pushText(const std::string& utf8);
+    /// Deactivate (the window minimised) or Activate (restored).
+    void pushLifecycle(Lifecycle l);
 
     struct Impl;
     Impl& impl() { return *vImpl; }

@@ -125,6 +125,11 @@ public:
     std::shared_ptr<DisplayObject> self() { return shared_from_this(); }
     virtual Container* asContainer() { return nullptr; }
     virtual MovieClip* asMovieClip() { return nullptr; }
+    /// Whether a touch on this object's own content targets it (containers and text do;
+    /// pictures and shapes pass it to their container).
+    virtual bool isInteractive() const { return false; }
+    /// Advances the timelines at and below this object by one frame (clips override).
+    virtual void advanceTimeline() {}
     /// The clip class this object was made from ("" for plain objects).
     virtual const std::string& className() const;
 
@@ -196,6 +201,8 @@ private:
 class Container : public DisplayObject {
 public:
     Container* asContainer() override { return this; }
+    bool isInteractive() const override { return true; }
+    void advanceTimeline() override;
 
     void addChild(const std::shared_ptr<DisplayObject>& child);
     /// Inserts at `index` (clamped); restacking a child that is already here is not leaving.

@@ -47,7 +47,7 @@ public:
     void prevFrame();
 
     /// Advances the timeline of this clip and of its children; called by the stage each tick.
-    void advanceTimeline();
+    void advanceTimeline() override;
     /// Runs `fn` for this clip and every clip below it.
     void forEachClip(const std::function<void(MovieClip&)>& fn);
 

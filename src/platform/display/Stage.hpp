@@ -18,8 +18,9 @@ public:
     void setFrameRate(double fps) { vFrameRate = fps; }
 
     /// Keeps an object that left its parent alive until the end of the tick.
-    void keepUntilEndOfTick(std::shared_ptr<DisplayObject> o);
-    void endOfTick();
+    static void keepUntilEndOfTick(std::shared_ptr<DisplayObject> o);
+    /// Releases what was kept; run by the runtime after each tick.
+    static void endOfTick();
     /// Advances every clip timeline on the stage by one frame.
     void advanceTimelines();
     /// The topmost object that takes touches under a stage point (the stage when none).
@@ -28,7 +29,6 @@ public:
 private:
     int vW = 640, vH = 960;
     double vFrameRate = 60;
-    std::vector<std::shared_ptr<DisplayObject>> vGraveyard;
 };
 
 } // namespace vyra

@@ -32,6 +32,7 @@ class TextField : public DisplayObject {
 public:
     TextField();
     ~TextField() override;
+    bool isInteractive() const override { return true; }
 
     const std::string& text() const { return vText; }
     void setText(const std::string& t);

@@ -4,7 +4,8 @@
 /// Promises the rest of the application relies on:
 /// - quadratic ease-out unless told otherwise; a later tween of a property takes it over;
 /// - repeat (-1 for ever), yoyo, delay and from-values;
-/// - a tween of 0 s completes at the next advance's start, a delayed call of 0 s waits one tick;
+/// - a tween of 0 s without delay completes at once (inside the call), a delayed call of 0 s
+///   waits one tick;
 /// - pauseAll holds the tweens and calls that exist, not later ones; resumeAll frees them all;
 /// - killTweensOf and killAll are safe from inside any callback; what was killed never runs;
 /// - every registration belongs to a Scope and never runs once that scope is cancelled.
@@ -86,6 +87,10 @@ public:
 private:
     struct Item;
     void add(std::shared_ptr<Item> item);
+    void start(Item& it);
+    /// Moves one item on by dt seconds; true once it is over.
+    bool step(Item& it, double dt);
+    void apply(Item& it, double fraction);
     std::vector<std::shared_ptr<Item>> vItems;
     std::vector<std::shared_ptr<Item>> vIncoming;
     bool vAdvancing = false;

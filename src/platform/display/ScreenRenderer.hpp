@@ -1,0 +1,34 @@
+#pragma once
+// Internal to the platform: includes nothing third-party, but names SDL's window type.
+#include <cstdint>
+#include <memory>
+
+struct SDL_Window;
+
+namespace vyra {
+
+class Stage;
+class BitmapData;
+
+/// Draws the stage to the window through SDL's GPU renderer (OpenGL; offscreen video in tests).
+class ScreenRenderer {
+public:
+    explicit ScreenRenderer(SDL_Window* window);
+    ~ScreenRenderer();
+    /// Clears to `clearRgb`, draws the whole stage, presents, and waits until the GPU is done. Returns ms taken.
+    double drawStage(const Stage& stage, uint32_t clearRgb = 0x000000);
+    /// The last drawn frame as a picture (opaque).
+    std::shared_ptr<BitmapData> readScreen();
+    /// Draws only `picture` stretched over the whole screen, presents and waits; returns ms taken.
+    double drawFloor(const BitmapData& picture);
+    void resize(int w, int h);
+    int width() const;
+    int height() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> vImpl;
+};
+
+} // namespace vyra
