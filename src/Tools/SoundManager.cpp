@@ -348,10 +348,14 @@ void SoundManager::onDestroyGame()
     vMusicTmp.reset();
 }
 
-void SoundManager::onConfigReady(const Value& musicVolume, const Value& soundVolume)
+void SoundManager::onConfigReady(const std::map<std::string, Value>& config)
 {
-    vMusicVolume = percent(musicVolume);
-    vSFXVolume = percent(soundVolume);
+    const auto read = [&config](const char* key) {
+        const auto it = config.find(key);
+        return it == config.end() ? 0 : percent(it->second);
+    };
+    vMusicVolume = read("music_volume");
+    vSFXVolume = read("sound_volume");
     if (vMusic && vMusicIsPlaying) Audio::get().setMusicVolume(musicChannelVolume());
 }
 

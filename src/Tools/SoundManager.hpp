@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,9 +77,9 @@ public:
     void onActivate() { resumeLoop(); }
     /// Everything stopped and forgotten, not paused; the volumes stay.
     void onDestroyGame();
-    /// Takes the two volumes (0 to 100) from the configuration's "music_volume" and
-    /// "sound_volume" values, numbers or texts; the music's volume changes at once.
-    void onConfigReady(const Value& musicVolume, const Value& soundVolume);
+    /// Takes the two volumes (0 to 100) from the configuration map (Global::vConfig):
+    /// "music_volume" and "sound_volume", numbers or texts; the music's volume changes at once.
+    void onConfigReady(const std::map<std::string, Value>& config);
 
     /// The current music's name, as asked for (the chosen one of a list); empty for none.
     const std::string& musicName() const { return vMusicID; }
