@@ -37,6 +37,8 @@ MUSIC_PEAK_TARGET_DB = -1.8
 EFFECT_PEAK_DB = -3.0
 # Leading samples quieter than this are cut from effects.
 EFFECT_GATE = "-55d"
+# Trailing samples quieter than this are cut too: ring-outs end where they fade from hearing.
+EFFECT_TAIL_GATE = "-58d"
 
 
 def build(source, out):
@@ -219,7 +221,7 @@ def finish_effect(src, wav, tmp, post, peak):
     """Post effects, then no leading or trailing silence, then the peak level."""
     out = os.path.join(tmp, "effect.wav")
     run(src, ["sox", wav, "-r", str(RATE), "-c", "2", "-b", "16", out, *post,
-              "silence", "1", "0", EFFECT_GATE, "reverse", "silence", "1", "0", "-70d", "reverse",
+              "silence", "1", "0", EFFECT_GATE, "reverse", "silence", "1", "0", EFFECT_TAIL_GATE, "reverse",
               "norm", f"{peak}"])
     _, pk, length = stats(src, out)
     if length <= 0.0 or pk == float("-inf"):

@@ -211,6 +211,11 @@ void Audio::setVolume(Voice v, double volume)
     if (playing(v)) Mix_Volume(v.channel, toMixerVolume(volume));
 }
 
+double Audio::volume(Voice v) const
+{
+    return playing(v) ? Mix_Volume(v.channel, -1) / static_cast<double>(MIX_MAX_VOLUME) : 0.0;
+}
+
 MusicRef Audio::loadMusic(const std::string& path)
 {
     auto found = vImpl->musics.find(path);

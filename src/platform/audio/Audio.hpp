@@ -92,6 +92,8 @@ public:
     void stopAllEffects();
     bool playing(Voice v) const;
     void setVolume(Voice v, double volume);
+    /// The volume a voice plays at (0 to 1); 0 for a stale voice.
+    double volume(Voice v) const;
 
     /// The music file opened for playing (kept for later requests). Null when it will not open.
     MusicRef loadMusic(const std::string& path);
