@@ -23,7 +23,7 @@ protected:
     {
         RuntimeFixture::SetUp();
         sound = std::make_unique<SoundManager>(std::string(VYRA_BUILD_DIR) + "/assets");
-        setVolumes(100, 100);
+        setVolumes(100.0, 100.0);
     }
     void TearDown() override
     {
@@ -58,7 +58,7 @@ TEST_F(SoundManagerTest, TheTwentyFirstEffectIsDroppedButALateFileStillPlays)
 
 TEST_F(SoundManagerTest, AtVolumeZeroEffectsStartSilentlyCountAndCallBack)
 {
-    setVolumes(100, std::string("0")); // read back from the database as text
+    setVolumes(100.0, std::string("0")); // read back from the database as text
     int done = 0;
     const SFXRef h = sound->playFX(kShort, 1, 1, [&] { ++done; });
     ASSERT_NE(h, nullptr);
@@ -69,7 +69,7 @@ TEST_F(SoundManagerTest, AtVolumeZeroEffectsStartSilentlyCountAndCallBack)
     EXPECT_EQ(sound->effectCount(), 0);
 
     // The channel volume is factor x percentage; factors above 1 play at full volume.
-    setVolumes(100, 50);
+    setVolumes(100.0, 50.0);
     EXPECT_NEAR(Audio::get().volume(sound->playFX(kLong)->sndChn), 0.5, 0.01);
     EXPECT_NEAR(Audio::get().volume(sound->playFX(kLong, 0.5)->sndChn), 0.25, 0.01);
     EXPECT_EQ(Audio::get().volume(sound->playFX(kLong, 4)->sndChn), 1.0);
