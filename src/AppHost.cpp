@@ -87,7 +87,7 @@ std::string AppHost::stateValue(const std::string& key) const
     if (key == "objects") return json::number(double(DisplayObject::liveCount()));
     if (key == "bitmapBytes") return json::number(double(BitmapData::liveBytes()));
     if (key == "period") return json::quote(Global::getPeriod());
-    if (key == "lang") return Global::vLang ? json::quote(Global::vLang->code()) : "null";
+    if (key == "lang") return Global::vLang ? json::quote(Global::vLang->vCur) : "null";
     return GameState::value(key);
 }
 

@@ -4,18 +4,29 @@
 
 #include "Global.hpp"
 #include "Menu/MainBG.hpp"
+#if __has_include("Menu/MenuLogo.hpp")
+#include "Menu/MenuLogo.hpp"
+#define VYRA_HAS_LOGO 1
+#endif
 #include "ShellScreen.hpp"
 #include "Tools/AppRater.hpp"
 #include "Tools/Assets.hpp"
 #include "Tools/Facades.hpp"
 #include "Tools/GenericSound.hpp"
+#if __has_include("Tools/MsgBox.hpp")
 #include "Tools/MsgBox.hpp"
+#define VYRA_HAS_MSGBOX 1
+#endif
 #include "Tools/NewTag.hpp"
 #include "Tools/SoundManager.hpp"
 #include "Tools/VYRA_Lang.hpp"
 #include "Tools/VYRA_Save.hpp"
 #include "VYRA_Games.hpp"
+#include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
+#include "bitmapkit/mcToBitmapQueue.hpp"
+#include "platform/art/Library.hpp"
+#include "platform/display/MovieClip.hpp"
 #include "platform/app/Paths.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/Stage.hpp"
@@ -34,6 +45,41 @@ constexpr double kInactiveFps = 1;
 constexpr int kNoticeGame = 1;
 
 Tweens& tweens() { return Runtime::get().tweens(); }
+
+std::vector<int> playableIds()
+{
+    std::vector<int> ids;
+    if (Global::vGames)
+        for (auto& g : Global::vGames->getPlayableGames()) ids.push_back(g->vId);
+    return ids;
+}
+
+/// The "new" badge: one conversion of its art, shared by every badge shown.
+NewTag::Art newTagArt()
+{
+    auto conv = std::make_shared<std::shared_ptr<kit::mcToBitmapAS3>>();
+    NewTag::Art art;
+    art.prepare = [conv](std::function<void()> done) {
+        auto clip = Runtime::get().library().create("NewTagGraf");
+        if (!clip) {
+            if (done) done();
+            return;
+        }
+        auto queue = kit::mcToBitmapQueue::create();
+        *conv = kit::mcToBitmapAS3::create(clip, {.frames = 0,
+                                                  .resolution = 1.2 * Global::vResolution,
+                                                  .transparent = true,
+                                                  .callback = queue});
+        queue->startConversion([queue, done] {
+            if (done) done();
+        });
+    };
+    art.picture = [conv]() -> std::shared_ptr<DisplayObject> {
+        if (!*conv) return Sprite::make();
+        return kit::bitmapClip::create(*conv);
+    };
+    return art;
+}
 } // namespace
 
 VYRA_Main::VYRA_Main(ShellOptions opts) : vOptions(std::move(opts))
@@ -85,7 +131,7 @@ void VYRA_Main::setUp()
     });
 
     Global::vSound = std::make_shared<SoundManager>(assets::root());
-    Global::vGenericSound = std::make_shared<GenericSound>();
+    Global::vGenericSound = std::make_shared<GenericSound>(*Global::vSound);
     Global::vGames = std::make_shared<VYRA_Games>();
 
     // The loading screen is shown at once and is never the current screen.
@@ -104,7 +150,9 @@ void VYRA_Main::setUp()
 void VYRA_Main::setInitStep(int step)
 {
     vInitStep = step;
+#ifdef VYRA_HAS_LOGO
     if (auto* logo = dynamic_cast<MenuLogo*>(vMenuLogo.get())) logo->setStep(step);
+#endif
 }
 
 void VYRA_Main::initSave()
@@ -129,15 +177,10 @@ void VYRA_Main::initSave()
         if (Global::vSound) Global::vSound->onConfigReady(Global::vConfig);
     };
     o.startMenuMusic = [] { Global::startInterfaceMusic(); };
-    o.playableGames = [] {
-        std::vector<int> ids;
-        if (Global::vGames)
-            for (auto& g : Global::vGames->getPlayableGames()) ids.push_back(g->vId);
-        return ids;
-    };
+    o.playableGames = playableIds;
     o.getText = [](const std::string& key) { return Global::getText(key); };
     o.makeNewTag = [](VYRA_Save& save) {
-        Global::vNewTag = std::make_shared<NewTag>(save);
+        Global::vNewTag = std::make_shared<NewTag>(save.weak_from_this(), playableIds, newTagArt());
         return Global::vNewTag;
     };
     o.reportError = [](const std::string& text) {
@@ -147,9 +190,8 @@ void VYRA_Main::initSave()
         if (Global::vStats) Global::vStats->Stats_Event(c, a, l);
     };
     o.today = [] { return Runtime::get().clock().today(); };
-    if (Global::vSave) Global::vSave->cancel();
-    Global::vSave = std::make_shared<VYRA_Save>(std::move(o));
-    Global::vSave->start();
+    o.runtimeVersion = Global::vVersion;
+    Global::vSave = VYRA_Save::create(std::move(o));
 }
 
 void VYRA_Main::onSaveReady()
@@ -355,10 +397,12 @@ void VYRA_Main::checkUnlocked()
     Global::vUnlocked.pop_back();
     auto* host = vMain->asContainer();
     if (!host) return;
+#ifdef VYRA_HAS_MSGBOX
     MsgBox::show(*host, {.kind = MsgBox::Kind::Game,
                          .text = Global::getText("txtTuto3"),
                          .game = n.value,
                          .onClose = [this](bool) { checkUnlocked(); }});
+#endif
 }
 
 void VYRA_Main::changeLang(const std::string& code)

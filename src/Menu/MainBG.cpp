@@ -173,12 +173,13 @@ void Snow::onStageChanged(bool added)
                     if (!me || !me->vSnowFlake) return;
                     Rect area{0, 0, Global::vSize.x + Global::vScreenDelta.x / Global::vResolution,
                               Global::vSize.y + Global::vScreenDelta.y / Global::vResolution};
-                    auto snow = kit::Snow::create(me->vSnowFlake, area, {.count = 100,
-                                                                       .minSize = 1,
-                                                                       .maxSize = 4,
-                                                                       .gravity = 2,
-                                                                       .lateral = 2,
-                                                                       .sway = 4});
+                    auto snow = kit::snow::create(me->vSnowFlake, area,
+                                                  {.count = 100,
+                                                   .minSize = 1,
+                                                   .maxSize = 4,
+                                                   .gravity = 2,
+                                                   .lateralSpeed = 2,
+                                                   .sway = 4});
                     me->removeChildren();
                     me->addChild(snow);
                     me->vSnowSprite = snow;
