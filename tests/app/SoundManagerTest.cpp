@@ -23,7 +23,7 @@ protected:
     {
         RuntimeFixture::SetUp();
         sound = std::make_unique<SoundManager>(std::string(VYRA_BUILD_DIR) + "/assets");
-        setVolumes(100, 100);
+        setVolumes(100.0, 100.0);
     }
     void TearDown() override
     {
@@ -58,7 +58,7 @@ TEST_F(SoundManagerTest, TheTwentyFirstEffectIsDroppedButALateFileStillPlays)
 
 TEST_F(SoundManagerTest, AtVolumeZeroEffectsStartSilentlyCountAndCallBack)
 {
-    setVolumes(100, std::string("0")); // read back from the database as text
+    setVolumes(100.0, std::string("0")); // read back from the database as text
     int done = 0;
     const SFXRef h = sound->playFX(kShort, 1, 1, [&] { ++done; });
     ASSERT_NE(h, nullptr);
@@ -69,7 +69,7 @@ TEST_F(SoundManagerTest, AtVolumeZeroEffectsStartSilentlyCountAndCallBack)
     EXPECT_EQ(sound->effectCount(), 0);
 
     // The channel volume is factor x percentage; factors above 1 play at full volume.
-    setVolumes(100, 50);
+    setVolumes(100.0, 50.0);
     EXPECT_NEAR(Audio::get().volume(sound->playFX(kLong)->sndChn), 0.5, 0.01);
     EXPECT_NEAR(Audio::get().volume(sound->playFX(kLong, 0.5)->sndChn), 0.25, 0.01);
     EXPECT_EQ(Audio::get().volume(sound->playFX(kLong, 4)->sndChn), 1.0);
@@ -101,10 +101,12 @@ TEST_F(SoundManagerTest, PassesEndTheirCallbackOnceAndKillSkipsIt)
     EXPECT_EQ(done, 1);
     EXPECT_EQ(sound->effectCount(), 0);
 
-    // loops 0 plays one pass; a post-wait holds the callback back after the last one.
-    int late = 0;
-    sound->playFX(kShort, 1, 0, [&] { ++late; }, 1.0);
+    // loops 0 plays one pass; a post-wait holds the callback back after the last pass.
+    int once = 0, late = 0;
+    sound->playFX(kShort, 1, 0, [&] { ++once; });
+    sound->playFX(kShort, 1, 1, [&] { ++late; }, 1.0);
     seconds(pass + 0.5);
+    EXPECT_EQ(once, 1);
     EXPECT_EQ(late, 0);
     seconds(0.7);
     EXPECT_EQ(late, 1);
