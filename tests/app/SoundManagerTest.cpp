@@ -29,6 +29,7 @@ protected:
     {
         sound.reset();
         RuntimeFixture::TearDown();
+        Audio::shutdown();
     }
     void setVolumes(const Value& music, const Value& sfx)
     {
