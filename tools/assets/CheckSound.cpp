@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Checks.hpp"
+#include "platform/app/Paths.hpp"
 #include "platform/audio/Audio.hpp"
 
 namespace {
@@ -28,6 +30,8 @@ std::vector<std::string> filesUnder(const std::filesystem::path& dir)
 
 /// Loads every file under music/ and sfx/ of the assets folder; prints each broken one with
 /// its name and the reason, and returns how many are broken (0: all good).
+namespace vyra::assets {
+
 int checkSound(const std::string& assetsDir)
 {
     vyra::Audio& audio = vyra::Audio::get();
@@ -69,3 +73,15 @@ int checkSound(const std::string& assetsDir)
     }
     return broken;
 }
+
+int checkSounds(const CheckOptions& opts)
+{
+    std::string dir = opts.soundDir;
+    if (dir.empty() && opts.files.empty()) {
+        std::string beside = vyra::executableDir() + "assets";
+        if (std::filesystem::is_directory(beside + "/music")) dir = beside;
+    }
+    return dir.empty() ? 0 : checkSound(dir);
+}
+
+} // namespace vyra::assets

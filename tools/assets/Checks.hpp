@@ -11,6 +11,7 @@ namespace vyra::assets {
 struct CheckOptions {
     std::string artDir;              ///< --art: the folder of SVG clip files
     std::string langDir;             ///< --lang: the folder of the language files
+    std::string soundDir;            ///< --sound: a built assets folder (music/ and sfx/)
     std::vector<std::string> files;  ///< files named on the command line, of any kind
 };
 
@@ -23,5 +24,9 @@ int checkArt(const CheckOptions& opts);
 int checkLanguages(const std::string& langDir);
 /// checkLanguages for --lang, or for the folder of any text_XX.xml named on the command line.
 int checkLang(const CheckOptions& opts);
+
+/// Every music and effect file of a built assets folder loads through the audio layer.
+int checkSound(const std::string& assetsDir);
+int checkSounds(const CheckOptions& opts);
 
 } // namespace vyra::assets

@@ -1,6 +1,6 @@
 // vyra-assets: checks the asset sources with the application's own loaders.
 //
-//   vyra-assets --check [--art DIR] [--lang DIR] [FILES...]
+//   vyra-assets --check [--art DIR] [--lang DIR] [--sound ASSETS] [FILES...]
 //
 // With no folder and no files it checks the repository's art/ and lang/ folders (when run
 // from the repository root). Each broken file prints one line naming file, line and what is wrong;
@@ -16,7 +16,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vyra-assets --check [--art DIR] [--lang DIR] [FILES...]\n");
+    std::fprintf(stderr, "usage: vyra-assets --check [--art DIR] [--lang DIR] [--sound ASSETS] [FILES...]\n");
     return 2;
 }
 
@@ -32,6 +32,7 @@ int main(int argc, char** argv)
         if (a == "--check") check = true;
         else if (a == "--art" && i + 1 < argc) opts.artDir = argv[++i];
         else if (a == "--lang" && i + 1 < argc) opts.langDir = argv[++i];
+        else if (a == "--sound" && i + 1 < argc) opts.soundDir = argv[++i];
         else if (a.rfind("--", 0) == 0) return usage();
         else opts.files.push_back(a);
     }
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     const Check checks[] = {
         {"art", checkArt},
         {"lang", checkLang},
+        {"sound", checkSounds},
     };
     int broken = 0;
     for (auto& c : checks) broken += c.run(opts);
