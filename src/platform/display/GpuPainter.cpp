@@ -552,11 +552,23 @@ struct GpuPainter::State {
         flush();
         l.inMask = false;
         setTarget(l.target);
+    }
+
+    /// Keeps only what the mask covers (when the layer closes, over all it holds).
+    void applyMask()
+    {
+        Level& l = top();
+        if (!l.mask) return;
+        flush();
+        std::vector<SDL_Rect> clips;
+        std::swap(clips, l.clips);
+        applyClip();
         int tw = 0, th = 0;
         SDL_QueryTexture(l.mask, nullptr, nullptr, &tw, &th);
         Rect whole{double(l.ox), double(l.oy), double(l.w), double(l.h)};
         quad(l.mask, float(l.w) / tw, float(l.h) / th, whole, {}, {255, 255, 255, 255}, maskMode, SDL_ScaleModeNearest);
         flush();
+        std::swap(clips, l.clips);
         c.releaseTarget(l.mask);
         l.mask = nullptr;
     }
@@ -565,6 +577,7 @@ struct GpuPainter::State {
     {
         if (levels.size() < 2) return;
         if (top().inMask) endMask();
+        applyMask();
         flush();
         Level l = top();
         SDL_Texture* src = l.target;
