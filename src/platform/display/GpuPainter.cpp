@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -32,6 +33,8 @@ constexpr double kGrowthHeadroom = 1.5;
 constexpr uint64_t kBitmapKeepFrames = 300;
 constexpr uint64_t kRasterKeepFrames = 120;
 constexpr size_t kRastersPerOwner = 4;
+
+std::atomic<uint64_t> gRasters{0};
 
 double gridScale(double s)
 {
@@ -246,6 +249,7 @@ struct GpuCache::Impl {
         ra.tint = tint;
         ra.lastUsed = frame;
         ++rasters;
+        ++gRasters;
         o.lastRasterFrame = frame;
         if (o.rasters.size() >= kRastersPerOwner) {
             auto oldest = std::min_element(o.rasters.begin(), o.rasters.end(),
@@ -358,6 +362,8 @@ struct GpuCache::Impl {
         });
     }
 };
+
+uint64_t gpuRasterCount() { return gRasters.load(); }
 
 GpuCache::GpuCache(SDL_Renderer* r) : vImpl(std::make_unique<Impl>(r)) {}
 GpuCache::~GpuCache() = default;
