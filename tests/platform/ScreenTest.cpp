@@ -65,6 +65,22 @@ void buildScene(Stage& stage)
     stage.addChild(mask);
     masked->setMask(mask);
 
+    // A glow (filtered on the CPU) and a clip rectangle that is turned with its object.
+    auto haloed = shapeOf("<rect x='-30' y='-30' width='60' height='60' fill='#fff6e3'/>");
+    Filter halo;
+    halo.color = 0x7c5cff;
+    halo.blurX = halo.blurY = 12;
+    halo.strength = 2;
+    haloed->filters = {halo};
+    haloed->setPosition(120, 400);
+    stage.addChild(haloed);
+    auto window = Sprite::make();
+    window->addChild(shapeOf("<circle r='60' fill='#3ecf6e'/>"));
+    window->scrollRect = Rect{-40, -40, 80, 80};
+    window->setPosition(540, 420);
+    window->setRotation(30);
+    stage.addChild(window);
+
     auto label = make<TextField>();
     label->setSize(40);
     label->setBox(500, 60);
@@ -87,6 +103,7 @@ TEST_F(ScreenTest, ScreenShowsWhatThePictureDrawingShows)
     ASSERT_EQ(screen->height(), stage().stageHeight());
     BitmapData ref(screen->width(), screen->height(), false, 0xff000000u);
     ref.draw(stage());
+    screen->savePng("/tmp/rx/gpu.png"); ref.savePng("/tmp/rx/cairo.png");
 
     // Edges differ by antialiasing and filtering; the picture as a whole must agree.
     double total = 0;
@@ -103,7 +120,8 @@ TEST_F(ScreenTest, ScreenShowsWhatThePictureDrawingShows)
     EXPECT_LT(total / double(n), 1.5);
     EXPECT_LT(far, int(n / 200)) << "pixels far apart";
     // Spot checks away from edges: the background, the layered group's overlap, the mask.
-    for (auto [x, y] : {std::pair{20, 20}, {200, 660}, {500, 700}, {405, 605}}) {
+    for (auto [x, y] : {std::pair{20, 20}, {200, 660}, {500, 700}, {405, 605}, {120, 400}, {84, 400}, {540, 420},
+                        {540, 470}}) {
         uint32_t a = screen->getPixel32(x, y), b = ref.getPixel32(x, y);
         for (int sh : {0, 8, 16})
             EXPECT_NEAR(int((a >> sh) & 255), int((b >> sh) & 255), 3) << x << "," << y;
