@@ -123,6 +123,7 @@ struct GpuCache::Impl {
         uint64_t version = 0;
         uint64_t lastRasterFrame = 0;
         std::weak_ptr<const DisplayObject> text;
+        bool owned = false;
     };
     std::unordered_map<uint64_t, Owner> vectors;
     std::unordered_map<const void*, Owner> texts;
@@ -276,12 +277,16 @@ struct GpuCache::Impl {
         auto self = field.weak_from_this();
         // A different field at the same address, or new content: start again.
         uint64_t version = field.contentVersion();
-        bool same = !o.text.owner_before(self) && !self.owner_before(o.text) && !o.text.expired();
+        // A field held by no shared pointer is known by its address alone.
+        bool owned = !self.expired();
+        bool same = owned ? (!o.text.owner_before(self) && !self.owner_before(o.text) && !o.text.expired())
+                          : !o.owned;
         const TextField::Layout& l = field.layout();
         if (!same || o.version != version) {
             for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
             o.rasters.clear();
             o.text = self;
+            o.owned = owned;
             o.version = version;
         }
         return raster(o, need, tint, l.drawBounds, [&](BitmapData& pic, const Matrix& m) {
@@ -346,7 +351,7 @@ struct GpuCache::Impl {
                     if (drop) SDL_DestroyTexture(ra.tex);
                     return drop;
                 });
-                if (texts && o.text.expired()) {
+                if (texts && o.owned && o.text.expired()) {
                     for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
                     o.rasters.clear();
                 }
