@@ -55,7 +55,7 @@ def build(source, out):
             if target is None:
                 continue
             dst = os.path.join(out, target)
-            if newer(full, dst):
+            if newer(full, dst) or newer(__file__, dst):  # a change of size or quality redraws all
                 jobs.append((full, dst))
         else:
             copy_if_newer(full, os.path.join(out, "art", rel))
