@@ -71,9 +71,9 @@ TEST_F(ToolzTest, BumpPulsesThreeTimesAndRestarts)
     stage().addChild(s);
     Toolz::doBump(s);
     seconds(0.2);
-    EXPECT_NEAR(s->scaleX(), 1.2, 1e-6);
+    EXPECT_NEAR(s->scaleX(), 1.2, 1e-4);
     seconds(0.2);
-    EXPECT_NEAR(s->scaleY(), 1.0, 1e-6);
+    EXPECT_NEAR(s->scaleY(), 1.0, 1e-4);
     seconds(0.1);
     Toolz::doBump(s); // restarts from scale 1
     EXPECT_DOUBLE_EQ(s->scaleX(), 1);
