@@ -1,4 +1,4 @@
-// vyra-bench-kit [--size WxH] [--seconds S]: the cost of a frame of converted art.
+// vyra-bench-kit [--size WxH] [--seconds S] [--shot FILE.png]: the cost of a frame of converted art.
 //
 // A full-screen background, 60 turned and scaled converted sprites and 100 particles are
 // ticked and drawn through the real renderer, and one line of JSON gives the tick and draw
@@ -59,6 +59,7 @@ int main(int argc, char** argv)
 {
     int width = 1080, height = 1920;
     double seconds = 5;
+    std::string shot;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--size" && i + 1 < argc) {
@@ -66,10 +67,12 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "bad --size, want WxH\n");
                 return 2;
             }
+        } else if (a == "--shot" && i + 1 < argc) {
+            shot = argv[++i];
         } else if (a == "--seconds" && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: vyra-bench-kit [--size WxH] [--seconds S]\n");
+            std::fprintf(stderr, "usage: vyra-bench-kit [--size WxH] [--seconds S] [--shot FILE.png]\n");
             return 2;
         }
     }
@@ -105,17 +108,20 @@ int main(int argc, char** argv)
         rt.tick();
     }
 
-    // Design units to pixels, the design area filling the screen's width.
+    // Design units to pixels; the backdrop is stretched to the screen's height.
     auto world = Sprite::make();
     world->setScale(scale);
-    world->setScaleY(rt.pixelHeight() / kDesignH);
     rt.stage().addChild(world);
-    world->addChild(kit::bitmapClip::create(bg));
+    const double designH = rt.pixelHeight() / scale;
+    auto backdrop = kit::bitmapClip::create(bg);
+    backdrop->setScaleX(rt.pixelWidth() / scale / kDesignW);
+    backdrop->setScaleY(designH / kDesignH);
+    world->addChild(backdrop);
     auto& rnd = rt.random();
     std::vector<Bee> bees;
     for (int i = 0; i < kSprites; ++i) {
         auto c = kit::bitmapClip::create(bee);
-        c->setPosition(rnd.next() * kDesignW, rnd.next() * kDesignH);
+        c->setPosition(rnd.next() * kDesignW, rnd.next() * designH);
         c->setRotation(rnd.next() * 360 - 180);
         c->setScale(0.6 + rnd.next() * 0.8);
         world->addChild(c);
@@ -141,7 +147,7 @@ int main(int argc, char** argv)
         for (auto& b : bees) {
             double x = b.clip->x() + b.vx, y = b.clip->y() + b.vy;
             if (x < 0 || x > kDesignW) b.vx = -b.vx;
-            if (y < 0 || y > kDesignH) b.vy = -b.vy;
+            if (y < 0 || y > designH) b.vy = -b.vy;
             b.clip->setPosition(x, y);
             b.clip->setRotation(b.clip->rotation() + b.spin);
         }
@@ -152,6 +158,7 @@ int main(int argc, char** argv)
         drawMs.push_back(msSince(t1));
     }
 
+    if (!shot.empty()) rt.screenshot()->savePng(shot);
     std::vector<double> floor;
     auto picture = bg->getBitmapObject(1)->vBD;
     for (int i = 0; i < std::max(10, frames / 4); ++i) floor.push_back(rt.measureFloorFrame(*picture));
