@@ -310,6 +310,10 @@ void Runtime::pushLifecycle(Lifecycle l)
 
 void Runtime::startTextInput() { SDL_StartTextInput(); }
 void Runtime::stopTextInput() { SDL_StopTextInput(); }
-void Runtime::openUrl(const std::string& url) { SDL_OpenURL(url.c_str()); }
+void Runtime::openUrl(const std::string& url)
+{
+    vLastUrl = url;
+    if (vLinks) SDL_OpenURL(url.c_str());
+}
 
 } // namespace vyra

@@ -87,7 +87,11 @@ public:
     void onKey(Scope& scope, std::function<void(const std::string&)> fn);
     void startTextInput();
     void stopTextInput();
+    /// Opens a web address or mail in the system's handler (unless links are switched off).
     void openUrl(const std::string& url);
+    void setLinksEnabled(bool on) { vLinks = on; }
+    /// The last address asked for, opened or not.
+    const std::string& lastUrl() const { return vLastUrl; }
 
     // Input as the system sends it: queued as window-system events and delivered by the
     // next pumpEvents, by the same road as a real finger, key or window change.
@@ -107,6 +111,8 @@ private:
     int64_t vTicks = 0;
     bool vQuit = false;
     bool vActive = true;
+    bool vLinks = true;
+    std::string vLastUrl;
 };
 
 } // namespace vyra

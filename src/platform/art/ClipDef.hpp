@@ -19,6 +19,7 @@ namespace vyra {
 
 class VectorArt;
 class MovieClip;
+struct ClipDef;
 
 /// One keyframe of a child track: the values it sets at `frame` (1-based). Between two keys
 /// a value moves along the ease of the later key; before the first key and after the last
@@ -57,6 +58,7 @@ struct ChildDef {
     enum class Kind { Clip, Shape, Text };
     Kind kind = Kind::Shape;
     std::string symbol;               ///< Clip: the class to instantiate
+    std::shared_ptr<const ClipDef> clip; ///< Clip: that class, resolved by the loader
     std::shared_ptr<VectorArt> art;   ///< Shape
     TextDef text;                     ///< Text
     std::string name;                 ///< instance name ("" for anonymous)
@@ -73,17 +75,22 @@ struct ChildDef {
     bool startStopped = false;
     int line = 0;
 
-    bool shownAt(int frame) const
+    bool shownAt(int frame) const { return showSpan(frame) >= 0; }
+    /// Which of the show ranges holds `frame` (0 when the track shows on every frame), or -1.
+    /// An instance lives while the frames it is shown on stay within one span.
+    int showSpan(int frame) const
     {
-        if (show.empty()) return true;
-        for (auto& [a, b] : show)
-            if (frame >= a && frame <= b) return true;
-        return false;
+        if (show.empty()) return 0;
+        for (size_t i = 0; i < show.size(); ++i)
+            if (frame >= show[i].first && frame <= show[i].second) return int(i);
+        return -1;
     }
 };
 
 struct ClipDef {
     std::string name;
+    /// A group drawn inside another symbol ("Owner/mcPart"), not a class of its own.
+    bool inlineGroup = false;
     std::string file;
     int line = 0;
     int frames = 1;

@@ -45,6 +45,10 @@ public:
     void gotoAndPlay(const std::string& frameOrLabel);
     void nextFrame();
     void prevFrame();
+    /// Enters frame 1 (placing its children and running its actions) unless the clip has
+    /// entered a frame already. Library::create does this; a clip made directly enters on
+    /// its first advance, goto or arrival on the stage.
+    void enterFirstFrame();
 
     /// Advances the timeline of this clip and of its children; called by the stage each tick.
     void advanceTimeline() override;
@@ -63,6 +67,9 @@ private:
     void syncChildren();
     void runActions(int frame);
     int resolveFrame(const std::string& s, bool* found) const;
+    void gotoFrame(int frame, bool play);
+    std::shared_ptr<DisplayObject> makeTrack(const ChildDef& t) const;
+    void applyPose(const ChildDef& t, DisplayObject& o) const;
 
     std::shared_ptr<const ClipDef> vDef;
     int vFrame = 1;
@@ -72,6 +79,10 @@ private:
     bool vJumped = false;
     /// Live instance per child track (null where not shown).
     std::vector<std::shared_ptr<DisplayObject>> vTrackObjects;
+    /// The show span each live instance was made for: a new span makes a new instance.
+    std::vector<int> vTrackSpans;
+    /// Made by a timeline during this tick's advance: it shows frame 1 until the next tick.
+    bool vFresh = false;
 };
 
 } // namespace vyra

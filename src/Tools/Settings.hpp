@@ -1,0 +1,22 @@
+#pragma once
+/// Settings of the application that are not user preferences: values that a build may change
+/// without touching the code that uses them. Read at run time through these accessors only.
+
+#include <string>
+
+namespace vyra::settings {
+
+/// The password from which the database key is derived. The key itself comes from the
+/// platform's key derivation with this installation's salt, so the value alone opens nothing.
+/// Changing it makes existing databases unreadable: they would be set aside and a new one made.
+inline const std::string& databasePassword()
+{
+    static const std::string value = "Fr0lix#Br1mb";
+    return value;
+}
+
+/// The database file in the application's storage directory, and the salt file beside it.
+inline const char* const kDatabaseFile = "vyra3.db";
+inline const char* const kDatabaseSaltFile = "vyra3.salt";
+
+} // namespace vyra::settings

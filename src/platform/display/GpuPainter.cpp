@@ -1,0 +1,706 @@
+// The GPU painter over SDL's renderer. Pixels are premultiplied everywhere, so every blend is
+// a custom one; colour multipliers ride on the vertex colours, and colour offsets (which a
+// vertex colour cannot add) use a tinted copy of the texture, cached like the texture itself.
+#include "platform/display/GpuPainter.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
+#include "platform/display/Bitmap.hpp"
+#include "platform/display/BitmapRegistry.hpp"
+#include "platform/display/CairoPainter.hpp"
+#include "platform/display/PixelOps.hpp"
+#include "platform/display/Shape.hpp"
+#include "platform/display/TextField.hpp"
+#include "platform/text/TextLayout.hpp"
+
+namespace vyra {
+
+namespace {
+
+/// Rasters are made at scales on a grid of this ratio.
+constexpr double kScaleStep = 1.04;
+/// A raster made this many frames after the one before it means the shown scale is moving.
+constexpr uint64_t kAnimatingFrames = 30;
+/// While the scale grows, rasters are made this much larger than needed, to last a while.
+constexpr double kGrowthHeadroom = 1.5;
+/// Unused textures are dropped after this many frames.
+constexpr uint64_t kBitmapKeepFrames = 300;
+constexpr uint64_t kRasterKeepFrames = 120;
+constexpr size_t kRastersPerOwner = 4;
+
+double gridScale(double s)
+{
+    s = std::max(s, 1e-4);
+    return std::pow(kScaleStep, std::round(std::log(s) / std::log(kScaleStep)));
+}
+
+struct ColorSplit {
+    ColorTransform tint; ///< what a tinted copy of the texture must carry (identity: none)
+    SDL_Color vertex;    ///< premultiplied multipliers
+};
+
+uint8_t unit255(double v) { return uint8_t(std::clamp(v, 0.0, 1.0) * 255 + 0.5); }
+
+ColorSplit splitColor(const ColorTransform& ct)
+{
+    ColorSplit s;
+    double am = std::clamp(ct.am, 0.0, 1.0);
+    bool offsets = ct.ro != 0 || ct.go != 0 || ct.bo != 0 || ct.ao != 0;
+    bool bright = ct.rm > 1 || ct.gm > 1 || ct.bm > 1 || ct.rm < 0 || ct.gm < 0 || ct.bm < 0;
+    if (!offsets && !bright) {
+        s.vertex = {unit255(ct.rm * am), unit255(ct.gm * am), unit255(ct.bm * am), unit255(am)};
+    } else if (ct.ao == 0) {
+        s.tint = ct;
+        s.tint.am = 1;
+        s.vertex = {unit255(am), unit255(am), unit255(am), unit255(am)};
+    } else {
+        s.tint = ct;
+        s.vertex = {255, 255, 255, 255};
+    }
+    return s;
+}
+
+struct CtHash {
+    size_t operator()(const ColorTransform& c) const
+    {
+        size_t h = 0;
+        for (double v : {c.rm, c.gm, c.bm, c.am, c.ro, c.go, c.bo, c.ao})
+            h = h * 1000003u ^ std::hash<double>()(v);
+        return h;
+    }
+};
+
+struct TintKey {
+    uint64_t id;
+    ColorTransform ct;
+    bool operator==(const TintKey&) const = default;
+};
+struct TintKeyHash {
+    size_t operator()(const TintKey& k) const { return std::hash<uint64_t>()(k.id) * 31 ^ CtHash()(k.ct); }
+};
+
+SDL_Texture* upload(SDL_Renderer* r, const BitmapData& bd)
+{
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bd.width(), bd.height());
+    if (t) SDL_UpdateTexture(t, nullptr, bd.data(), bd.width() * 4);
+    return t;
+}
+
+} // namespace
+
+struct GpuCache::Impl {
+    SDL_Renderer* r;
+    uint64_t frame = 1;
+    uint64_t rasters = 0;
+    int maxTex = 4096;
+
+    struct Tex {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, Tex> bitmaps;
+    std::unordered_map<TintKey, Tex, TintKeyHash> tints;
+
+    struct Raster {
+        SDL_Texture* tex = nullptr;
+        double scale = 1;
+        Rect local; ///< what the texture covers, in local units
+        ColorTransform tint;
+        uint64_t lastUsed = 0;
+    };
+    struct Owner {
+        std::vector<Raster> rasters;
+        uint64_t version = 0;
+        uint64_t lastRasterFrame = 0;
+        std::weak_ptr<const DisplayObject> text;
+    };
+    std::unordered_map<uint64_t, Owner> vectors;
+    std::unordered_map<const void*, Owner> texts;
+
+    struct Target {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        bool busy = false;
+        uint64_t lastUsed = 0;
+    };
+    std::vector<Target> targets;
+    SDL_Texture* white = nullptr; ///< one opaque white pixel, for plain shapes
+
+    explicit Impl(SDL_Renderer* renderer) : r(renderer)
+    {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0)
+            maxTex = std::min(info.max_texture_width, info.max_texture_height);
+    }
+
+    ~Impl() { clear(); }
+
+    void clear()
+    {
+        for (auto& [k, t] : bitmaps) SDL_DestroyTexture(t.tex);
+        for (auto& [k, t] : tints) SDL_DestroyTexture(t.tex);
+        for (auto& [k, o] : vectors)
+            for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+        for (auto& [k, o] : texts)
+            for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+        if (white) SDL_DestroyTexture(white);
+        white = nullptr;
+        for (auto& t : targets) SDL_DestroyTexture(t.tex);
+        bitmaps.clear();
+        tints.clear();
+        vectors.clear();
+        texts.clear();
+        targets.clear();
+    }
+
+    /// A picture small enough to be a texture (the same picture when it already is).
+    std::shared_ptr<BitmapData> fitted(const BitmapData& bd) const
+    {
+        double k = std::min(1.0, double(maxTex) / std::max(bd.width(), bd.height()));
+        auto small = std::make_shared<BitmapData>(std::max(1, int(bd.width() * k)), std::max(1, int(bd.height() * k)),
+                                                  true, 0);
+        small->drawBitmap(bd, Matrix::scaling(double(small->width()) / bd.width(), double(small->height()) / bd.height()));
+        return small;
+    }
+
+    SDL_Texture* makeTexture(const BitmapData& bd)
+    {
+        if (bd.width() > maxTex || bd.height() > maxTex) return upload(r, *fitted(bd));
+        return upload(r, bd);
+    }
+
+    SDL_Texture* bitmapTexture(const BitmapData& bd, const ColorTransform& tint)
+    {
+        Tex* t;
+        if (tint.identity()) {
+            t = &bitmaps[bd.id()];
+        } else {
+            t = &tints[TintKey{bd.id(), tint}];
+        }
+        t->lastUsed = frame;
+        if (t->tex && t->version == bd.version()) return t->tex;
+        std::shared_ptr<BitmapData> tinted;
+        const BitmapData* src = &bd;
+        if (!tint.identity()) {
+            tinted = bd.clone();
+            pixel::transformBuffer(tinted->data(), size_t(tinted->width()) * tinted->height(), tint);
+            src = tinted.get();
+        }
+        if (t->tex && t->w == bd.width() && t->h == bd.height() && bd.width() <= maxTex && bd.height() <= maxTex) {
+            SDL_UpdateTexture(t->tex, nullptr, src->data(), src->width() * 4);
+        } else {
+            if (t->tex) SDL_DestroyTexture(t->tex);
+            t->tex = makeTexture(*src);
+            t->w = bd.width();
+            t->h = bd.height();
+        }
+        t->version = bd.version();
+        return t->tex;
+    }
+
+    /// The raster of `owner` for a shown scale `need`: one on the grid, or while the scale is
+    /// moving, any somewhat larger one; made when missing.
+    const Raster* raster(Owner& o, double need, const ColorTransform& tint, const Rect& bounds,
+                         const std::function<void(BitmapData&, const Matrix&)>& draw)
+    {
+        if (bounds.empty()) return nullptr;
+        // Never larger than a texture can be.
+        double cap = (maxTex - 2) / std::max(bounds.w, bounds.h);
+        need = std::min(need, cap);
+        double q = std::min(gridScale(need), cap);
+        bool animating = o.lastRasterFrame && frame - o.lastRasterFrame < kAnimatingFrames;
+        Raster* best = nullptr;
+        double largest = 0;
+        for (auto& ra : o.rasters) {
+            if (!(ra.tint == tint)) continue;
+            largest = std::max(largest, ra.scale);
+            if (std::abs(ra.scale - q) < 1e-9 * q) {
+                best = &ra;
+                break;
+            }
+            if (animating && ra.scale >= need * 0.999 && ra.scale <= need * 1.6 && (!best || ra.scale < best->scale))
+                best = &ra;
+        }
+        if (best) {
+            best->lastUsed = frame;
+            return best;
+        }
+        double s = (animating && need > largest && largest > 0) ? std::min(gridScale(need * kGrowthHeadroom), cap) : q;
+        // One pixel of margin keeps the edges' antialiasing.
+        int w = std::max(1, int(std::ceil(bounds.w * s)) + 2), h = std::max(1, int(std::ceil(bounds.h * s)) + 2);
+        BitmapData pic(w, h, true, 0);
+        draw(pic, Matrix{s, 0, 0, s, 1 - bounds.x * s, 1 - bounds.y * s});
+        Raster ra;
+        ra.tex = upload(r, pic);
+        if (!ra.tex) return nullptr;
+        SDL_SetTextureScaleMode(ra.tex, SDL_ScaleModeLinear);
+        ra.scale = s;
+        ra.local = Rect{bounds.x - 1 / s, bounds.y - 1 / s, w / s, h / s};
+        ra.tint = tint;
+        ra.lastUsed = frame;
+        ++rasters;
+        o.lastRasterFrame = frame;
+        if (o.rasters.size() >= kRastersPerOwner) {
+            auto oldest = std::min_element(o.rasters.begin(), o.rasters.end(),
+                                           [](const Raster& a, const Raster& b) { return a.lastUsed < b.lastUsed; });
+            SDL_DestroyTexture(oldest->tex);
+            o.rasters.erase(oldest);
+        }
+        o.rasters.push_back(ra);
+        return &o.rasters.back();
+    }
+
+    const Raster* vectorRaster(const VectorArt& art, double need, const ColorTransform& tint)
+    {
+        Owner& o = vectors[art.id()];
+        return raster(o, need, tint, art.bounds(), [&](BitmapData& pic, const Matrix& m) {
+            CairoPainter p(pic);
+            p.drawVector(art, m, tint, BlendMode::Normal);
+        });
+    }
+
+    const Raster* textRaster(const TextField& field, double need, const ColorTransform& tint)
+    {
+        Owner& o = texts[&field];
+        auto self = field.weak_from_this();
+        // A different field at the same address, or new content: start again.
+        uint64_t version = field.contentVersion();
+        bool same = !o.text.owner_before(self) && !self.owner_before(o.text) && !o.text.expired();
+        const TextField::Layout& l = field.layout();
+        if (!same || o.version != version) {
+            for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+            o.rasters.clear();
+            o.text = self;
+            o.version = version;
+        }
+        return raster(o, need, tint, l.drawBounds, [&](BitmapData& pic, const Matrix& m) {
+            CairoPainter p(pic);
+            p.drawText(field, m, tint, BlendMode::Normal);
+        });
+    }
+
+    SDL_Texture* acquireTarget(int w, int h, int& tw, int& th)
+    {
+        Target* pick = nullptr;
+        for (auto& t : targets)
+            if (!t.busy && t.w >= w && t.h >= h && (!pick || t.w * t.h < pick->w * pick->h)) pick = &t;
+        if (!pick) {
+            // Sizes rounded up so that targets are reused across frames as objects move.
+            int rw = std::min(maxTex, (w + 63) / 64 * 64), rh = std::min(maxTex, (h + 63) / 64 * 64);
+            Target t;
+            t.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, rw, rh);
+            if (!t.tex) return nullptr;
+            t.w = rw;
+            t.h = rh;
+            targets.push_back(t);
+            pick = &targets.back();
+        }
+        pick->busy = true;
+        pick->lastUsed = frame;
+        tw = pick->w;
+        th = pick->h;
+        return pick->tex;
+    }
+
+    void releaseTarget(SDL_Texture* tex)
+    {
+        for (auto& t : targets)
+            if (t.tex == tex) t.busy = false;
+    }
+
+    void prune()
+    {
+        std::vector<uint64_t> ids;
+        ids.reserve(bitmaps.size() + tints.size());
+        for (auto& [id, t] : bitmaps) ids.push_back(id);
+        for (auto& [k, t] : tints) ids.push_back(k.id);
+        std::vector<uint64_t> dead = bitmapRegistry::deadAmong(ids);
+        std::sort(dead.begin(), dead.end());
+        auto isDead = [&](uint64_t id) { return std::binary_search(dead.begin(), dead.end(), id); };
+        std::erase_if(bitmaps, [&](auto& kv) {
+            bool drop = isDead(kv.first) || frame - kv.second.lastUsed > kBitmapKeepFrames;
+            if (drop) SDL_DestroyTexture(kv.second.tex);
+            return drop;
+        });
+        std::erase_if(tints, [&](auto& kv) {
+            bool drop = isDead(kv.first.id) || frame - kv.second.lastUsed > kRasterKeepFrames;
+            if (drop) SDL_DestroyTexture(kv.second.tex);
+            return drop;
+        });
+        auto pruneOwners = [&](auto& owners, bool texts) {
+            for (auto it = owners.begin(); it != owners.end();) {
+                Owner& o = it->second;
+                std::erase_if(o.rasters, [&](Raster& ra) {
+                    bool drop = frame - ra.lastUsed > kRasterKeepFrames;
+                    if (drop) SDL_DestroyTexture(ra.tex);
+                    return drop;
+                });
+                if (texts && o.text.expired()) {
+                    for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+                    o.rasters.clear();
+                }
+                it = o.rasters.empty() ? owners.erase(it) : std::next(it);
+            }
+        };
+        pruneOwners(vectors, false);
+        pruneOwners(texts, true);
+        std::erase_if(targets, [&](Target& t) {
+            bool drop = !t.busy && frame - t.lastUsed > kRasterKeepFrames;
+            if (drop) SDL_DestroyTexture(t.tex);
+            return drop;
+        });
+    }
+};
+
+GpuCache::GpuCache(SDL_Renderer* r) : vImpl(std::make_unique<Impl>(r)) {}
+GpuCache::~GpuCache() = default;
+void GpuCache::beginFrame() { ++vImpl->frame; }
+void GpuCache::endFrame() { vImpl->prune(); }
+void GpuCache::clear() { vImpl->clear(); }
+uint64_t GpuCache::rasterCount() const { return vImpl->rasters; }
+size_t GpuCache::textureCount() const
+{
+    size_t n = vImpl->bitmaps.size() + vImpl->tints.size() + vImpl->targets.size();
+    for (auto& [k, o] : vImpl->vectors) n += o.rasters.size();
+    for (auto& [k, o] : vImpl->texts) n += o.rasters.size();
+    return n;
+}
+
+// The painter ---------------------------------------------------------------------------------
+
+struct GpuPainter::State {
+    SDL_Renderer* r;
+    GpuCache::Impl& c;
+
+    struct Level {
+        SDL_Texture* target = nullptr; ///< null: the screen
+        int ox = 0, oy = 0, w = 0, h = 0, tw = 0, th = 0;
+        SDL_Texture* mask = nullptr;
+        bool inMask = false;
+        std::vector<SDL_Rect> clips; ///< in the level's pixels; each within the one before
+    };
+    std::vector<Level> levels;
+
+    struct ClipOp {
+        bool viaLayer = false;
+        Rect local;
+        Matrix m;
+    };
+    std::vector<ClipOp> clipOps;
+
+    SDL_Texture* bTex = nullptr;
+    SDL_BlendMode bBlend = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode bScale = SDL_ScaleModeLinear;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+
+    SDL_BlendMode modes[7];
+    SDL_BlendMode maskMode;
+    SDL_Texture* white = nullptr;
+
+    State(SDL_Renderer* renderer, GpuCache::Impl& cache) : r(renderer), c(cache)
+    {
+        auto mode = [](SDL_BlendFactor sc, SDL_BlendFactor dc, SDL_BlendFactor sa, SDL_BlendFactor da) {
+            return SDL_ComposeCustomBlendMode(sc, dc, SDL_BLENDOPERATION_ADD, sa, da, SDL_BLENDOPERATION_ADD);
+        };
+        SDL_BlendMode normal = mode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
+                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+        modes[int(BlendMode::Normal)] = normal;
+        modes[int(BlendMode::Layer)] = normal;
+        modes[int(BlendMode::Add)] = mode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE);
+        modes[int(BlendMode::Multiply)] = mode(SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                               SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+        modes[int(BlendMode::Screen)] = mode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
+                                             SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+        modes[int(BlendMode::Erase)] = mode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                            SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+        maskMode = mode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA);
+        modes[int(BlendMode::Alpha)] = maskMode;
+        if (!c.white) {
+            BitmapData one(1, 1, true, 0xffffffffu);
+            c.white = upload(r, one);
+        }
+        white = c.white;
+    }
+
+    Level& top() { return levels.back(); }
+    SDL_Texture* currentTarget() { return top().inMask ? top().mask : top().target; }
+
+    void flush()
+    {
+        if (verts.empty()) return;
+        if (SDL_SetTextureBlendMode(bTex, bBlend) != 0) SDL_SetTextureBlendMode(bTex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(bTex, bScale);
+        SDL_RenderGeometry(r, bTex, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+        verts.clear();
+        idx.clear();
+    }
+
+    void applyClip()
+    {
+        Level& l = top();
+        if (l.clips.empty())
+            SDL_RenderSetClipRect(r, nullptr);
+        else
+            SDL_RenderSetClipRect(r, &l.clips.back());
+    }
+
+    void setTarget(SDL_Texture* t)
+    {
+        flush();
+        SDL_SetRenderTarget(r, t);
+        applyClip();
+    }
+
+    /// The area drawing can reach now, in the level's pixels.
+    SDL_Rect reachable()
+    {
+        Level& l = top();
+        if (!l.clips.empty()) return l.clips.back();
+        return SDL_Rect{0, 0, l.w, l.h};
+    }
+
+    /// Adds a textured quad: `local` (what the texture covers, in local units) through `m`.
+    void quad(SDL_Texture* tex, float u1, float v1, const Rect& local, const Matrix& m, SDL_Color col,
+              SDL_BlendMode blend, SDL_ScaleMode scale)
+    {
+        if (!tex || (col.a == 0 && blend != maskMode)) return;
+        Level& l = top();
+        Matrix dm = Matrix::translation(-l.ox, -l.oy) * m;
+        Vec2 p[4] = {dm.apply({local.x, local.y}), dm.apply({local.right(), local.y}),
+                     dm.apply({local.x, local.bottom()}), dm.apply({local.right(), local.bottom()})};
+        double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (auto& q : p) {
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        SDL_Rect area = reachable();
+        if (area.w <= 0 || area.h <= 0 || x1 <= area.x || y1 <= area.y || x0 >= area.x + area.w ||
+            y0 >= area.y + area.h)
+            return;
+        if (tex != bTex || blend != bBlend || scale != bScale) {
+            flush();
+            bTex = tex;
+            bBlend = blend;
+            bScale = scale;
+        }
+        int base = int(verts.size());
+        float uv[4][2] = {{0, 0}, {u1, 0}, {0, v1}, {u1, v1}};
+        for (int i = 0; i < 4; ++i)
+            verts.push_back(SDL_Vertex{{float(p[i].x), float(p[i].y)}, col, {uv[i][0], uv[i][1]}});
+        for (int i : {0, 1, 2, 2, 1, 3}) idx.push_back(base + i);
+    }
+
+    void drawRaster(const GpuCache::Impl::Raster* ra, const Matrix& m, SDL_Color col, BlendMode blend)
+    {
+        if (ra) quad(ra->tex, 1, 1, ra->local, m, col, modes[int(blend)], SDL_ScaleModeLinear);
+    }
+
+    /// Whether anything of `local` through `m` can show.
+    bool visible(const Rect& local, const Matrix& m)
+    {
+        Level& l = top();
+        Rect dev = (Matrix::translation(-l.ox, -l.oy) * m).mapRect(local);
+        SDL_Rect a = reachable();
+        return a.w > 0 && a.h > 0 && dev.right() > a.x && dev.bottom() > a.y && dev.x < a.x + a.w &&
+               dev.y < a.y + a.h;
+    }
+
+    void openLevel(const Rect& deviceRect)
+    {
+        flush();
+        Level l;
+        l.ox = int(std::floor(deviceRect.x));
+        l.oy = int(std::floor(deviceRect.y));
+        l.w = std::clamp(int(std::ceil(deviceRect.right())) - l.ox, 1, c.maxTex);
+        l.h = std::clamp(int(std::ceil(deviceRect.bottom())) - l.oy, 1, c.maxTex);
+        l.target = c.acquireTarget(l.w, l.h, l.tw, l.th);
+        levels.push_back(l);
+        setTarget(l.target);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+    }
+
+    void beginMask()
+    {
+        Level& l = top();
+        if (levels.size() < 2 || l.mask) return;
+        flush();
+        int tw, th;
+        l.mask = c.acquireTarget(l.w, l.h, tw, th);
+        l.inMask = true;
+        setTarget(l.mask);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+    }
+
+    void endMask()
+    {
+        Level& l = top();
+        if (!l.inMask) return;
+        flush();
+        l.inMask = false;
+        setTarget(l.target);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(l.mask, nullptr, nullptr, &tw, &th);
+        Rect whole{double(l.ox), double(l.oy), double(l.w), double(l.h)};
+        quad(l.mask, float(l.w) / tw, float(l.h) / th, whole, {}, {255, 255, 255, 255}, maskMode, SDL_ScaleModeNearest);
+        flush();
+        c.releaseTarget(l.mask);
+        l.mask = nullptr;
+    }
+
+    void closeLevel(double alpha, BlendMode blend, const FilterList& filters)
+    {
+        if (levels.size() < 2) return;
+        if (top().inMask) endMask();
+        flush();
+        Level l = top();
+        SDL_Texture* src = l.target;
+        float u1 = float(l.w) / l.tw, v1 = float(l.h) / l.th;
+        SDL_Texture* filtered = nullptr;
+        if (!filters.empty()) {
+            // Filters run on the CPU: read the layer back, filter it, upload it.
+            BitmapData pic(l.w, l.h, true, 0);
+            SDL_Rect all{0, 0, l.w, l.h};
+            if (SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_ARGB8888, pic.data(), l.w * 4) == 0) {
+                for (const auto& f : filters) pixel::applyFilter(pic.data(), l.w, l.h, f);
+                filtered = upload(r, pic);
+                if (filtered) {
+                    src = filtered;
+                    u1 = v1 = 1;
+                }
+            }
+        }
+        levels.pop_back();
+        setTarget(currentTarget());
+        uint8_t a = unit255(alpha);
+        Rect whole{double(l.ox), double(l.oy), double(l.w), double(l.h)};
+        quad(src, u1, v1, whole, {}, {a, a, a, a}, modes[int(blend)], SDL_ScaleModeNearest);
+        flush();
+        if (filtered) SDL_DestroyTexture(filtered);
+        c.releaseTarget(l.target);
+    }
+};
+
+GpuPainter::GpuPainter(SDL_Renderer* r, GpuCache& cache, int width, int height)
+    : vS(std::make_unique<State>(r, cache.impl())), vW(width), vH(height)
+{
+    State::Level screen;
+    SDL_Texture* current = SDL_GetRenderTarget(r);
+    screen.target = current;
+    screen.w = width;
+    screen.h = height;
+    vS->levels.push_back(screen);
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+GpuPainter::~GpuPainter()
+{
+    while (vS->levels.size() > 1) vS->closeLevel(1, BlendMode::Normal, {});
+    flush();
+}
+
+void GpuPainter::flush() { vS->flush(); }
+
+void GpuPainter::drawBitmap(const BitmapData& bd, const Matrix& m, const ColorTransform& ct, BlendMode blend,
+                            bool smooth)
+{
+    if (bd.width() <= 0 || bd.height() <= 0 || !m.invertible() || !vS->visible(bd.rect(), m)) return;
+    ColorSplit cs = splitColor(ct);
+    SDL_Texture* tex = vS->c.bitmapTexture(bd, cs.tint);
+    vS->quad(tex, 1, 1, bd.rect(), m, cs.vertex, vS->modes[int(blend)],
+             smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+namespace {
+double shownScale(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
+} // namespace
+
+void GpuPainter::drawVector(const VectorArt& art, const Matrix& m, const ColorTransform& ct, BlendMode blend)
+{
+    if (!m.invertible() || !vS->visible(art.bounds(), m)) return;
+    ColorSplit cs = splitColor(ct);
+    vS->drawRaster(vS->c.vectorRaster(art, shownScale(m), cs.tint), m, cs.vertex, blend);
+}
+
+void GpuPainter::drawText(const TextField& field, const Matrix& m, const ColorTransform& ct, BlendMode blend)
+{
+    if (!m.invertible() || !vS->visible(field.layout().drawBounds, m)) return;
+    ColorSplit cs = splitColor(ct);
+    vS->drawRaster(vS->c.textRaster(field, shownScale(m), cs.tint), m, cs.vertex, blend);
+}
+
+void GpuPainter::beginLayer(const Rect& deviceRect)
+{
+    vS->openLevel(deviceRect);
+}
+void GpuPainter::beginMask() { vS->beginMask(); }
+void GpuPainter::endMask() { vS->endMask(); }
+void GpuPainter::endLayer(double alpha, BlendMode blend, const FilterList& filters)
+{
+    vS->closeLevel(alpha, blend, filters);
+}
+
+void GpuPainter::pushClip(const Rect& local, const Matrix& m)
+{
+    State& s = *vS;
+    s.flush();
+    State::ClipOp op{false, local, m};
+    bool axisAligned = std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9;
+    if (axisAligned) {
+        State::Level& l = s.top();
+        Rect dev = (Matrix::translation(-l.ox, -l.oy) * m).mapRect(local);
+        int x0 = int(std::lround(dev.x)), y0 = int(std::lround(dev.y));
+        int x1 = int(std::lround(dev.right())), y1 = int(std::lround(dev.bottom()));
+        SDL_Rect cur = s.reachable();
+        x0 = std::max(x0, cur.x);
+        y0 = std::max(y0, cur.y);
+        x1 = std::min(x1, cur.x + cur.w);
+        y1 = std::min(y1, cur.y + cur.h);
+        l.clips.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+        s.applyClip();
+    } else {
+        // A turned clip: draw into a layer and keep only the rectangle when it closes.
+        op.viaLayer = true;
+        State::Level& l = s.top();
+        Rect dev = m.mapRect(local);
+        SDL_Rect cur = s.reachable();
+        Rect reach{double(cur.x + l.ox), double(cur.y + l.oy), double(cur.w), double(cur.h)};
+        dev = dev.intersected(reach);
+        if (dev.empty()) dev = Rect{reach.x, reach.y, 1, 1};
+        s.openLevel(dev);
+    }
+    s.clipOps.push_back(op);
+}
+
+void GpuPainter::popClip()
+{
+    State& s = *vS;
+    if (s.clipOps.empty()) return;
+    s.flush();
+    State::ClipOp op = s.clipOps.back();
+    s.clipOps.pop_back();
+    if (!op.viaLayer) {
+        if (!s.top().clips.empty()) s.top().clips.pop_back();
+        s.applyClip();
+        return;
+    }
+    s.beginMask();
+    s.quad(s.white, 1, 1, op.local, op.m, {255, 255, 255, 255}, s.modes[int(BlendMode::Normal)], SDL_ScaleModeLinear);
+    s.endMask();
+    s.closeLevel(1, BlendMode::Normal, {});
+}
+
+} // namespace vyra

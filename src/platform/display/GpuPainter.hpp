@@ -1,0 +1,74 @@
+#pragma once
+/// The painter that draws the screen every frame through SDL's GPU renderer (internal).
+///
+/// Pictures become textures once per picture version; vector art and text are rasterised
+/// once at the scale they are shown (on a grid of a few percent) and kept as textures, so
+/// moving, turning and fading them costs no CPU drawing. Quads that share a texture and a
+/// blend go to the GPU in one batch.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/display/Painter.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace vyra {
+
+class BitmapData;
+
+/// Textures kept from frame to frame.
+class GpuCache {
+public:
+    explicit GpuCache(SDL_Renderer* r);
+    ~GpuCache();
+    GpuCache(const GpuCache&) = delete;
+    GpuCache& operator=(const GpuCache&) = delete;
+
+    /// Starts a frame; caches then drop what belongs to dead pictures or went unused.
+    void beginFrame();
+    void endFrame();
+    /// Drops every texture (the renderer is going away or was reset).
+    void clear();
+    /// Texture count, for tests and figures.
+    size_t textureCount() const;
+    /// How many times vector art or text has been rasterised since the cache was made.
+    uint64_t rasterCount() const;
+
+    struct Impl;
+    Impl& impl() { return *vImpl; }
+
+private:
+    std::unique_ptr<Impl> vImpl;
+};
+
+class GpuPainter : public Painter {
+public:
+    GpuPainter(SDL_Renderer* r, GpuCache& cache, int width, int height);
+    ~GpuPainter() override;
+
+    void drawBitmap(const BitmapData& bd, const Matrix& m, const ColorTransform& ct, BlendMode blend,
+                    bool smooth) override;
+    void drawVector(const VectorArt& art, const Matrix& m, const ColorTransform& ct, BlendMode blend) override;
+    void drawText(const TextField& field, const Matrix& m, const ColorTransform& ct, BlendMode blend) override;
+    void beginLayer(const Rect& deviceRect) override;
+    void beginMask() override;
+    void endMask() override;
+    void endLayer(double alpha, BlendMode blend, const FilterList& filters) override;
+    void pushClip(const Rect& local, const Matrix& m) override;
+    void popClip() override;
+    Rect viewport() const override { return {0, 0, double(vW), double(vH)}; }
+    bool bestQuality() const override { return false; }
+
+    /// Sends what is batched to the renderer.
+    void flush();
+
+private:
+    struct State;
+    std::unique_ptr<State> vS;
+    int vW, vH;
+};
+
+} // namespace vyra

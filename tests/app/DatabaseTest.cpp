@@ -1,0 +1,622 @@
+// The database service on the real encrypted engine, in a fresh folder per test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "Tools/NewTag.hpp"
+#include "Tools/VYRA_Save.hpp"
+#include "platform/app/Runtime.hpp"
+
+namespace vyra {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<int> kGames = {101, 102, 103, 105, 106, 107, 108, 109, 110, 111, 116, 117, 118, 121, 122, 123,
+                                 124, 127, 128, 129, 130, 132, 133, 134, 135, 136, 137, 202, 203, 204, 206, 207,
+                                 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222};
+
+std::string readBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        runtime = new Runtime(RuntimeOptions{.width = 64, .height = 96});
+        runtime->setClock(std::make_unique<ManualClock>(Date{2025, 3, 5}));
+    }
+    static void TearDownTestSuite()
+    {
+        delete runtime;
+        runtime = nullptr;
+    }
+
+    void SetUp() override
+    {
+        static int n = 0;
+        dir = fs::temp_directory_path() / ("vyra-db-test-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        save.reset();
+        fs::remove_all(dir);
+    }
+
+    /// Ticks until `done` holds; false after `limit` ticks.
+    static bool tickUntil(const std::function<bool()>& done, int limit = 600)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            runtime->tick();
+        }
+        return done();
+    }
+    static void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) runtime->tick();
+    }
+
+    VYRA_Save::Options options()
+    {
+        VYRA_Save::Options o;
+        o.storageDir = dir.string();
+        o.setInitStep = [this](int s) { steps.push_back(s); };
+        o.onReady = [this] { ++ready; };
+        o.onFailed = [this] { ++failed; };
+        o.onReset = [this] { ++resets; };
+        o.playableGames = [] { return kGames; };
+        o.getText = [](const std::string& key) { return "Robot " + key.substr(key.size() - 1); };
+        o.reportError = [this](const std::string& text) { errors.push_back(text); };
+        return o;
+    }
+
+    /// A service that has finished its start sequence.
+    void start(VYRA_Save::Options o)
+    {
+        const int before = ready;
+        save = VYRA_Save::create(std::move(o));
+        ASSERT_TRUE(tickUntil([&] { return ready > before || failed > 0; }));
+        ASSERT_EQ(ready, before + 1);
+    }
+    void start() { start(options()); }
+
+    SqlRows query(const std::string& sql, std::vector<SqlValue> params = {})
+    {
+        SqlRows out;
+        bool done = false;
+        save->doSQL(sql, std::move(params), [&](const SqlRows& rows) {
+            out = rows;
+            done = true;
+        });
+        EXPECT_TRUE(tickUntil([&] { return done; }));
+        return out;
+    }
+    int64_t count(const std::string& table) { return query("SELECT COUNT(*) AS n FROM " + table).at(0).at("n").toInt(); }
+    /// Lets every statement issued so far run.
+    void settle() { query("SELECT 1"); }
+
+    fs::path dbPath() const { return dir / "vyra3.db"; }
+    std::vector<fs::path> asideFiles() const
+    {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("vyra3-unreadable-", 0) == 0) out.push_back(e.path());
+        return out;
+    }
+
+    static Runtime* runtime;
+    fs::path dir;
+    std::shared_ptr<VYRA_Save> save;
+    std::vector<int> steps;
+    std::vector<std::string> errors;
+    int ready = 0, failed = 0, resets = 0;
+};
+Runtime* DatabaseTest::runtime = nullptr;
+
+// The layer ----------------------------------------------------------------------------------
+
+TEST_F(DatabaseTest, RequestsRunInOrderOnLaterTicksAndValuesAreBound)
+{
+    Database db;
+    std::vector<std::string> seen;
+    db.open((dir / "plain.db").string(), KeyDerivation::randomBytes(16), {}, [&] { seen.push_back("open"); },
+            [&](const SqlError& e) { seen.push_back("open failed " + e.message); });
+    db.execute("CREATE TABLE t (a TEXT, b INTEGER)", {}, [&](SqlResult) { seen.push_back("create"); }, nullptr);
+    const std::string tricky = "O'Brien\"; DROP TABLE t; --";
+    db.execute("INSERT INTO t (a, b) VALUES (?, ?)", {tricky, 7},
+               [&](SqlResult r) { seen.push_back("insert " + std::to_string(r.insertId)); }, nullptr);
+    db.execute("SELECT nonsense FROM nowhere", {}, nullptr, [&](const SqlError&) { seen.push_back("error"); });
+    SqlRows rows;
+    db.execute("SELECT a, b, NULL AS c FROM t", {}, [&](SqlResult r) { rows = r.rows; seen.push_back("select"); },
+               nullptr);
+    EXPECT_TRUE(seen.empty()) << "nothing completes inside the call that asked";
+    ASSERT_TRUE(tickUntil([&] { return seen.size() == 5; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"open", "create", "insert 1", "error", "select"}));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("a").toText(), tricky);
+    EXPECT_EQ(rows[0].at("b").toInt(), 7);
+    EXPECT_TRUE(rows[0].at("c").isNull());
+
+    // A request queued from a completion runs after those queued before it.
+    std::vector<int> order;
+    db.execute("SELECT 1", {}, [&](SqlResult) {
+        order.push_back(1);
+        db.execute("SELECT 3", {}, [&](SqlResult) { order.push_back(3); }, nullptr);
+    }, nullptr);
+    db.execute("SELECT 2", {}, [&](SqlResult) { order.push_back(2); }, nullptr);
+    ASSERT_TRUE(tickUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+
+    EXPECT_FALSE(KeyDerivation::isStrong("short1A!"));
+    EXPECT_FALSE(KeyDerivation::isStrong("alllowercase12!"));
+    EXPECT_TRUE(KeyDerivation::isStrong("Fr0lix#Br1mb"));
+}
+
+TEST_F(DatabaseTest, ADestroyedDatabaseCallsNothingBack)
+{
+    bool called = false;
+    {
+        Database db;
+        db.open((dir / "x.db").string(), KeyDerivation::randomBytes(16), {}, [&] { called = true; },
+                [&](const SqlError&) { called = true; });
+    }
+    ticks(3);
+    EXPECT_FALSE(called);
+}
+
+// Start sequence, schema, configuration -----------------------------------------------------
+
+TEST_F(DatabaseTest, FirstStartMakesSevenTablesAndThirteenConfigRowsOfText)
+{
+    start();
+    EXPECT_EQ(steps, (std::vector<int>{3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    const auto tables = query("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY rowid");
+    std::vector<std::string> names;
+    for (const auto& r : tables) names.push_back(r.at("name").toText());
+    EXPECT_EQ(names, (std::vector<std::string>{"Config", "UserSelection", "Users", "SoloStars", "Stats_Games", "NewTag", "Achieve"}));
+
+    const auto rows = query(R"(SELECT "key", "value", typeof("value") AS t FROM "Config")");
+    ASSERT_EQ(rows.size(), 13u);
+    std::map<std::string, std::string> stored;
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.at("t").toText(), "text") << r.at("key").toText();
+        stored[r.at("key").toText()] = r.at("value").toText();
+    }
+    const std::map<std::string, std::string> expected = {
+        {"music_volume", "100"}, {"sound_volume", "100"}, {"games_category_1", "1"}, {"games_category_2", "0"},
+        {"games_category_3", "0"}, {"total_games", "46"}, {"tutorial_step", "0"}, {"tutorial_ia", "3"},
+        {"tutorial_games", "101,102,103,105,106,107,108,109,110,111,116,117,118,121,122,123,124,127,128,129,130,132,133,134,135,136,137,202,203,204"},
+        {"flip_camera", ""}, {"lang", ""}, {"firstpick_page_0", "0"}, {"firstpick_page_1", "0"}};
+    EXPECT_EQ(stored, expected);
+    for (const auto& [key, value] : expected) EXPECT_EQ(save->configValue(key), value) << key;
+
+    const std::string bytes = readBytes(dbPath());
+    EXPECT_EQ(bytes.size() % 1024, 0u);
+    EXPECT_NE(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
+
+    // Without the key the file is no database.
+    save.reset();
+    Database bare;
+    std::optional<SqlError> refused;
+    bare.open(dbPath().string(), {}, {}, [] {}, [&](const SqlError& e) { refused = e; });
+    ASSERT_TRUE(tickUntil([&] { return refused.has_value(); }));
+    EXPECT_TRUE(refused->fileUnreadable);
+}
+
+TEST_F(DatabaseTest, ASecondStartKeepsValuesAndAddsNoRows)
+{
+    ConfigMap config;
+    int tutorialStep = -1;
+    std::vector<int> known;
+    auto o = options();
+    o.config = &config;
+    o.tutorialStep = &tutorialStep;
+    o.tutorialGames = &known;
+    start(o);
+    EXPECT_EQ(tutorialStep, 0);
+    EXPECT_EQ(known.size(), 30u);
+    save->setConfigValue("lang", "fr");
+    EXPECT_EQ(asText(config.at("lang")), "fr") << "the map holds a value before its update runs";
+    save->setMusicVolume(0);
+    tutorialStep = 6;
+    save->saveTutorial();
+    save->doSQL(R"(INSERT INTO "Config" ("key", "value") VALUES ('old_key', 'kept'))");
+    settle();
+
+    save.reset();
+    tutorialStep = -1;
+    start(o);
+    EXPECT_EQ(count("Config"), 14);
+    EXPECT_EQ(config.at("lang"), Value(std::string("fr")));
+    EXPECT_EQ(config.at("music_volume"), Value(std::string("0")));
+    EXPECT_EQ(config.at("old_key"), Value(std::string("kept")));
+    EXPECT_EQ(tutorialStep, 6);
+    EXPECT_EQ(count("sqlite_master WHERE type = 'table'"), 8) << "seven tables and the sequence table";
+}
+
+// Files that cannot be opened ----------------------------------------------------------------
+
+TEST_F(DatabaseTest, AnUnreadableFileIsSetAsideAndANewDatabaseMade)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", [](const fs::path& p) { writeBytes(p, readBytes(p).substr(0, 1500)); }},
+        {"truncated at a page", [](const fs::path& p) { writeBytes(p, readBytes(p).substr(0, 3 * 1024)); }},
+        {"one page damaged", [](const fs::path& p) {
+             std::string b = readBytes(p);
+             for (size_t i = b.size() - 1024 + 100; i < b.size() - 1024 + 200; ++i) b[i] = static_cast<char>(b[i] ^ 0x5A);
+             writeBytes(p, b);
+         }},
+        {"corrupted", [](const fs::path& p) {
+             std::string b = readBytes(p);
+             std::mt19937 gen(7);
+             for (size_t i = 0; i < b.size(); i += 3) b[i] = static_cast<char>(gen());
+             writeBytes(p, b);
+         }},
+        {"wrong key", [](const fs::path& p) {
+             // The same file under another installation's salt.
+             writeBytes(p.parent_path() / "vyra3.salt", std::string(16, 'x'));
+         }},
+        {"not a database", [](const fs::path& p) { writeBytes(p, std::string(4096, 'z')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        start();
+        save->insertUser(nullptr, "Alice", 2, 1, 0, "a", "b", "c");
+        settle();
+        save.reset();
+        c.spoil(dbPath());
+        const std::string spoiled = readBytes(dbPath());
+
+        errors.clear();
+        start();
+        EXPECT_EQ(save->getNbUsers(), 0);
+        EXPECT_EQ(count("Config"), 13);
+        const auto aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside[0].filename(), "vyra3-unreadable-1.db");
+        EXPECT_EQ(readBytes(aside[0]), spoiled);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors[0].rfind("openError :", 0), 0u);
+        save.reset();
+    }
+}
+
+TEST_F(DatabaseTest, OpenIsTriedAFewTimesThenTheChainStops)
+{
+    fs::create_directories(dbPath() / "a folder where the file should be");
+    save = VYRA_Save::create(options());
+    EXPECT_EQ(failed, 0) << "never inside the constructor";
+    ASSERT_TRUE(tickUntil([&] { return failed > 0; }));
+    ticks(5);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(ready, 0);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 3), 3);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 4), 0);
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_TRUE(fs::is_directory(dbPath())) << "what is not a damaged database is left alone";
+    EXPECT_TRUE(asideFiles().empty());
+
+    // A weak password setting: nothing is opened at all.
+    save.reset();
+    failed = 0;
+    auto weak = options();
+    weak.password = "password";
+    save = VYRA_Save::create(weak);
+    ASSERT_TRUE(tickUntil([&] { return failed > 0; }));
+    EXPECT_FALSE(save->isOpen());
+}
+
+TEST_F(DatabaseTest, FullResetDeletesEverything)
+{
+    start();
+    save->insertUser(nullptr, "Bob", 2, 0, 0, "a", "b", "c");
+    save->newTagAdd(3, 222);
+    save->setConfigValue("lang", "de");
+    settle();
+    save->resetFull();
+    ASSERT_TRUE(tickUntil([&] { return resets == 1; }));
+    EXPECT_FALSE(fs::exists(dbPath()));
+    EXPECT_TRUE(asideFiles().empty());
+
+    start();
+    EXPECT_EQ(count("Users"), 0);
+    EXPECT_EQ(count("NewTag"), 0);
+    EXPECT_EQ(count("Config"), 13);
+    EXPECT_EQ(save->configValue("lang"), "");
+}
+
+// Errors -------------------------------------------------------------------------------------
+
+TEST_F(DatabaseTest, AFailedStatementIsReportedByNumberAndKindOnlyAndLaterOnesRun)
+{
+    start();
+    save->doSQL(R"(CREATE TRIGGER refuse BEFORE INSERT ON "Users" BEGIN SELECT RAISE(ABORT, 'refused'); END)");
+    settle();
+    errors.clear();
+    bool called = false;
+    save->insertUser([&] { called = true; }, "Secret Name", 2, 1, 0, "FACEDATA0", "FACEDATA1", "FACEDATA2");
+    bool later = false;
+    save->doSQL("SELECT 1", {}, [&](const SqlRows&) { later = true; });
+    ASSERT_TRUE(tickUntil([&] { return later; }));
+    EXPECT_FALSE(called);
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string& e = errors[0];
+    EXPECT_EQ(e.rfind("SQL ERROR (id ", 0), 0u) << e;
+    EXPECT_NE(e.find(":[INSERT Users] error=refused"), std::string::npos) << e;
+    EXPECT_EQ(e.find("Secret"), std::string::npos) << e;
+    EXPECT_EQ(e.find("Secret%20Name"), std::string::npos) << e;
+    EXPECT_EQ(e.find("FACEDATA"), std::string::npos) << e;
+    EXPECT_TRUE(save->requestLog().empty());
+}
+
+// Players ------------------------------------------------------------------------------------
+
+TEST_F(DatabaseTest, NamesAreStoredEscapedAndReadBackUnchanged)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Anna", "Anna"},
+        {"Jo Ann", "Jo%20Ann"},
+        {"Zoé", "Zo%E9"},
+        {"O'Neil\"", "O%27Neil%22"},
+        {"a@*_+-./b", "a@*_+-./b"},
+        {"Миша", "%u041C%u0438%u0448%u0430"},
+        {"名前", "%u540D%u524D"},
+        {"😀", "%uD83D%uDE00"},
+        {"100%", "100%25"},
+    };
+    for (const auto& [name, stored] : cases) {
+        EXPECT_EQ(escapeName(name), stored);
+        EXPECT_EQ(unescapeName(stored), name);
+    }
+    EXPECT_EQ(unescapeName("50%zz"), "50%zz");
+
+    start();
+    for (const auto& [name, stored] : cases) save->insertUser(nullptr, name, 2, 0, 0, "", "", "");
+    settle();
+    const auto rows = query(R"(SELECT "u_name" FROM "Users" ORDER BY "u_id")");
+    ASSERT_EQ(rows.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(rows[i].at("u_name").toText(), cases[i].second);
+    bool loaded = false;
+    save->updateUserLevel([&] { loaded = true; }, 1, 3);
+    ASSERT_TRUE(tickUntil([&] { return loaded; }));
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(save->getGetUserList()[i]->vUsername, cases[i].first);
+}
+
+TEST_F(DatabaseTest, PlayersAreStoredUpdatedAndDeleted)
+{
+    start();
+    EXPECT_EQ(save->getNbUsers(), 0);
+    int done = 0;
+    auto next = [&] { ++done; };
+    save->insertUser(next, "Ann", 1, 3, -40, "n", "h", "s");
+    save->insertUser(next, "Ben", 2, 5, 90, "n2", "h2", "s2");
+    ASSERT_TRUE(tickUntil([&] { return done == 2; }));
+    ASSERT_EQ(save->getNbUsers(), 2);
+    auto ann = save->getUser(1);
+    ASSERT_TRUE(ann);
+    EXPECT_EQ(ann->vUsername, "Ann");
+    EXPECT_EQ(ann->vLevel, 1);
+    EXPECT_EQ(ann->vPuppetId, 3);
+    EXPECT_EQ(ann->vHue, -40);
+    EXPECT_EQ(ann->vFaces, (std::vector<std::string>{"n", "h", "s"}));
+    EXPECT_EQ(save->getLastUserInserted()->vUsername, "Ben");
+
+    save->updateUserPuppet(next, 1, 7, 12, "x", "y", "z");
+    save->updateUserLevelNoCallback(1, 3);
+    ASSERT_TRUE(tickUntil([&] { return done == 3; }));
+    auto again = save->getUser(1);
+    EXPECT_NE(again, ann) << "a reload makes new records";
+    EXPECT_EQ(again->vPuppetId, 7);
+    EXPECT_EQ(again->vHue, 12);
+    EXPECT_EQ(again->vFaces, (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(again->vLevel, 3) << "the level update runs before the reload queued ahead of it answers";
+    EXPECT_EQ(ann->vPuppetId, 3);
+
+    // Paging and exclusion.
+    save->insertUser(next, "Cid", 2, 0, 0, "", "", "");
+    ASSERT_TRUE(tickUntil([&] { return done == 4; }));
+    auto names = [](const std::vector<UserPtr>& users) {
+        std::vector<std::string> out;
+        for (const auto& u : users) out.push_back(u->vUsername);
+        return out;
+    };
+    EXPECT_EQ(names(save->getGetUserList(1, 1)), (std::vector<std::string>{"Ben"}));
+    EXPECT_EQ(names(save->getGetUserList(1, 0)), (std::vector<std::string>{"Ben", "Cid"}));
+    EXPECT_EQ(names(save->getGetUserList(0, 1000, {save->getUser(2)})), (std::vector<std::string>{"Ann", "Cid"}));
+    EXPECT_TRUE(save->getGetUserList(5).empty());
+
+    // Selections: A, B and the level-2 computer.
+    auto robot = save->getUserIA(2);
+    EXPECT_EQ(robot->vId, -2);
+    EXPECT_EQ(robot->vUsername, "Robot 2");
+    EXPECT_EQ(robot->vPuppetId, -2);
+    EXPECT_EQ(save->getUserIA(2), robot);
+    save->saveSelection({save->getUser(3), save->getUser(1)});
+    save->saveSelection({save->getUser(1), save->getUser(2), robot});
+    SqlRows selection;
+    save->getSelection([&](const SqlRows& rows) { selection = rows; ++done; }, 5);
+    ASSERT_TRUE(tickUntil([&] { return done == 5; }));
+    std::vector<int64_t> ids;
+    for (const auto& r : selection) ids.push_back(r.at("userid").toInt());
+    EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, -2}));
+    EXPECT_EQ(count(R"("UserSelection" WHERE "userid" = 1)"), 1) << "a player chosen again moves, not duplicates";
+    std::vector<UserPtr> splash;
+    save->getSplashUsers([&](std::vector<UserPtr> users) { splash = std::move(users); ++done; });
+    ASSERT_TRUE(tickUntil([&] { return done == 6; }));
+    EXPECT_EQ(names(splash), (std::vector<std::string>{"Ben", "Ann", "Cid"}));
+
+    // Deleting removes the player and its selection rows; ids are never reused.
+    save->deleteUser(1, next);
+    ASSERT_TRUE(tickUntil([&] { return done == 7; }));
+    EXPECT_FALSE(save->getUser(1));
+    EXPECT_EQ(count(R"("UserSelection" WHERE "userid" = 1)"), 0);
+    save->insertUser(next, "Dee", 2, 0, 0, "", "", "");
+    ASSERT_TRUE(tickUntil([&] { return done == 8; }));
+    EXPECT_EQ(save->getLastUserInserted()->vId, 4);
+}
+
+// Statistics ---------------------------------------------------------------------------------
+
+TEST_F(DatabaseTest, AStatisticsRowIsCompletedByItsOwnId)
+{
+    start();
+    // Stop before the insert has answered: the row is completed when its id arrives.
+    save->addStatsGameStart("SimplePlay", 1, {109, 2, "1.2"}, 1, -2);
+    save->addStatsGameStop(3, 5, 28400);
+    settle();
+    // A start whose insert fails must not let its stop reach the previous row.
+    save->doSQL(R"(CREATE TRIGGER refuse BEFORE INSERT ON "Stats_Games" WHEN NEW."g_gameid" = 999 BEGIN SELECT RAISE(ABORT, 'no'); END)");
+    save->addStatsGameStart("DuelEndless", 6, {999, 1, "0.0.1"}, 1, 2);
+    save->addStatsGameStop(9, 9, 99);
+    settle();
+    EXPECT_EQ(save->lastGameStatId(), 0);
+    // Another row inserted behind the service's back is not "the current row".
+    save->addStatsGameStart("HotSeat", 4, {110, 1, "0.0.1"}, 2, 1);
+    save->doSQL(R"(INSERT INTO "Stats_Games" ("g_gameid", "g_duration") VALUES (1, 0))");
+    settle();
+    save->addStatsGameStop(1, 0, 500);
+    settle();
+
+    const auto rows = query(R"(SELECT * FROM "Stats_Games" ORDER BY "g_id")");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].at("g_gamemode").toText(), "SimplePlay");
+    EXPECT_EQ(rows[0].at("g_gamechoice").toInt(), 1);
+    EXPECT_EQ(rows[0].at("g_gameid").toInt(), 109);
+    EXPECT_EQ(rows[0].at("g_variant").toInt(), 2);
+    EXPECT_EQ(rows[0].at("g_version").toText(), "1.2");
+    EXPECT_EQ(rows[0].at("g_user_1").toInt(), -2);
+    EXPECT_EQ(rows[0].at("g_date").toInt(), 20250305);
+    EXPECT_EQ(rows[0].at("g_score_0").toInt(), 3);
+    EXPECT_EQ(rows[0].at("g_score_1").toInt(), 5);
+    EXPECT_EQ(rows[0].at("g_duration").toInt(), 28400);
+    EXPECT_EQ(rows[1].at("g_gameid").toInt(), 110);
+    EXPECT_EQ(rows[1].at("g_duration").toInt(), 500);
+    EXPECT_EQ(rows[2].at("g_duration").toInt(), 0);
+}
+
+TEST_F(DatabaseTest, StatisticsQueries)
+{
+    start();
+    std::vector<StatsEntry> got;
+    bool answered = false;
+    auto take = [&](std::vector<StatsEntry> e) { got = std::move(e); answered = true; };
+    auto ask = [&](const std::function<void()>& f) {
+        answered = false;
+        f();
+        EXPECT_TRUE(tickUntil([&] { return answered; }));
+        return got;
+    };
+    auto all = ask([&] { save->getStatsGames(take); });
+    ASSERT_EQ(all.size(), kGames.size());
+    EXPECT_EQ(all[0], (StatsEntry{101, 0}));
+    EXPECT_TRUE(ask([&] { save->getStatsUserTimePlay(take, 1); }).empty());
+
+    struct Play { int game, u0, u1, s0, s1; int64_t ms; };
+    const std::vector<Play> plays = {
+        {109, 1, 2, 5, 3, 1000}, // 1 wins
+        {109, 2, 1, 4, 1, 2000}, // 2 wins
+        {110, 1, 2, 2, 2, 3000}, // draw
+        {109, 1, -3, 0, 6, 4000}, // 1 loses to the computer
+        {111, 1, 2, 9, 0, 0},     // left before its end: counts nowhere
+    };
+    for (const auto& p : plays) {
+        save->addStatsGameStart("SimplePlay", 1, {p.game, 1, "0.0.1"}, p.u0, p.u1);
+        if (p.ms > 0) save->addStatsGameStop(p.s0, p.s1, p.ms);
+    }
+    settle();
+    all = ask([&] { save->getStatsGames(take); });
+    EXPECT_EQ(all[0], (StatsEntry{109, 3}));
+    EXPECT_EQ(all[1], (StatsEntry{110, 1}));
+    EXPECT_EQ(all.size(), kGames.size());
+    EXPECT_EQ(ask([&] { save->getStatsUserGames(take, 1); }), (std::vector<StatsEntry>{{109, 3}, {110, 1}}));
+    EXPECT_EQ(ask([&] { save->getStatsUserWon(take, 1); }), (std::vector<StatsEntry>{{109, 1}}));
+    EXPECT_EQ(ask([&] { save->getStatsUserLost(take, 1); }), (std::vector<StatsEntry>{{109, 2}}));
+    EXPECT_EQ(ask([&] { save->getStatsUserWon(take, 2); }), (std::vector<StatsEntry>{{109, 1}}));
+    EXPECT_EQ(ask([&] { save->getStatsUserTimePlay(take, 1); }), (std::vector<StatsEntry>{{0, 10000}}));
+    EXPECT_TRUE(ask([&] { save->getStatsUserGames(take, -3); }).size() == 1) << "stored, but no screen asks for it";
+    EXPECT_TRUE(ask([&] { save->getStatsUserGames(take, 7); }).empty());
+}
+
+// Badges -------------------------------------------------------------------------------------
+
+TEST_F(DatabaseTest, BadgesAreStoredAndCleared)
+{
+    start();
+    auto tags = save->newTag();
+    ASSERT_TRUE(tags);
+    EXPECT_FALSE(tags->isNew(3, 222));
+    tags->addTag(3, 222);
+    tags->addTag(3, 222);
+    tags->addTag(1, 0);
+    EXPECT_TRUE(tags->isNew(3, 222));
+    EXPECT_TRUE(tags->isNewGameInPage(2)) << "the last game is on the third page";
+    EXPECT_FALSE(tags->isNewGameInPage(0));
+    EXPECT_FALSE(tags->isNewGameInPage(3));
+    settle();
+    EXPECT_EQ(count("NewTag"), 3);
+
+    save.reset();
+    start();
+    tags = save->newTag();
+    EXPECT_TRUE(tags->isNew(3, 222));
+    EXPECT_TRUE(tags->isNew(1, 0));
+    tags->removeTag(3, 222);
+    tags->removeTag(2, 5);
+    EXPECT_FALSE(tags->isNew(3, 222));
+    settle();
+    EXPECT_EQ(count("NewTag"), 1);
+}
+
+// Player records -----------------------------------------------------------------------------
+
+TEST(VyraUser, ComputerCopiesAndPuppetData)
+{
+    VYRA_User robot(-3, "Robot");
+    robot.setIA(3);
+    EXPECT_TRUE(robot.isIA());
+    EXPECT_EQ(robot.vPuppetId, -3);
+    const int first = VYRA_User::vIACountId - 1;
+    auto a = robot.duplicateIA();
+    auto b = robot.duplicateIA();
+    EXPECT_EQ(a->vId, first);
+    EXPECT_EQ(b->vId, first - 1);
+    EXPECT_EQ(a->getId(), -3);
+    EXPECT_EQ(a->vUsername, "Robot");
+    EXPECT_TRUE(a->vFaces.empty());
+
+    VYRA_User human(4, "Eve");
+    human.setPuppetData(2, 30, "a", "b", "c");
+    const auto before = human.vFaces;
+    human.setPuppetData(2, 30, "d", "e", "f");
+    EXPECT_EQ(before, (std::vector<std::string>{"a", "b", "c"}));
+    human.setIA(2);
+    EXPECT_EQ(human.vPuppetId, -2);
+    EXPECT_EQ(human.vUsername, "Eve");
+    EXPECT_EQ(human.vHue, 30);
+    EXPECT_EQ(human.getId(), -2);
+}
+
+} // namespace
+} // namespace vyra

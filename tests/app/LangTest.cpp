@@ -1,0 +1,191 @@
+// Language texts: choice of language, lookups and the check of the language files.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "Tools/LangCheck.hpp"
+#include "Tools/VYRA_Lang.hpp"
+
+namespace fs = std::filesystem;
+using namespace vyra;
+
+namespace {
+
+const std::string kFixtures = std::string(VYRA_TEST_DATA) + "/lang";
+
+LangSetup setupFor(std::string device, std::string configured = "", std::string code = "")
+{
+    LangSetup s;
+    s.code = std::move(code);
+    s.configured = std::move(configured);
+    s.device = std::move(device);
+    s.folder = kFixtures + "/good";
+    return s;
+}
+
+/// A copy of the good fixture folder with one variant's files laid over it.
+struct FolderWith {
+    explicit FolderWith(const std::string& variant)
+    {
+        dir = fs::temp_directory_path() / ("vyra_lang_" + variant + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& f : fs::directory_iterator(kFixtures + "/good"))
+            fs::copy_file(f.path(), dir / f.path().filename());
+        for (const auto& f : fs::directory_iterator(kFixtures + "/" + variant))
+            fs::copy_file(f.path(), dir / f.path().filename(), fs::copy_options::overwrite_existing);
+    }
+    ~FolderWith() { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+} // namespace
+
+TEST(Lang, ChoosesAskedThenConfiguredThenDeviceElseEnglish)
+{
+    struct Case {
+        std::string code, configured, device, expected;
+    };
+    const std::vector<Case> cases = {
+        {"", "", "fr_FR", "fr"},  {"", "", "ja", "ja"},      {"", "", "xx", "en"},
+        {"", "", "pt_BR", "pt"},  {"", "", "zh-Hant", "zh"}, {"", "", "ZH_cn", "zh"},
+        {"", "", "nl_NL", "en"},  {"", "", "", "en"},        {"", "de", "ja_JP", "de"},
+        {"ko", "de", "ja", "ko"}, {"", "xx", "fr", "en"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VYRA_Lang::chooseLanguage(c.code, c.configured, c.device, allLanguages()), c.expected)
+            << "code '" << c.code << "' configured '" << c.configured << "' device '" << c.device << "'";
+}
+
+TEST(Lang, StoresTheChoiceOnlyWhenItDiffersFromTheConfiguredOne)
+{
+    std::vector<std::string> stored;
+    auto make = [&](LangSetup s) {
+        s.storeLanguage = [&](const std::string& c) { stored.push_back(c); };
+        return std::make_unique<VYRA_Lang>(std::move(s), nullptr);
+    };
+    EXPECT_EQ(make(setupFor("pt_BR"))->vCur, "pt");
+    EXPECT_EQ(make(setupFor("nl_NL"))->vCur, "en");
+    EXPECT_EQ(make(setupFor("ja", "de"))->vCur, "de");
+    EXPECT_EQ(make(setupFor("ja", "de", "ru"))->vCur, "ru");
+    EXPECT_EQ(stored, (std::vector<std::string>{"pt", "en", "ru"}));
+}
+
+TEST(Lang, LooksUpTextsAndPutsTheValueInPlaceOfTheFirstMark)
+{
+    int ready = 0;
+    VYRA_Lang en(setupFor("en"), [&] { ++ready; });
+    ASSERT_EQ(ready, 1);
+    EXPECT_FALSE(en.isSans);
+    EXPECT_EQ(en.getText("hello"), "<b>Hello #!</b>");
+    EXPECT_EQ(en.getText("hello", "Ann"), "<b>Hello Ann!</b>");
+    EXPECT_EQ(en.getText("time", "1"), "1 d # h # min");
+    EXPECT_EQ(VYRA_Lang::splitMarks(en.getText("time")), (std::vector<std::string>{"", " d ", " h ", " min"}));
+    // A "#" inside a tag is not a mark; a value that holds "#" is put in once.
+    EXPECT_EQ(VYRA_Lang::putValue("<font color=\"#ff0000\">#</font>", "#1"), "<font color=\"#ff0000\">#1</font>");
+    EXPECT_EQ(VYRA_Lang::countMarks("<font color=\"#ff0000\"># and #</font>"), 2);
+    // The logo text joins both lines and the parameters; a line the file lacks is empty.
+    EXPECT_EQ(en.getText("txtLogoSans", false), "Brimble,,1,1,true");
+}
+
+TEST(Lang, MissingKeyShowsAsTheKeyInBracketsAndIsNoted)
+{
+    VYRA_Lang::clearMissingKeys();
+    VYRA_Lang ja(setupFor("ja_JP"), nullptr);
+    ASSERT_TRUE(ja.ready());
+    EXPECT_TRUE(ja.isSans);
+    EXPECT_EQ(ja.getText("abc"), "[abc]");
+    EXPECT_EQ(ja.getText("abc", "x"), "[abc]");
+    EXPECT_EQ(ja.getText("hello"), "<font face=\"_sans\"><b>こんにちは、#！</b></font>");
+    EXPECT_EQ(ja.getText("hello", false), "<b>こんにちは、#！</b>");
+    EXPECT_EQ(VYRA_Lang::missingKeys(), (std::set<std::string>{"abc"}));
+}
+
+TEST(Lang, ReadsOnALaterFrameAndNeverCallsBackWhenGoneOrBroken)
+{
+    std::vector<std::function<void()>> queued;
+    std::vector<std::string> errors;
+    int ready = 0, read = 0;
+    auto setup = [&](std::string folder, std::string code) {
+        LangSetup s = setupFor("", "", std::move(code));
+        s.folder = std::move(folder);
+        s.later = [&](std::function<void()> fn) { queued.push_back(std::move(fn)); };
+        s.onRead = [&] { ++read; };
+        s.reportError = [&](const std::string& e) { errors.push_back(e); };
+        return s;
+    };
+
+    {
+        VYRA_Lang fr(setup(kFixtures + "/good", "fr"), [&] { ++ready; });
+        EXPECT_FALSE(fr.ready());
+        EXPECT_EQ(fr.getText("hello"), ""); // nothing to show yet, and nothing missing
+        ASSERT_EQ(queued.size(), 1u);
+        queued[0]();
+        EXPECT_EQ(ready, 1);
+        EXPECT_EQ(fr.getText("hello", "Léa"), "<b>Salut Léa !</b>");
+    }
+
+    queued.clear();
+    { VYRA_Lang gone(setup(kFixtures + "/good", "fr"), [&] { ++ready; }); }
+    queued.at(0)(); // the object was destroyed first
+    EXPECT_EQ(ready, 1);
+
+    queued.clear();
+    VYRA_Lang unreadable(setup(kFixtures + "/nowhere", "fr"), [&] { ++ready; });
+    queued.at(0)();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Lang ioErrorHandler : ", 0), 0u) << errors[0];
+
+    queued.clear();
+    FolderWith broken("broken_xml");
+    VYRA_Lang malformed(setup(broken.dir.string(), "it"), [&] { ++ready; });
+    queued.at(0)();
+    EXPECT_EQ(ready, 1);
+    EXPECT_FALSE(malformed.ready());
+    EXPECT_EQ(read, 2); // the good file and the malformed one were read
+}
+
+TEST(LangCheck, ShippedLanguageFilesPass)
+{
+    const std::vector<std::string> faults = checkLanguageFolder(std::string(VYRA_SOURCE_DIR) + "/lang");
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+TEST(LangCheck, FailsOnEachKindOfFaultNamingFileAndLine)
+{
+    EXPECT_TRUE(checkLanguageFolder(kFixtures + "/good").empty()) << joined(checkLanguageFolder(kFixtures + "/good"));
+    struct Case {
+        std::string variant;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"missing_key", "text_de.xml: the key time is missing ("},
+        {"changed_mark", "text_ja.xml:4: time has 2 \"#\" marks where"},
+        {"no_glyph", "text_fr.xml:3: hello: Quicksand:bold cannot draw ☃ (U+2603)"},
+        {"no_glyph_sans", "text_ru.xml:3: hello: Noto Sans:bold cannot draw 猫 (U+732B)"},
+        {"broken_xml", "text_it.xml:4: not well-formed XML"},
+    };
+    for (const Case& c : cases) {
+        FolderWith folder(c.variant);
+        const std::vector<std::string> faults = checkLanguageFolder(folder.dir.string());
+        EXPECT_NE(joined(faults).find(c.expected), std::string::npos) << c.variant << ":\n" << joined(faults);
+    }
+}
+
+TEST(LangCheck, PlainTextDropsTagsAndDecodesEntities)
+{
+    EXPECT_EQ(plainTextOf("<b>Tom &amp; Jerry</b><br>&lt;3&nbsp;x"), "Tom & Jerry\n<3\xC2\xA0x");
+}
