@@ -3,6 +3,7 @@
 #include "Menu/MainBG.hpp"
 #include "Menu/Screen.hpp"
 #include "Tools/Facades.hpp"
+#include "Tools/Settings.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -16,7 +17,7 @@ const Vec2 kLogoPos{0.5, 0.4};
 const Vec2 kMailPos{0.5, 0.2};
 } // namespace
 
-std::string MenuLogo::vSupportAddress = "help@kestro.games";
+std::string MenuLogo::vSupportAddress = settings::supportAddress();
 std::function<void(const std::string&)> MenuLogo::vOpenUrl = [](const std::string& url) {
     Runtime::get().openUrl(url);
 };

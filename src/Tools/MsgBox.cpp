@@ -52,19 +52,14 @@ kit::mcToBitmapAS3Ptr convert(std::shared_ptr<DisplayObject> art, const kit::mcT
 
 } // namespace
 
-std::shared_ptr<MsgBox> MsgBox::create(Container& parent, const std::string& msg, Callback callback, int type,
-                                       MsgArgsPtr args, const std::string& title, int frame)
+std::shared_ptr<MsgBox> MsgBox::show(Container& parent, Options options)
 {
-    auto box = std::make_shared<MsgBox>(msg, std::move(callback), type, std::move(args), title, frame);
+    auto box = std::make_shared<MsgBox>(std::move(options));
     box->build(parent);
     return box;
 }
 
-MsgBox::MsgBox(std::string msg, Callback callback, int type, MsgArgsPtr args, std::string title, int frame)
-    : vType(type), vArgs(std::move(args)), vFrame(frame), vTitle(std::move(title)), vMsg(std::move(msg)),
-      vCallback(std::move(callback))
-{
-}
+MsgBox::MsgBox(Options options) : vOptions(std::move(options)) {}
 
 MsgBox::~MsgBox() { Global::destroyCache(vImages); }
 
@@ -88,13 +83,13 @@ void MsgBox::build(Container& parent)
 
     vQueue = kit::mcToBitmapQueue::create();
     vImages["box"] = convert(makeBoxArt(), vQueue);
-    if (vType == TYPE_YESNO) {
+    if (vOptions.kind == Kind::YesNo) {
         vImages["byes"] = convert(lib.create("MenuButton_Ok"), vQueue);
         vImages["bno"] = convert(lib.create("MenuButton_Quit"), vQueue);
     }
     std::weak_ptr<MsgBox> weak = selfBox();
     vQueue->startConversion(vScope.guard([weak] {
-        if (auto box = weak.lock()) box->show();
+        if (auto box = weak.lock()) box->start();
     }));
 }
 
@@ -103,17 +98,17 @@ std::shared_ptr<DisplayObject> MsgBox::makeBoxArt()
     auto holder = Sprite::make();
     auto art = Runtime::get().library().create("MsgBoxGraf");
     if (!art) return holder;
-    art->gotoAndStop(vFrame);
+    art->gotoAndStop(vOptions.frame);
     holder->addChild(art);
 
     auto msg = field(*art, "txtMsg");
     auto title = field(*art, "txtTitle");
     if (msg) {
-        setBold(*msg, vMsg);
+        setBold(*msg, vOptions.text);
         msg->setY(-msg->textHeight() / 2);
     }
-    if (vType == TYPE_GAME) {
-        auto game = vArgs ? vArgs->game : nullptr;
+    if (vOptions.kind == Kind::Game) {
+        const auto& game = vOptions.game;
         if (title) setBold(*title, game ? game->vTitle : "");
         if (msg) msg->setY(msg->y() + kMessageShift);
         if (game) {
@@ -122,26 +117,26 @@ std::shared_ptr<DisplayObject> MsgBox::makeBoxArt()
                 holder->addChild(icon);
             }
         }
-    } else if (vType == TYPE_YESNO) {
+    } else if (vOptions.kind == Kind::YesNo) {
         if (msg) msg->setY(msg->y() - kMessageShift);
-        if (title) setBold(*title, vTitle);
+        if (title) setBold(*title, vOptions.title);
     } else if (title) {
         title->setText("");
     }
     return holder;
 }
 
-void MsgBox::show()
+void MsgBox::start()
 {
     vGraf = Sprite::make();
     addChild(vGraf);
     if (Global::vGenericSound) Global::vGenericSound->msgbox();
     vGraf->addChild(kit::bitmapClip::create(vImages["box"]));
 
-    if (vType == TYPE_YESNO) {
+    if (vOptions.kind == Kind::YesNo) {
         vNo = kit::bitmapClip::create(vImages["bno"]);
         vYes = kit::bitmapClip::create(vImages["byes"]);
-        Vec2 no = noButtonPos(vFrame), yes = yesButtonPos(vFrame);
+        Vec2 no = noButtonPos(vOptions.frame), yes = yesButtonPos(vOptions.frame);
         vNo->setPosition(no.x, no.y);
         vYes->setPosition(yes.x, yes.y);
         for (auto& b : {vNo, vYes}) {
@@ -178,9 +173,9 @@ void MsgBox::closed()
     vScope.cancel();
     removeFromParent();
     Global::destroyCache(vImages);
-    auto callback = std::move(vCallback);
-    vCallback = nullptr;
-    if (callback) callback(vType == TYPE_YESNO ? vAnswer : true, vArgs);
+    auto callback = std::move(vOptions.onClose);
+    vOptions.onClose = nullptr;
+    if (callback) callback(vOptions.kind == Kind::YesNo ? vAnswer : true);
 }
 
 void MsgBox::onStageChanged(bool added)
@@ -191,7 +186,7 @@ void MsgBox::onStageChanged(bool added)
     vScope.cancel();
     vDone = true;
     Global::destroyCache(vImages);
-    if (!vClosed) vCallback = nullptr;
+    if (!vClosed) vOptions.onClose = nullptr;
 }
 
 } // namespace vyra

@@ -11,7 +11,6 @@
 /// If the box leaves the stage before it has answered (its screen went away), its art is
 /// freed and the callback is never called.
 
-#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,50 +27,49 @@ class bitmapClip;
 class mcToBitmapQueue;
 }
 
-/// What a caller hands to a box and gets back. A game notice needs `game`.
-struct MsgArgs {
-    std::shared_ptr<MyGame> game;
-    std::any data;
-};
-using MsgArgsPtr = std::shared_ptr<MsgArgs>;
-
 class MsgBox : public Container {
 public:
-    static constexpr int TYPE_OK = 1;
-    static constexpr int TYPE_GAME = 2;
-    static constexpr int TYPE_YESNO = 3;
+    enum class Kind { Ok = 1, Game = 2, YesNo = 3 };
+    static constexpr Kind TYPE_OK = Kind::Ok;
+    static constexpr Kind TYPE_GAME = Kind::Game;
+    static constexpr Kind TYPE_YESNO = Kind::YesNo;
 
-    /// Called once the box has left its parent: `yes` is the answer of a question (true for
-    /// the other kinds); `args` is the object given to the box, or null.
-    using Callback = std::function<void(bool yes, const MsgArgsPtr& args)>;
+    struct Options {
+        Kind kind = Kind::Ok;
+        /// The message (HTML, drawn in bold).
+        std::string text;
+        /// The title of a question.
+        std::string title;
+        /// The game a notice shows (its title and icon).
+        std::shared_ptr<MyGame> game;
+        /// The style of the box art: 1, or 2 for the tall box.
+        int frame = 1;
+        /// Called once the box has left its parent: the answer of a question, true for the
+        /// other kinds. Whatever the caller needs back, it captures.
+        std::function<void(bool yes)> onClose;
+    };
 
     /// Makes a box on `parent` (centred on the design area, on top of everything there).
-    static std::shared_ptr<MsgBox> create(Container& parent, const std::string& msg, Callback callback = {},
-                                          int type = TYPE_OK, MsgArgsPtr args = nullptr,
-                                          const std::string& title = "", int frame = 1);
+    static std::shared_ptr<MsgBox> show(Container& parent, Options options);
 
-    /// Use create(); public only for make_shared.
-    MsgBox(std::string msg, Callback callback, int type, MsgArgsPtr args, std::string title, int frame);
+    /// Use show(); public only for make_shared.
+    explicit MsgBox(Options options);
     ~MsgBox() override;
 
     // State, readable by tests.
-    int vType = TYPE_OK;
-    MsgArgsPtr vArgs;
-    int vFrame = 1;
-    std::string vTitle;
-    std::string vMsg;
-    Callback vCallback;
+    Options vOptions;
     ImageCache vImages;
     std::shared_ptr<Container> vGraf;
     std::shared_ptr<DisplayObject> vVeil;
     std::shared_ptr<kit::bitmapClip> vYes;
     std::shared_ptr<kit::bitmapClip> vNo;
+    /// True while presses are not taken: until the pop-in ends, and from the first answer on.
     bool vDone = true;
     bool vAnswer = false;
     /// True once the art is converted and the box shows.
     bool shown() const { return vGraf != nullptr; }
 
-    /// Where the answer buttons sit, from the box's centre, for a frame of the box art.
+    /// Where the answer buttons sit, from the box's centre, for a style of the box art.
     static Vec2 yesButtonPos(int frame);
     static Vec2 noButtonPos(int frame);
 
@@ -82,7 +80,7 @@ private:
     std::shared_ptr<MsgBox> selfBox() { return std::static_pointer_cast<MsgBox>(shared_from_this()); }
     void build(Container& parent);
     std::shared_ptr<DisplayObject> makeBoxArt();
-    void show();
+    void start();
     void answer(bool yes);
     void closed();
 
