@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cctype>
 
 namespace vyra {
 
@@ -20,16 +19,6 @@ std::string userStorageDir()
     std::string s = p ? p : "./";
     SDL_free(p);
     return s;
-}
-
-std::string systemLanguage()
-{
-    SDL_Locale* locales = SDL_GetPreferredLocales();
-    std::string code;
-    if (locales && locales[0].language) code = locales[0].language;
-    SDL_free(locales);
-    for (auto& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return code.substr(0, 2);
 }
 
 } // namespace vyra

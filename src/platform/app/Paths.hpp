@@ -10,7 +10,5 @@ namespace vyra {
 std::string executableDir();
 /// The per-user storage folder for this application (created if missing), trailing slash.
 std::string userStorageDir();
-/// The user's preferred language as a lower-case two-letter code ("" when unknown).
-std::string systemLanguage();
 
 } // namespace vyra

@@ -1,0 +1,135 @@
+#include "AppHost.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "Global.hpp"
+#include "ShellScreen.hpp"
+#include "Tools/Assets.hpp"
+#include "Tools/GameState.hpp"
+#include "Tools/Json.hpp"
+#include "Tools/SoundManager.hpp"
+#include "Tools/VYRA_Lang.hpp"
+#include "Tools/VYRA_Save.hpp"
+#include "VYRA_Main.hpp"
+#include "platform/app/Paths.hpp"
+#include "platform/app/Runtime.hpp"
+#include "platform/art/Library.hpp"
+#include "platform/display/Bitmap.hpp"
+#include "platform/display/Stage.hpp"
+
+namespace vyra {
+
+namespace {
+constexpr double kTickMs = 1000.0 / 60.0;
+}
+
+AppHost::AppHost(AppHostOptions opts) : vOpts(std::move(opts))
+{
+    Global::reset();
+    vRuntime = std::make_unique<Runtime>(RuntimeOptions{.width = vOpts.width, .height = vOpts.height});
+    if (vOpts.simulated) {
+        auto c = std::make_unique<ManualClock>(vOpts.date.value_or(Date{2025, 6, 15}));
+        vClock = c.get();
+        vRuntime->setClock(std::move(c));
+        vRuntime->setRandom(std::make_unique<SeededRandom>(vOpts.seed));
+    }
+    vRuntime->library().addFolder(assets::path("art"));
+    ShellOptions so;
+    so.storageDir = vOpts.dataDir.empty() ? userStorageDir() : vOpts.dataDir;
+    so.locale = vOpts.locale;
+    vMain = VYRA_Main::create(so);
+}
+
+AppHost::~AppHost()
+{
+    vRuntime->tweens().killAll();
+    if (vMain) vMain->removeFromParent();
+    vMain.reset();
+    Global::reset();
+    vRuntime.reset();
+}
+
+void AppHost::tick()
+{
+    if (vClock) vClock->advance(kTickMs);
+    vRuntime->pumpEvents();
+    vRuntime->tick();
+}
+
+void AppHost::stall(double seconds)
+{
+    if (vClock) vClock->advance(seconds * 1000.0);
+    vRuntime->pumpEvents();
+    vRuntime->tick();
+}
+
+std::string AppHost::stateValue(const std::string& key) const
+{
+    if (key == "screen") {
+        if (auto* s = dynamic_cast<ShellScreen*>(VYRA_Main::vMain.get())) return json::quote(s->screenName());
+        if (vMain && vMain->vMenuLogo) return json::quote("MenuLogo");
+        return json::quote("none");
+    }
+    if (key == "step") return json::number(vMain ? vMain->initStep() : 0);
+    if (key == "music") {
+        if (Global::vSound && !Global::vSound->musicName().empty()) return json::quote(Global::vSound->musicName());
+        return "null";
+    }
+    if (key == "missing") {
+        std::set<std::string> all(assets::missing().begin(), assets::missing().end());
+        for (auto& m : vRuntime->library().missing()) all.insert(m);
+        for (auto& m : VYRA_Lang::missingKeys()) all.insert(m);
+        if (Global::vSound)
+            for (auto& m : Global::vSound->missing()) all.insert(m);
+        return json::stringList({all.begin(), all.end()});
+    }
+    if (key == "objects") return json::number(double(DisplayObject::liveCount()));
+    if (key == "bitmapBytes") return json::number(double(BitmapData::liveBytes()));
+    if (key == "period") return json::quote(Global::getPeriod());
+    if (key == "lang") return Global::vLang ? json::quote(Global::vLang->vCur) : "null";
+    return GameState::value(key);
+}
+
+std::string AppHost::stateJson() const
+{
+    json::Object o;
+    for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
+                          "music", "missing", "objects", "bitmapBytes", "period", "lang"})
+        o.raw(k, stateValue(k));
+    return o.text();
+}
+
+std::string AppHost::sqlJson(const std::string& query, std::string* error)
+{
+    if (!Global::vSave) {
+        if (error) *error = "no database";
+        return "[]";
+    }
+    bool done = false;
+    std::string out = "[]";
+    Global::vSave->doSQL(query, {}, [&](const SqlRows& rows) {
+        std::vector<std::string> items;
+        for (auto& row : rows) {
+            json::Object o;
+            for (auto& [k, v] : row) {
+                if (v.isNull())
+                    o.null(k);
+                else if (v.isInt())
+                    o.num(k, double(v.toInt()));
+                else if (v.isReal())
+                    o.num(k, v.toReal());
+                else
+                    o.str(k, v.toText());
+            }
+            items.push_back(o.text());
+        }
+        out = json::list(items);
+        done = true;
+    });
+    for (int i = 0; i < 600 && !done; ++i) const_cast<AppHost*>(this)->tick();
+    if (!done && error) *error = "the statement did not answer";
+    return out;
+}
+
+} // namespace vyra

@@ -1,0 +1,59 @@
+#include "Tools/AutoResize.hpp"
+
+#include <cmath>
+
+#include "platform/display/DisplayObject.hpp"
+
+namespace vyra {
+
+FitRecord AutoResize::fit(double W, double H, double fw, double fh)
+{
+    fw = std::floor(fw);
+    fh = std::floor(fh);
+    double nw = W, nh = W * fh / fw;
+    if (nh > H) {
+        nw = H * fw / fh;
+        nh = H;
+    }
+    FitRecord r;
+    r.deltaX = (W - nw) / 2;
+    r.deltaY = (H - nh) / 2;
+    r.scaleX = nw / fw;
+    r.scaleY = nh / fh;
+    r.screenW = W;
+    r.screenH = H;
+    return r;
+}
+
+FitRecord AutoResize::doResize(Vec2 screen, DisplayObject& o, double fw, double fh)
+{
+    FitRecord r = fit(screen.x, screen.y, fw, fh);
+    o.setPosition(r.deltaX, r.deltaY);
+    o.setScaleX(r.scaleX);
+    o.setScaleY(r.scaleY);
+    return r;
+}
+
+GameLayout fitGame(double W, double H, double scoreSize)
+{
+    GameLayout g;
+    g.fit = AutoResize::fit(W, H, 610, 960);
+    g.sizeGameReal = {610, 960};
+    // A side band narrower than half the score strip: enlarge the area until the strip fits.
+    if (g.fit.deltaX > 0 && g.fit.deltaX / g.fit.scaleX < scoreSize / 2) {
+        double w = 610 + (scoreSize - 2 * g.fit.deltaX / g.fit.scaleX);
+        double h = w * 960 / 610;
+        g.sizeGameReal = {w, h};
+        g.fit = AutoResize::fit(W, H, w, h);
+    }
+    if (g.fit.deltaX > 0) {
+        g.type = 1;
+        g.x = 0; // the field touches the left edge; the strip lies at the right
+    } else {
+        g.type = 2;
+        g.x = g.fit.deltaX;
+    }
+    return g;
+}
+
+} // namespace vyra

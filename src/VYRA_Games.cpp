@@ -1,0 +1,220 @@
+#include "VYRA_Games.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "Global.hpp"
+#include "VYRA_Main.hpp"
+#include "bitmapkit/Toolz.hpp"
+#include "bitmapkit/bitmapClip.hpp"
+#include "bitmapkit/mcToBitmapAS3.hpp"
+#include "bitmapkit/mcToBitmapQueue.hpp"
+#include "platform/app/Runtime.hpp"
+#include "platform/art/Library.hpp"
+#include "platform/display/MovieClip.hpp"
+
+namespace vyra {
+
+namespace {
+struct Row {
+    int id;
+    int variant;
+    int iaEval;
+    const char* statId;
+};
+
+// The registration table, in list order: the order of playable games, mosaic pages and the
+// default of the known-games list.
+constexpr Row kTable[] = {
+    {107, 3, 7, "Razorizu"},     {106, 1, 8, "Ruvedu"},         {209, 1, 6, "DuzevArore"},
+    {210, 1, 4, "ZaruvUdorir"},  {109, 2, 1, "PasseTrappe"},    {108, 1, 5, "Reviva"},
+    {206, 1, 3, "Tango"},        {111, 1, 7, "DogDog"},         {110, 1, 6, "Diravi"},
+    {127, 1, 0, "Duck"},         {217, 1, 4, "Whack A Ghost"},  {212, 1, 4, "ZazezIred"},
+    {204, 1, 4, "Zuzedav"},      {202, 3, 6, "Rivuzideda"},     {214, 1, 4, "Catapult"},
+    {118, 1, 4, "Fasttrack"},    {121, 1, 7, "NailsinChain"},   {124, 1, 0, "Brochette"},
+    {207, 1, 3, "Davuruv"},      {102, 1, 4, "MirrorMatch"},    {105, 1, 3, "Wolf"},
+    {123, 1, 0, "Building"},     {116, 1, 4, "RoofJump"},       {103, 1, 4, "Chifoumi"},
+    {128, 1, 0, "Pizza"},        {122, 1, 0, "Rightisprice"},   {215, 1, 4, "HotSpot"},
+    {213, 1, 4, "Rure'v Ozevu"}, {211, 1, 4, "VudaDaruv"},      {101, 1, 0, "Pretzel"},
+    {216, 1, 4, "Ruvo ri Zavizoz"}, {129, 1, 0, "Puzzle"},      {117, 1, 5, "XRays"},
+    {218, 1, 4, "Ruviridararo Vuro"}, {219, 1, 4, "Zorur Ezarozad"}, {130, 1, 4, "Bonneteau"},
+    {132, 1, 4, "Valentins"},    {133, 1, 5, "Frogger"},        {220, 1, 1, "Planes"},
+    {203, 1, 1, "Roll"},         {134, 1, 3, "Bowling"},        {135, 1, 3, "DodorurorAvuva"},
+    {221, 1, 1, "Memory"},       {222, 1, 1, "BattleShip"},     {136, 1, 1, "ZeriRozadi"},
+    {137, 1, 1, "DerozIvo"},
+};
+
+struct ClassEntry {
+    std::type_index cls;
+    GameFactory make;
+};
+std::map<int, ClassEntry>& classes()
+{
+    static std::map<int, ClassEntry> m;
+    return m;
+}
+
+constexpr int kIconCategory = 1;
+constexpr double kIconHalf = 75;     // icons are converted on a 150 x 150 unit square
+constexpr double kIconDownscale = 32;
+} // namespace
+
+bool VYRA_Games::registerClass(int id, std::type_index cls, GameFactory make)
+{
+    classes().insert_or_assign(id, ClassEntry{cls, std::move(make)});
+    return true;
+}
+
+VYRA_Games::VYRA_Games()
+{
+    for (const Row& r : kTable) {
+        auto it = classes().find(r.id);
+        if (it == classes().end()) continue; // that game is not built
+        auto g = std::make_shared<MyGame>();
+        g->vId = r.id;
+        g->vGame = it->second.make;
+        g->vClass = it->second.cls;
+        g->vVariant = r.variant;
+        g->vIcon = "G" + std::to_string(r.id) + "_Icon";
+        g->vIAEval = r.iaEval;
+        g->vStatId = r.statId;
+        g->vIAReady = r.iaEval > 0;
+        g->vCategory = kIconCategory;
+        vGames.push_back(std::move(g));
+    }
+}
+
+void VYRA_Games::initTitles()
+{
+    for (auto& g : vGames) g->vTitle = Global::getText("Game" + std::to_string(g->vId) + "_title");
+}
+
+std::string VYRA_Games::getGameTitle(int id) const
+{
+    auto g = getGameFromId(id);
+    return g ? g->vTitle : std::string();
+}
+
+GamePtr VYRA_Games::getGameFromId(int id) const
+{
+    for (auto& g : vGames)
+        if (g->vId == id) return g;
+    return nullptr;
+}
+
+int VYRA_Games::getGameId(const DisplayObject& game) const { return getGameIdFromClass(typeid(game)); }
+
+int VYRA_Games::getGameIdFromClass(std::type_index cls) const
+{
+    for (auto& g : vGames)
+        if (g->vClass == cls) return g->vId;
+    return 0;
+}
+
+std::vector<GamePtr> VYRA_Games::getPlayableGames(bool) const
+{
+    std::vector<GamePtr> out;
+    for (auto& g : vGames) {
+        if (g->vCategory < 1 || g->vCategory > 3) continue;
+        if (Global::configNumber("games_category_" + std::to_string(g->vCategory)) == 1) out.push_back(g);
+    }
+    return out;
+}
+
+int VYRA_Games::getNbTotalGames() const { return static_cast<int>(getPlayableGames().size()); }
+
+std::vector<GamePtr> VYRA_Games::getCategory(int category) const
+{
+    std::vector<GamePtr> out;
+    if (category == 5) return vGames;
+    if (category == 0) {
+        for (auto& g : vGames)
+            if (g->vIAReady) out.push_back(g);
+        std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a->vId < b->vId; });
+        return out;
+    }
+    for (auto& g : vGames)
+        if (g->vCategory == category) out.push_back(g);
+    return out;
+}
+
+std::vector<int> VYRA_Games::getFirstGames(bool longList) const
+{
+    size_t n = std::min<size_t>(longList ? 30 : 7, vGames.size());
+    std::vector<int> ids;
+    for (size_t i = 0; i < n; ++i) ids.push_back(vGames[i]->vId);
+    return ids;
+}
+
+GamePtr VYRA_Games::getNextRandomGame()
+{
+    if (!vHasDeck) {
+        vShuffleList.clear();
+        for (auto& g : getPlayableGames())
+            if (g != vShuffleLastGame) vShuffleList.push_back(g);
+        kit::Toolz::shuffleTab(vShuffleList);
+        vHasDeck = true;
+    }
+    if (vShuffleList.empty()) {
+        vHasDeck = false;
+        return nullptr;
+    }
+    GamePtr g = vShuffleList.back();
+    vShuffleList.pop_back();
+    vShuffleLastGame = g;
+    if (vShuffleList.empty()) vHasDeck = false;
+    return g;
+}
+
+void VYRA_Games::initIcons(std::function<void()> callback)
+{
+    Global::destroyCache(Global::vImagesIcons);
+    auto queue = kit::mcToBitmapQueue::create();
+    vIconQueue = queue;
+    auto& lib = Runtime::get().library();
+    for (auto& g : vGames) {
+        auto holder = Sprite::make();
+        auto icon = lib.create(g->vIcon);
+        auto mask = lib.create("GameIconMask");
+        if (icon) holder->addChild(icon);
+        if (mask) {
+            holder->addChild(mask);
+            if (icon) icon->setMask(mask);
+        }
+        Global::vImagesIcons[std::to_string(g->vId)] = kit::mcToBitmapAS3::create(
+            holder, {.frames = std::string("1"),
+                     .resolution = Global::vResolution,
+                     .transparent = true,
+                     .limitRect = Rect{-kIconHalf, -kIconHalf, 2 * kIconHalf, 2 * kIconHalf},
+                     .downscale = kIconDownscale,
+                     .callback = queue});
+    }
+    queue->startConversion([this, callback] {
+        vIconQueue.reset();
+        if (callback) callback();
+    });
+}
+
+std::shared_ptr<Container> VYRA_Games::getIcon(int id, double scale) const
+{
+    auto box = Sprite::make();
+    auto it = Global::vImagesIcons.find(std::to_string(id));
+    if (it == Global::vImagesIcons.end() || !it->second) return box;
+    auto player = kit::bitmapClip::create(it->second);
+    player->setScale(scale);
+    box->addChild(player);
+    return box;
+}
+
+std::shared_ptr<Container> MyGame::getIcon(double scale) const
+{
+    if (!Global::vGames) return Sprite::make();
+    return Global::vGames->getIcon(vId, scale);
+}
+
+void VYRA_Games::doShortCut()
+{
+    if (Global::vMain) Global::vMain->launchMenuByName("MainMenuVYRA");
+}
+
+} // namespace vyra

@@ -1,0 +1,81 @@
+#pragma once
+/// The registry of the mini-games: one record per game, in a fixed list order, with titles,
+/// icons, which games can be played, and a shuffled deck for random deals.
+///
+/// The registration table names all 46 games; a game enters the registry only when its
+/// class exists (it registers itself with VYRA_REGISTER_GAME in its own source file).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace vyra {
+
+class DisplayObject;
+class Container;
+
+using GameFactory = std::function<std::shared_ptr<DisplayObject>()>;
+
+/// The record of one game.
+class MyGame {
+public:
+    int vId = 0;
+    GameFactory vGame;
+    std::type_index vClass = typeid(void);
+    int vVariant = 1;
+    std::string vIcon;   ///< icon clip class, "G" + id + "_Icon"
+    std::string vTitle;  ///< in the current language; empty until the titles are read
+    int vCategory = -1;
+    int vIAEval = 0;
+    bool vIAReady = false;
+    std::string vStatId = "none";
+
+    /// The registry's icon of this game, scaled.
+    std::shared_ptr<Container> getIcon(double scale = 1) const;
+};
+using GamePtr = std::shared_ptr<MyGame>;
+
+class VYRA_Games {
+public:
+    /// Registers the games of the table whose classes exist, in table order.
+    VYRA_Games();
+
+    /// Called once per game class, at program start (see VYRA_REGISTER_GAME).
+    static bool registerClass(int id, std::type_index cls, GameFactory make);
+
+    void initTitles();
+    std::string getGameTitle(int id) const;
+    GamePtr getGameFromId(int id) const;
+    /// The id of the record whose class is exactly the object's class, 0 if none.
+    int getGameId(const DisplayObject& game) const;
+    int getGameIdFromClass(std::type_index cls) const;
+    std::vector<GamePtr> getPlayableGames(bool = false) const;
+    int getNbTotalGames() const;
+    /// 5: every game; 0: games with a computer rating, by id; other: that category.
+    std::vector<GamePtr> getCategory(int category) const;
+    std::vector<int> getFirstGames(bool longList = false) const;
+    /// The next game of the deck; never the same game twice in a row.
+    GamePtr getNextRandomGame();
+    /// Converts every icon into Global::vImagesIcons, then calls back.
+    void initIcons(std::function<void()> callback);
+    std::shared_ptr<Container> getIcon(int id, double scale = 1) const;
+    /// Launches the home screen after the usual delay.
+    void doShortCut();
+
+    const std::vector<GamePtr>& games() const { return vGames; }
+
+private:
+    std::vector<GamePtr> vGames;
+    std::vector<GamePtr> vShuffleList;
+    bool vHasDeck = false;
+    GamePtr vShuffleLastGame;
+    std::shared_ptr<void> vIconQueue;
+};
+
+} // namespace vyra
+
+#define VYRA_REGISTER_GAME(ID, CLASS)                                                             \
+    static const bool vyraGameRegistered##ID [[maybe_unused]] = ::vyra::VYRA_Games::registerClass( \
+        ID, typeid(CLASS), [] { return std::make_shared<CLASS>(); })

@@ -1,0 +1,341 @@
+#include "Driver.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "AppHost.hpp"
+#include "Tools/Json.hpp"
+#include "VYRA_Main.hpp"
+#include "platform/app/Runtime.hpp"
+#include "platform/display/Bitmap.hpp"
+#include "platform/display/Stage.hpp"
+
+namespace vyra::drive {
+
+namespace {
+constexpr int kTicksPerSecond = 60;
+constexpr int kTapFinger = 1000;
+constexpr double kDefaultUntil = 120;
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+int ticksOf(double seconds) { return static_cast<int>(std::lround(seconds * kTicksPerSecond)); }
+
+double parseNumber(const std::string& s, const char* what)
+{
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || (end && *end)) throw Failure(std::string("not a number for ") + what + ": " + s);
+    return v;
+}
+
+/// The JSON text of a state value, written back the way scripts write it: strings bare,
+/// lists comma-separated, null as "null".
+std::string plain(const std::string& json)
+{
+    if (json.size() >= 2 && json.front() == '"' && json.back() == '"') {
+        std::string s;
+        for (size_t i = 1; i + 1 < json.size(); ++i) {
+            if (json[i] == '\\' && i + 2 < json.size()) ++i;
+            s += json[i];
+        }
+        return s;
+    }
+    if (json.size() >= 2 && json.front() == '[' && json.back() == ']') {
+        std::string s;
+        for (size_t i = 1; i + 1 < json.size(); ++i)
+            if (json[i] != '"') s += json[i];
+        return s;
+    }
+    return json;
+}
+
+class Session {
+public:
+    explicit Session(const Options& o) : vOpts(o), vRandom(o.seed * 7919 + 17)
+    {
+        AppHostOptions h;
+        h.width = o.width;
+        h.height = o.height;
+        h.simulated = true;
+        h.seed = o.seed;
+        h.locale = o.locale;
+        h.date = o.date.value_or(Date{2025, 6, 15});
+        h.camera = o.camera;
+        if (o.dataDir.empty()) {
+            char tmpl[] = "/tmp/vyra-drive-XXXXXX";
+            char* d = mkdtemp(tmpl);
+            if (!d) throw std::runtime_error("cannot make a storage folder");
+            vTempDir = d;
+            h.dataDir = vTempDir;
+        } else {
+            std::filesystem::create_directories(o.dataDir);
+            h.dataDir = o.dataDir;
+        }
+        vHost = std::make_unique<AppHost>(h);
+        vHost->runtime().setLinksEnabled(false);
+    }
+
+    ~Session()
+    {
+        vHost.reset();
+        if (!vTempDir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(vTempDir, ec);
+        }
+    }
+
+    void ticks(int n)
+    {
+        for (int i = 0; i < n && !exited(); ++i) vHost->tick();
+    }
+    bool exited() { return vHost->runtime().quitting(); }
+
+    std::string value(const std::string& key)
+    {
+        if (key == "exited") return exited() ? "true" : "false";
+        return vHost->stateValue(key);
+    }
+    std::string state()
+    {
+        std::string s = vHost->stateJson();
+        s.pop_back();
+        return s + ",\"exited\":" + (exited() ? "true" : "false") + "}";
+    }
+
+    bool matches(const std::string& key, const std::string& want) { return plain(value(key)) == want; }
+
+    void run(const std::string& line)
+    {
+        std::istringstream in(line);
+        std::string cmd;
+        in >> cmd;
+        std::string rest;
+        std::getline(in, rest);
+        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+        std::vector<std::string> args;
+        {
+            std::istringstream a(rest);
+            std::string w;
+            while (a >> w) args.push_back(w);
+        }
+        auto arg = [&](size_t i, const char* what) -> const std::string& {
+            if (i >= args.size()) throw Failure(cmd + " needs " + what);
+            return args[i];
+        };
+        auto& rt = vHost->runtime();
+
+        if (cmd == "wait") {
+            ticks(ticksOf(parseNumber(arg(0, "seconds"), "wait")));
+        } else if (cmd == "until" || cmd == "expect") {
+            const std::string& kv = arg(0, "KEY=VALUE");
+            auto eq = kv.find('=');
+            if (eq == std::string::npos) throw Failure(cmd + " needs KEY=VALUE");
+            std::string key = kv.substr(0, eq), want = kv.substr(eq + 1);
+            if (cmd == "expect") {
+                if (!matches(key, want)) throw Failure("expected " + key + "=" + want + ", have " + plain(value(key)));
+            } else {
+                double limit = args.size() > 1 ? parseNumber(args[1], "until") : kDefaultUntil;
+                int n = ticksOf(limit);
+                int i = 0;
+                while (!matches(key, want)) {
+                    if (i++ >= n || exited()) {
+                        std::string within = args.size() > 1 ? args[1] : "120";
+                        throw Failure("no " + key + "=" + want + " within " + within + " s, have " + plain(value(key)));
+                    }
+                    vHost->tick();
+                }
+            }
+        } else if (cmd == "down" || cmd == "move") {
+            int f = static_cast<int>(parseNumber(arg(0, "a finger"), "finger"));
+            double x = parseNumber(arg(1, "X"), "X"), y = parseNumber(arg(2, "Y"), "Y");
+            vFingers[f] = {x, y};
+            rt.pushTouch(cmd == "down" ? TouchPhase::Down : TouchPhase::Move, f, x, y);
+        } else if (cmd == "up") {
+            int f = static_cast<int>(parseNumber(arg(0, "a finger"), "finger"));
+            Vec2 p = vFingers.count(f) ? vFingers[f] : Vec2{};
+            vFingers.erase(f);
+            rt.pushTouch(TouchPhase::Up, f, p.x, p.y);
+        } else if (cmd == "tap") {
+            double x = parseNumber(arg(0, "X"), "X"), y = parseNumber(arg(1, "Y"), "Y");
+            tap(x, y);
+        } else if (cmd == "type") {
+            rt.pushText(rest);
+        } else if (cmd == "enter") {
+            rt.pushKey("Return");
+        } else if (cmd == "back") {
+            rt.pushKey("Escape");
+        } else if (cmd == "deactivate") {
+            rt.pushLifecycle(Lifecycle::Deactivate);
+        } else if (cmd == "activate") {
+            rt.pushLifecycle(Lifecycle::Activate);
+        } else if (cmd == "stall") {
+            vHost->stall(parseNumber(arg(0, "seconds"), "stall"));
+        } else if (cmd == "monkey") {
+            monkey(parseNumber(arg(0, "seconds"), "monkey"));
+        } else if (cmd == "shot") {
+            auto pic = rt.screenshot();
+            if (!pic || !pic->savePng(arg(0, "a file"))) throw Failure("cannot write " + args[0]);
+        } else if (cmd == "state") {
+            std::cout << state() << std::endl;
+        } else if (cmd == "sql") {
+            std::string err;
+            std::string rows = vHost->sqlJson(rest, &err);
+            if (!err.empty()) throw Failure(err);
+            std::cout << rows << std::endl;
+        } else if (cmd == "bench") {
+            bench(parseNumber(arg(0, "seconds"), "bench"));
+        } else {
+            throw Failure("unknown command: " + cmd);
+        }
+    }
+
+private:
+    void tap(double x, double y)
+    {
+        auto& rt = vHost->runtime();
+        rt.pushTouch(TouchPhase::Down, kTapFinger, x, y);
+        ticks(3);
+        rt.pushTouch(TouchPhase::Up, kTapFinger, x, y);
+        ticks(1);
+    }
+
+    double rnd() { return vRandom.next(); }
+
+    void monkey(double seconds)
+    {
+        auto& rt = vHost->runtime();
+        int total = ticksOf(seconds);
+        double w = rt.stage().stageWidth(), h = rt.stage().stageHeight();
+        std::map<int, Vec2> held;
+        int nextFinger = 2000;
+        for (int t = 0; t < total && !exited(); ++t) {
+            double r = rnd();
+            if (r < 0.08 && held.size() < 4) {
+                int f = nextFinger++;
+                Vec2 p{rnd() * w, rnd() * h};
+                held[f] = p;
+                rt.pushTouch(TouchPhase::Down, f, p.x, p.y);
+            } else if (r < 0.20 && !held.empty()) {
+                auto it = std::next(held.begin(), static_cast<long>(rnd() * double(held.size())) % long(held.size()));
+                it->second = {std::clamp(it->second.x + (rnd() - 0.5) * 80, 0.0, w - 1),
+                              std::clamp(it->second.y + (rnd() - 0.5) * 80, 0.0, h - 1)};
+                rt.pushTouch(TouchPhase::Move, it->first, it->second.x, it->second.y);
+            } else if (r < 0.27 && !held.empty()) {
+                auto it = held.begin();
+                rt.pushTouch(TouchPhase::Up, it->first, it->second.x, it->second.y);
+                held.erase(it);
+            } else if (r < 0.272) {
+                // The back key, except where it would leave the application.
+                if (plain(value("screen")) != "MainMenuVYRA") rt.pushKey("Escape");
+            } else if (r < 0.2735) {
+                rt.pushLifecycle(Lifecycle::Deactivate);
+                vHost->tick();
+                vHost->stall(rnd() * 3);
+                rt.pushLifecycle(Lifecycle::Activate);
+            } else if (r < 0.275) {
+                vHost->stall(rnd() * 0.5);
+                continue;
+            }
+            vHost->tick();
+            if (t % 15 == 0) rt.draw();
+        }
+        for (auto& [f, p] : held) rt.pushTouch(TouchPhase::Up, f, p.x, p.y);
+        ticks(1);
+    }
+
+    void bench(double seconds)
+    {
+        auto& rt = vHost->runtime();
+        int n = std::max(1, ticksOf(seconds));
+        std::vector<double> tickMs, drawMs;
+        for (int i = 0; i < n && !exited(); ++i) {
+            int64_t t0 = nowNs();
+            vHost->tick();
+            int64_t t1 = nowNs();
+            rt.draw();
+            int64_t t2 = nowNs();
+            tickMs.push_back(double(t1 - t0) / 1e6);
+            drawMs.push_back(double(t2 - t1) / 1e6);
+        }
+        // The floor: one full-screen opaque picture drawn alone, measured the same way.
+        BitmapData floorPic(rt.pixelWidth(), rt.pixelHeight(), false, 0xFF3A6EA5);
+        for (int y = 0; y < floorPic.height(); y += 8) floorPic.fillRect({0, double(y), double(floorPic.width()), 4}, 0xFFFFD23F);
+        floorPic.markChanged();
+        std::vector<double> floorMs;
+        int floorRuns = std::clamp(n / 4, 10, 120);
+        for (int i = 0; i < floorRuns; ++i) floorMs.push_back(rt.measureFloorFrame(floorPic));
+        auto pct = [](std::vector<double> v, double p) {
+            if (v.empty()) return 0.0;
+            std::sort(v.begin(), v.end());
+            size_t k = static_cast<size_t>(std::ceil(p * double(v.size()))) - 1;
+            return v[std::min(k, v.size() - 1)];
+        };
+        json::Object o;
+        o.num("frames", double(drawMs.size()));
+        o.raw("tickMs", json::Object().num("p50", round3(pct(tickMs, 0.5))).num("p99", round3(pct(tickMs, 0.99))).text());
+        o.raw("drawMs", json::Object().num("p50", round3(pct(drawMs, 0.5))).num("p99", round3(pct(drawMs, 0.99))).text());
+        o.num("floorMs", round3(pct(floorMs, 0.5)));
+        std::cout << o.text() << std::endl;
+    }
+
+    static double round3(double v) { return std::round(v * 1000) / 1000; }
+    static int64_t nowNs();
+
+    Options vOpts;
+    SeededRandom vRandom;
+    std::string vTempDir;
+    std::unique_ptr<AppHost> vHost;
+    std::map<int, Vec2> vFingers;
+};
+
+int64_t Session::nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+int run(const Options& opts, std::istream& script)
+{
+    // The real application, headless: offscreen video and the dummy sound driver.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<Session> session;
+    try {
+        session = std::make_unique<Session>(opts);
+    } catch (const std::exception& e) {
+        std::cerr << "vyra-drive: cannot start: " << e.what() << "\n";
+        return 1;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        auto hash = line.find('#');
+        std::string body = hash == std::string::npos ? line : line.substr(0, hash);
+        body.erase(0, body.find_first_not_of(" \t\r"));
+        while (!body.empty() && (body.back() == ' ' || body.back() == '\t' || body.back() == '\r')) body.pop_back();
+        if (body.empty()) continue;
+        try {
+            session->run(body);
+        } catch (const std::exception& e) {
+            std::cerr << "vyra-drive: line " << number << ": " << body << ": " << e.what() << "\n";
+            std::cerr << session->state() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace vyra::drive
