@@ -22,6 +22,8 @@ std::function<void(const std::string&)> MenuLogo::vOpenUrl = [](const std::strin
     Runtime::get().openUrl(url);
 };
 
+VYRA_REGISTER_SCREEN("MenuLogo", MenuLogo);
+
 std::shared_ptr<MenuLogo> MenuLogo::create() { return std::make_shared<MenuLogo>(); }
 
 MenuLogo::MenuLogo()

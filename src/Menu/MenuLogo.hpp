@@ -30,6 +30,7 @@ public:
 
     /// Shows a start-up step and keeps the loading screen above anything added meanwhile.
     void setStep(int step);
+    std::string screenName() const override { return "MenuLogo"; }
     /// The "mailto:" link of the mail button.
     static std::string mailLink();
 

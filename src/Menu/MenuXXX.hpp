@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Global.hpp"
+#include "ShellScreen.hpp"
 #include "platform/app/Scope.hpp"
 #include "platform/display/DisplayObject.hpp"
 
@@ -18,16 +19,13 @@ namespace vyra {
 
 class Screen;
 
-class MenuXXX : public Container {
+class MenuXXX : public Container, public ShellScreen {
 public:
     MenuXXX();
     ~MenuXXX() override;
 
     /// The menu's image cache: null until the subclass fills it, null again once it has left.
     std::shared_ptr<ImageCache> vImages;
-
-    /// The hardware back key while this menu is the current screen; nothing by default.
-    virtual void onBackButton() {}
 
 protected:
     /// The subclass builds itself here.
