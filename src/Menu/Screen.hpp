@@ -81,7 +81,7 @@ public:
     /// screen's real top-left corner past the letterbox bands.
     std::shared_ptr<Container> addBack(ButtonCallback callback, double y = 0.0833, bool corner = true,
                                        bool clear = true);
-    /// The page title at the top right, its right edge at the position.
+    /// The page title, centred at the top right, pushed into the corner past the letterbox bands.
     void addTitle(const std::shared_ptr<DisplayObject>& title);
     /// Shrinks every element away (0.1 s) and takes the screen off its parent.
     void clearAll();
