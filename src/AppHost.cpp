@@ -1,6 +1,7 @@
 #include "AppHost.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "Global.hpp"
@@ -14,15 +15,12 @@
 #include "VYRA_Main.hpp"
 #include "platform/app/Paths.hpp"
 #include "platform/app/Runtime.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/Stage.hpp"
 
 namespace vyra {
-
-namespace {
-constexpr double kTickMs = 1000.0 / 60.0;
-}
 
 AppHost::AppHost(AppHostOptions opts) : vOpts(std::move(opts))
 {
@@ -47,15 +45,19 @@ AppHost::~AppHost()
     if (vMain) vMain->removeFromParent();
     vMain.reset();
     Global::reset();
+    Audio::shutdown();
     vRuntime.reset();
 }
 
 void AppHost::tick()
 {
-    if (vClock) vClock->advance(kTickMs);
+    // A tick lasts one frame of the runtime's rate: 1/60 s, or a second in the background.
+    if (vClock) vClock->advance(1000.0 / vRuntime->frameRate());
     vRuntime->pumpEvents();
     vRuntime->tick();
 }
+
+int64_t AppHost::millis() const { return vRuntime->clock().millis(); }
 
 void AppHost::stall(double seconds)
 {
@@ -84,6 +86,9 @@ std::string AppHost::stateValue(const std::string& key) const
             for (auto& m : Global::vSound->missing()) all.insert(m);
         return json::stringList({all.begin(), all.end()});
     }
+    if (key == "musicPos")
+        return Global::vSound ? json::number(std::round(Global::vSound->musicPosition())) : "null";
+    if (key == "active") return vRuntime->active() ? "true" : "false";
     if (key == "objects") return json::number(double(DisplayObject::liveCount()));
     if (key == "bitmapBytes") return json::number(double(BitmapData::liveBytes()));
     if (key == "period") return json::quote(Global::getPeriod());
@@ -95,7 +100,7 @@ std::string AppHost::stateJson() const
 {
     json::Object o;
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
-                          "music", "missing", "objects", "bitmapBytes", "period", "lang"})
+                          "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "active"})
         o.raw(k, stateValue(k));
     return o.text();
 }

@@ -43,6 +43,8 @@ public:
     /// Runs a statement through the database queue, ticking until it answers; the rows as JSON.
     std::string sqlJson(const std::string& query, std::string* error = nullptr);
     const AppHostOptions& options() const { return vOpts; }
+    /// The simulated (or real) milliseconds since start.
+    int64_t millis() const;
 
 private:
     AppHostOptions vOpts;

@@ -64,6 +64,40 @@ class Session {
 public:
     explicit Session(const Options& o) : vOpts(o), vRandom(o.seed * 7919 + 17)
     {
+        if (o.dataDir.empty()) {
+            char tmpl[] = "/tmp/vyra-drive-XXXXXX";
+            char* d = mkdtemp(tmpl);
+            if (!d) throw std::runtime_error("cannot make a storage folder");
+            vTempDir = d;
+            vOpts.dataDir = vTempDir;
+        } else {
+            std::filesystem::create_directories(o.dataDir);
+        }
+        start();
+    }
+
+    /// Starts the application afresh on the same storage, with the options given.
+    void restart(const std::vector<std::string>& args)
+    {
+        for (size_t i = 0; i + 1 < args.size(); i += 2) {
+            if (args[i] == "--locale") vOpts.locale = args[i + 1];
+            else if (args[i] == "--seed") vOpts.seed = std::strtoull(args[i + 1].c_str(), nullptr, 10);
+            else if (args[i] == "--date") {
+                Date d;
+                if (std::sscanf(args[i + 1].c_str(), "%d-%d-%d", &d.year, &d.month, &d.day) != 3)
+                    throw Failure("--date takes YYYY-MM-DD");
+                vOpts.date = d;
+            } else {
+                throw Failure("restart takes --locale, --seed and --date");
+            }
+        }
+        vHost.reset();
+        start();
+    }
+
+    void start()
+    {
+        const Options& o = vOpts;
         AppHostOptions h;
         h.width = o.width;
         h.height = o.height;
@@ -72,16 +106,7 @@ public:
         h.locale = o.locale;
         h.date = o.date.value_or(Date{2025, 6, 15});
         h.camera = o.camera;
-        if (o.dataDir.empty()) {
-            char tmpl[] = "/tmp/vyra-drive-XXXXXX";
-            char* d = mkdtemp(tmpl);
-            if (!d) throw std::runtime_error("cannot make a storage folder");
-            vTempDir = d;
-            h.dataDir = vTempDir;
-        } else {
-            std::filesystem::create_directories(o.dataDir);
-            h.dataDir = o.dataDir;
-        }
+        h.dataDir = o.dataDir;
         vHost = std::make_unique<AppHost>(h);
         vHost->runtime().setLinksEnabled(false);
     }
@@ -98,6 +123,13 @@ public:
     void ticks(int n)
     {
         for (int i = 0; i < n && !exited(); ++i) vHost->tick();
+    }
+    /// Runs ticks until `seconds` of simulated time have passed (ticks are longer while the
+    /// application is in the background).
+    void runFor(double seconds)
+    {
+        double end = double(vHost->millis()) + seconds * 1000.0 - 0.5;
+        while (double(vHost->millis()) < end && !exited()) vHost->tick();
     }
     bool exited() { return vHost->runtime().quitting(); }
 
@@ -136,7 +168,7 @@ public:
         auto& rt = vHost->runtime();
 
         if (cmd == "wait") {
-            ticks(ticksOf(parseNumber(arg(0, "seconds"), "wait")));
+            runFor(parseNumber(arg(0, "seconds"), "wait"));
         } else if (cmd == "until" || cmd == "expect") {
             const std::string& kv = arg(0, "KEY=VALUE");
             auto eq = kv.find('=');
@@ -146,10 +178,9 @@ public:
                 if (!matches(key, want)) throw Failure("expected " + key + "=" + want + ", have " + plain(value(key)));
             } else {
                 double limit = args.size() > 1 ? parseNumber(args[1], "until") : kDefaultUntil;
-                int n = ticksOf(limit);
-                int i = 0;
+                double end = double(vHost->millis()) + limit * 1000.0;
                 while (!matches(key, want)) {
-                    if (i++ >= n || exited()) {
+                    if (double(vHost->millis()) >= end || exited()) {
                         std::string within = args.size() > 1 ? args[1] : "120";
                         throw Failure("no " + key + "=" + want + " within " + within + " s, have " + plain(value(key)));
                     }
@@ -195,6 +226,27 @@ public:
             std::cout << rows << std::endl;
         } else if (cmd == "bench") {
             bench(parseNumber(arg(0, "seconds"), "bench"));
+        } else if (cmd == "restart") {
+            restart(args);
+        } else if (cmd == "expect-sql") {
+            // expect-sql QUERY => JSON: the rows of the query, exactly.
+            auto sep = rest.find(" => ");
+            if (sep == std::string::npos) throw Failure("expect-sql needs QUERY => JSON");
+            std::string err;
+            std::string rows = vHost->sqlJson(rest.substr(0, sep), &err);
+            if (!err.empty()) throw Failure(err);
+            std::string want = rest.substr(sep + 4);
+            if (rows != want) throw Failure("expected " + want + ", have " + rows);
+        } else if (cmd == "mark") {
+            vMarks[arg(0, "a key")] = parseNumber(plain(value(args[0])), "mark");
+        } else if (cmd == "expect-since") {
+            // expect-since KEY MIN MAX: the key moved by MIN..MAX since it was marked.
+            const std::string& key = arg(0, "a key");
+            double lo = parseNumber(arg(1, "MIN"), "MIN"), hi = parseNumber(arg(2, "MAX"), "MAX");
+            if (!vMarks.count(key)) throw Failure(key + " was not marked");
+            double d = parseNumber(plain(value(key)), "value") - vMarks[key];
+            if (d < lo || d > hi)
+                throw Failure(key + " moved by " + json::number(d) + ", not within " + args[1] + ".." + args[2]);
         } else {
             throw Failure("unknown command: " + cmd);
         }
@@ -297,6 +349,7 @@ private:
     std::string vTempDir;
     std::unique_ptr<AppHost> vHost;
     std::map<int, Vec2> vFingers;
+    std::map<std::string, double> vMarks;
 };
 
 int64_t Session::nowNs()

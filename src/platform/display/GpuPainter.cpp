@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -32,6 +33,8 @@ constexpr double kGrowthHeadroom = 1.5;
 constexpr uint64_t kBitmapKeepFrames = 300;
 constexpr uint64_t kRasterKeepFrames = 120;
 constexpr size_t kRastersPerOwner = 4;
+
+std::atomic<uint64_t> gRasters{0};
 
 double gridScale(double s)
 {
@@ -120,6 +123,7 @@ struct GpuCache::Impl {
         uint64_t version = 0;
         uint64_t lastRasterFrame = 0;
         std::weak_ptr<const DisplayObject> text;
+        bool owned = false;
     };
     std::unordered_map<uint64_t, Owner> vectors;
     std::unordered_map<const void*, Owner> texts;
@@ -246,6 +250,7 @@ struct GpuCache::Impl {
         ra.tint = tint;
         ra.lastUsed = frame;
         ++rasters;
+        ++gRasters;
         o.lastRasterFrame = frame;
         if (o.rasters.size() >= kRastersPerOwner) {
             auto oldest = std::min_element(o.rasters.begin(), o.rasters.end(),
@@ -272,12 +277,16 @@ struct GpuCache::Impl {
         auto self = field.weak_from_this();
         // A different field at the same address, or new content: start again.
         uint64_t version = field.contentVersion();
-        bool same = !o.text.owner_before(self) && !self.owner_before(o.text) && !o.text.expired();
+        // A field held by no shared pointer is known by its address alone.
+        bool owned = !self.expired();
+        bool same = owned ? (!o.text.owner_before(self) && !self.owner_before(o.text) && !o.text.expired())
+                          : !o.owned;
         const TextField::Layout& l = field.layout();
         if (!same || o.version != version) {
             for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
             o.rasters.clear();
             o.text = self;
+            o.owned = owned;
             o.version = version;
         }
         return raster(o, need, tint, l.drawBounds, [&](BitmapData& pic, const Matrix& m) {
@@ -342,7 +351,7 @@ struct GpuCache::Impl {
                     if (drop) SDL_DestroyTexture(ra.tex);
                     return drop;
                 });
-                if (texts && o.text.expired()) {
+                if (texts && o.owned && o.text.expired()) {
                     for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
                     o.rasters.clear();
                 }
@@ -358,6 +367,8 @@ struct GpuCache::Impl {
         });
     }
 };
+
+uint64_t gpuRasterCount() { return gRasters.load(); }
 
 GpuCache::GpuCache(SDL_Renderer* r) : vImpl(std::make_unique<Impl>(r)) {}
 GpuCache::~GpuCache() = default;
@@ -552,11 +563,23 @@ struct GpuPainter::State {
         flush();
         l.inMask = false;
         setTarget(l.target);
+    }
+
+    /// Keeps only what the mask covers (when the layer closes, over all it holds).
+    void applyMask()
+    {
+        Level& l = top();
+        if (!l.mask) return;
+        flush();
+        std::vector<SDL_Rect> clips;
+        std::swap(clips, l.clips);
+        applyClip();
         int tw = 0, th = 0;
         SDL_QueryTexture(l.mask, nullptr, nullptr, &tw, &th);
         Rect whole{double(l.ox), double(l.oy), double(l.w), double(l.h)};
         quad(l.mask, float(l.w) / tw, float(l.h) / th, whole, {}, {255, 255, 255, 255}, maskMode, SDL_ScaleModeNearest);
         flush();
+        std::swap(clips, l.clips);
         c.releaseTarget(l.mask);
         l.mask = nullptr;
     }
@@ -565,6 +588,7 @@ struct GpuPainter::State {
     {
         if (levels.size() < 2) return;
         if (top().inMask) endMask();
+        applyMask();
         flush();
         Level l = top();
         SDL_Texture* src = l.target;

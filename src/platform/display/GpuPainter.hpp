@@ -44,6 +44,9 @@ private:
     std::unique_ptr<Impl> vImpl;
 };
 
+/// How many times vector art or text has been rasterised for the screen, in the whole process.
+uint64_t gpuRasterCount();
+
 class GpuPainter : public Painter {
 public:
     GpuPainter(SDL_Renderer* r, GpuCache& cache, int width, int height);
