@@ -6,6 +6,7 @@
 // from the repository root). Each broken file prints one line naming file, line and what is wrong;
 // the exit status is 1 when anything is broken.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -24,6 +25,8 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    // Sounds are loaded, never played: no sound card is needed.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     using namespace vyra::assets;
     CheckOptions opts;
     bool check = false;
