@@ -15,6 +15,7 @@
 #include "VYRA_Main.hpp"
 #include "platform/app/Paths.hpp"
 #include "platform/app/Runtime.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/Stage.hpp"
@@ -44,6 +45,7 @@ AppHost::~AppHost()
     if (vMain) vMain->removeFromParent();
     vMain.reset();
     Global::reset();
+    Audio::shutdown();
     vRuntime.reset();
 }
 

@@ -19,4 +19,11 @@ inline const std::string& databasePassword()
 inline const char* const kDatabaseFile = "vyra3.db";
 inline const char* const kDatabaseSaltFile = "vyra3.salt";
 
+/// The address the loading screen's mail button writes to when start-up has stalled.
+inline const std::string& supportAddress()
+{
+    static const std::string value = "help@kestro.games";
+    return value;
+}
+
 } // namespace vyra::settings

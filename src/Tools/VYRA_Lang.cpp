@@ -129,7 +129,7 @@ void VYRA_Lang::read()
     if (in) source << in.rdbuf();
     if (!in || in.bad()) {
         if (vSetup.reportError)
-            vSetup.reportError("Lang ioErrorHandler : " + path + ": " + std::strerror(errno));
+            vSetup.reportError(path + ": " + std::strerror(errno));
         return;
     }
     if (vSetup.onRead) vSetup.onRead();
@@ -141,8 +141,8 @@ void VYRA_Lang::parse(const std::string& source)
     const XmlKeyedDoc doc = parseKeyedXml(source);
     if (!doc.ok) {
         if (vSetup.reportError)
-            vSetup.reportError("Lang parse error : " + fileName(vSetup.folder, vCur) + " line " +
-                               std::to_string(doc.errorLine) + ": " + doc.error);
+            vSetup.reportError(fileName(vSetup.folder, vCur) + " line " + std::to_string(doc.errorLine) +
+                               ": not well-formed XML: " + doc.error);
         return;
     }
     vTexts.clear();

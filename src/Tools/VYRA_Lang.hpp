@@ -48,7 +48,8 @@ struct LangSetup {
     std::function<void(std::function<void()>)> later;
     /// Told when the file has been read and is about to be parsed (start-up step 15).
     std::function<void()> onRead;
-    /// Error reports: a file that cannot be read or does not parse.
+    /// Told what went wrong when the file cannot be read or does not parse: the file and
+    /// the description of the fault (the caller adds the heading of its report).
     std::function<void(const std::string&)> reportError;
 };
 

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "Tools/VYRA_Lang.hpp"
+#include "bitmapkit/Toolz.hpp"
 #include "platform/display/TextField.hpp"
 
 namespace vyra {
@@ -19,8 +20,6 @@ constexpr double kRussianFactor = 0.8;
 constexpr double kRussianDrop = 5;
 /// The size a text of mixed sizes is taken to have.
 constexpr double kMixedSize = 12;
-/// Fitting stops here whether or not the text fits.
-constexpr double kSmallestSize = 6;
 
 const std::regex& sizeAttribute()
 {
@@ -58,16 +57,6 @@ std::string withoutFaceAndSize(const std::string& html)
     return out;
 }
 
-/// Lowers the size of the whole text a point at a time, moving the field 0.5 unit down
-/// each time, until the text fits.
-void reduceToFit(TextField& field)
-{
-    while (field.overflows() && field.format().size > kSmallestSize) {
-        field.setSize(std::floor(field.format().size) - 1);
-        field.setY(field.y() + 0.5);
-    }
-}
-
 } // namespace
 
 void VYRA_Lang::checkSans(TextField& field, bool reduce) const
@@ -87,7 +76,7 @@ void VYRA_Lang::checkSans(TextField& field, bool reduce) const
         if (field.isHtml()) field.setHtmlText(withoutFaceAndSize(field.htmlText()));
         field.setLanguage(vCur);
     }
-    if (reduce) reduceToFit(field);
+    if (reduce) kit::Toolz::textReduce(field);
 }
 
 } // namespace vyra

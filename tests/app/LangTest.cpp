@@ -147,7 +147,7 @@ TEST(Lang, ReadsOnALaterFrameAndNeverCallsBackWhenGoneOrBroken)
     VYRA_Lang unreadable(setup(kFixtures + "/nowhere", "fr"), [&] { ++ready; });
     queued.at(0)();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("Lang ioErrorHandler : ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find("nowhere/text_fr.xml: No such file"), std::string::npos) << errors[0];
 
     queued.clear();
     FolderWith broken("broken_xml");
@@ -156,6 +156,8 @@ TEST(Lang, ReadsOnALaterFrameAndNeverCallsBackWhenGoneOrBroken)
     EXPECT_EQ(ready, 1);
     EXPECT_FALSE(malformed.ready());
     EXPECT_EQ(read, 2); // the good file and the malformed one were read
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find("text_it.xml line 4: not well-formed XML"), std::string::npos) << errors[1];
 }
 
 TEST(LangCheck, ShippedLanguageFilesPass)

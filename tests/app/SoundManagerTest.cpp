@@ -29,6 +29,7 @@ protected:
     {
         sound.reset();
         RuntimeFixture::TearDown();
+        Audio::shutdown();
     }
     void setVolumes(const Value& music, const Value& sfx)
     {
@@ -101,10 +102,12 @@ TEST_F(SoundManagerTest, PassesEndTheirCallbackOnceAndKillSkipsIt)
     EXPECT_EQ(done, 1);
     EXPECT_EQ(sound->effectCount(), 0);
 
-    // loops 0 plays one pass; a post-wait holds the callback back after the last one.
-    int late = 0;
-    sound->playFX(kShort, 1, 0, [&] { ++late; }, 1.0);
+    // loops 0 plays one pass; a post-wait holds the callback back after the last pass.
+    int once = 0, late = 0;
+    sound->playFX(kShort, 1, 0, [&] { ++once; });
+    sound->playFX(kShort, 1, 1, [&] { ++late; }, 1.0);
     seconds(pass + 0.5);
+    EXPECT_EQ(once, 1);
     EXPECT_EQ(late, 0);
     seconds(0.7);
     EXPECT_EQ(late, 1);

@@ -182,6 +182,24 @@ TEST(ArtLoaderTest, MotionIsCutAtTheEndOfItsRange)
     EXPECT_DOUBLE_EQ(*keys[1].x, 30);
 }
 
+TEST(ArtLoaderTest, ScriptValuesKeepQuotedText)
+{
+    // Separators inside quotes belong to the value: the kit reads such text as actions.
+    auto defs = parseClipFile(R"svg(<svg xmlns="http://www.w3.org/2000/svg">
+<symbol id="Talker" data-frames="3" data-vars="vTitle='Big sheep' vLimit=3"
+        data-script="2:set vAnims='mcHead.gotoAndStop(&quot;win&quot;); once'; stop">
+  <circle r="2"/>
+</symbol></svg>)svg",
+                              kArt + "inline.svg");
+    ASSERT_EQ(defs.size(), 1u);
+    EXPECT_EQ(asText(defs[0]->vars.at("vTitle")), "Big sheep");
+    EXPECT_EQ(asNumber(defs[0]->vars.at("vLimit")), 3);
+    auto& two = defs[0]->actions.at(2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(asText(two[0].value), "mcHead.gotoAndStop(\"win\"); once");
+    EXPECT_EQ(two[1].kind, FrameAction::Kind::Stop);
+}
+
 TEST(ArtLoaderTest, MasksPointAtTheirTracks)
 {
     Library lib;

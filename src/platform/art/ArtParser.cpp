@@ -44,6 +44,33 @@ std::vector<std::string> split(std::string_view s, std::string_view seps)
     return out;
 }
 
+/// Like split, but separators inside quotes or parentheses do not count (script values).
+std::vector<std::string> splitTop(std::string_view s, std::string_view seps)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    char quote = 0;
+    int depth = 0;
+    for (char c : s) {
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && depth > 0) {
+            --depth;
+        } else if (depth == 0 && seps.find(c) != std::string_view::npos) {
+            if (!trim(cur).empty()) out.push_back(trim(cur));
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    if (!trim(cur).empty()) out.push_back(trim(cur));
+    return out;
+}
+
 std::string lower(std::string s)
 {
     for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -341,7 +368,7 @@ private:
                             std::to_string(def.frames) + ")");
         }
         if (hasAttr(n, "data-vars"))
-            for (auto& item : split(attr(n, "data-vars"), " \t\n\r;")) {
+            for (auto& item : splitTop(attr(n, "data-vars"), " \t\n\r;")) {
                 auto eq = item.find('=');
                 if (eq == std::string::npos || !isIdentifier(item.substr(0, eq)))
                     fail(n, "bad variable \"" + item + "\" (write name=value)");
@@ -1050,7 +1077,7 @@ private:
         if (frame > def.frames)
             fail(line, "script at frame " + std::to_string(frame) + " is past the last frame (" +
                            std::to_string(def.frames) + ")");
-        for (auto& st : split(body, ";\n"))
+        for (auto& st : splitTop(body, ";\n"))
             def.actions[frame].push_back(statement(def, st, line));
     }
 
@@ -1065,7 +1092,7 @@ private:
         if (hasAttr(n, "data-script")) {
             // "1:stop; 40:gotoAndPlay(wait); play" — a statement without a frame joins the one before.
             std::string frame;
-            for (auto& st : split(attr(n, "data-script"), ";")) {
+            for (auto& st : splitTop(attr(n, "data-script"), ";")) {
                 auto colon = st.find(':');
                 std::string body = st;
                 if (colon != std::string::npos && isFramePrefix(trim(st.substr(0, colon)))) {

@@ -104,8 +104,14 @@ void Library::addFolder(const std::string& folder)
     std::error_code ec;
     std::vector<std::string> found;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        // bg/ holds backdrops: plain pictures that the build renders, not clip files.
+        if (it.depth() == 0 && it->is_directory() && it->path().filename() == "bg") {
+            it.disable_recursion_pending();
+            continue;
+        }
         if (it->is_regular_file() && it->path().extension() == ".svg") found.push_back(it->path().string());
+    }
     std::sort(found.begin(), found.end());
     for (auto& p : found) addFile(p);
 }

@@ -202,7 +202,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& m, const ColorT
         CairoPainter painter(*this, {.best = bestQuality, .smoothing = smoothing, .clip = clip});
         bool layered = blend != BlendMode::Normal && blend != BlendMode::Layer;
         if (layered) painter.beginLayer(painter.viewport());
-        paintTree(painter, source, m, ct);
+        paintSource(painter, source, m, ct);
         if (layered) painter.endLayer(1, blend, {});
     }
     if (!vTransparent) forceOpaque(vPixels.data(), vPixels.size());

@@ -32,7 +32,9 @@ public:
     void fillRect(const Rect& r, uint32_t argb);
     /// Copies a rectangle of `src` to `dest` (pixels replaced, not blended).
     void copyPixels(const BitmapData& src, const Rect& srcRect, Vec2 dest);
-    /// Draws a display object (and its children) into this picture through `m`.
+    /// Draws a display object (and its children) into this picture through `m`. The object's
+    /// own position, scale, rotation, alpha and colour transform are left out: `m` and `ct`
+    /// alone place and colour it.
     void draw(const DisplayObject& source, const Matrix& m = {}, const ColorTransform& ct = {},
               BlendMode blend = BlendMode::Normal, const Rect* clip = nullptr, bool smoothing = true,
               bool bestQuality = true);

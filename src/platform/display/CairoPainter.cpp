@@ -216,15 +216,7 @@ void CairoPainter::beginMask()
 void CairoPainter::endMask()
 {
     Level& l = *vLevels.back();
-    if (!l.inMask) return;
-    l.inMask = false;
-    cairo_surface_flush(l.maskSurface);
-    cairo_save(l.cr);
-    cairo_identity_matrix(l.cr);
-    cairo_set_operator(l.cr, CAIRO_OPERATOR_DEST_IN);
-    cairo_set_source_surface(l.cr, l.maskSurface, 0, 0);
-    cairo_paint(l.cr);
-    cairo_restore(l.cr);
+    l.inMask = false; // the mask is applied when the layer closes, over all it holds
 }
 
 void CairoPainter::endLayer(double alpha, BlendMode blend, const FilterList& filters)
@@ -233,6 +225,16 @@ void CairoPainter::endLayer(double alpha, BlendMode blend, const FilterList& fil
     if (vLevels.back()->inMask) endMask();
     std::unique_ptr<Level> l = std::move(vLevels.back());
     vLevels.pop_back();
+    if (l->maskSurface) {
+        cairo_surface_flush(l->maskSurface);
+        cairo_save(l->cr);
+        cairo_identity_matrix(l->cr);
+        cairo_reset_clip(l->cr);
+        cairo_set_operator(l->cr, CAIRO_OPERATOR_DEST_IN);
+        cairo_set_source_surface(l->cr, l->maskSurface, 0, 0);
+        cairo_paint(l->cr);
+        cairo_restore(l->cr);
+    }
     cairo_surface_flush(l->surface);
     if (!filters.empty()) {
         auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(l->surface));

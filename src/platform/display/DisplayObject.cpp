@@ -316,11 +316,13 @@ void Container::addChildAt(const std::shared_ptr<DisplayObject>& child, size_t i
 {
     if (!child || child.get() == this) return;
     if (child->vParent == this) {
-        // Restacking: no leaving, no stage events.
-        auto it = std::find(vChildren.begin(), vChildren.end(), child);
+        // Restacking: no leaving, no stage events. `child` may refer to an element of this
+        // very list (setChildIndex passes one), so hold it before the list changes.
+        auto keep = child;
+        auto it = std::find(vChildren.begin(), vChildren.end(), keep);
         vChildren.erase(it);
         index = std::min(index, vChildren.size());
-        vChildren.insert(vChildren.begin() + static_cast<long>(index), child);
+        vChildren.insert(vChildren.begin() + static_cast<long>(index), keep);
         return;
     }
     auto keep = child;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -32,6 +33,8 @@ constexpr double kGrowthHeadroom = 1.5;
 constexpr uint64_t kBitmapKeepFrames = 300;
 constexpr uint64_t kRasterKeepFrames = 120;
 constexpr size_t kRastersPerOwner = 4;
+
+std::atomic<uint64_t> gRasters{0};
 
 double gridScale(double s)
 {
@@ -120,9 +123,12 @@ struct GpuCache::Impl {
         uint64_t version = 0;
         uint64_t lastRasterFrame = 0;
         std::weak_ptr<const DisplayObject> text;
+        bool owned = false;
     };
     std::unordered_map<uint64_t, Owner> vectors;
     std::unordered_map<const void*, Owner> texts;
+    /// Leaves drawn with their filters baked in, by object.
+    std::unordered_map<const void*, Owner> filtered;
 
     struct Target {
         SDL_Texture* tex = nullptr;
@@ -150,6 +156,9 @@ struct GpuCache::Impl {
             for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
         for (auto& [k, o] : texts)
             for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+        for (auto& [k, o] : filtered)
+            for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+        filtered.clear();
         if (white) SDL_DestroyTexture(white);
         white = nullptr;
         for (auto& t : targets) SDL_DestroyTexture(t.tex);
@@ -246,6 +255,7 @@ struct GpuCache::Impl {
         ra.tint = tint;
         ra.lastUsed = frame;
         ++rasters;
+        ++gRasters;
         o.lastRasterFrame = frame;
         if (o.rasters.size() >= kRastersPerOwner) {
             auto oldest = std::min_element(o.rasters.begin(), o.rasters.end(),
@@ -272,17 +282,55 @@ struct GpuCache::Impl {
         auto self = field.weak_from_this();
         // A different field at the same address, or new content: start again.
         uint64_t version = field.contentVersion();
-        bool same = !o.text.owner_before(self) && !self.owner_before(o.text) && !o.text.expired();
+        // A field held by no shared pointer is known by its address alone.
+        bool owned = !self.expired();
+        bool same = owned ? (!o.text.owner_before(self) && !self.owner_before(o.text) && !o.text.expired())
+                          : !o.owned;
         const TextField::Layout& l = field.layout();
         if (!same || o.version != version) {
             for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
             o.rasters.clear();
             o.text = self;
+            o.owned = owned;
             o.version = version;
         }
         return raster(o, need, tint, l.drawBounds, [&](BitmapData& pic, const Matrix& m) {
             CairoPainter p(pic);
             p.drawText(field, m, tint, BlendMode::Normal);
+        });
+    }
+
+    /// A leaf (text or shape) with its filters applied, rasterised once per content, filters
+    /// and scale, like text.
+    const Raster* filteredRaster(const DisplayObject& obj, double need, const ColorTransform& tint,
+                                 const FilterList& filters)
+    {
+        Owner& o = filtered[&obj];
+        auto self = obj.weak_from_this();
+        uint64_t version = obj.contentVersion();
+        for (const auto& f : filters)
+            for (double v : {f.blurX, f.blurY, f.distance, f.angle, f.strength, f.alpha, double(f.color),
+                             double(int(f.kind)), double(f.inner), double(f.knockout)})
+                version = version * 1000003u ^ std::hash<double>()(v);
+        bool owned = !self.expired();
+        bool same = owned ? (!o.text.owner_before(self) && !self.owner_before(o.text) && !o.text.expired())
+                          : !o.owned;
+        if (!same || o.version != version) {
+            for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+            o.rasters.clear();
+            o.text = self;
+            o.owned = owned;
+            o.version = version;
+        }
+        double reach = 0;
+        for (const auto& f : filters) reach += f.reach();
+        Rect b = obj.localBounds();
+        if (auto* tf = dynamic_cast<const TextField*>(&obj)) b = tf->layout().drawBounds;
+        b = Rect{b.x - reach, b.y - reach, b.w + 2 * reach, b.h + 2 * reach};
+        return raster(o, need, tint, b, [&](BitmapData& pic, const Matrix& m) {
+            CairoPainter p(pic);
+            obj.paintSelf(p, m, tint);
+            for (const auto& f : scaledFilters(filters, std::hypot(m.a, m.b))) pic.applyFilter(f);
         });
     }
 
@@ -342,7 +390,7 @@ struct GpuCache::Impl {
                     if (drop) SDL_DestroyTexture(ra.tex);
                     return drop;
                 });
-                if (texts && o.text.expired()) {
+                if (texts && o.owned && o.text.expired()) {
                     for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
                     o.rasters.clear();
                 }
@@ -351,6 +399,7 @@ struct GpuCache::Impl {
         };
         pruneOwners(vectors, false);
         pruneOwners(texts, true);
+        pruneOwners(filtered, true);
         std::erase_if(targets, [&](Target& t) {
             bool drop = !t.busy && frame - t.lastUsed > kRasterKeepFrames;
             if (drop) SDL_DestroyTexture(t.tex);
@@ -358,6 +407,8 @@ struct GpuCache::Impl {
         });
     }
 };
+
+uint64_t gpuRasterCount() { return gRasters.load(); }
 
 GpuCache::GpuCache(SDL_Renderer* r) : vImpl(std::make_unique<Impl>(r)) {}
 GpuCache::~GpuCache() = default;
@@ -370,6 +421,7 @@ size_t GpuCache::textureCount() const
     size_t n = vImpl->bitmaps.size() + vImpl->tints.size() + vImpl->targets.size();
     for (auto& [k, o] : vImpl->vectors) n += o.rasters.size();
     for (auto& [k, o] : vImpl->texts) n += o.rasters.size();
+    for (auto& [k, o] : vImpl->filtered) n += o.rasters.size();
     return n;
 }
 
@@ -552,11 +604,23 @@ struct GpuPainter::State {
         flush();
         l.inMask = false;
         setTarget(l.target);
+    }
+
+    /// Keeps only what the mask covers (when the layer closes, over all it holds).
+    void applyMask()
+    {
+        Level& l = top();
+        if (!l.mask) return;
+        flush();
+        std::vector<SDL_Rect> clips;
+        std::swap(clips, l.clips);
+        applyClip();
         int tw = 0, th = 0;
         SDL_QueryTexture(l.mask, nullptr, nullptr, &tw, &th);
         Rect whole{double(l.ox), double(l.oy), double(l.w), double(l.h)};
         quad(l.mask, float(l.w) / tw, float(l.h) / th, whole, {}, {255, 255, 255, 255}, maskMode, SDL_ScaleModeNearest);
         flush();
+        std::swap(clips, l.clips);
         c.releaseTarget(l.mask);
         l.mask = nullptr;
     }
@@ -565,6 +629,7 @@ struct GpuPainter::State {
     {
         if (levels.size() < 2) return;
         if (top().inMask) endMask();
+        applyMask();
         flush();
         Level l = top();
         SDL_Texture* src = l.target;
@@ -640,6 +705,15 @@ void GpuPainter::drawText(const TextField& field, const Matrix& m, const ColorTr
     if (!m.invertible() || !vS->visible(field.layout().drawBounds, m)) return;
     ColorSplit cs = splitColor(ct);
     vS->drawRaster(vS->c.textRaster(field, shownScale(m), cs.tint), m, cs.vertex, blend);
+}
+
+bool GpuPainter::drawFilteredLeaf(const DisplayObject& leaf, const Matrix& m, const ColorTransform& ct,
+                                  BlendMode blend)
+{
+    if (!m.invertible()) return true;
+    ColorSplit cs = splitColor(ct);
+    vS->drawRaster(vS->c.filteredRaster(leaf, shownScale(m), cs.tint, leaf.filters), m, cs.vertex, blend);
+    return true;
 }
 
 void GpuPainter::beginLayer(const Rect& deviceRect)

@@ -44,6 +44,9 @@ private:
     std::unique_ptr<Impl> vImpl;
 };
 
+/// How many times vector art or text has been rasterised for the screen, in the whole process.
+uint64_t gpuRasterCount();
+
 class GpuPainter : public Painter {
 public:
     GpuPainter(SDL_Renderer* r, GpuCache& cache, int width, int height);
@@ -53,6 +56,8 @@ public:
                     bool smooth) override;
     void drawVector(const VectorArt& art, const Matrix& m, const ColorTransform& ct, BlendMode blend) override;
     void drawText(const TextField& field, const Matrix& m, const ColorTransform& ct, BlendMode blend) override;
+    bool drawFilteredLeaf(const DisplayObject& leaf, const Matrix& m, const ColorTransform& ct,
+                          BlendMode blend) override;
     void beginLayer(const Rect& deviceRect) override;
     void beginMask() override;
     void endMask() override;

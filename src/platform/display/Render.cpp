@@ -33,7 +33,7 @@ bool needsLayer(const DisplayObject& o)
 double pixelScale(const Matrix& m) { return std::sqrt(std::abs(m.determinant())); }
 
 void paintNode(Painter& painter, const DisplayObject& o, const Matrix& parentM, const ColorTransform& parentCt,
-               bool isRoot);
+               bool isRoot, bool asSource = false);
 
 void paintContent(Painter& painter, const DisplayObject& o, const Matrix& m, const ColorTransform& ct)
 {
@@ -46,18 +46,24 @@ void paintContent(Painter& painter, const DisplayObject& o, const Matrix& m, con
 }
 
 void paintNode(Painter& painter, const DisplayObject& o, const Matrix& parentM, const ColorTransform& parentCt,
-               bool isRoot)
+               bool isRoot, bool asSource)
 {
     if (!isRoot && (!o.visible() || o.isMask())) return;
-    Matrix m = parentM * o.matrix();
+    Matrix m = asSource ? parentM : parentM * o.matrix();
     if (!m.invertible()) return;
-    ColorTransform ct = parentCt * ownColor(o);
+    ColorTransform ct = asSource ? parentCt : parentCt * ownColor(o);
     if (ct.am <= 0 && ct.ao <= 0) return;
 
     if (!needsLayer(o)) {
         paintContent(painter, o, m, ct);
         return;
     }
+
+    // A filtered leaf: the painter may keep it with its filters baked in.
+    bool leaf = const_cast<DisplayObject&>(o).asContainer() == nullptr;
+    if (leaf && !o.mask() && !o.scrollRect && !isContainerBlend(o.blendMode) &&
+        painter.drawFilteredLeaf(o, m, ct, BlendMode::Normal))
+        return;
 
     // A layer: the subtree is drawn apart, then laid down once with the group alpha, the
     // blend and the filters.
@@ -114,6 +120,14 @@ void paintTree(Painter& painter, const DisplayObject& root, const Matrix& base, 
     const DisplayObject* saved = tLayeredSelf;
     tLayeredSelf = nullptr;
     paintNode(painter, root, base, baseColor, true);
+    tLayeredSelf = saved;
+}
+
+void paintSource(Painter& painter, const DisplayObject& source, const Matrix& m, const ColorTransform& ct)
+{
+    const DisplayObject* saved = tLayeredSelf;
+    tLayeredSelf = nullptr;
+    paintNode(painter, source, m, ct, true, true);
     tLayeredSelf = saved;
 }
 

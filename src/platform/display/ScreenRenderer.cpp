@@ -4,6 +4,11 @@
 
 #include <SDL.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -57,6 +62,25 @@ struct ScreenRenderer::Impl {
 };
 
 namespace {
+
+/// Keeps the GL driver that the renderer loaded in memory for the life of the process. Each
+/// new window would otherwise load and unload it again, and what the driver keeps from its
+/// start-up would be lost with it (leak checkers then see allocations with no module left).
+void pinGlDriver()
+{
+#if defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int {
+            std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos || name.find("libEGL_mesa") != std::string::npos ||
+                name.find("libGLX_mesa") != std::string::npos || name.find("libgallium") != std::string::npos)
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 double nowMs()
 {
     using namespace std::chrono;
@@ -77,6 +101,7 @@ ScreenRenderer::ScreenRenderer(SDL_Window* window) : vImpl(std::make_unique<Impl
     }
     if (!vImpl->r) vImpl->r = SDL_CreateRenderer(window, -1, 0);
     if (!vImpl->r) throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
+    pinGlDriver();
     vImpl->cache = std::make_unique<GpuCache>(vImpl->r);
     vImpl->updateSize();
 }

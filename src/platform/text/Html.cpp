@@ -164,6 +164,25 @@ size_t entity(const std::string& s, size_t i, std::string& markup, std::string& 
     return i + 1;
 }
 
+/// The '>' that closes a tag opened before `from`, skipping quoted attribute values.
+size_t tagEnd(const std::string& s, size_t from)
+{
+    char quote = 0;
+    for (size_t i = from; i < s.size(); ++i) {
+        char c = s[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        } else if (c == '<') {
+            return std::string::npos; // a bracket before any close: not a tag
+        }
+    }
+    return std::string::npos;
+}
+
 } // namespace
 
 Markup htmlToMarkup(const std::string& html, double baseSize, bool allowBold)
@@ -172,7 +191,6 @@ Markup htmlToMarkup(const std::string& html, double baseSize, bool allowBold)
     std::vector<std::string> open; // html tag names, each closed by the pango tag noted below
     std::vector<std::string> closers;
     bool pendingBreak = false;
-    bool anyParagraph = false;
 
     auto text = [&](const std::string& markupPart, const std::string& plainPart) {
         if (pendingBreak) {
@@ -204,7 +222,7 @@ Markup htmlToMarkup(const std::string& html, double baseSize, bool allowBold)
     while (i < n) {
         char c = html[i];
         if (c == '<') {
-            size_t end = html.find('>', i + 1);
+            size_t end = tagEnd(html, i + 1);
             Tag tag;
             if (end == std::string::npos || !parseTag(html.substr(i + 1, end - i - 1), tag)) {
                 text("&lt;", "<");
@@ -220,8 +238,7 @@ Markup htmlToMarkup(const std::string& html, double baseSize, bool allowBold)
                     closeTo("p");
                     pendingBreak = true;
                 } else {
-                    if (anyParagraph && !out.plain.empty() && out.plain.back() != '\n') pendingBreak = true;
-                    anyParagraph = true;
+                    if (!out.plain.empty() && out.plain.back() != '\n') pendingBreak = true;
                     std::string a = lower(tag.attr("align"));
                     if (!out.align) {
                         if (a == "center") out.align = TextAlign::Center;

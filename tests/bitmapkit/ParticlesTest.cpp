@@ -1,0 +1,150 @@
+// Particle bursts and fountains, and falling snow: they run, follow the clock and stop.
+#include "KitFixture.hpp"
+#include "bitmapkit/Snow.hpp"
+#include "bitmapkit/particleManager.hpp"
+
+namespace vyra::test {
+
+using kit::mcToBitmapAS3;
+using kit::particleManager;
+
+class ParticlesTest : public KitFixture {
+protected:
+    void SetUp() override
+    {
+        KitFixture::SetUp();
+        kit::ConversionOptions o;
+        o.transparent = true;
+        o.downscale = 0;
+        o.margin = 8;
+        art = mcToBitmapAS3::create(clip("Drop"), o);
+        layer = Sprite::make();
+        stage().addChild(layer);
+    }
+    void TearDown() override
+    {
+        particleManager::getInstance().stopParticles();
+        ticks(1);
+        KitFixture::TearDown();
+    }
+    std::shared_ptr<mcToBitmapAS3> art;
+    std::shared_ptr<Sprite> layer;
+};
+
+TEST_F(ParticlesTest, PresetBurstEmitsAQuarterPerTickAndEnds)
+{
+    auto& pm = particleManager::getInstance();
+    EXPECT_FALSE(pm.showParticles(*layer, Point{100, 100}, art, 0.09));
+    auto e = pm.showParticles(*layer, Point{100, 100}, art, 0.1, 0);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->parent(), layer.get());
+    std::vector<size_t> alive;
+    for (int i = 0; i < 4; ++i) {
+        ticks(1);
+        alive.push_back(e->vParticleList.size());
+    }
+    EXPECT_EQ(alive, (std::vector<size_t>{1, 2, 3, 4}));
+    // Side 0: thrown upwards, pulled back down.
+    EXPECT_LT(e->vParticleList[0]->vSpeedY, 0);
+    EXPECT_DOUBLE_EQ(e->vGravity, 0.5);
+    ticks(50);
+    EXPECT_TRUE(e->vParticleList.empty());
+    EXPECT_FALSE(e->vActive);
+    ticks(1);
+    EXPECT_EQ(e->parent(), nullptr);
+    EXPECT_FALSE(pm.vActive);
+
+    auto burst = pm.showParticles(*layer, Rect{0, 0, 200, 0}, art, 0.25, -1, true, false, false);
+    int bursts = 0;
+    size_t last = 0;
+    for (int i = 0; i < 8; ++i) {
+        ticks(1);
+        bursts += burst->vParticleList.size() > last;
+        last = burst->vParticleList.size();
+    }
+    EXPECT_EQ(bursts, 5);
+    EXPECT_EQ(last, 10u);
+}
+
+TEST_F(ParticlesTest, EndlessFountainStopsGently)
+{
+    auto& pm = particleManager::getInstance();
+    auto e = pm.showParticles(*layer, Rect{0, 900, 640, 60}, art, 1, 0, true, true, true, true);
+    ticks(60);
+    EXPECT_GT(e->vParticleList.size(), 50u);
+    e->stopParticles(false);
+    size_t before = e->vParticleList.size();
+    ticks(1);
+    EXPECT_LE(e->vParticleList.size(), before);
+    ticks(70);
+    EXPECT_TRUE(e->vParticleList.empty());
+    ticks(1);
+    EXPECT_EQ(e->parent(), nullptr);
+}
+
+TEST_F(ParticlesTest, TimeFactorFollowsTheClockAndParentLeavingEndsAll)
+{
+    auto& pm = particleManager::getInstance();
+    kit::ParticleOptions o;
+    o.total = -1;
+    o.lifeFrames = 30;
+    o.speedXMax = o.speedXMin = 2;
+    auto follow = Sprite::make();
+    layer->addChild(follow);
+    auto e = pm.startParticles(*layer, std::shared_ptr<DisplayObject>(follow), art, o);
+    ticks(30);
+    EXPECT_NEAR(pm.vFPSCoef, 1, 0.05);
+    pm.pause();
+    clock->advance(5000);
+    runtime->tick();
+    pm.resume();
+    ticks(1);
+    EXPECT_NEAR(pm.vFPSCoef, 150.5, 1);
+    EXPECT_LT(pm.vRealFPS, 60 * 0.95);
+
+    // Taking the parent off the stage ends its emitters; the loop stops with the last one.
+    layer->removeFromParent();
+    EXPECT_FALSE(e->vActive);
+    ticks(2);
+    EXPECT_FALSE(pm.vActive);
+    EXPECT_TRUE(pm.vParticlesList.empty());
+    EXPECT_FALSE(pm.startParticles(*layer, Point{}, art, kit::ParticleOptions{.perFrame = 0}));
+}
+
+TEST_F(ParticlesTest, SnowFallsWrapsAndStops)
+{
+    auto none = kit::snow::create(art, Rect{0, 0, 640, 960}, {.count = 0});
+    EXPECT_EQ(none->numChildren(), 0u);
+
+    auto s = kit::snow::create(art, Rect{0, 0, 640, 960},
+                               {.count = 100, .minSize = 1, .maxSize = 4, .gravity = 2, .lateralSpeed = 2, .sway = 4});
+    stage().addChild(s);
+    ASSERT_EQ(s->vParticlesTab.size(), 100u);
+    EXPECT_EQ(s->vMoveTab.size(), 120u);
+    EXPECT_NEAR(s->vParticlesTab[0]->scaleX(), 1.003, 0.001);
+    EXPECT_NEAR(s->vParticlesTab[99]->scaleX(), 3.80, 0.01);
+    for (auto& f : s->vParticlesTab) {
+        EXPECT_TRUE(s->vScreenRectMargin.contains(f->x(), f->y()) || f->x() <= 640 + 30 + 25 * 4);
+        EXPECT_LE(std::abs(f->vSpeedX), 2 * f->scaleX());
+    }
+    // A flake moves twice its tick's distance after a stall of a second, a quarter after 2 ms.
+    auto& f = *s->vParticlesTab[10];
+    f.vMoveIndex = 30; // cos = 0 here: no sway this tick
+    double y0 = f.y();
+    tickAfter(1000);
+    EXPECT_NEAR(f.y() - y0, std::fmod(2 * f.vGravity, 960 + 60), 1e-9);
+    // Wrapping back in on the far side.
+    f.setPosition(640 + 29, 960 + 29);
+    f.vSpeedX = 3;
+    f.vMoveIndex = 30;
+    double fall = f.vGravity;
+    tickAfter(1000.0 / 60 + 0.5);
+    EXPECT_LT(f.x(), 0);
+    EXPECT_NEAR(f.y(), 960 + 29 + fall - (960 + 60), fall * 0.05); // a tick of 17 ms
+
+    s->removeFromParent();
+    EXPECT_TRUE(s->vParticlesTab.empty());
+    EXPECT_EQ(s->numChildren(), 0u);
+}
+
+} // namespace vyra::test

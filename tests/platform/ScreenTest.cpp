@@ -1,0 +1,172 @@
+// The screen through the GPU painter: it shows what the Cairo painter draws of the same tree,
+// and shapes and text shown live are rasterised once, not every frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/display/Bitmap.hpp"
+#include "platform/display/GpuPainter.hpp"
+#include "platform/display/Shape.hpp"
+#include "platform/display/TextField.hpp"
+#include "support/RuntimeFixture.hpp"
+
+namespace vyra::test {
+
+namespace {
+
+std::shared_ptr<Shape> shapeOf(const std::string& body)
+{
+    return make<Shape>(VectorArt::fromSvg("<svg xmlns='http://www.w3.org/2000/svg'>" + body + "</svg>", "test"));
+}
+
+/// A scene using most of what the painters do.
+void buildScene(Stage& stage)
+{
+    auto bg = std::make_shared<BitmapData>(64, 96, false, 0xff204060u);
+    bg->fillRect({0, 48, 64, 48}, 0xff604020u);
+    auto back = make<Bitmap>(bg);
+    back->setScale(10);
+    stage.addChild(back);
+
+    auto star = "<path d='M0,-60 L18,-18 L60,-10 L28,20 L36,62 L0,40 L-36,62 L-28,20 L-60,-10 L-18,-18 Z' "
+                "fill='#ffd23f' stroke='#2b1b3d' stroke-width='6'/>";
+    for (int i = 0; i < 6; ++i) {
+        auto s = shapeOf(star);
+        s->setPosition(100 + i * 90, 150 + (i % 2) * 60);
+        s->setRotation(i * 25);
+        s->setScale(0.6 + i * 0.15);
+        if (i == 2) s->setAlpha(0.5);
+        if (i == 3) s->colorTransform = ColorTransform{0.2, 1, 1, 1, 200, 0, 0, 0};
+        stage.addChild(s);
+    }
+
+    auto glow = shapeOf("<circle r='50' fill='#803010'/>");
+    glow->setPosition(320, 450);
+    glow->blendMode = BlendMode::Add;
+    stage.addChild(glow);
+
+    auto group = Sprite::make();
+    group->setPosition(120, 600);
+    for (int i = 0; i < 3; ++i) {
+        auto sq = shapeOf("<rect width='120' height='120' fill='#ff5a5f'/>");
+        sq->setX(i * 60);
+        group->addChild(sq);
+    }
+    group->setAlpha(0.6);
+    group->blendMode = BlendMode::Layer;
+    stage.addChild(group);
+
+    auto masked = shapeOf("<rect width='200' height='200' fill='#22b8cf'/>");
+    masked->setPosition(400, 600);
+    auto mask = shapeOf("<circle cx='100' cy='100' r='90' fill='#000'/>");
+    mask->setPosition(400, 600);
+    stage.addChild(masked);
+    stage.addChild(mask);
+    masked->setMask(mask);
+
+    // A glow (filtered on the CPU) and a clip rectangle that is turned with its object.
+    auto haloed = shapeOf("<rect x='-30' y='-30' width='60' height='60' fill='#fff6e3'/>");
+    Filter halo;
+    halo.color = 0x7c5cff;
+    halo.blurX = halo.blurY = 12;
+    halo.strength = 2;
+    haloed->filters = {halo};
+    haloed->setPosition(120, 400);
+    stage.addChild(haloed);
+    auto window = Sprite::make();
+    window->addChild(shapeOf("<circle r='60' fill='#3ecf6e'/>"));
+    window->scrollRect = Rect{-40, -40, 80, 80};
+    window->setPosition(540, 420);
+    window->setRotation(30);
+    stage.addChild(window);
+
+    auto label = make<TextField>();
+    label->setSize(40);
+    label->setBox(500, 60);
+    label->setText("Brimble Frolix");
+    label->setPosition(70, 850);
+    label->setColor(0xfff6e3);
+    stage.addChild(label);
+}
+
+} // namespace
+
+class ScreenTest : public RuntimeFixture {};
+
+TEST_F(ScreenTest, ScreenShowsWhatThePictureDrawingShows)
+{
+    buildScene(stage());
+    auto screen = runtime->screenshot();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->width(), stage().stageWidth());
+    ASSERT_EQ(screen->height(), stage().stageHeight());
+    BitmapData ref(screen->width(), screen->height(), false, 0xff000000u);
+    ref.draw(stage());
+    screen->savePng("/tmp/rx/gpu.png"); ref.savePng("/tmp/rx/cairo.png");
+
+    // Edges differ by antialiasing and filtering; the picture as a whole must agree.
+    double total = 0;
+    int far = 0;
+    size_t n = size_t(screen->width()) * screen->height();
+    for (int y = 0; y < screen->height(); ++y)
+        for (int x = 0; x < screen->width(); ++x) {
+            uint32_t a = screen->getPixel32(x, y), b = ref.getPixel32(x, y);
+            int d = 0;
+            for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+            total += d;
+            far += d > 48;
+        }
+    EXPECT_LT(total / double(n), 1.5);
+    EXPECT_LT(far, int(n / 200)) << "pixels far apart";
+    // Spot checks away from edges: the background, the layered group's overlap, the mask.
+    for (auto [x, y] : {std::pair{20, 20}, {200, 660}, {500, 700}, {405, 605}, {120, 400}, {84, 400}, {540, 420},
+                        {540, 470}}) {
+        uint32_t a = screen->getPixel32(x, y), b = ref.getPixel32(x, y);
+        for (int sh : {0, 8, 16})
+            EXPECT_NEAR(int((a >> sh) & 255), int((b >> sh) & 255), 3) << x << "," << y;
+    }
+}
+
+TEST_F(ScreenTest, LiveShapesAndTextAreRasterisedOnce)
+{
+    auto s = shapeOf("<circle r='40' fill='#3ecf6e' stroke='#2b1b3d' stroke-width='6'/>");
+    s->setPosition(200, 200);
+    stage().addChild(s);
+    auto t = make<TextField>();
+    t->setText("Score 12");
+    t->setPosition(100, 400);
+    stage().addChild(t);
+    // A glowing label keeps its glow: it is not filtered again every frame.
+    auto glow = make<TextField>();
+    glow->setText("Ready");
+    glow->filters.push_back({.kind = Filter::Kind::Glow, .blurX = 4, .blurY = 4, .strength = 8});
+    glow->setPosition(100, 600);
+    stage().addChild(glow);
+    runtime->draw();
+    uint64_t after = gpuRasterCount();
+    for (int i = 0; i < 30; ++i) {
+        s->setPosition(200 + i * 5, 200 + i * 3);
+        s->setRotation(i * 12);
+        s->setAlpha(1 - i / 40.0);
+        t->setX(100 + i);
+        t->setAlpha(0.5);
+        glow->setY(600 + i);
+        runtime->draw();
+    }
+    EXPECT_EQ(gpuRasterCount(), after);
+    t->setText("Score 13");
+    runtime->draw();
+    EXPECT_EQ(gpuRasterCount(), after + 1);
+}
+
+TEST_F(ScreenTest, FrameTimesAreMeasured)
+{
+    BitmapData floor(640, 960, false, 0xff336699u);
+    double ms = runtime->measureFloorFrame(floor);
+    EXPECT_GT(ms, 0);
+    auto shot = runtime->screenshot();
+    EXPECT_EQ(shot->getPixel32(10, 10) >> 24, 0xffu);
+}
+
+} // namespace vyra::test
