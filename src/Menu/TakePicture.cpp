@@ -235,7 +235,8 @@ void TakePicture::addBack()
     // The page stays when the back is tapped: the wizard replaces it if it steps back, and
     // while a photo is being taken (when it refuses) the step goes on in view.
     vPage->addBack([this](const std::any&) {
-        if (vHost.cancel) vHost.cancel();
+        auto cancel = vHost.cancel; // stepping back may end this step
+        if (cancel) cancel();
     }, 0.0833, true, false);
 }
 
@@ -391,7 +392,9 @@ void TakePicture::allDone()
     vVisit.cancel();
     releaseCamera();
     destroyNoCamFaces();
-    if (vHost.allPictureDone) vHost.allPictureDone(vPhotoData);
+    // The wizard lets this step go while it is answered: nothing of it is touched afterwards.
+    auto done = vHost.allPictureDone;
+    if (done) done(faces);
 }
 
 // Without a camera: drawn faces -------------------------------------------------------------
