@@ -174,7 +174,6 @@ protected:
 
 private:
     void continueDuel(uint64_t duel);
-    void nextParticle();
 
     int vPhase = 0;
     std::shared_ptr<UserSelection> vSelection;
