@@ -137,6 +137,7 @@ std::shared_ptr<Sprite> DuelIntro::makeUserSprite(const UserPtr& user, int side)
     const double turn = side == 0 ? 0 : 180;
     if (auto stageArt = player(vImages, "duelstage")) {
         stageArt->setPosition(kCentreX, puppetY);
+        stageArt->gotoAndStop(side + 1);
         stageArt->setRotation(turn);
         group->addChild(stageArt);
     }
