@@ -510,12 +510,12 @@ void VYRA_Main::goBackCategory()
     // A return to the mode that the test mode asked for just before is not wanted now.
     vModeScope.cancel();
     tweens().delayedCall(vScope, kBackCategoryDelay, [this] {
-        if (!ScreenRegistry::has("MenuDebug")) return;
         cleanAll();
         if (auto mode = Global::vGameMode) {
             Global::vGameMode.reset();
             mode->destroy();
         }
+        if (!ScreenRegistry::has("MenuDebug")) return;
         auto screen = ScreenRegistry::make("MenuDebug");
         if (!screen) return;
         showScreen(screen);

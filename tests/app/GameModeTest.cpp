@@ -303,3 +303,81 @@ TEST_F(GameModeTest, DestroyedModeStartsNoDuel)
 }
 
 } // namespace vyra::test
+
+// The shell's road of one test game: the developer test mode on a game against the computer,
+// the statistics row it starts, and the way back once the game is over.
+#include <filesystem>
+#include <unistd.h>
+
+#include "AppHost.hpp"
+#include "Tools/Assets.hpp"
+#include "VYRA_Main.hpp"
+
+namespace vyra::test {
+
+namespace {
+class StandInGame : public Sprite {};
+
+bool runUntil(AppHost& host, const std::function<bool()>& done, double seconds = 10)
+{
+    for (int i = 0; i < int(seconds * 60) && !done(); ++i) host.tick();
+    return done();
+}
+} // namespace
+
+TEST(ShellModeTest, TestGameAgainstTheComputerStartsItsRowAndComesBack)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("vyra-mode-test-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    assets::setRoot(VYRA_BUILD_DIR "/assets");
+    {
+        AppHost host({.width = 640, .height = 960, .simulated = true, .dataDir = dir.string(), .locale = "en"});
+        ASSERT_TRUE(runUntil(host, [&] { return host.main().startupDone(); })) << "step " << host.main().initStep();
+
+        auto record = std::make_shared<MyGame>();
+        record->vId = 101;
+        record->vStatId = "StandIn";
+        record->vGame = [] { return std::make_shared<StandInGame>(); };
+        host.main().testGame(record, 2, 3);
+        ASSERT_TRUE(runUntil(host, [] { return VYRA_Main::isGame; }));
+
+        auto* game = dynamic_cast<StandInGame*>(VYRA_Main::vMain.get());
+        ASSERT_NE(game, nullptr);
+        EXPECT_TRUE(game->onStage());
+        auto mode = Global::vGameMode;
+        ASSERT_TRUE(mode);
+        EXPECT_EQ(mode->vGameModeTitle, "ShortCut");
+        EXPECT_EQ(mode->vDuelIA, 2);
+        ASSERT_TRUE(mode->vUser2);
+        EXPECT_TRUE(mode->vUser2->isIA());
+        EXPECT_LE(mode->vUser2->vId, -11) << "the computer opponent is a private copy";
+        EXPECT_EQ(host.main().vCurIA, 2);
+        EXPECT_EQ(host.main().vCurVariant, 3);
+
+        std::string rows;
+        ASSERT_TRUE(runUntil(host, [&] {
+            rows = host.sqlJson("SELECT g_gamemode, g_gamechoice, g_gameid, g_variant, g_user_0, g_user_1 FROM Stats_Games");
+            return rows.find("ShortCut") != std::string::npos;
+        }));
+        EXPECT_NE(rows.find("\"g_gamechoice\":6"), std::string::npos) << rows;
+        EXPECT_NE(rows.find("\"g_gameid\":101"), std::string::npos) << rows;
+        EXPECT_NE(rows.find("\"g_variant\":3"), std::string::npos) << rows;
+        EXPECT_NE(rows.find("\"g_user_0\":1"), std::string::npos) << rows;
+        EXPECT_NE(rows.find("\"g_user_1\":-2"), std::string::npos) << rows;
+
+        // The players leave the result curtain: the game goes at once, the mode after it.
+        std::weak_ptr<DisplayObject> left = VYRA_Main::vMain;
+        mode->onAfterGame(true, 1, 0.25, 60000);
+        mode.reset();
+        EXPECT_FALSE(left.lock() && left.lock()->onStage());
+        ASSERT_TRUE(runUntil(host, [] { return Global::vGameMode == nullptr; }, 1));
+        EXPECT_FALSE(VYRA_Main::isGame);
+        host.tick();
+        EXPECT_TRUE(left.expired()) << "nothing keeps the left game alive";
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace vyra::test
