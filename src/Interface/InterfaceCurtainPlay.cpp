@@ -241,7 +241,11 @@ void InterfaceCurtain::openPauseCurtain()
 void InterfaceCurtain::forceActivate()
 {
     if (!vCurtainOpened) return;
-    closeCurtain([this] { vGameRef.resumeGame(); });
+    // Once out of sight its contents are hidden, so that nothing of it is drawn during play.
+    closeCurtain([this] {
+        applyClosedState();
+        vGameRef.resumeGame();
+    });
 }
 
 void InterfaceCurtain::handleDeactivate() { openPauseCurtain(); }

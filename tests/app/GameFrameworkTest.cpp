@@ -312,6 +312,8 @@ TEST_F(GameFrameworkTest, ReleaseDuringPauseReachesTheGameOnResume)
     ASSERT_EQ(game->phase(), GameXXX::Phase::Running);
     ASSERT_EQ(game->ups.size(), 1u);
     EXPECT_EQ(game->ups[0].id, id);
+    auto* ui = static_cast<InterfaceCurtain*>(game->vInterface.get());
+    EXPECT_EQ(ui->vCurtain->x(), ui->vCurtainPosClosed) << "the curtain is out of the way again";
 }
 
 TEST_F(GameFrameworkTest, AgainstTheComputerTheTopHalfIsClosed)
