@@ -314,12 +314,16 @@ void InterfaceCurtain::applyClosedState()
 {
     showContents(false);
     hideAllButtons();
+    // Closed in layout 2 the curtain lies wholly beyond the right edge: nothing to draw. In
+    // layout 1 its strip stays in view beside the score strip.
+    if (vLayoutType == 2 && vCurtain) vCurtain->setVisible(false);
 }
 
 void InterfaceCurtain::openCurtain(std::function<void()> callback)
 {
     if (!vCurtain) return;
     vCurtainOpened = true;
+    vCurtain->setVisible(true);
     showContents(true);
     if (Global::vGenericSound) Global::vGenericSound->slide();
     const double time = vReplay && !isGoDone ? 0 : kSlide;
