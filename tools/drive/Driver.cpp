@@ -277,6 +277,13 @@ private:
         if (!main || !main->startupDone() || !Global::vGames) throw Failure("the start-up has not finished");
         auto record = Global::vGames->getGameFromId(id);
         if (!record) throw Failure("no game " + std::to_string(id) + " in the registry");
+        // A screen that the start-up chain has asked for comes first, so that it cannot
+        // replace the test mode once that is shown.
+        const double shown = double(vHost->millis()) + kGameLaunchLimit * 1000.0;
+        while (!VYRA_Main::vMain || plain(value("screen")) == "MenuLogo") {
+            if (double(vHost->millis()) >= shown || exited()) throw Failure("no screen is shown");
+            vHost->tick();
+        }
         main->testGame(record, level, record->vVariant, skill0, skill1);
         const double end = double(vHost->millis()) + kGameLaunchLimit * 1000.0;
         while (!(currentGame() && phase() == "intro")) {
