@@ -59,6 +59,8 @@ void GameXXX::onStageChanged(bool added)
 {
     Sprite::onStageChanged(added);
     if (added && !vArrived && !vDestroyed) arrive();
+    // Taken off the display for good (a game is never shown twice): nothing of it may run on.
+    if (!added && vArrived && !vDestroyed) destroy();
 }
 
 void GameXXX::arrive()
