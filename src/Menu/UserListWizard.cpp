@@ -319,9 +319,10 @@ void UserList::chooseHue()
     resetScreen();
     vShown = Page::Hue;
     addTitleIfNew();
-    addCaption("NewUserTint");
+    // The preview stands behind the caption, whose ribbon its ears may reach.
     vNewHue = 0;
     onChangeHue(0.5);
+    addCaption("NewUserTint");
     vCurScreen->addSlider(kHueSlider, [this](double v, bool) { onChangeHue(v); }, 0.5);
     vCurScreen->addButtonSprite(picture("button_ok"), kHueOk, [this](const std::any&) { afterHueSet(); }, {}, true);
     vCurScreen->addBack([this](const std::any&) { cancelNewUser(); });
@@ -434,7 +435,8 @@ void UserList::selectUserLevel(bool levelChange)
             MsgBox::show(*this, {.kind = MsgBox::Kind::Ok, .text = Global::getText("NewUserLevelHelp")});
         });
         for (int level = 1; level <= 3; ++level)
-            vCurScreen->addButtonSprite(picture("userlevel" + std::to_string(level)), {0.5, 0.23 * level + 0.18},
+            vCurScreen->addButtonSprite(picture("userlevel" + std::to_string(level), vUserLevelScale),
+                                        {0.5, 0.23 * level + 0.18},
                                         [this, level](const std::any&) { onUserLevel(level); }, {}, true);
         return;
     }
@@ -488,14 +490,15 @@ void UserList::wholeAvatarDone()
     resetScreen();
     vShown = Page::Result;
     vNewUserStep = 2;
+    // The puppet first, so that the texts above it stay in front of its ears.
+    addPuppetOf(vNewPuppetId, vNewHue, vPhotoData, kResultPuppet, 1, MyPuppet::ANIM_WIN2);
     if (auto rect = Runtime::get().library().create("WhiteRectangleTitle")) vCurScreen->addSprite(rect, kResultCaption);
     vCurScreen->addLabel(Global::getText("TakePictureDone"), kResultCaption, 1, 1, false, 460);
     vCurScreen->addLabel(Global::getText("YourLevel"), kYourLevel);
     const int level = std::clamp(vCurUser->vLevel, 1, 3);
-    vCurScreen->addSprite(picture("userlevel" + std::to_string(level), 1 / vUserLevelScale), kResultBadge);
+    vCurScreen->addSprite(picture("userlevel" + std::to_string(level)), kResultBadge);
     vCurScreen->addButtonSprite(picture("button_restart", 0.5), kRestart,
                                 [this](const std::any&) { restartSkillLevel(); });
-    addPuppetOf(vNewPuppetId, vNewHue, vPhotoData, kResultPuppet, 1, MyPuppet::ANIM_WIN2);
     vCurScreen->addButtonSprite(picture("button_ok"), kResultOk, [this](const std::any&) { afterUserDone(); }, {},
                                 true);
 

@@ -26,10 +26,12 @@ namespace {
 constexpr double kParticleMargin = 8;
 /// Rules panel.
 constexpr double kRulesY = -65;
-const Vec2 kRulesPuppet{60, -40};
+/// The robot stands at the panel's right, beside the rules.
+const Vec2 kRulesPuppet{150, -40};
+constexpr double kRulesX = -40;
 constexpr double kRulesPuppetScale = 0.2;
 const Vec2 kStartPos{0, 80};
-constexpr double kRulesWidth = 380;
+constexpr double kRulesWidth = 290;
 constexpr double kShrinkSeconds = 0.15;
 /// Holes.
 constexpr double kHoleGrowDelay = 0.5;
@@ -171,12 +173,14 @@ void SkillMiniGame::showRules()
         label->gotoAndStop(2);
         if (auto field = std::dynamic_pointer_cast<TextField>(label->child("txtLabel"))) {
             field->setBox(kRulesWidth / 0.8, field->boxHeight());
-            field->setX(-kRulesWidth / 0.8 / 2);
+            field->setX(kRulesX - kRulesWidth / 2);
             field->setMultiline(true);
             field->setWordWrap(true);
             field->setAutoSize(AutoSize::Center);
             field->setHtmlText("<b>" + Global::getText("SkillGameRules") + "</b>");
             if (Global::vLang) Global::vLang->checkSans(*field, false);
+            // Centred on its line whatever the number of lines.
+            field->setY(-field->textHeight() * field->scaleY() / 2);
         }
         label->setY(kRulesY);
         panel->addChild(label);
