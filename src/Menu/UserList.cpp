@@ -44,6 +44,8 @@ constexpr double kNameDY = 0.085;
 constexpr double kAddDY = 0.01;
 constexpr double kIconScale = 0.85;
 constexpr double kIconDrop = 10;
+/// The top of the card's window (UserButtonMask), from the card's centre.
+constexpr double kWindowTop = -56;
 constexpr double kAddScale = 0.75;
 const Vec2 kStatsButton{0.5, 0.93};
 const Vec2 kPrevArrow{0.05, 0.485};
@@ -360,7 +362,9 @@ void UserList::showPageReady(int)
             card->addChild(back);
             try {
                 auto icon = user->getIcon(kIconScale);
-                icon->setY(kIconDrop);
+                // A portrait: the head at the top of the card's window, whatever the pose's origin.
+                const Rect b = icon->getBounds(icon.get());
+                icon->setY(kWindowTop + kIconDrop - b.y);
                 card->addChild(icon);
                 if (auto maskClip = Runtime::get().library().create("UserButtonMask")) {
                     card->addChild(maskClip);
