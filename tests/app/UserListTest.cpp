@@ -227,6 +227,38 @@ TEST_F(UserListTest, TheBackKeyLeavesAPlayersPageForTheListAndTheListForTheHomeS
     }));
 }
 
+TEST_F(UserListTest, AFailedInsertIsSaidAndTheTypedNameKept)
+{
+    host->runtime().pushText("Mia");
+    host->runtime().pushKey("Return");
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Puppet && list()->page()->vButtons.size() > 2; }));
+    ticks(20);
+    tap({115, 620}); // a puppet of the ring
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Hue; }));
+    ticks(20);
+    tap(at({0.5, 0.9})); // OK
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Skill; }));
+    // The table goes away under the running test: the insert at its end fails.
+    host->sqlJson("DROP TABLE Users");
+    ASSERT_TRUE(runUntil([this] { return list()->vSkillGame && list()->vSkillGame->numChildren() > 1; }));
+    ticks(20);
+    tap({320, 576 + 80}); // the rules' start button
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Result; }, 60));
+    std::shared_ptr<MsgBox> box;
+    ASSERT_TRUE(runUntil([&] {
+        for (auto& c : list()->children())
+            if (auto b = std::dynamic_pointer_cast<MsgBox>(c)) box = b;
+        return box && box->shown() && !box->vDone;
+    }));
+    EXPECT_EQ(box->vOptions.text, Global::getText("NewUserFailed"));
+    EXPECT_EQ(list()->vCurUser->vId, -1);
+    tap({320, 480}); // closes the message
+    ticks(40);
+    tap(at({0.5, 0.9})); // OK on the result screen
+    ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+    EXPECT_EQ(list()->vTypedName, "Mia");
+}
+
 // Rules without the application ------------------------------------------------------------
 
 TEST(SkillRules, TheScoreGivesTheLevelAndTheAchievement)
