@@ -79,7 +79,9 @@ std::string faceText(int person, int expr)
 {
     auto clip = Runtime::get().library().create("nocam_face_0" + std::to_string(person / 8 + 1));
     if (!clip) return {};
-    clip->gotoAndStop(3 * (person % 8) + expr + 1);
+    // Person k of a clip: frames 3k + 1 happy, 3k + 2 sad, 3k + 3 normal.
+    static constexpr int kFrameOf[] = {3, 1, 2};
+    clip->gotoAndStop(3 * (person % 8) + kFrameOf[expr]);
     auto holder = std::make_shared<Sprite>();
     holder->addChild(clip);
     std::string out;
