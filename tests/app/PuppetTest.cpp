@@ -2,6 +2,7 @@
 // faces that cannot be read, purges while a puppet is shown, and the face codec.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,123 @@ TEST_F(PuppetTest, CodecRoundTripsAFaceAtTheFittingScale)
     EXPECT_FALSE(base64::decode("QUJ"));
     EXPECT_FALSE(base64::decode("QU=J"));
     EXPECT_EQ(base64::decode("QUJD").value_or(std::vector<uint8_t>{}), (std::vector<uint8_t>{'A', 'B', 'C'}));
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+/// What the game relies on in every puppet clip: its labels, its parts and its frame actions.
+TEST_F(PuppetTest, PuppetClipsOfferTheirLabelsPartsAndFrameActions)
+{
+    const std::vector<std::string> labels = {"icon", "wait", "idle", "idle_end", "vs", "vs_end", "win", "win_end",
+                                             "win2", "win2_end", "lose", "lose_end", "lose2", "lose2_end", "good",
+                                             "good_end", "bad", "bad_end", "button", "button_press", "button_end"};
+    struct Clip {
+        std::string cls;
+        std::vector<std::string> parts;
+        std::vector<int> plain; ///< frames whose action list holds something
+        std::vector<int> once;  ///< frames whose once list holds something
+    };
+    const std::vector<std::string> standing = {"mcHead", "mcBody", "mcBodyBG", "mcArmL", "mcArmR",
+                                               "mcLegL", "mcLegR", "mcShadow"};
+    auto with = [](std::vector<std::string> a, std::vector<std::string> b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<int> ia12 = {1, 10, 20, 110, 150, 216, 274, 352, 375, 380, 400, 426};
+    const std::vector<Clip> clips = {
+        {"puppet_1", with(standing, {"mcHammer", "mcImpact"}), {}, {}},
+        {"puppet_2", standing, {}, {}},
+        {"puppet_3", standing, {}, {1, 10, 20, 110, 150, 210, 295, 360, 390, 395, 415, 441}},
+        {"puppet_4", standing, {}, {}},
+        {"puppet_5",
+         {"mcHead", "mcBody", "mcBodyBG", "mcArmL", "mcArmR", "mcTop", "mcWater", "mcKestro", "mcKestro2",
+          "mcKestroArmL", "mcKestroArmR", "mcShadow"},
+         {},
+         {335}},
+        {"puppet_6", standing, {}, {}},
+        {"puppet_7", standing, {}, {}},
+        {"puppet_8", with(standing, {"mcStars", "mcStars2"}), {185, 220}, {265}},
+        {"puppet_ia_1", standing, {}, {1, 10, 20, 110, 150, 216, 279, 321, 375, 380, 400, 426}},
+        {"puppet_ia_2", standing, {}, ia12},
+        {"puppet_ia_3", standing, {}, ia12},
+    };
+    auto framesWith = [](const std::vector<std::optional<std::string>>& list) {
+        std::vector<int> out;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i]) out.push_back(int(i) + 1);
+        return out;
+    };
+    for (auto& c : clips) {
+        SCOPED_TRACE(c.cls);
+        auto vector = runtime->library().create(c.cls);
+        ASSERT_TRUE(vector);
+        for (auto& l : labels) EXPECT_GT(vector->frameOfLabel(l), 0) << l;
+        EXPECT_FALSE(vector->isPlaying()); // the first frame stops the timeline
+
+        kit::ConversionOptions o;
+        o.transparent = true;
+        o.puppet = true;
+        o.downscale = 0;
+        o.resolution = 0.25;
+        auto conv = kit::mcToBitmapAS3::create(vector, o);
+        ASSERT_TRUE(conv->vPuppet) << "a puppet clip holds only parts";
+        auto& root = *conv->vPuppetObject;
+        std::vector<std::string> names;
+        for (auto& n : root.vPuppetList) names.push_back(n->vName);
+        for (auto& part : c.parts) EXPECT_NE(std::find(names.begin(), names.end(), part), names.end()) << part;
+        EXPECT_EQ(framesWith(root.vAnimsList), c.plain);
+        EXPECT_EQ(framesWith(root.vAnimsOnceList), c.once);
+        conv->destroyAll();
+    }
+    // Stored forms, as the players read them.
+    auto conv = [&](const std::string& cls) {
+        kit::ConversionOptions o;
+        o.puppet = true;
+        o.resolution = 0.25;
+        return kit::mcToBitmapAS3::create(runtime->library().create(cls), o);
+    };
+    auto p3 = conv("puppet_3"), p8 = conv("puppet_8"), ia3 = conv("puppet_ia_3");
+    EXPECT_EQ(p3->vPuppetObject->vAnimsOnceList[0].value_or(""), "mcHead.gotoAndStop(\"wait\");");
+    EXPECT_EQ(p8->vPuppetObject->vAnimsList[184].value_or(""), "mcStars2.gotoAndPlay(\"anim,anim_end,stop\");");
+    EXPECT_EQ(ia3->vPuppetObject->vAnimsOnceList[374].value_or(""), "mcHead.gotoAndStop(\"wait\");");
+    for (auto& c : {p3, p8, ia3}) c->destroyAll();
+
+    // The parts that carry their own resolution, and the head of puppet 3.
+    for (auto cls : {"arm_56", "face_normal_24"}) {
+        auto part = runtime->library().create(cls);
+        ASSERT_TRUE(part) << cls;
+        EXPECT_EQ(asNumber(part->var("vResolution")).value_or(0), 2) << cls;
+        EXPECT_FALSE(part->isPlaying()) << cls;
+    }
+    auto head = runtime->library().create("puppet_head_3_66");
+    ASSERT_TRUE(head);
+    for (auto part : {"mcGFX", "mcFace", "mcPhoto"}) EXPECT_TRUE(head->child(part)) << part;
+    for (auto l : {"wait", "lose", "lose2"}) {
+        EXPECT_GT(head->frameOfLabel(l), 0) << l;
+        EXPECT_GT(head->childClip("mcGFX")->frameOfLabel(l), 0) << l;
+    }
+}
+
+TEST_F(PuppetTest, DrawnFacesFillTheFaceSquareInThreeExpressions)
+{
+    for (int c = 1; c <= 4; ++c) {
+        auto clip = runtime->library().create("nocam_face_0" + std::to_string(c));
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->totalFrames(), 24);
+        std::vector<std::shared_ptr<BitmapData>> seen;
+        for (int f = 1; f <= 24; ++f) {
+            clip->gotoAndStop(f);
+            Rect r = clip->getBounds(clip.get());
+            EXPECT_NEAR(r.w, 128, 1.5) << c << ":" << f;
+            EXPECT_NEAR(r.h, 128, 1.5) << c << ":" << f;
+            auto pic = std::make_shared<BitmapData>(32, 32, false, 0xFF000000);
+            pic->draw(*clip, Matrix{0.25, 0, 0, 0.25, 16, 16});
+            for (auto& other : seen) EXPECT_FALSE(pic->samePixels(*other)) << c << ":" << f;
+            seen.push_back(pic);
+        }
+    }
 }
 
 } // namespace vyra::test
