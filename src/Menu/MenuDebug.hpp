@@ -29,7 +29,7 @@ public:
     std::string screenName() const override { return "MenuDebug"; }
 
     /// Back where the developer was before a test game.
-    void goBackCategory();
+    void goBackCategory() override;
 
     void showMain();
     void showCategories();

@@ -237,6 +237,10 @@ TEST_F(UserListTest, AFailedInsertIsSaidAndTheTypedNameKept)
     ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Hue; }));
     ticks(20);
     tap(at({0.5, 0.9})); // OK
+    // No camera here: a drawn face once the 32 are shown.
+    ASSERT_TRUE(runUntil([this] { return list()->vNewUserStep == 5; }));
+    ticks(20);
+    tap({272, 336});
     ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Skill; }));
     // The table goes away under the running test: the insert at its end fails.
     host->sqlJson("DROP TABLE Users");

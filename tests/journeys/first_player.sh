@@ -37,15 +37,18 @@ wait 0.1
 up 1
 wait 0.2
 tap 320 864
+# No camera: the 32 drawn faces; the third face of the second column.
 wait 4
-# The photo step hands over three faces; then the rules of the skill test and its start.
+tap 272 336
+wait 4
+# The rules of the skill test and its start.
 tap 320 656
 DRIVE
   bonk 30
   cat <<'DRIVE'
 wait 3
 expect-sql SELECT u_name, u_puppet, u_hue, u_level FROM Users => [{"u_hue":180,"u_level":2,"u_name":"Zo%3Cb%3E%27%22%21","u_puppet":2}]
-expect-sql SELECT substr(u_face0,1,4) AS a, substr(u_face1,1,4) AS b, substr(u_face2,1,4) AS c FROM Users => [{"a":"/9j/","b":"/9j/","c":"/9j/"}]
+expect-sql SELECT substr(u_face0,1,4) AS a, substr(u_face1,1,4) AS b, substr(u_face2,1,4) AS c, u_face0 <> u_face1 AND u_face1 <> u_face2 AND u_face0 <> u_face2 AS distinct_faces FROM Users => [{"a":"/9j/","b":"/9j/","c":"/9j/","distinct_faces":1}]
 # The restart button, and a test left untouched.
 tap 544 240
 wait 3
