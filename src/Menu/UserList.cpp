@@ -282,8 +282,16 @@ void UserList::onBackButton()
     case Page::Name:
     case Page::Puppet:
     case Page::Hue:
-    case Page::Photo:
     case Page::Level: cancelNewUser(); break;
+    case Page::Photo:
+        if (vNewUserStep == 5) {
+            cancelNewUser();
+        } else {
+            // The photo step is still getting ready: as between the hue step and it.
+            leavePhotoStep();
+            showPage();
+        }
+        break;
     case Page::Skill:
         // The test's own back starts the photos again; the key goes to the puppet step.
         buttonSound();

@@ -138,6 +138,9 @@ public:
     bool vInputOn = false;
     /// The result screen's insert failed: its OK shows the name step with the name kept.
     bool vInsertFailed = false;
+    /// The insert has not answered yet; an OK meanwhile leaves once it has.
+    bool vInsertPending = false;
+    bool vLeaveWhenStored = false;
     std::shared_ptr<UserPhotoStep> vPhotoStep;
     std::shared_ptr<SkillMiniGame> vSkillGame;
 
@@ -224,6 +227,7 @@ private:
     bool vBackgroundSet = false;
     bool vWizardArtReady = false;
     std::shared_ptr<TextField> vNameField;
+    std::shared_ptr<DisplayObject> vNameBack;
     std::shared_ptr<Bitmap> vHueBitmap;
     std::shared_ptr<BitmapData> vHueData;
     Scope vScope;

@@ -104,7 +104,8 @@ void UserList::goNewUser()
     resetScreen();
     vShown = Page::Name;
     vNewUserStep = 1;
-    if (Global::vTutorialStep != 0) vCurScreen->addBack([this](const std::any&) { cancelNewUser(); });
+    vNameBack.reset();
+    if (Global::vTutorialStep != 0) vNameBack = vCurScreen->addBack([this](const std::any&) { cancelNewUser(); });
     if (vWizardArtReady) {
         goNewUserReady();
         return;
@@ -189,10 +190,8 @@ void UserList::startNameInput()
             const Vec2 p = vCurScreen->globalToLocal({e.stageX, e.stageY});
             const bool inField = p.x >= kInputX && p.x <= kInputX + kInputW && p.y >= kInputY && p.y <= kInputY + kInputH;
             if (inField) return;
-            for (const auto& b : vCurScreen->vButtons)
-                if (b.button->hitTestPoint(e.stageX, e.stageY) && b.noClear == false &&
-                    b.button->y() < Global::vSize.y * 0.2)
-                    return; // the back button answers for itself
+            // The back button answers for itself: it steps back, whatever is typed.
+            if (vNameBack && vNameBack->hitTestPoint(e.stageX, e.stageY)) return;
             submitName();
         });
     }
@@ -255,7 +254,11 @@ void UserList::doCheat()
                                           afterCheat();
                                       }
                                   })),
-                                  [insertNext] { *insertNext = nullptr; });
+                                  vScope.guard(std::function<void()>([this, insertNext] {
+                                      // The shortcut ends here; the menu shows what it can.
+                                      *insertNext = nullptr;
+                                      showPage();
+                                  })));
     };
     (*insertNext)();
 }
@@ -520,17 +523,23 @@ void UserList::wholeAvatarDone()
 
     const int before = Global::vSave->getNbUsers();
     vInsertFailed = false;
+    vInsertPending = true;
+    vLeaveWhenStored = false;
     Global::vSave->insertUser(
         u.vUsername, u.vLevel, vNewPuppetId, vNewHue, vPhotoData,
         vScope.guard(std::function<void(int)>([this, before](int id) {
+            vInsertPending = false;
             // Reported only once the row exists.
             if (Global::vStats) Global::vStats->Stats_Event("User", "NewUser", "Total:" + std::to_string(before));
             if (Global::vAchieve) Global::vAchieve->incCounter("avatar_created");
             afterInsertNewUser(id);
+            if (vLeaveWhenStored) afterUserDone();
         })),
         vScope.guard(std::function<void()>([this] {
+            vInsertPending = false;
             vInsertFailed = true;
-            if (vShown == Page::Result) showInsertFailed();
+            if (vShown == Page::Result && !vLeaveWhenStored) showInsertFailed();
+            if (vLeaveWhenStored) afterUserDone();
         })));
 }
 
@@ -563,7 +572,13 @@ void UserList::restartSkillLevel()
 
 void UserList::afterUserDone()
 {
-    buttonSound();
+    if (!vLeaveWhenStored) buttonSound();
+    if (vInsertPending) {
+        // Leaves once the insert has answered, so that the new player goes along.
+        vLeaveWhenStored = true;
+        return;
+    }
+    vLeaveWhenStored = false;
     if (vInsertFailed) {
         // The player is not stored: back to the name step, with the name still typed.
         vInsertFailed = false;
