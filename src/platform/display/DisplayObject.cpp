@@ -240,12 +240,6 @@ void DisplayObject::removeFromParent()
 
 void DisplayObject::setParent(Container* p) { vParent = p; }
 
-Container::~Container()
-{
-    for (auto& c : vChildren)
-        if (c && c->vParent == this) c->vParent = nullptr;
-}
-
 void DisplayObject::notifyStage(bool added)
 {
     if (vOnStage == added) return;

@@ -200,8 +200,6 @@ private:
 /// A display object with children, drawn in order (the last on top).
 class Container : public DisplayObject {
 public:
-    /// Children that outlive their container (held elsewhere) are left without a parent.
-    ~Container() override;
     Container* asContainer() override { return this; }
     bool isInteractive() const override { return true; }
     void advanceTimeline() override;
