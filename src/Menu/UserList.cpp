@@ -449,9 +449,10 @@ void UserList::goUserDetails(std::optional<int> id)
 void UserList::goUserDetailsReady(int)
 {
     const auto& u = *vCurUser;
+    // The puppet behind the name's ribbon, which its ears may reach.
+    addPuppetOf(u.vPuppetId, u.vHue, u.vFaces, kPuppetPos, kPuppetScale, MyPuppet::ANIM_IDLE);
     if (auto rect = Runtime::get().library().create("WhiteRectangleTitle")) vCurScreen->addSprite(rect, kCaption);
     vCurScreen->addLabel(htmlText(u.vUsername), kCaption, 2, 1, false, kCaptionWidth / 2);
-    addPuppetOf(u.vPuppetId, u.vHue, u.vFaces, kPuppetPos, kPuppetScale, MyPuppet::ANIM_IDLE);
     vCurScreen->addButtonSprite(picture("userlevel" + std::to_string(std::clamp(u.vLevel, 1, 3))),
                                 kLevelBadge, [this](const std::any&) { changeUserLevel(); }, {}, true);
     vCurScreen->addButtonSprite(picture("button_puppet"), kPuppetButton, [this](const std::any&) { modifyCurAvatar(); },
