@@ -228,6 +228,7 @@ private:
     bool vWizardArtReady = false;
     std::shared_ptr<TextField> vNameField;
     std::shared_ptr<DisplayObject> vNameBack;
+    std::shared_ptr<DisplayObject> vNameCaret;
     std::shared_ptr<Bitmap> vHueBitmap;
     std::shared_ptr<BitmapData> vHueData;
     Scope vScope;

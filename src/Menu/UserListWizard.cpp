@@ -27,6 +27,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TextField.hpp"
+#include "platform/tween/Tween.hpp"
 #if __has_include("GameMode/GameMode.hpp")
 #include "GameMode/GameMode.hpp"
 #define VYRA_HAS_GAMEMODE 1
@@ -44,6 +45,9 @@ constexpr double kUnderlineWidth = 129.472;
 /// The native input's viewport in design units, and its font size.
 constexpr double kInputX = 185, kInputY = 480, kInputW = 200, kInputH = 50;
 constexpr double kInputFont = 28;
+constexpr double kCaretGap = 3;
+constexpr double kCaretDrop = 6;
+constexpr double kCaretBlink = 0.5;
 /// The puppet ring of the puppet step.
 constexpr double kRingX = 0.5, kRingY = 0.73, kRingRX = 0.32, kRingRY = 0.25;
 constexpr double kChoiceScale = 0.5;
@@ -155,6 +159,11 @@ void UserList::startNameInput()
     vNameField->mouseEnabled = false;
     if (Global::vLang) vNameField->setLanguage(Global::vLang->vCur);
     vCurScreen->addChild(vNameField);
+    if ((vNameCaret = Runtime::get().library().create("UserList_InputCaret"))) {
+        vCurScreen->addChild(vNameCaret);
+        rt.tweens().to(vInputScope, vNameCaret, kCaretBlink, {{Prop::Alpha, 0}},
+                       {.ease = Ease::Linear, .repeat = -1, .yoyo = true});
+    }
     refreshNameField();
 
     vInputOn = true;
@@ -205,11 +214,16 @@ void UserList::stopNameInput()
     vInputOn = false;
     if (vNameField) vNameField->removeFromParent();
     vNameField.reset();
+    if (vNameCaret) vNameCaret->removeFromParent();
+    vNameCaret.reset();
 }
 
 void UserList::refreshNameField()
 {
-    if (vNameField) vNameField->setText(vTypedName);
+    if (!vNameField) return;
+    vNameField->setText(vTypedName);
+    if (vNameCaret)
+        vNameCaret->setPosition(kInputX + vNameField->textWidth() + kCaretGap, kInputY + kCaretDrop);
 }
 
 void UserList::submitName()

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "AppHost.hpp"
+#include "GameMode/GameMode.hpp"
 #include "Tools/Assets.hpp"
 #include "Menu/Screen.hpp"
 #include "Menu/UserList.hpp"
@@ -261,6 +262,56 @@ TEST_F(UserListTest, AFailedInsertIsSaidAndTheTypedNameKept)
     tap(at({0.5, 0.9})); // OK on the result screen
     ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
     EXPECT_EQ(list()->vTypedName, "Mia");
+}
+
+namespace {
+/// A mode whose player slots are not shown: it only takes the new player back.
+class WaitingMode : public GameMode {
+public:
+    std::string screenName() const override { return "WaitingMode"; }
+    void openUserSelection() override {}
+};
+} // namespace
+
+TEST_F(UserListTest, InAModeTheWizardRunsAloneAndHandsTheNewPlayerBack)
+{
+    openListWith(1);
+    host->main().launchGameMode(GameMode::factory<WaitingMode>(), 2, 1, GameMode::CHOICE_RANDOM);
+    ASSERT_TRUE(runUntil([] { return dynamic_cast<WaitingMode*>(VYRA_Main::vMain.get()) != nullptr; }));
+    auto mode = std::dynamic_pointer_cast<WaitingMode>(VYRA_Main::vMain);
+
+    // Straight into the name step, with a back this time; stepping back returns empty-handed.
+    host->main().launchMenuByName("UserList", 0);
+    ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+    EXPECT_EQ(list()->page()->vButtons.size(), 2u);
+    host->runtime().pushKey("Escape");
+    ASSERT_TRUE(runUntil([&] { return VYRA_Main::vMain == mode; }));
+    EXPECT_FALSE(mode->vNewUser);
+
+    host->main().launchMenuByName("UserList", 0);
+    ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+    host->runtime().pushText("Noa");
+    host->runtime().pushKey("Return");
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Puppet && list()->page()->vButtons.size() > 2; }));
+    ticks(20);
+    tap({115, 620});
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Hue; }));
+    ticks(20);
+    tap(at({0.5, 0.9}));
+    ASSERT_TRUE(runUntil([this] { return list()->vNewUserStep == 5; }));
+    ticks(20);
+    tap({272, 336});
+    ASSERT_TRUE(runUntil([this] { return list()->vSkillGame && list()->vSkillGame->numChildren() > 1; }));
+    ticks(20);
+    tap({320, 656});
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Result; }, 60));
+    ticks(30);
+    tap(at({0.5, 0.9}));
+    ASSERT_TRUE(runUntil([&] { return VYRA_Main::vMain == mode; }));
+    ASSERT_TRUE(mode->vNewUser);
+    EXPECT_EQ(mode->vNewUser->vUsername, "Noa");
+    EXPECT_EQ(mode->vNewUser->vId, 2);
+    EXPECT_EQ(host->sqlJson("SELECT COUNT(*) AS n FROM Users"), R"([{"n":2}])");
 }
 
 // Rules without the application ------------------------------------------------------------
