@@ -43,6 +43,9 @@ constexpr double kPaceMs = 500;
 /// A pop-up.
 constexpr double kPuppetScale = 0.3;
 constexpr double kRiseY = -90;
+/// How deep a puppet's feet stand below the hole's centre before it rises: its head just
+/// under the front rim.
+constexpr double kPuppetSink = 140;
 constexpr double kRiseSeconds = 0.2;
 constexpr double kStaySeconds = 0.2;
 constexpr double kStayRandom = 0.5;
@@ -228,19 +231,23 @@ void SkillMiniGame::prepareGame()
             h.pos = {(col - 1) * kHoleDX, (row - 1) * kHoleDY};
             h.clip = kit::bitmapClip::create(vImages.count("hole") ? vImages["hole"] : nullptr, "stop", false);
             h.clip->setPosition(h.pos.x, h.pos.y);
-            h.content = Sprite::make();
+            auto masked = Sprite::make();
             if (auto part = h.clip->part("mcContent")) {
                 // The part's own drawing is a placeholder; the puppet takes its place.
                 if (part->vBitmap) part->vBitmap->setVisible(false);
-                part->addChild(h.content);
+                part->addChild(masked);
             } else {
-                h.clip->addChild(h.content);
+                h.clip->addChild(masked);
             }
             if (auto maskClip = lib.create("SkillGame_HoleMask")) {
                 maskClip->setPosition(kMaskPos.x, kMaskPos.y);
-                h.content->parent()->addChild(maskClip);
-                h.content->setMask(maskClip);
+                masked->parent()->addChild(maskClip);
+                masked->setMask(maskClip);
             }
+            // The puppets stand on their feet: down in the hole until they rise.
+            h.content = Sprite::make();
+            h.content->setY(kPuppetSink);
+            masked->addChild(h.content);
             vLayer->addChild(h.clip);
             tweens().from(vScope, h.clip, kHoleGrowSeconds, {{Prop::Scale, 0}}, {.delay = kHoleGrowDelay});
             vHoles.push_back(std::move(h));
