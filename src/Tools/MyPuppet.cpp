@@ -230,6 +230,7 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
         std::shared_ptr<VYRA_User> user;
         std::shared_ptr<BitmapData> face;
         std::shared_ptr<mcToBitmapAS3> hole;
+        std::shared_ptr<MovieClip> holeClip; ///< the clip whose photo part the hole converts
         std::string frame = "icon";
         std::shared_ptr<BitmapData> composite;
     };
@@ -312,6 +313,7 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
                 e.composite.reset();
                 if (e.hole) e.hole->destroyAll();
                 e.hole.reset();
+                e.holeClip.reset();
             }
             done();
         });
@@ -334,6 +336,7 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
             o.transparent = true;
             o.downscale = 0;
             o.callback = queue;
+            e.holeClip = clip;
             e.hole = mcToBitmapAS3::create(photo, o);
         }
         queue->startConversion(makeStills);

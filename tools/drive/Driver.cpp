@@ -14,8 +14,10 @@
 #include "AppHost.hpp"
 #include "Games/GameXXX.hpp"
 #include "Global.hpp"
+#include "Menu/UserList.hpp"
 #include "VYRA_Games.hpp"
 #include "Tools/Json.hpp"
+#include "Tools/Settings.hpp"
 #include "VYRA_Main.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/Bitmap.hpp"
@@ -209,6 +211,26 @@ public:
             rt.pushText(rest);
         } else if (cmd == "enter") {
             rt.pushKey("Return");
+        } else if (cmd == "testplayers") {
+            // The developer code typed on the name step, once its field takes text, then on
+            // until the home screen.
+            const double end = double(vHost->millis()) + kDefaultUntil * 1000.0;
+            while (!nameStepReady()) {
+                if (double(vHost->millis()) >= end || exited())
+                    throw Failure("no name step within 120 s, have " + plain(value("screen")));
+                vHost->tick();
+            }
+            rt.pushText(settings::developerCode());
+            rt.pushKey("Return");
+            while (!isHomeScreen()) {
+                if (double(vHost->millis()) >= end || exited())
+                    throw Failure("no home screen within 120 s, have " + plain(value("screen")));
+                vHost->tick();
+            }
+        } else if (cmd == "open") {
+            // open NAME: launches a registered screen as a menu button would (the player list
+            // while the home screen that holds its button is not built).
+            vHost->main().launchMenuByName(arg(0, "a screen name"), 0);
         } else if (cmd == "back") {
             rt.pushKey("Escape");
         } else if (cmd == "deactivate") {
@@ -314,6 +336,19 @@ private:
                 throw Failure("the game is " + p);
             }
         }
+    }
+
+    bool nameStepReady()
+    {
+        auto* list = dynamic_cast<UserList*>(VYRA_Main::vMain.get());
+        return list && list->shownPage() == UserList::Page::Name && list->vInputOn;
+    }
+
+    /// The home screen, or the developer menu that stands in while no home screen is built.
+    bool isHomeScreen()
+    {
+        const std::string screen = plain(value("screen"));
+        return screen == "MainMenuVYRA" || screen == "MenuDebug";
     }
 
     void tap(double x, double y)

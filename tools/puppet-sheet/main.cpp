@@ -5,6 +5,7 @@
 // Writes into OUT_DIR:
 //   puppets.png   every puppet (eight players wearing drawn faces, three robots) in every
 //                 animation, a few frames of each, converted and played as in a game
+//   quarter.png   each puppet waiting, winning and losing at a quarter of its size
 //   hues.png      each player puppet at five hues
 //   faces.png     the 32 drawn faces, normal, happy and sad, as worn in a puppet's head
 //   icons.png     the player icons and the puppet-choice pictures
@@ -78,7 +79,9 @@ std::string faceText(int person, int expr)
 {
     auto clip = Runtime::get().library().create("nocam_face_0" + std::to_string(person / 8 + 1));
     if (!clip) return {};
-    clip->gotoAndStop(3 * (person % 8) + expr + 1);
+    // Person k of a clip: frames 3k + 1 happy, 3k + 2 sad, 3k + 3 normal.
+    static constexpr int kFrameOf[] = {3, 1, 2};
+    clip->gotoAndStop(3 * (person % 8) + kFrameOf[expr]);
     auto holder = std::make_shared<Sprite>();
     holder->addChild(clip);
     std::string out;
@@ -175,6 +178,26 @@ int main(int argc, char** argv)
         ticks(2);
     }
     sheet.savePng(outDir + "/puppets.png");
+
+    // At a quarter of their size, as many games show them: wait, win, lose.
+    BitmapData quarter(int(users.size()) * 3 * 80 + 40, 190, false, kPaper);
+    for (size_t i = 0; i < users.size(); ++i) {
+        auto puppet = users[i]->getPuppet(1);
+        rt.stage().addChild(puppet);
+        until([&] { return puppet->visible(); }, 600);
+        const double x0 = 40 + double(i) * 240;
+        puppet->animWait();
+        stamp(quarter, *puppet, x0, 175, 0.25);
+        puppet->animWin();
+        ticks(40); // near the top of the jump, arms up
+        stamp(quarter, *puppet, x0 + 80, 175, 0.25);
+        puppet->animLose();
+        ticks(30);
+        stamp(quarter, *puppet, x0 + 160, 175, 0.25);
+        puppet->removeFromParent();
+        ticks(2);
+    }
+    quarter.savePng(outDir + "/quarter.png");
 
     // Hues.
     std::vector<std::shared_ptr<VYRA_User>> hued;

@@ -1,0 +1,371 @@
+// The player menu in the whole application (real database in a temporary folder, real art):
+// the name step's input rules, list paging by 11, 12 and 13 players, and the deletion
+// question. Also the skill test's level rule and the play-time format.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+#include "AppHost.hpp"
+#include "GameMode/GameMode.hpp"
+#include "Tools/Assets.hpp"
+#include "Menu/Screen.hpp"
+#include "Menu/UserList.hpp"
+#include "Tools/MsgBox.hpp"
+#include "Tools/Settings.hpp"
+#include "Tools/SkillMiniGame.hpp"
+#include "Tools/VYRA_Lang.hpp"
+#include "Tools/VYRA_Save.hpp"
+#include "bitmapkit/Toolz.hpp"
+#include "VYRA_Main.hpp"
+#include "platform/app/Runtime.hpp"
+
+namespace vyra::test {
+
+namespace {
+
+int gRun = 0;
+
+/// The screen point of a position given in fractions of the design area (one unit a pixel).
+Vec2 at(Vec2 fractions) { return Screen::placeOf(fractions); }
+
+} // namespace
+
+class UserListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("vyra-userlist-" + std::to_string(::getpid()) + "-" + std::to_string(++gRun));
+        std::filesystem::create_directories(dir);
+        assets::setRoot(VYRA_BUILD_DIR "/assets");
+        host = std::make_unique<AppHost>(
+            AppHostOptions{.width = 640, .height = 960, .simulated = true, .dataDir = dir.string()});
+        host->runtime().setLinksEnabled(false);
+        // A fresh storage is a first run: the wizard opens at once.
+        ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+    }
+    void TearDown() override
+    {
+        host.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    UserList* list() const { return dynamic_cast<UserList*>(VYRA_Main::vMain.get()); }
+    bool onNameStep() const { return list() && list()->shownPage() == UserList::Page::Name && list()->vInputOn; }
+
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) host->tick();
+    }
+    bool runUntil(const std::function<bool()>& done, double seconds = 30)
+    {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            if (done()) return true;
+            host->tick();
+        }
+        return done();
+    }
+    void tap(Vec2 p)
+    {
+        host->runtime().pushTouch(TouchPhase::Down, 1, p.x, p.y);
+        ticks(3);
+        host->runtime().pushTouch(TouchPhase::Up, 1, p.x, p.y);
+        ticks(1);
+    }
+
+    /// Stores n players (as the wizard would, one after another) and opens the list page.
+    void openListWith(int n)
+    {
+        for (int i = 1; i <= n; ++i) {
+            bool stored = false;
+            Global::vSave->insertUser("P" + std::to_string(i), 2, i % 8, 0, {}, [&stored](int) { stored = true; },
+                                      [] { FAIL() << "insert failed"; });
+            ASSERT_TRUE(runUntil([&stored] { return stored; }));
+        }
+        Global::vTutorialStep = 6;
+        host->main().launchMenuByName("UserList", 0);
+        waitListPage();
+    }
+    void waitListPage()
+    {
+        ASSERT_TRUE(runUntil([this] {
+            return list() && list()->shownPage() == UserList::Page::List && list()->page() &&
+                   list()->page()->vButtons.size() > 1;
+        }));
+        ticks(20); // the pop-in
+    }
+
+    /// The page's buttons standing at a position (fractions of the design area).
+    bool buttonAt(Vec2 fractions) const
+    {
+        const Vec2 p = at(fractions);
+        for (const auto& b : list()->page()->vButtons)
+            if (std::abs(b.button->x() - p.x) < 0.5 && std::abs(b.button->y() - p.y) < 0.5) return true;
+        return false;
+    }
+    int cardCount() const
+    {
+        int n = 0;
+        for (int i = 0; i < UserList::kPageSize; ++i) n += buttonAt(UserList::cellPos(i)) ? 1 : 0;
+        return n;
+    }
+    static Vec2 addCell(int i) { return UserList::cellPos(i) + Vec2{0, 0.01}; }
+    static constexpr Vec2 kNext{0.95, 0.485};
+    static constexpr Vec2 kPrev{0.05, 0.485};
+
+    std::filesystem::path dir;
+    std::unique_ptr<AppHost> host;
+};
+
+TEST_F(UserListTest, TheNameStepTakesEightCharactersAsTypedAndHasNoBackOnTheFirstRun)
+{
+    // Only the OK button: no on-screen back on the first run.
+    ASSERT_EQ(list()->page()->vButtons.size(), 1u);
+    host->runtime().pushText("Ab <c>éfghij");
+    ticks(2);
+    EXPECT_EQ(list()->vTypedName, "Ab <c>éf");
+    host->runtime().pushKey("Backspace");
+    ticks(2);
+    EXPECT_EQ(list()->vTypedName, "Ab <c>é");
+    host->runtime().pushKey("Backspace");
+    host->runtime().pushKey("Return");
+    ticks(2);
+    // Blanks and markup stay as typed; the puppet step follows for a new record.
+    EXPECT_EQ(list()->shownPage(), UserList::Page::Puppet);
+    ASSERT_TRUE(list()->vCurUser);
+    EXPECT_EQ(list()->vCurUser->vUsername, "Ab <c>");
+    EXPECT_EQ(list()->vCurUser->vId, -1);
+}
+
+TEST_F(UserListTest, ANameThatDiffersFromTheDeveloperCodeInCaseIsAName)
+{
+    std::string code = settings::developerCode();
+    code[0] = char(std::toupper(static_cast<unsigned char>(code[0])));
+    host->runtime().pushText(code);
+    host->runtime().pushKey("Return");
+    ticks(30);
+    EXPECT_EQ(list()->shownPage(), UserList::Page::Puppet);
+    EXPECT_EQ(Global::vSave->getNbUsers(), 0);
+}
+
+TEST_F(UserListTest, AnEmptyNameOnTheFirstRunShowsTheNameStepAgain)
+{
+    host->runtime().pushKey("Return");
+    ticks(5);
+    EXPECT_TRUE(runUntil([this] { return onNameStep(); }));
+    EXPECT_EQ(Global::vSave->getNbUsers(), 0);
+}
+
+TEST_F(UserListTest, ElevenPlayersFitOnePageWithTheAddCellTwelfth)
+{
+    openListWith(11);
+    EXPECT_EQ(cardCount(), 11);
+    EXPECT_TRUE(buttonAt(addCell(11)));
+    EXPECT_FALSE(buttonAt(kNext));
+    EXPECT_FALSE(buttonAt(kPrev));
+}
+
+TEST_F(UserListTest, TwelvePlayersPushTheAddCellOntoASecondPage)
+{
+    openListWith(12);
+    EXPECT_EQ(cardCount(), 12);
+    EXPECT_FALSE(buttonAt(addCell(11)));
+    ASSERT_TRUE(buttonAt(kNext));
+    tap(at(kNext));
+    waitListPage();
+    EXPECT_EQ(list()->vPage, 1);
+    EXPECT_EQ(cardCount(), 0);
+    EXPECT_TRUE(buttonAt(addCell(0)));
+    EXPECT_TRUE(buttonAt(kPrev));
+    EXPECT_FALSE(buttonAt(kNext));
+}
+
+TEST_F(UserListTest, DeletingTheOnlyPlayerOfTheLastPageAsksWithItsNameAndRemovesTheRow)
+{
+    openListWith(13);
+    tap(at(kNext));
+    waitListPage();
+    ASSERT_EQ(cardCount(), 1);
+    EXPECT_TRUE(buttonAt(addCell(1)));
+
+    tap(at(UserList::cellPos(0)));
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Details && list()->page()->vButtons.size() > 3; }));
+    ticks(20);
+    tap(at({0.75, 0.75}));
+    std::shared_ptr<MsgBox> box;
+    ASSERT_TRUE(runUntil([&] {
+        for (auto& c : list()->children())
+            if (auto b = std::dynamic_pointer_cast<MsgBox>(c)) box = b;
+        return box && box->shown() && !box->vDone;
+    }));
+    EXPECT_EQ(box->vOptions.kind, MsgBox::Kind::YesNo);
+    EXPECT_EQ(box->vOptions.text, VYRA_Lang::putValue(Global::getText("AskDeleteUser"), "P13"));
+
+    tap(Vec2{320, 480} + MsgBox::yesButtonPos(1));
+    waitListPage();
+    EXPECT_EQ(host->sqlJson("SELECT COUNT(*) AS n, MAX(u_name) AS last FROM Users"), R"([{"last":"P9","n":12}])");
+    // The last page now holds the add cell alone, with the way back.
+    EXPECT_EQ(list()->vPage, 1);
+    EXPECT_EQ(cardCount(), 0);
+    EXPECT_TRUE(buttonAt(addCell(0)));
+    EXPECT_TRUE(buttonAt(kPrev));
+}
+
+TEST_F(UserListTest, TheBackKeyLeavesAPlayersPageForTheListAndTheListForTheHomeScreen)
+{
+    openListWith(2);
+    tap(at(UserList::cellPos(1)));
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Details; }));
+    host->runtime().pushKey("Escape");
+    waitListPage();
+    EXPECT_EQ(list()->shownPage(), UserList::Page::List);
+    host->runtime().pushKey("Escape");
+    EXPECT_TRUE(runUntil([] {
+        auto* s = dynamic_cast<ShellScreen*>(VYRA_Main::vMain.get());
+        return s && s->screenName() == "MenuDebug";
+    }));
+}
+
+TEST_F(UserListTest, AFailedInsertIsSaidAndTheTypedNameKept)
+{
+    host->runtime().pushText("Mia");
+    host->runtime().pushKey("Return");
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Puppet && list()->page()->vButtons.size() > 2; }));
+    ticks(20);
+    tap({115, 620}); // a puppet of the ring
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Hue; }));
+    ticks(20);
+    tap(at({0.5, 0.9})); // OK
+    // No camera here: a drawn face once the 32 are shown.
+    ASSERT_TRUE(runUntil([this] { return list()->vNewUserStep == 5; }));
+    ticks(20);
+    tap({272, 336});
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Skill; }));
+    // The table goes away under the running test: the insert at its end fails.
+    host->sqlJson("DROP TABLE Users");
+    ASSERT_TRUE(runUntil([this] { return list()->vSkillGame && list()->vSkillGame->numChildren() > 1; }));
+    ticks(20);
+    tap({320, 576 + 80}); // the rules' start button
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Result; }, 60));
+    std::shared_ptr<MsgBox> box;
+    ASSERT_TRUE(runUntil([&] {
+        for (auto& c : list()->children())
+            if (auto b = std::dynamic_pointer_cast<MsgBox>(c)) box = b;
+        return box && box->shown() && !box->vDone;
+    }));
+    EXPECT_EQ(box->vOptions.text, Global::getText("NewUserFailed"));
+    EXPECT_EQ(list()->vCurUser->vId, -1);
+    tap({320, 480}); // closes the message
+    ticks(40);
+    tap(at({0.5, 0.9})); // OK on the result screen
+    ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+    EXPECT_EQ(list()->vTypedName, "Mia");
+}
+
+namespace {
+/// A mode whose player slots are not shown: it only takes the new player back.
+class WaitingMode : public GameMode {
+public:
+    std::string screenName() const override { return "WaitingMode"; }
+    void openUserSelection() override {}
+};
+} // namespace
+
+TEST_F(UserListTest, InAModeTheWizardRunsAloneAndHandsTheNewPlayerBack)
+{
+    openListWith(1);
+    host->main().launchGameMode(GameMode::factory<WaitingMode>(), 2, 1, GameMode::CHOICE_RANDOM);
+    ASSERT_TRUE(runUntil([] { return dynamic_cast<WaitingMode*>(VYRA_Main::vMain.get()) != nullptr; }));
+    auto mode = std::dynamic_pointer_cast<WaitingMode>(VYRA_Main::vMain);
+
+    // Straight into the name step, with a back this time; stepping back returns empty-handed.
+    host->main().launchMenuByName("UserList", 0);
+    ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+    EXPECT_EQ(list()->page()->vButtons.size(), 2u);
+    host->runtime().pushKey("Escape");
+    ASSERT_TRUE(runUntil([&] { return VYRA_Main::vMain == mode; }));
+    EXPECT_FALSE(mode->vNewUser);
+
+    host->main().launchMenuByName("UserList", 0);
+    ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+    host->runtime().pushText("Noa");
+    host->runtime().pushKey("Return");
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Puppet && list()->page()->vButtons.size() > 2; }));
+    ticks(20);
+    tap({115, 620});
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Hue; }));
+    ticks(20);
+    tap(at({0.5, 0.9}));
+    ASSERT_TRUE(runUntil([this] { return list()->vNewUserStep == 5; }));
+    ticks(20);
+    tap({272, 336});
+    ASSERT_TRUE(runUntil([this] { return list()->vSkillGame && list()->vSkillGame->numChildren() > 1; }));
+    ticks(20);
+    tap({320, 656});
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Result; }, 60));
+    ticks(30);
+    tap(at({0.5, 0.9}));
+    ASSERT_TRUE(runUntil([&] { return VYRA_Main::vMain == mode; }));
+    ASSERT_TRUE(mode->vNewUser);
+    EXPECT_EQ(mode->vNewUser->vUsername, "Noa");
+    EXPECT_EQ(mode->vNewUser->vId, 2);
+    EXPECT_EQ(host->sqlJson("SELECT COUNT(*) AS n FROM Users"), R"([{"n":2}])");
+}
+
+// Rules without the application ------------------------------------------------------------
+
+TEST(SkillRules, TheScoreGivesTheLevelAndTheAchievement)
+{
+    struct Case {
+        int score, level;
+        bool achievement;
+    };
+    const Case cases[] = {{-17, 1, false}, {9, 1, false}, {10, 2, false}, {17, 2, false},
+                          {24, 2, false},  {25, 3, false}, {36, 3, false}, {37, 3, true}, {41, 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        EXPECT_EQ(SkillMiniGame::levelOf(c.score), c.level);
+        EXPECT_EQ(SkillMiniGame::earnsAchievement(c.score), c.achievement);
+    }
+}
+
+TEST(SkillRules, FortyOnePopUpsOfWhichTheFirstThreeAreTheComputers)
+{
+    kit::Toolz::setSeed(7);
+    const auto list = SkillMiniGame::makeTaupeList();
+    ASSERT_EQ(list.size(), 41u);
+    EXPECT_EQ(std::count(list.begin(), list.end(), 1), 12);
+    // Taken from the end.
+    EXPECT_EQ(list[40], 0);
+    EXPECT_EQ(list[39], 0);
+    EXPECT_EQ(list[38], 0);
+}
+
+TEST(SkillRules, HitBoxesOverlapBetweenNeighbours)
+{
+    // Between the top-left and top-centre holes, 40 units above their row: both boxes.
+    EXPECT_TRUE(SkillMiniGame::hits(-90, -190, 0, 0));
+    EXPECT_TRUE(SkillMiniGame::hits(-90, -190, 0, 1));
+    // Just outside the centre hole's box, below it.
+    EXPECT_FALSE(SkillMiniGame::hits(0, 60, 1, 1));
+    EXPECT_TRUE(SkillMiniGame::hits(0, 59, 1, 1));
+}
+
+TEST(PlayerTexts, PlayTimeShowsDaysHoursAndMinutesBeyondThirtyTwoBits)
+{
+    const std::string text = "Time played: # d # h # min";
+    EXPECT_EQ(UserList::timeFormat(90061000, text), "Time played: 1 d 1 h 1 min");
+    EXPECT_EQ(UserList::timeFormat(0, text), "Time played: 0 d 0 h 0 min");
+    EXPECT_EQ(UserList::timeFormat(int64_t{3000000000}, text), "Time played: 34 d 17 h 20 min");
+    EXPECT_EQ(UserList::timeFormat(90061000, "# d # h"), "");
+}
+
+TEST(PlayerTexts, ANameIsShownLiterally)
+{
+    EXPECT_EQ(UserList::htmlText(R"(<b>'"&#)"), "&lt;b&gt;&#39;&quot;&amp;&#35;");
+    EXPECT_EQ(UserList::htmlText("Zoé"), "Zoé");
+}
+
+} // namespace vyra::test
