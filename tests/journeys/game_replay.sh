@@ -6,7 +6,7 @@ set -euo pipefail
 drive="$1"
 
 hash_for() {
-    printf 'until step=18 30\ngame 101 2\nstart\nwait 3\ntap %s %s\nwait 2\nstate\n' "$1" "$2" |
+    printf 'testplayers\ngame 101 2\nstart\nwait 3\ntap %s %s\nwait 2\nstate\n' "$1" "$2" |
         "$drive" --seed 5 | grep -o '"hash":"[0-9a-f]*"'
 }
 
