@@ -89,20 +89,26 @@ void GameXXX::arrive()
 
 void GameXXX::listenTouches()
 {
+    listenTouchDown();
     Stage* st = stage();
     if (!st) return;
-    auto convert = [this](const Event& e) { return toGame(e.stageX, e.stageY, e.touchId); };
-    st->addListener(EventType::TouchBegin, vTouchDownScope, [this, convert](const Event& e) {
+    st->addListener(EventType::TouchMove, vTouchScope, [this](const Event& e) {
         if (vCaptureEvents) e.stopPropagation();
-        touchDown(convert(e));
+        touchMove(toGame(e.stageX, e.stageY, e.touchId));
     });
-    st->addListener(EventType::TouchMove, vTouchScope, [this, convert](const Event& e) {
+    st->addListener(EventType::TouchEnd, vTouchScope, [this](const Event& e) {
         if (vCaptureEvents) e.stopPropagation();
-        touchMove(convert(e));
+        touchUp(toGame(e.stageX, e.stageY, e.touchId));
     });
-    st->addListener(EventType::TouchEnd, vTouchScope, [this, convert](const Event& e) {
+}
+
+void GameXXX::listenTouchDown()
+{
+    Stage* st = stage();
+    if (!st) return;
+    st->addListener(EventType::TouchBegin, vTouchDownScope, [this](const Event& e) {
         if (vCaptureEvents) e.stopPropagation();
-        touchUp(convert(e));
+        touchDown(toGame(e.stageX, e.stageY, e.touchId));
     });
 }
 
@@ -205,13 +211,7 @@ void GameXXX::closeHandHelp()
     if (vHelpClosing) return;
     vHelpClosing = true;
     vHelpScope.cancel();
-    if (Stage* st = stage()) {
-        auto convert = [this](const Event& e) { return toGame(e.stageX, e.stageY, e.touchId); };
-        st->addListener(EventType::TouchBegin, vTouchDownScope, [this, convert](const Event& e) {
-            if (vCaptureEvents) e.stopPropagation();
-            touchDown(convert(e));
-        });
-    }
+    listenTouchDown();
     onCloseHandHelp();
     if (vDestroyed) return;
     vInterface->handHideAll();

@@ -276,6 +276,7 @@ private:
     bool isMarked(int id) const;
     void clearMark(int id);
     void listenTouches();
+    void listenTouchDown();
     void unlistenTouches();
     MyTouch toGame(double stageX, double stageY, int id) const;
     void deliverHeldReleases();
