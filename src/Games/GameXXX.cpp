@@ -44,6 +44,8 @@ Tweens& GameXXX::tweens() const { return Runtime::get().tweens(); }
 
 void GameXXX::delayedCall(double seconds, std::function<void()> fn)
 {
+    // A left game schedules nothing: its scope, cancelled, would take new calls again.
+    if (vDestroyed) return;
     tweens().delayedCall(vScope, seconds, std::move(fn));
 }
 
@@ -267,6 +269,7 @@ void GameXXX::frameStep()
 
 void GameXXX::pauseGame()
 {
+    if (vDestroyed) return;
     if (Global::vSound) Global::vSound->pauseLoop();
     if (!vStarted) return;
     tweens().pauseAll();
@@ -468,6 +471,7 @@ std::string GameXXX::getMusic(const std::string& id)
 
 void GameXXX::convertArt(std::vector<ArtEntry> table, std::function<void()> done)
 {
+    if (vDestroyed) return;
     if (isImageReady) {
         if (done) done();
         return;

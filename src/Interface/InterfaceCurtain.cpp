@@ -321,6 +321,7 @@ void InterfaceCurtain::applyClosedState()
 
 void InterfaceCurtain::openCurtain(std::function<void()> callback)
 {
+    if (vGameRef.destroyed()) return;
     if (!vCurtain) return;
     vCurtainOpened = true;
     vCurtain->setVisible(true);
@@ -333,6 +334,7 @@ void InterfaceCurtain::openCurtain(std::function<void()> callback)
 
 void InterfaceCurtain::closeCurtain(std::function<void()> callback)
 {
+    if (vGameRef.destroyed()) return;
     if (!vCurtain) return;
     vCurtainOpened = false;
     if (Global::vGenericSound) Global::vGenericSound->slide();
@@ -357,6 +359,7 @@ void InterfaceCurtain::removeInterface(std::function<void()> callback)
 
 void InterfaceCurtain::onGameReady()
 {
+    if (vGameRef.destroyed()) return;
     if (!vBuilt) return;
     if (Global::vSound) Global::vSound->playMusic("soundGameIntro");
     for (auto& side : vCurtainSide) {
@@ -376,6 +379,7 @@ void InterfaceCurtain::onGameReady()
 
 void InterfaceCurtain::startFromIntro()
 {
+    if (vGameRef.destroyed()) return;
     if (isGoDone) return;
     isGoDone = true;
     vClickScope.cancel();

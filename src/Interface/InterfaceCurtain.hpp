@@ -70,6 +70,7 @@ public:
     void handLongTap(int side, Vec2 point, double duration = 0.5) override;
     void handSlide(int side, Vec2 from, Vec2 to, double speedFactor = 1) override;
     void handHideAll() override;
+    void onGameRemoved() override;
 
     /// Slides the curtain out to its closed place, then calls back.
     void closeCurtain(std::function<void()> callback);

@@ -52,7 +52,7 @@ std::shared_ptr<DisplayObject> InterfaceCurtain::getShadeWhole()
 
 void InterfaceCurtain::handStart(int side, Vec2 point, std::function<void(std::shared_ptr<kit::bitmapClip>)> then)
 {
-    if (!vGameRef.vHandHelpRunning || !layerHand) return;
+    if (!vGameRef.vHandHelpRunning || !layerHand || vGameRef.destroyed()) return;
     const Vec2 at = mapToView(point);
     auto hand = clipOf("handhelp");
     hand->setPosition(at.x, at.y);
@@ -118,7 +118,7 @@ void InterfaceCurtain::handLongTap(int side, Vec2 point, double duration)
 void InterfaceCurtain::handSlide(int side, Vec2 from, Vec2 to, double speedFactor)
 {
     const Vec2 a = mapToView(from), b = mapToView(to);
-    if (!vGameRef.vHandHelpRunning || !layerHand) return;
+    if (!vGameRef.vHandHelpRunning || !layerHand || vGameRef.destroyed()) return;
     auto hand = clipOf("handhelp");
     hand->setPosition(a.x, a.y);
     if (side == 1) hand->setRotation(180);
@@ -171,7 +171,7 @@ void InterfaceCurtain::dropTapMark(const DisplayObject* mark)
 
 void InterfaceCurtain::showIATap(double x, double y, double duration)
 {
-    if (!vGameRef.vHandHelpRunning || !layerHand) return;
+    if (!vGameRef.vHandHelpRunning || !layerHand || vGameRef.destroyed()) return;
     auto hand = clipOf("handhelpia");
     hand->setPosition(x, y);
     hand->setRotation(180);

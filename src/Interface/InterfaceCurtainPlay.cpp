@@ -72,6 +72,7 @@ void InterfaceCurtain::addBanner(const std::string& key, int frame, int side, do
 
 void InterfaceCurtain::launchCountDown(std::function<void()> callback)
 {
+    if (vGameRef.destroyed()) return;
     vCountDownCallback = std::move(callback);
     vCountDownStarted = true;
     const bool twoHumans = vGameRef.vIA == 0;
@@ -104,6 +105,14 @@ void InterfaceCurtain::cleanCountdown()
 }
 
 void InterfaceCurtain::onGoMenu() { cleanCountdown(); }
+
+void InterfaceCurtain::onGameRemoved()
+{
+    // The intro card's click is the one listener of the interface outside the game's scope.
+    vClickScope.cancel();
+    vTimerSwipe = false;
+    vTimerSwipeTouchId = -1;
+}
 
 // Timer tab ------------------------------------------------------------------------------------------
 
@@ -157,6 +166,7 @@ void InterfaceCurtain::refreshTimer()
 
 void InterfaceCurtain::onEventDown(const MyTouch& touch)
 {
+    if (vGameRef.destroyed()) return;
     if (vCurtainOpened) {
         tapMap(touch);
         return;
@@ -222,6 +232,7 @@ void InterfaceCurtain::quitPressed()
 
 void InterfaceCurtain::openPauseCurtain()
 {
+    if (vGameRef.destroyed()) return;
     if (!vGameRef.vStarted || vCurtainOpened || !vBuilt) return;
     if (vIsGameOver) {
         showFinalResult();
@@ -240,6 +251,7 @@ void InterfaceCurtain::openPauseCurtain()
 
 void InterfaceCurtain::forceActivate()
 {
+    if (vGameRef.destroyed()) return;
     if (!vCurtainOpened) return;
     // Once out of sight its contents are hidden, so that nothing of it is drawn during play.
     closeCurtain([this] {
@@ -252,7 +264,7 @@ void InterfaceCurtain::handleDeactivate() { openPauseCurtain(); }
 
 void InterfaceCurtain::onBackButton()
 {
-    if (vAfterGameDone) return;
+    if (vAfterGameDone || vGameRef.destroyed()) return;
     if (!vCountDownStarted) {
         vGameRef.removeImages();
         goMenu();
@@ -278,6 +290,7 @@ void InterfaceCurtain::onBackButton()
 
 void InterfaceCurtain::onGameOver(bool show, bool immediate)
 {
+    if (vGameRef.destroyed()) return;
     if (vIsGameOver) return;
     vIsGameOver = true;
     if (!show) return;
@@ -310,6 +323,7 @@ void InterfaceCurtain::onGameOver(bool show, bool immediate)
 
 void InterfaceCurtain::showFinalResult()
 {
+    if (vGameRef.destroyed()) return;
     if (vFinalShown || !vBuilt || vAfterGameDone) return;
     vFinalShown = true;
     const auto& end = vGameRef.endResult();

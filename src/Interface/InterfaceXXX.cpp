@@ -119,7 +119,7 @@ void InterfaceXXX::updateTimer(double dt)
 
 void InterfaceXXX::addInfoVanish(const std::shared_ptr<DisplayObject>& sprite, double x, double y, double rotation)
 {
-    if (!sprite || !vGame) return;
+    if (!sprite || !vGame || vGame->destroyed()) return;
     sprite->setRotation(rotation);
     sprite->setPosition(x, y);
     addChildAt(sprite, 0);

@@ -375,6 +375,17 @@ TEST_F(GameFrameworkTest, LeavingCancelsEverythingTheGameScheduled)
     seconds(3);
     EXPECT_EQ(game->timeOf("initGame"), -1);
 
+    // From the intro card: a later click on the screen does not start the left game.
+    game->removeFromParent();
+    launch();
+    put();
+    ASSERT_TRUE(until(GameXXX::Phase::Intro));
+    game->onBackButton();
+    tap({320, 300});
+    seconds(1);
+    EXPECT_EQ(game->count("showHandHelp"), 0);
+    EXPECT_EQ(mode->ends.size(), 2u);
+
     // From the pause curtain, with the game's own call and tween paused: the next game's
     // resume of everything does not wake them.
     game->removeFromParent();
@@ -385,7 +396,7 @@ TEST_F(GameFrameworkTest, LeavingCancelsEverythingTheGameScheduled)
     game->onBackButton();
     seconds(0.5);
     tap({96, 480}); // quit
-    ASSERT_EQ(mode->ends.size(), 2u);
+    ASSERT_EQ(mode->ends.size(), 3u);
     tweens().resumeAll();
     seconds(3);
     EXPECT_EQ(late, 0);
