@@ -162,6 +162,8 @@ void VYRA_Main::setUp()
 
 void VYRA_Main::setInitStep(int step)
 {
+    // Reloads of the players after start-up report their steps again: the chain is over.
+    if (vStartupDone) return;
     vInitStep = step;
 #ifdef VYRA_HAS_LOGO
     if (auto* logo = dynamic_cast<MenuLogo*>(vMenuLogo.get())) logo->setStep(step);
@@ -170,6 +172,7 @@ void VYRA_Main::setInitStep(int step)
 
 void VYRA_Main::initSave()
 {
+    vStartupDone = false;
     setInitStep(2);
     VYRA_Save::Options o;
     o.storageDir = vOptions.storageDir;
