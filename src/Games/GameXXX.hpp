@@ -290,8 +290,10 @@ private:
     bool vArrived = false;
     bool vInitDone = false;
     bool vDestroyed = false;
-    bool vCountdownLaunched = false;
+    bool vIntroShown = false;
+    bool vHelpStarted = false;
     bool vHelpClosing = false;
+    bool vZooming = false;
     std::optional<EndResult> vEnd;
     /// Touches whose down reached the game's hooks and that are still held.
     std::vector<int> vHeldIds;

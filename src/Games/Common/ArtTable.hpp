@@ -10,11 +10,13 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bitmapkit/mcToBitmapAS3.hpp"
+#include "bitmapkit/mcToBitmapQueue.hpp"
 
 namespace vyra {
 
@@ -31,6 +33,8 @@ struct ArtOptions {
     double scale = 1;
     /// Units kept around the art for glows and shadows.
     double margin = 0;
+    /// A fixed area in the clip's parent space, drawn for every frame.
+    std::optional<Rect> limitRect;
     /// Converted part by part, as puppets are.
     bool puppet = false;
     /// Called on the fresh clip before it is converted (fill a text, go to a frame).
@@ -50,5 +54,13 @@ using ArtCache = std::map<std::string, std::shared_ptr<kit::mcToBitmapAS3>>;
 /// at the end, unless `scope` was cancelled before. A clip that the art does not have is
 /// skipped (and noted as missing by the library).
 void convertArtTable(ArtCache& cache, const std::vector<ArtEntry>& table, Scope& scope, std::function<void()> done);
+
+/// Makes the row's conversion as a member of `queue` and stores it in `cache`; false when the
+/// art has no such clip.
+bool queueArtEntry(ArtCache& cache, const ArtEntry& entry, const std::shared_ptr<kit::mcToBitmapQueue>& queue);
+
+/// Fills a text field of a clip (a dotted path) with a language text as small HTML, switched
+/// to the language's font where it needs one; nothing when the clip has no such field.
+void setArtText(MovieClip& clip, const std::string& path, const std::string& html);
 
 } // namespace vyra

@@ -6,14 +6,11 @@
 
 namespace vyra {
 
-class MyPuppet;
+class DisplayObject;
 
-struct EndPuppets {
-    std::shared_ptr<MyPuppet> side0;
-    std::shared_ptr<MyPuppet> side1;
-};
-
-/// Plays animWin for the winner and animLose for the other side (winner -1: both lose).
-void playEndPoses(const EndPuppets& puppets, int winner);
+/// Plays the win animation on the winner's puppet and the lose animation on the other's
+/// (winner -1: both lose). Either puppet may be null.
+void playEndPoses(const std::shared_ptr<DisplayObject>& side0, const std::shared_ptr<DisplayObject>& side1,
+                  int winner);
 
 } // namespace vyra
