@@ -152,7 +152,7 @@ GamePtr VYRA_Games::getNextRandomGame()
         vShuffleList.clear();
         for (auto& g : getPlayableGames())
             if (g != vShuffleLastGame) vShuffleList.push_back(g);
-        kit::Toolz::shuffleTab(vShuffleList);
+        vShuffleList = kit::Toolz::shuffleTab(vShuffleList);
         vHasDeck = true;
     }
     if (vShuffleList.empty()) {

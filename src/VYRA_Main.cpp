@@ -57,7 +57,11 @@ std::vector<int> playableIds()
 /// The "new" badge: one conversion of its art, shared by every badge shown.
 NewTag::Art newTagArt()
 {
+    // One badge art for the run: a rerun of the chain destroys the old conversion first.
+    static std::shared_ptr<std::shared_ptr<kit::mcToBitmapAS3>> previous;
+    if (previous && *previous) (*previous)->destroyAll();
     auto conv = std::make_shared<std::shared_ptr<kit::mcToBitmapAS3>>();
+    previous = conv;
     NewTag::Art art;
     art.prepare = [conv](std::function<void()> done) {
         auto clip = Runtime::get().library().create("NewTagGraf");

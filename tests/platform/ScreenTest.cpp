@@ -137,6 +137,12 @@ TEST_F(ScreenTest, LiveShapesAndTextAreRasterisedOnce)
     t->setText("Score 12");
     t->setPosition(100, 400);
     stage().addChild(t);
+    // A glowing label keeps its glow: it is not filtered again every frame.
+    auto glow = make<TextField>();
+    glow->setText("Ready");
+    glow->filters.push_back({.kind = Filter::Kind::Glow, .blurX = 4, .blurY = 4, .strength = 8});
+    glow->setPosition(100, 600);
+    stage().addChild(glow);
     runtime->draw();
     uint64_t after = gpuRasterCount();
     for (int i = 0; i < 30; ++i) {
@@ -145,6 +151,7 @@ TEST_F(ScreenTest, LiveShapesAndTextAreRasterisedOnce)
         s->setAlpha(1 - i / 40.0);
         t->setX(100 + i);
         t->setAlpha(0.5);
+        glow->setY(600 + i);
         runtime->draw();
     }
     EXPECT_EQ(gpuRasterCount(), after);

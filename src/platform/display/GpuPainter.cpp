@@ -127,6 +127,8 @@ struct GpuCache::Impl {
     };
     std::unordered_map<uint64_t, Owner> vectors;
     std::unordered_map<const void*, Owner> texts;
+    /// Leaves drawn with their filters baked in, by object.
+    std::unordered_map<const void*, Owner> filtered;
 
     struct Target {
         SDL_Texture* tex = nullptr;
@@ -154,6 +156,9 @@ struct GpuCache::Impl {
             for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
         for (auto& [k, o] : texts)
             for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+        for (auto& [k, o] : filtered)
+            for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+        filtered.clear();
         if (white) SDL_DestroyTexture(white);
         white = nullptr;
         for (auto& t : targets) SDL_DestroyTexture(t.tex);
@@ -295,6 +300,40 @@ struct GpuCache::Impl {
         });
     }
 
+    /// A leaf (text or shape) with its filters applied, rasterised once per content, filters
+    /// and scale, like text.
+    const Raster* filteredRaster(const DisplayObject& obj, double need, const ColorTransform& tint,
+                                 const FilterList& filters)
+    {
+        Owner& o = filtered[&obj];
+        auto self = obj.weak_from_this();
+        uint64_t version = obj.contentVersion();
+        for (const auto& f : filters)
+            for (double v : {f.blurX, f.blurY, f.distance, f.angle, f.strength, f.alpha, double(f.color),
+                             double(int(f.kind)), double(f.inner), double(f.knockout)})
+                version = version * 1000003u ^ std::hash<double>()(v);
+        bool owned = !self.expired();
+        bool same = owned ? (!o.text.owner_before(self) && !self.owner_before(o.text) && !o.text.expired())
+                          : !o.owned;
+        if (!same || o.version != version) {
+            for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+            o.rasters.clear();
+            o.text = self;
+            o.owned = owned;
+            o.version = version;
+        }
+        double reach = 0;
+        for (const auto& f : filters) reach += f.reach();
+        Rect b = obj.localBounds();
+        if (auto* tf = dynamic_cast<const TextField*>(&obj)) b = tf->layout().drawBounds;
+        b = Rect{b.x - reach, b.y - reach, b.w + 2 * reach, b.h + 2 * reach};
+        return raster(o, need, tint, b, [&](BitmapData& pic, const Matrix& m) {
+            CairoPainter p(pic);
+            obj.paintSelf(p, m, tint);
+            for (const auto& f : scaledFilters(filters, std::hypot(m.a, m.b))) pic.applyFilter(f);
+        });
+    }
+
     SDL_Texture* acquireTarget(int w, int h, int& tw, int& th)
     {
         Target* pick = nullptr;
@@ -360,6 +399,7 @@ struct GpuCache::Impl {
         };
         pruneOwners(vectors, false);
         pruneOwners(texts, true);
+        pruneOwners(filtered, true);
         std::erase_if(targets, [&](Target& t) {
             bool drop = !t.busy && frame - t.lastUsed > kRasterKeepFrames;
             if (drop) SDL_DestroyTexture(t.tex);
@@ -381,6 +421,7 @@ size_t GpuCache::textureCount() const
     size_t n = vImpl->bitmaps.size() + vImpl->tints.size() + vImpl->targets.size();
     for (auto& [k, o] : vImpl->vectors) n += o.rasters.size();
     for (auto& [k, o] : vImpl->texts) n += o.rasters.size();
+    for (auto& [k, o] : vImpl->filtered) n += o.rasters.size();
     return n;
 }
 
@@ -664,6 +705,15 @@ void GpuPainter::drawText(const TextField& field, const Matrix& m, const ColorTr
     if (!m.invertible() || !vS->visible(field.layout().drawBounds, m)) return;
     ColorSplit cs = splitColor(ct);
     vS->drawRaster(vS->c.textRaster(field, shownScale(m), cs.tint), m, cs.vertex, blend);
+}
+
+bool GpuPainter::drawFilteredLeaf(const DisplayObject& leaf, const Matrix& m, const ColorTransform& ct,
+                                  BlendMode blend)
+{
+    if (!m.invertible()) return true;
+    ColorSplit cs = splitColor(ct);
+    vS->drawRaster(vS->c.filteredRaster(leaf, shownScale(m), cs.tint, leaf.filters), m, cs.vertex, blend);
+    return true;
 }
 
 void GpuPainter::beginLayer(const Rect& deviceRect)

@@ -56,6 +56,8 @@ public:
                     bool smooth) override;
     void drawVector(const VectorArt& art, const Matrix& m, const ColorTransform& ct, BlendMode blend) override;
     void drawText(const TextField& field, const Matrix& m, const ColorTransform& ct, BlendMode blend) override;
+    bool drawFilteredLeaf(const DisplayObject& leaf, const Matrix& m, const ColorTransform& ct,
+                          BlendMode blend) override;
     void beginLayer(const Rect& deviceRect) override;
     void beginMask() override;
     void endMask() override;

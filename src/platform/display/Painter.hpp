@@ -22,6 +22,14 @@ public:
     virtual void drawVector(const VectorArt& art, const Matrix& m, const ColorTransform& ct, BlendMode blend) = 0;
     virtual void drawText(const TextField& field, const Matrix& m, const ColorTransform& ct, BlendMode blend) = 0;
 
+    /// Draws a leaf (text or shape) with its own filters, when the painter can do it better
+    /// than through a layer (the screen keeps the filtered result); false: use a layer.
+    virtual bool drawFilteredLeaf(const DisplayObject& leaf, const Matrix& m, const ColorTransform& ct,
+                                  BlendMode blend)
+    {
+        return false;
+    }
+
     /// Opens an offscreen layer over `deviceRect` (pixels); drawing goes there until endLayer.
     virtual void beginLayer(const Rect& deviceRect) = 0;
     /// Between these two, drawing makes the mask of the open layer: the layer keeps only

@@ -59,6 +59,12 @@ void paintNode(Painter& painter, const DisplayObject& o, const Matrix& parentM, 
         return;
     }
 
+    // A filtered leaf: the painter may keep it with its filters baked in.
+    bool leaf = const_cast<DisplayObject&>(o).asContainer() == nullptr;
+    if (leaf && !o.mask() && !o.scrollRect && !isContainerBlend(o.blendMode) &&
+        painter.drawFilteredLeaf(o, m, ct, BlendMode::Normal))
+        return;
+
     // A layer: the subtree is drawn apart, then laid down once with the group alpha, the
     // blend and the filters.
     double scale = pixelScale(m);

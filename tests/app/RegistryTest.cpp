@@ -1,0 +1,79 @@
+// The game registry: which games exist, their order, and the deck of random deals.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Global.hpp"
+#include "VYRA_Games.hpp"
+#include "bitmapkit/Toolz.hpp"
+#include "platform/display/DisplayObject.hpp"
+
+namespace vyra::test {
+
+namespace {
+/// Stands for a built game class of a given id.
+template <int Id>
+class FakeGame : public Sprite {};
+
+template <int... Ids>
+void registerAll(std::integer_sequence<int, Ids...>)
+{
+    (VYRA_Games::registerClass(Ids, typeid(FakeGame<Ids>), [] { return std::make_shared<FakeGame<Ids>>(); }), ...);
+}
+
+const int kAllIds[] = {107, 106, 209, 210, 109, 108, 206, 111, 110, 127, 217, 212, 204, 202, 214, 118,
+                       121, 124, 207, 102, 105, 123, 116, 103, 128, 122, 215, 213, 211, 101, 216, 129,
+                       117, 218, 219, 130, 132, 133, 220, 203, 134, 135, 221, 222, 136, 137};
+
+void registerEveryGame()
+{
+    for (int id : kAllIds)
+        VYRA_Games::registerClass(id, typeid(void), [] { return std::make_shared<Sprite>(); });
+    registerAll(std::integer_sequence<int, 101, 107>{});
+    Global::vConfig["games_category_1"] = 1.0;
+}
+} // namespace
+
+TEST(RegistryTest, DeckDealsEveryGameOnceAndNeverTheSameTwiceInARow)
+{
+    registerEveryGame();
+    kit::Toolz::setSeed(3);
+    VYRA_Games games;
+    ASSERT_EQ(games.getNbTotalGames(), 46);
+    std::set<int> firstRound;
+    int last = 0;
+    for (int i = 0; i < 92; ++i) {
+        auto g = games.getNextRandomGame();
+        ASSERT_TRUE(g);
+        EXPECT_NE(g->vId, last) << "deal " << i;
+        last = g->vId;
+        if (i < 46) firstRound.insert(g->vId);
+    }
+    EXPECT_EQ(firstRound.size(), 46u);
+}
+
+TEST(RegistryTest, OrderLookupsAndCategories)
+{
+    registerEveryGame();
+    VYRA_Games games;
+    EXPECT_EQ(games.games().front()->vId, 107);
+    EXPECT_EQ(games.games().front()->vVariant, 3);
+    EXPECT_EQ(games.games().front()->vIcon, "G107_Icon");
+    EXPECT_EQ(games.getGameFromId(999), nullptr);
+    EXPECT_EQ(games.getGameTitle(999), "");
+    EXPECT_EQ(games.getGameTitle(101), ""); // before the titles are read
+    FakeGame<101> g101;
+    EXPECT_EQ(games.getGameId(g101), 101);
+    struct Derived : FakeGame<101> {};
+    Derived d;
+    EXPECT_EQ(games.getGameId(d), 0);
+    auto solo = games.getCategory(0);
+    for (size_t i = 1; i < solo.size(); ++i) EXPECT_LT(solo[i - 1]->vId, solo[i]->vId);
+    for (auto& g : solo) EXPECT_GT(g->vIAEval, 0);
+    EXPECT_EQ(games.getFirstGames(true).size(), 30u);
+    Global::vConfig["games_category_1"] = std::string("0");
+    EXPECT_EQ(games.getNbTotalGames(), 0);
+    Global::vConfig.clear();
+}
+
+} // namespace vyra::test
