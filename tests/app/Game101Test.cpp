@@ -12,6 +12,7 @@
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
+#include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
 #include "support/RuntimeFixture.hpp"
 
