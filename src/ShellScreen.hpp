@@ -26,6 +26,8 @@ public:
     {
         if (done) done();
     }
+    /// The developer menu reopens the list used before a test game.
+    virtual void goBackCategory() {}
     /// The screen's class name, for the driver's state.
     virtual std::string screenName() const = 0;
 };

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "GameMode/GameMode.hpp"
+#include "GameMode/ShortcuttMode.hpp"
+#if __has_include("Games/GameXXX.hpp")
+#include "Games/GameXXX.hpp"
+#define VYRA_HAS_GAMES 1
+#endif
 #include "Global.hpp"
 #include "Menu/MainBG.hpp"
 #if __has_include("Menu/MenuLogo.hpp")
@@ -39,7 +45,10 @@ bool VYRA_Main::isGame = false;
 
 namespace {
 constexpr double kModeDelay = 0.1;
+constexpr double kGameDelay = 0.01;
+constexpr double kGameSoloDelay = 0.1;
 constexpr double kOrientationDelay = 0.01;
+constexpr double kBackCategoryDelay = 0.2;
 constexpr double kActiveFps = 60;
 constexpr double kInactiveFps = 1;
 constexpr int kNoticeGame = 1;
@@ -348,9 +357,12 @@ void VYRA_Main::goMainMenu()
 {
     cleanAll();
     setPortrait();
-    if (Global::vGameMode) {
+    if (auto mode = Global::vGameMode) {
+        // Destroying the mode kills every tween and delayed call, so a launch that was still
+        // pending is cancelled before the home screen's launch is scheduled.
         Global::vGameMode.reset();
-        tweens().killAll();
+        mode->destroy();
+        vModeScope.cancel();
     }
     if (Global::vCurMenu)
         launchMenu(Global::vCurMenu, 0.5);
@@ -372,6 +384,148 @@ void VYRA_Main::goMenuDebug()
     showScreen(screen);
     resizeMain(true);
     if (vPreviousGame) vRootStage->setChildIndex(vPreviousGame.get(), 0);
+}
+
+// Modes and games ---------------------------------------------------------------------------
+
+void VYRA_Main::launchGameMode(std::function<std::shared_ptr<GameMode>()> cls, int nbPlayers, int nbRounds,
+                               int gameChoice)
+{
+    cleanAll();
+    vModeOptions = {.nbPlayers = nbPlayers, .nbRounds = nbRounds, .gameChoice = gameChoice};
+    vCurMode = std::move(cls);
+    tweens().delayedCall(vModeScope, kModeDelay, [this] {
+        if (!vCurMode) return;
+        auto mode = vCurMode();
+        if (!mode) return;
+        cleanAll();
+        mode->initGameMode(vModeOptions.nbPlayers, vModeOptions.nbRounds, vModeOptions.gameChoice);
+        showScreen(mode);
+        resizeMain(true);
+    });
+}
+
+void VYRA_Main::launchGame(const std::shared_ptr<MyGame>& game, int variant)
+{
+    Global::vSize = Global::vSizeGame;
+    cleanAll();
+    vCurGame = game;
+    vCurVariant = variant;
+    vCurIA = 0;
+    setLandscape([this] { launchGameReal(); });
+}
+
+void VYRA_Main::launchGameSolo(const std::shared_ptr<MyGame>& game, int variant, int level)
+{
+    setPortrait();
+    cleanAll();
+    vCurGame = game;
+    vCurVariant = variant;
+    vCurIA = level;
+    tweens().delayedCall(vModeScope, kGameSoloDelay, [this] { launchGameReal(); });
+}
+
+void VYRA_Main::launchGameReal()
+{
+    // A game always runs inside a mode: it reads its players and permissions from it.
+    auto mode = Global::vGameMode;
+    if (!mode || !vCurGame || !vCurGame->vGame) return;
+    Global::vSize = Global::vSizeGame;
+    auto screen = vCurGame->vGame();
+    if (!screen) return;
+    cleanAll();
+    vMain = screen;
+    isGame = true;
+    StatsGame row{.id = vCurGame->vId, .variant = vCurVariant};
+#ifdef VYRA_HAS_GAMES
+    auto game = std::dynamic_pointer_cast<GameXXX>(screen);
+    if (game) game->setVariant(vCurVariant);
+    // The version is read from an instance that is never shown.
+    if (auto probe = std::dynamic_pointer_cast<GameXXX>(vCurGame->vGame())) row.version = probe->vVersion;
+#endif
+    if (Global::vSave) {
+        const int second = vCurIA > 0 ? -vCurIA : (mode->vUser2 ? mode->vUser2->vId : 0);
+        Global::vSave->addStatsGameStart(mode->vGameModeTitle, mode->vGameChoice, row,
+                                         mode->vUser1 ? mode->vUser1->vId : 0, second);
+    }
+#ifdef VYRA_HAS_GAMES
+    if (game && vCurIA > 0) game->startModeSolo(vCurIA);
+#endif
+    vRootStage->addChildAt(screen, vRootStage->numChildren() == 0 ? 0 : 1);
+    resizeMain();
+#ifdef VYRA_HAS_GAMES
+    if (game) game->doInitGame();
+#endif
+}
+
+void VYRA_Main::doReplay()
+{
+    if (!vCurGame) return;
+    if (Global::vStats) Global::vStats->Stats_Event("Game", "Restart", vCurGame->vStatId);
+    auto game = vCurGame;
+    if (vCurIA == 0)
+        launchGame(game, vCurVariant);
+    else
+        launchGameSolo(game, vCurVariant, vCurIA);
+    // The game just left waits beneath the background until the new curtain is in place.
+    if (vPreviousGame) vRootStage->setChildIndex(vPreviousGame.get(), 0);
+}
+
+void VYRA_Main::goBackGameMode()
+{
+    tweens().delayedCall(vModeScope, kOrientationDelay, [this] {
+        auto mode = Global::vGameMode;
+        if (!mode) return;
+        cleanAll();
+        vMain = mode;
+        isGame = false;
+        vRootStage->addChild(mode);
+        resizeMain(true);
+        mode->isBack();
+        if (vPreviousGame) vRootStage->setChildIndex(vPreviousGame.get(), 0);
+    });
+}
+
+void VYRA_Main::testGame(const std::shared_ptr<MyGame>& game, int level, int variant, int skill0, int skill1)
+{
+    if (!game) return;
+    launchGameMode(GameMode::factory<ShortcuttMode>(), 2, 1, GameMode::CHOICE_GAMEFIXED);
+    // A record of its own, so that the test's variant does not change the registry's.
+    auto fixed = std::make_shared<MyGame>();
+    fixed->vId = game->vId;
+    fixed->vGame = game->vGame;
+    fixed->vClass = game->vClass;
+    fixed->vVariant = variant;
+    fixed->vTitle = "gameFixed";
+    fixed->vIcon.clear();
+    fixed->vCategory = game->vCategory;
+    fixed->vIAEval = game->vIAEval;
+    fixed->vIAReady = game->vIAReady;
+    fixed->vStatId = game->vStatId;
+    vModeOptions.gameFixed = fixed;
+    vModeOptions.gameIA = level;
+    vModeOptions.skill0 = skill0;
+    vModeOptions.skill1 = skill1;
+}
+
+void VYRA_Main::goBackCategory()
+{
+    cleanAll();
+    // A return to the mode that the test mode asked for just before is not wanted now.
+    vModeScope.cancel();
+    tweens().delayedCall(vScope, kBackCategoryDelay, [this] {
+        cleanAll();
+        if (auto mode = Global::vGameMode) {
+            Global::vGameMode.reset();
+            mode->destroy();
+        }
+        if (!ScreenRegistry::has("MenuDebug")) return;
+        auto screen = ScreenRegistry::make("MenuDebug");
+        if (!screen) return;
+        showScreen(screen);
+        resizeMain(true);
+        if (auto* s = currentShellScreen()) s->goBackCategory();
+    });
 }
 
 void VYRA_Main::removePreviousGame()

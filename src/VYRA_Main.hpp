@@ -16,8 +16,22 @@
 
 namespace vyra {
 
+class GameMode;
 class MyGame;
 class ShellScreen;
+
+/// What the last mode launch was given, and what the developer test mode reads of it.
+struct ModeOptions {
+    int nbPlayers = 0;
+    int nbRounds = 0;
+    int gameChoice = 0;
+    /// The game the developer test mode plays, and its computer level (0: two people).
+    std::shared_ptr<MyGame> gameFixed;
+    int gameIA = 0;
+    /// The skill levels of the developer test mode's two players.
+    int skill0 = 2;
+    int skill1 = 2;
+};
 
 /// What the program or the driver chooses at start.
 struct ShellOptions {
@@ -43,6 +57,23 @@ public:
     void launchMenuByName(const std::string& name, double delay = 0.5);
     void goMainMenu();
     void goMenuDebug();
+    /// Clears the current screen at once; 0.1 s later builds the mode, calls its
+    /// initGameMode with the three numbers and makes it the current screen.
+    void launchGameMode(std::function<std::shared_ptr<GameMode>()> cls, int nbPlayers, int nbRounds,
+                        int gameChoice);
+    /// A game of two people, launched 0.01 s later inside the running mode.
+    void launchGame(const std::shared_ptr<MyGame>& game, int variant = 1);
+    /// A game against the computer at `level`, launched 0.1 s later inside the running mode.
+    void launchGameSolo(const std::shared_ptr<MyGame>& game, int variant = 1, int level = 1);
+    /// The game launched last, again, with a new statistics row.
+    void doReplay();
+    /// 0.01 s later makes the running mode the current screen again and calls its isBack.
+    void goBackGameMode();
+    /// The developer test mode on one game: two people (level 0) or against the computer.
+    void testGame(const std::shared_ptr<MyGame>& game, int level = 0, int variant = 1, int skill0 = 2,
+                  int skill1 = 2);
+    /// Back to the developer menu where the developer was before a test game.
+    void goBackCategory();
     void cleanAll();
     void removePreviousGame();
     void removePreviousGameFinal();
@@ -70,6 +101,8 @@ public:
     std::shared_ptr<MyGame> vCurGame;
     int vCurVariant = 1;
     int vCurIA = 0;
+    ModeOptions vModeOptions;
+    std::function<std::shared_ptr<GameMode>()> vCurMode;
     std::string vCurGameTitle;
     int vCurCategory = -1;
     int64_t vNoActiveTimer = 0;
@@ -93,10 +126,12 @@ private:
     void onBack();
     ShellScreen* currentShellScreen() const;
     void fitAsMenu(DisplayObject& o);
+    void launchGameReal();
 
     ShellOptions vOptions;
     Scope vScope;        ///< listeners of the whole run
     Scope vLaunchScope;  ///< the pending menu launch
+    Scope vModeScope;    ///< the pending mode, game and return launches
     Scope vInactiveScope;
     std::function<std::shared_ptr<DisplayObject>()> vNextMenu;
     int vInitStep = 0;

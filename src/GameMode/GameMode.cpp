@@ -1,0 +1,301 @@
+#include "GameMode/GameMode.hpp"
+
+#include <utility>
+
+#include "GameMode/DuelIntro.hpp"
+#include "Global.hpp"
+#include "Menu/MainBG.hpp"
+#include "Tools/Facades.hpp"
+#include "VYRA_Games.hpp"
+#include "VYRA_Main.hpp"
+#include "bitmapkit/Toolz.hpp"
+#include "bitmapkit/particleManager.hpp"
+#include "platform/app/Runtime.hpp"
+#include "platform/tween/Tween.hpp"
+#if __has_include("Tools/MyPuppet.hpp")
+#include "Tools/MyPuppet.hpp"
+#define VYRA_HAS_PUPPETS 1
+#endif
+#if __has_include("GameMode/UserSelection.hpp")
+#include "GameMode/UserSelection.hpp"
+#define VYRA_HAS_SELECTION 1
+#endif
+
+namespace vyra {
+
+namespace {
+constexpr int kPhaseSlots = 1;
+constexpr int kPhasePlay = 2;
+
+// The celebration bursts of a final result: where, how strong and how often.
+constexpr double kBurstMargin = 0.2;
+constexpr double kBurstSpread = 0.6;
+constexpr double kBurstPower = 0.4;
+constexpr double kBurstPowerSpread = 0.3;
+constexpr double kBurstWait = 0.2;
+constexpr double kBurstWaitSpread = 0.5;
+
+Tweens& tweens() { return Runtime::get().tweens(); }
+} // namespace
+
+GameMode::GameMode() { name = "GameMode"; }
+
+GameMode::~GameMode() = default;
+
+void GameMode::construct()
+{
+    Global::destroyCache(Global::vImagesGameMode);
+    showBG();
+    Global::startInterfaceMusic();
+}
+
+void GameMode::showBG()
+{
+    if (!Global::vMainBG) return;
+    Global::vMainBG->setBG(Global::getPeriod() == "halloween" ? "bg/bg_simpleplay_halloween.jpg"
+                                                              : "bg/bg_simpleplay.jpg",
+                           false);
+}
+
+// Start and players ---------------------------------------------------------------------------
+
+void GameMode::initGameMode(int nbPlayers, int nbRounds, int gameChoice)
+{
+    Global::vGameMode = std::static_pointer_cast<GameMode>(self());
+    vNbPlayers = nbPlayers;
+    vNbRounds = nbRounds;
+    vGameChoice = gameChoice;
+    vPhase = kPhaseSlots;
+    vUsers.clear();
+    openUserSelection();
+}
+
+void GameMode::openUserSelection()
+{
+#ifdef VYRA_HAS_SELECTION
+    std::weak_ptr<GameMode> weak = std::static_pointer_cast<GameMode>(self());
+    vSelection = UserSelection::create(
+        vNbPlayers,
+        vScope.guard(std::function<void(bool, Users)>([weak](bool ok, Users players) {
+            if (auto m = weak.lock()) m->onUserSelection(ok, std::move(players));
+        })),
+        vNbPlayersMin, vNbPlayersMax);
+    addChild(vSelection);
+#endif
+}
+
+void GameMode::onUserSelection(bool ok, Users players)
+{
+    removeChildren();
+    if (!ok) {
+        Global::vShortCutGameModes = !vSimplePlay;
+        if (Global::vMain) Global::vMain->goMainMenu();
+        return;
+    }
+    vPhase = kPhasePlay;
+    vUsers = std::move(players);
+    vNbPlayers = static_cast<int>(vUsers.size());
+    for (auto& u : vUsers) {
+        if (!u) continue;
+        // Human records live for the whole run: a choice mark left by an earlier mode must
+        // not decide who picks in this one.
+        u->vForceUserChoice = false;
+        if (u->isIA()) u = u->duplicateIA();
+    }
+    init();
+}
+
+// Duels ---------------------------------------------------------------------------------------
+
+void GameMode::startDuel(UserPtr a, UserPtr b)
+{
+    if (vDestroyed || !Global::vGameMode || !a || !b) return;
+    // One duel at a time: a second call while one is prepared or played would otherwise
+    // replace the first one's players under its puppet preparation.
+    if (vDuelRunning) return;
+    vDuelRunning = true;
+    const uint64_t duel = ++vDuelCount;
+    vDuelIA = 0;
+    vDuelSwap = false;
+    vUser1 = std::move(a);
+    vUser2 = std::move(b);
+#ifdef VYRA_HAS_PUPPETS
+    std::weak_ptr<GameMode> weak = std::static_pointer_cast<GameMode>(self());
+    MyPuppet::prepareUsers({vUser1, vUser2}, vScope.guard(std::function<void()>([weak, duel] {
+                               if (auto m = weak.lock()) m->continueDuel(duel);
+                           })));
+#else
+    continueDuel(duel);
+#endif
+}
+
+void GameMode::continueDuel(uint64_t duel)
+{
+    if (vDestroyed || duel != vDuelCount || !vDuelRunning) return;
+    std::weak_ptr<GameMode> weak = std::static_pointer_cast<GameMode>(self());
+    if (vUser1->isIA() && vUser2->isIA()) {
+        vDuelIntro = DuelIntro::createIA(vUser1, vUser2, [weak](bool finished, double s1, double s2, int64_t ms) {
+            if (auto m = weak.lock()) m->onAfterGame(finished, s1, s2, ms);
+        });
+        addChild(vDuelIntro);
+        if (Global::vGames) {
+            auto games = Global::vGames->getPlayableGames();
+            if (!games.empty()) {
+                size_t i = static_cast<size_t>(kit::Toolz::random() * double(games.size()));
+                Global::vLastGamePlayed = games[std::min(i, games.size() - 1)]->vId;
+            }
+        }
+        return;
+    }
+    if (vUser2->isIA()) vDuelIA = vUser2->vIA;
+    if (vUser1->isIA()) {
+        vDuelIA = vUser1->vIA;
+        vDuelSwap = true;
+        std::swap(vUser1, vUser2);
+    }
+    vDuelCancelled = false;
+    vDuelIntro = DuelIntro::create(vUser1, vUser2, vGameChoice, [weak](std::shared_ptr<MyGame> game) {
+        if (auto m = weak.lock()) m->onDuelReady(std::move(game));
+    });
+    if (vHidePuppets) vDuelIntro->hidePuppets();
+    if (vCantQuitGameChoice) vDuelIntro->cantQuitGameChoice();
+    if (vFixedAtOnce) vDuelIntro->fixedAtOnce();
+    addChild(vDuelIntro);
+}
+
+void GameMode::onDuelReady(std::shared_ptr<MyGame> game)
+{
+    if (game) Global::vLastGamePlayed = game->vId;
+    if (!game) {
+        onGameChoiceCancelled();
+        return;
+    }
+    if (!Global::vMain) return;
+    if (vDuelIA > 0)
+        Global::vMain->launchGameSolo(game, game->vVariant, vDuelIA);
+    else
+        Global::vMain->launchGame(game, game->vVariant);
+}
+
+void GameMode::onGameChoiceCancelled()
+{
+    vDuelCancelled = true;
+    onAfterGame(false);
+}
+
+void GameMode::removeDuelIntro()
+{
+    if (!vDuelIntro) return;
+    vDuelIntro->removeFromParent();
+    vDuelIntro.reset();
+}
+
+void GameMode::setWinner(int side) { onWinner(side); }
+
+void GameMode::onAfterGame(bool finished, double score1, double score2, int64_t ms)
+{
+    if (vDestroyed) return;
+    vDuelIntro.reset();
+    vDuelRunning = false;
+    if (Global::vMain && Global::vMain->vCurGame && Global::vStats) {
+        const auto& stat = Global::vMain->vCurGame->vStatId;
+        if (finished)
+            Global::vStats->Stats_Event("Game", "GameDone", stat, static_cast<int>(ms / 1000));
+        else
+            Global::vStats->Stats_Event("Game", "GameCancel", stat);
+    }
+    if (vDuelSwap) std::swap(score1, score2);
+    if (Global::vMain) Global::vMain->goBackGameMode();
+    showBG();
+    afterGame(finished, score1, score2);
+}
+
+void GameMode::isBack()
+{
+    Global::startInterfaceMusic();
+    showBG();
+    std::weak_ptr<GameMode> weak = std::static_pointer_cast<GameMode>(self());
+    tweens().delayedCall(vScope, 1, [weak] {
+        if (weak.lock() && Global::vMain) Global::vMain->checkUnlocked();
+    });
+    if (vPhase != kPhaseSlots) return;
+#ifdef VYRA_HAS_SELECTION
+    if (!vSelection) return;
+    if (vNewUser) {
+        vSelection->vNewUser = vNewUser;
+        vNewUser.reset();
+    }
+    vSelection->showCurSelection();
+    addChild(vSelection);
+#endif
+}
+
+// Reading the duel ------------------------------------------------------------------------------
+
+std::shared_ptr<MyPuppet> GameMode::getPuppet(int side, int animation) const
+{
+#ifdef VYRA_HAS_PUPPETS
+    const UserPtr& user = side == 0 ? vUser1 : side == 1 ? vUser2 : nullptr;
+    if ((side != 0 && side != 1) || !user) return nullptr;
+    return user->getPuppet(animation);
+#else
+    (void)side;
+    (void)animation;
+    return nullptr;
+#endif
+}
+
+int GameMode::getHandicap(int side) const
+{
+    if (!vUser1 || !vUser2 || vUser1->isIA() || vUser2->isIA()) return 0;
+    int d = 0;
+    if (side == 0) d = vUser2->vLevel - vUser1->vLevel;
+    else if (side == 1) d = vUser1->vLevel - vUser2->vLevel;
+    return d > 0 ? d : 0;
+}
+
+// Back key, bursts, end -----------------------------------------------------------------------
+
+void GameMode::onBackButton()
+{
+    if (vPhase == kPhaseSlots) {
+        onUserSelection(false);
+        return;
+    }
+    if (vDuelIntro) {
+        vDuelIntro->onCancelChoice();
+        return;
+    }
+    onBackButtonInside();
+}
+
+void GameMode::showRandomParticle()
+{
+    if (!parent()) return;
+    auto it = Global::vImagesGameMode.find("particle");
+    if (it != Global::vImagesGameMode.end() && it->second) {
+        const double x = (kBurstMargin + kBurstSpread * kit::Toolz::random()) * Global::vSize.x;
+        const double y = (kBurstMargin + kBurstSpread * kit::Toolz::random()) * Global::vSize.y;
+        const double power = kBurstPower + kBurstPowerSpread * kit::Toolz::random();
+        kit::particleManager::getInstance().showParticles(*this, Point{x, y}, it->second, power, 0);
+    }
+    std::weak_ptr<GameMode> weak = std::static_pointer_cast<GameMode>(self());
+    tweens().delayedCall(vScope, kBurstWait + kBurstWaitSpread * kit::Toolz::random(), [weak] {
+        if (auto m = weak.lock()) m->showRandomParticle();
+    });
+}
+
+void GameMode::destroy()
+{
+    vDestroyed = true;
+    vDuelRunning = false;
+    removeChildren();
+    vDuelIntro.reset();
+    vSelection.reset();
+    Global::destroyCache(Global::vImagesGameMode);
+    destroyInside();
+    vScope.cancel();
+    tweens().killAll();
+}
+
+} // namespace vyra

@@ -1,0 +1,189 @@
+#pragma once
+/// The base of every game mode. A mode is a screen of its own: the shell builds it, calls
+/// initGameMode and makes it the current screen; it stays the running mode (Global::vGameMode)
+/// until the shell's goMainMenu destroys it.
+///
+/// The base does what all modes share: it takes the chosen players (every computer opponent
+/// as a private copy), runs one duel at a time between two of them (puppets prepared, a
+/// computer opponent placed on side 1, the duel intro shown, the chosen game launched), is
+/// what a running game reads its duellists, puppets, handicaps and permissions from, brings
+/// itself back after each game and hands the result to the subclass, and answers the back key.
+///
+/// What a running game may rely on:
+/// - vUser1 is side 0 (bottom) and vUser2 side 1 (top); against the computer vUser1 is the
+///   human and vUser2 the computer, whose level is vDuelIA;
+/// - getPuppet and getHandicap answer for sides 0 and 1;
+/// - setWinner is told 0, 1 or -1 (a draw) at game over; onAfterGame is told, once, when the
+///   game is left, with the two sides' scores as fractions of their targets.
+///
+/// A subclass sets its bounds, title and flags in its constructor and overrides the hooks it
+/// needs. Modes are made by create<T>(), which runs the base's construction step (background,
+/// music) once the whole object exists.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ShellScreen.hpp"
+#include "Tools/VYRA_User.hpp"
+#include "platform/app/Scope.hpp"
+#include "platform/display/DisplayObject.hpp"
+
+namespace vyra {
+
+class DuelIntro;
+class MyGame;
+class MyPuppet;
+class UserSelection;
+
+class GameMode : public Container, public ShellScreen {
+public:
+    using Users = std::vector<UserPtr>;
+    /// What the shell holds as "a mode class": makes a new, constructed mode.
+    using Factory = std::function<std::shared_ptr<GameMode>()>;
+
+    // Game-choice codes, handed to the duel intro and stored with every game row.
+    static constexpr int CHOICE_RANDOM = 1;
+    static constexpr int CHOICE_LOSER = 3;
+    static constexpr int CHOICE_FIRSTPICK = 4;
+    /// Two computer players: settled by level without a game (never stored).
+    static constexpr int CHOICE_IAVSIA = 5;
+    static constexpr int CHOICE_GAMEFIXED = 6;
+
+    /// A new mode of class T, with the base's construction step done.
+    template <class T>
+    static std::shared_ptr<T> create()
+    {
+        auto mode = std::make_shared<T>();
+        mode->construct();
+        return mode;
+    }
+    template <class T>
+    static Factory factory()
+    {
+        return [] { return std::static_pointer_cast<GameMode>(create<T>()); };
+    }
+
+    GameMode();
+    ~GameMode() override;
+
+    // Called by the shell ------------------------------------------------------------------
+    /// Makes this the running mode, stores the three numbers and opens the player slots.
+    void initGameMode(int nbPlayers, int nbRounds, int gameChoice);
+    /// The shell shows the mode again (after a game, or after the new-player wizard).
+    void isBack();
+    /// Empties the mode, frees its art and kills every tween and delayed call of the
+    /// application (a launch still pending is cancelled with them).
+    void destroy();
+    /// The back key while the mode is the current screen.
+    void onBackButton() override;
+    std::string screenName() const override { return vGameModeTitle; }
+
+    // Called by the game, its interface and the duel intro ---------------------------------
+    /// A new puppet of vUser1 (side 0) or vUser2 (side 1) playing `animation`; null for any
+    /// other side. A human's puppet shows once its faces are in.
+    std::shared_ptr<MyPuppet> getPuppet(int side, int animation = 1) const;
+    /// The handicap of a side: none when a computer plays; otherwise the player with the lower
+    /// skill level gets the difference of the two levels and the other 0.
+    virtual int getHandicap(int side) const;
+    /// 0, 1 or -1 for a draw; passed on to onWinner.
+    void setWinner(int side);
+    /// Takes the duel intro off the mode (the game's curtain covers the screen).
+    void removeDuelIntro();
+    /// The duel intro's answer for a duel with a human: the game to launch, or null when the
+    /// choice was cancelled.
+    void onDuelReady(std::shared_ptr<MyGame> game);
+    /// The end of a duel: whether it was finished, the scores of side 0 and side 1 as
+    /// fractions of their targets, and the milliseconds played. Brings the mode back and hands
+    /// the scores to afterGame in the order of startDuel's arguments.
+    void onAfterGame(bool finished, double score1 = 0, double score2 = 0, int64_t ms = 0);
+    /// The player slots' answer: ok with the chosen players in slot order, or not ok (back).
+    virtual void onUserSelection(bool ok, Users players = {});
+
+    // For the modes --------------------------------------------------------------------------
+    /// Starts the next duel between a and b (a computer opponent goes to side 1). A duel that
+    /// is already being prepared or played makes this do nothing, as does a destroyed mode.
+    void startDuel(UserPtr a, UserPtr b);
+    /// The duel intro goes straight to the game choice; once set it stays set.
+    void hidePuppets() { vHidePuppets = true; }
+    /// Neither the duel intro nor the game's intro card offers a quit button.
+    void cantQuitGameChoice() { vCantQuitGameChoice = true; }
+    /// The celebration bursts of a final result, until the mode leaves the display.
+    void showRandomParticle();
+    /// True from startDuel until that duel has ended (onAfterGame).
+    bool duelRunning() const { return vDuelRunning; }
+    int phase() const { return vPhase; }
+
+    // State ------------------------------------------------------------------------------------
+    int vNbPlayers = 0;
+    int vNbPlayersMin = 1;
+    int vNbPlayersMax = 8;
+    /// The chosen players in slot order; empty while the slots are shown.
+    Users vUsers;
+    int vNbRounds = 0;
+    int vGameChoice = 0;
+    UserPtr vUser1;
+    UserPtr vUser2;
+    std::shared_ptr<DuelIntro> vDuelIntro;
+    /// A player just made through the slots' add button, waiting to be placed.
+    UserPtr vNewUser;
+    /// The computer level of the current duel; 0 when both are human.
+    int vDuelIA = 0;
+    /// The duellists were exchanged so that the computer plays side 1.
+    bool vDuelSwap = false;
+    /// The game last chosen by the duel intro.
+    std::shared_ptr<MyGame> vLastGame;
+    /// The game played under CHOICE_GAMEFIXED.
+    std::shared_ptr<MyGame> vGameFixed;
+    /// The result curtain offers its restart button.
+    bool vEndGameRestart = true;
+    std::string vGameModeTitle = "NOTITLE";
+    bool vSimplePlay = false;
+    bool vCantQuitGameChoice = false;
+    /// Per side, the mosaic page last shown; empty until quick play makes it.
+    std::vector<int> vMosaicPage;
+
+protected:
+    /// The construction step that needs the finished object: background, menu music.
+    void construct();
+
+    // Hooks, with the base's behaviour -----------------------------------------------------------
+    /// The back key once the players are chosen and no duel intro is shown: nothing.
+    virtual void onBackButtonInside() {}
+    /// The mode's background picture (quick play's by default, in its period).
+    virtual void showBG();
+    /// The subclass's clean-up, after the art is freed: nothing.
+    virtual void destroyInside() {}
+    /// The players are chosen: nothing.
+    virtual void init() {}
+    /// The duel intro returned no game: marks the duel cancelled and ends it unfinished.
+    virtual void onGameChoiceCancelled();
+    virtual void onWinner(int side) {}
+    /// The end of each duel, the scores in the order of startDuel's arguments.
+    virtual void afterGame(bool finished, double score1 = 0, double score2 = 0) {}
+    /// Opens the player slots (the developer test mode takes built-in players instead).
+    virtual void openUserSelection();
+    /// The duel intro hands the given game over at once (the developer test mode).
+    bool vFixedAtOnce = false;
+
+    bool vDuelCancelled = false;
+    /// Delayed calls and listeners of the mode; cancelled by destroy.
+    Scope vScope;
+
+private:
+    void continueDuel(uint64_t duel);
+
+    int vPhase = 0;
+    std::shared_ptr<UserSelection> vSelection;
+    bool vHidePuppets = false;
+    bool vDuelRunning = false;
+    bool vDestroyed = false;
+    /// Counts duels, so that a preparation answering late for an earlier duel is dropped.
+    uint64_t vDuelCount = 0;
+};
+
+using GameModePtr = std::shared_ptr<GameMode>;
+
+} // namespace vyra
