@@ -26,4 +26,12 @@ inline const std::string& supportAddress()
     return value;
 }
 
+/// The hidden developer code: typed as a player's name it stores two test players and goes
+/// straight to the home screen. Compared exactly, so a name differing in case is a name.
+inline const std::string& developerCode()
+{
+    static const std::string value = "kestro77";
+    return value;
+}
+
 } // namespace vyra::settings

@@ -550,6 +550,24 @@ void VYRA_Save::insertUser(std::function<void()> callback, const std::string& na
           [this, callback = std::move(callback)](const SqlRows&) { initUsers(callback); });
 }
 
+void VYRA_Save::insertUser(const std::string& name, int level, int puppet, int hue,
+                           const std::vector<std::string>& faces, std::function<void(int id)> onStored,
+                           std::function<void()> onFailed)
+{
+    auto face = [&faces](size_t i) { return i < faces.size() ? faces[i] : std::string(); };
+    request(R"(INSERT INTO "Users" ("u_name", "u_level", "u_puppet", "u_hue", "u_face0", "u_face1", "u_face2") VALUES (?, ?, ?, ?, ?, ?, ?))",
+            {escapeName(name), level, puppet, hue, face(0), face(1), face(2)},
+            [this, onStored = std::move(onStored)](const SqlResult& result) {
+                const int id = static_cast<int>(result.insertId);
+                initUsers([onStored, id] {
+                    if (onStored) onStored(id);
+                });
+            },
+            [onFailed = std::move(onFailed)](const SqlError&) {
+                if (onFailed) onFailed();
+            });
+}
+
 void VYRA_Save::updateUserPuppet(std::function<void()> callback, int id, int puppet, int hue, const std::string& face0,
                                  const std::string& face1, const std::string& face2)
 {

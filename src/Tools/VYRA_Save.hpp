@@ -160,6 +160,11 @@ public:
     UserPtr getLastUserInserted() const;
     void insertUser(std::function<void()> callback, const std::string& name, int level, int puppet, int hue,
                     const std::string& face0, const std::string& face1, const std::string& face2);
+    /// Stores a new player and reports the outcome: `onStored` gets the new row's id once the
+    /// players are reloaded; `onFailed` runs instead when the insert fails (it is reported as
+    /// every failure is). Exactly one of the two is called, unless the service goes first.
+    void insertUser(const std::string& name, int level, int puppet, int hue, const std::vector<std::string>& faces,
+                    std::function<void(int id)> onStored, std::function<void()> onFailed);
     void updateUserPuppet(std::function<void()> callback, int id, int puppet, int hue, const std::string& face0,
                           const std::string& face1, const std::string& face2);
     void updateUserLevel(std::function<void()> callback, int id, int level);

@@ -4,6 +4,7 @@
 /// computer players.
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace vyra {
 
 class MyPuppet;
+class Sprite;
 
 class VYRA_User {
 public:
@@ -48,6 +50,16 @@ public:
     /// A private computer copy with the next copy id (-11, -12, ... for the whole run), the
     /// same name and level; every other field at its default.
     std::shared_ptr<VYRA_User> duplicateIA() const;
+
+    /// A new puppet of this player, started on `animation` (MyPuppet::ANIM_*). A computer
+    /// player's puppet starts at once and the callback has run before this returns; a human's
+    /// is returned hidden and starts, shows and calls back once its three faces are in. The
+    /// look must have been prepared (MyPuppet::prepareUsers).
+    std::shared_ptr<MyPuppet> getPuppet(int animation = 1, std::function<void()> callback = {}) const;
+    /// A new container showing this player's icon at 0.35 x scale of the puppet's design size.
+    /// Throws std::runtime_error "Global.vImagesUsers[id] not ready" when it was not prepared
+    /// (MyPuppet::prepareUsersIcons).
+    std::shared_ptr<Sprite> getIcon(double scale = 1) const;
 
     /// The counter of copy ids: lowered before each use, never reset while the program runs.
     static int vIACountId;

@@ -13,6 +13,7 @@
 
 #include "AppHost.hpp"
 #include "Tools/Json.hpp"
+#include "Tools/Settings.hpp"
 #include "VYRA_Main.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/Bitmap.hpp"
@@ -204,6 +205,16 @@ public:
             rt.pushText(rest);
         } else if (cmd == "enter") {
             rt.pushKey("Return");
+        } else if (cmd == "testplayers") {
+            // The developer code typed on the name step, then on until the home screen.
+            rt.pushText(settings::developerCode());
+            rt.pushKey("Return");
+            const double end = double(vHost->millis()) + kDefaultUntil * 1000.0;
+            while (!isHomeScreen()) {
+                if (double(vHost->millis()) >= end || exited())
+                    throw Failure("no home screen within 120 s, have " + plain(value("screen")));
+                vHost->tick();
+            }
         } else if (cmd == "back") {
             rt.pushKey("Escape");
         } else if (cmd == "deactivate") {
@@ -253,6 +264,13 @@ public:
     }
 
 private:
+    /// The home screen, or the developer menu that stands in while no home screen is built.
+    bool isHomeScreen()
+    {
+        const std::string screen = plain(value("screen"));
+        return screen == "MainMenuVYRA" || screen == "MenuDebug";
+    }
+
     void tap(double x, double y)
     {
         auto& rt = vHost->runtime();
