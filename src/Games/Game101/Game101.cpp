@@ -9,6 +9,7 @@
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
+#include "Tools/MyPuppet.hpp"
 #include "VYRA_Games.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
@@ -19,10 +20,6 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
 
-#if __has_include("Tools/MyPuppet.hpp")
-#include "Tools/MyPuppet.hpp"
-#define GAME101_HAS_PUPPETS 1
-#endif
 
 VYRA_REGISTER_GAME(101, vyra::game101::Game101);
 
@@ -282,7 +279,6 @@ void Game101::bretzelIsHit(int side, const BretzelPtr& bretzel, const MyTouch& t
 
 void Game101::puppetReact(int side, bool good)
 {
-#ifdef GAME101_HAS_PUPPETS
     auto puppet = std::dynamic_pointer_cast<MyPuppet>(vPuppets[size_t(side)]);
     if (!puppet) return;
     if (good)
@@ -293,10 +289,6 @@ void Game101::puppetReact(int side, bool good)
     puppet->changeFace(combo > kComboHappy ? MyPuppet::FACE_HAPPY
                        : combo > 0         ? MyPuppet::FACE_NORMAL
                                            : MyPuppet::FACE_SAD);
-#else
-    (void)side;
-    (void)good;
-#endif
 }
 
 void Game101::afterLaser(int side, const std::shared_ptr<kit::bitmapClip>& laser)
