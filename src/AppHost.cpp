@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "Global.hpp"
@@ -16,6 +17,7 @@
 #include "platform/app/Paths.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/camera/Camera.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/Stage.hpp"
@@ -25,6 +27,8 @@ namespace vyra {
 AppHost::AppHost(AppHostOptions opts) : vOpts(std::move(opts))
 {
     Global::reset();
+    // The camera is this picture for the whole run (the driver's --camera), or the system's.
+    Camera::usePicture(vOpts.camera.empty() ? std::string() : std::filesystem::absolute(vOpts.camera).string());
     vRuntime = std::make_unique<Runtime>(RuntimeOptions{.width = vOpts.width, .height = vOpts.height});
     if (vOpts.simulated) {
         auto c = std::make_unique<ManualClock>(vOpts.date.value_or(Date{2025, 6, 15}));

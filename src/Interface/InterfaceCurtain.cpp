@@ -246,15 +246,17 @@ void InterfaceCurtain::buildCurtain()
             placeOnSide(*side.bg, s, 0.5, 0.25);
             vCurtain->addChild(side.bg);
         }
-        side.title = kit::bitmapClip::create(vGameHelperBW, "stop", false);
-        placeOnSide(*side.title, s, 0.5, 0.17);
-        vCurtain->addChild(side.title);
         side.puppet = ModeLink::get().puppet(s, 1);
         if (side.puppet) {
             side.puppet->setScale(kPuppetScale);
             placeOnSide(*side.puppet, s, 0.5, 0.48 - vMargeMiniDelta / kFieldH);
             vCurtain->addChild(side.puppet);
         }
+        // The card in front: the puppet peeks out from behind it, and the invitation stays
+        // readable whatever the puppet's ears.
+        side.title = kit::bitmapClip::create(vGameHelperBW, "stop", false);
+        placeOnSide(*side.title, s, 0.5, 0.17);
+        vCurtain->addChild(side.title);
     }
 
     if (vLayoutType == 1) {

@@ -419,8 +419,12 @@ TEST_F(GameFrameworkTest, AReplayFlagServesOnlyTheNextInterface)
 TEST_F(GameFrameworkTest, SameTouchesGiveTheSameHash)
 {
     auto run = [&](Vec2 touch) {
-        // The clock's whole milliseconds repeat every third tick: start each run in step.
-        while (runtime->tickCount() % 3 != 0) ticks(1);
+        // Each run on a fresh clock, as each run of the driver is.
+        auto fresh = std::make_unique<ManualClock>();
+        clock = fresh.get();
+        runtime->setClock(std::move(fresh));
+        if (Global::vImagesInterface) Global::destroyCache(*Global::vImagesInterface);
+        Global::vImagesInterface.reset();
         kit::Toolz::setSeed(3);
         launch(1);
         toRunning();
