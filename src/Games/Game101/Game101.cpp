@@ -45,6 +45,8 @@ constexpr double kPuppetScale = 0.6;
 constexpr double kPuppetX = 0.15 * Game101::kWidth;
 constexpr Vec2 kHelpPoint{0.6 * Game101::kWidth, 0.7 * Game101::kHeight};
 constexpr double kCrumbsPower = 0.25;
+// The tutorial hand presses this long after it appears; its pretzel breaks then.
+constexpr double kHelpPressDelay = 0.35;
 
 constexpr int kComboHappy = 5;
 
@@ -158,7 +160,30 @@ void Game101::showHandHelp()
         if (!sideNeedHelp(side)) continue;
         const Vec2 p = side == 0 ? kHelpPoint : Vec2{kWidth - kHelpPoint.x, kHeight - kHelpPoint.y};
         vInterface->handShortTap(side, p);
+        showHelpPretzel(p);
     }
+}
+
+void Game101::showHelpPretzel(Vec2 at)
+{
+    // A picture only: the tray itself stays empty until the game starts.
+    auto picture = kit::bitmapClip::create(image("bretzel2"));
+    picture->setPosition(at.x - kCenterX, at.y - kCenterY);
+    layerBretzel->addChild(picture);
+    vHelpPictures.push_back(picture);
+    std::weak_ptr<kit::bitmapClip> weak = picture;
+    delayedCall(kHelpPressDelay, [this, weak] {
+        auto shot = weak.lock();
+        if (!shot || !vHandHelpRunning) return;
+        shot->gotoAndPlay(std::string("dead,dead_end"), [this, weak] { destroyBretzel(weak.lock()); });
+    });
+}
+
+void Game101::onCloseHandHelp()
+{
+    for (auto& picture : vHelpPictures)
+        if (picture) picture->removeFromParent();
+    vHelpPictures.clear();
 }
 
 void Game101::onStartGame() { startGame(); }
@@ -348,6 +373,7 @@ void Game101::addHashState(StateHash& hash) const
 void Game101::destroy()
 {
     vBretzels.clear();
+    vHelpPictures.clear();
     if (vGame) vGame->removeChildren();
     vTapis.reset();
     layerBretzel.reset();

@@ -48,6 +48,7 @@ public:
     // Hooks -------------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
+    void onCloseHandHelp() override;
     void onStartGame() override;
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
@@ -91,6 +92,10 @@ public:
 
 private:
     void puppetReact(int side, bool good);
+    /// A pretzel under the tutorial hand that breaks when the hand presses.
+    void showHelpPretzel(Vec2 at);
+
+    std::vector<std::shared_ptr<kit::bitmapClip>> vHelpPictures;
 };
 
 } // namespace vyra::game101
