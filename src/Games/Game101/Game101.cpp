@@ -6,6 +6,7 @@
 
 #include "Games/Common/ArtTable.hpp"
 #include "Games/Common/EndPoses.hpp"
+#include "Games/Common/ScoreLabel.hpp"
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
@@ -19,7 +20,6 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
-
 
 VYRA_REGISTER_GAME(101, vyra::game101::Game101);
 
@@ -52,9 +52,6 @@ constexpr int kComboHappy = 5;
 
 /// The label of a combo value: "0" for a reset, "+n" for a score.
 std::string comboHtml(int n) { return n == 0 ? "<B>0</B>" : "<B>+" + std::to_string(n) + "</B>"; }
-
-/// The label style of a combo value: 1 for 0, 2 for 1 to 4, 3 for 5 to 9, 4 for 10.
-int comboFrame(int n) { return n == 0 ? 1 : n < 5 ? 2 : n < 10 ? 3 : 4; }
 
 double platformRandom() { return Runtime::get().random().next(); }
 } // namespace
@@ -91,7 +88,7 @@ void Game101::initGameGraf()
         {"laser", "G101_Laser"},
     };
     for (int n = 0; n <= kComboMax; ++n) {
-        const int frame = comboFrame(n);
+        const int frame = scoreLabelFrame(n);
         table.push_back({"infoscore" + std::to_string(n), "InfoScore", Transparent,
                          {.frames = std::to_string(frame), .prepare = [frame, n](MovieClip& clip) {
                               clip.gotoAndStop(frame);
