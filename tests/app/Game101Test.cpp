@@ -117,6 +117,8 @@ TEST_F(Game101Test, GoodRunsScoreTheComboUpToTenAndABadPretzelRestartsTheRun)
         shoot(0, n % 2 ? 2 : 3);
         expected += std::min(n, 10);
         EXPECT_EQ(ui->getScore(0), expected) << "good pretzel " << n;
+        // Side 0 has had a combo of 3: no achievement for winning with low combos.
+        EXPECT_EQ(game->vAchieveLimit, n >= 3);
     }
     EXPECT_EQ(game->vCombo[0], 10);
     shoot(0, Bretzel::TYPE_BAD);
