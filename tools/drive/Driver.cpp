@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "AppHost.hpp"
+#include "Games/GameXXX.hpp"
+#include "Global.hpp"
 #include "Menu/UserList.hpp"
+#include "VYRA_Games.hpp"
 #include "Tools/Json.hpp"
 #include "Tools/Settings.hpp"
 #include "VYRA_Main.hpp"
@@ -26,6 +29,8 @@ namespace {
 constexpr int kTicksPerSecond = 60;
 constexpr int kTapFinger = 1000;
 constexpr double kDefaultUntil = 120;
+constexpr double kGameLaunchLimit = 60;
+constexpr vyra::Vec2 kStartTapPoint{305, 300};
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -250,6 +255,14 @@ public:
             bench(parseNumber(arg(0, "seconds"), "bench"));
         } else if (cmd == "restart") {
             restart(args);
+        } else if (cmd == "game") {
+            int id = static_cast<int>(parseNumber(arg(0, "a game id"), "game"));
+            int level = static_cast<int>(parseNumber(arg(1, "a level"), "level"));
+            int skill0 = args.size() > 2 ? static_cast<int>(parseNumber(args[2], "skill")) : 2;
+            int skill1 = args.size() > 3 ? static_cast<int>(parseNumber(args[3], "skill")) : 2;
+            launchTestGame(id, level, skill0, skill1);
+        } else if (cmd == "start") {
+            startGame();
         } else if (cmd == "expect-sql") {
             // expect-sql QUERY => JSON: the rows of the query, exactly.
             auto sep = rest.find(" => ");
@@ -286,6 +299,49 @@ private:
     {
         const std::string screen = plain(value("screen"));
         return screen == "MainMenuVYRA" || screen == "MenuDebug";
+    }
+
+    static GameXXX* currentGame() { return dynamic_cast<GameXXX*>(VYRA_Main::vMain.get()); }
+    std::string phase() { return plain(value("phase")); }
+
+    /// The game in the developer test mode, run until its intro card shows.
+    void launchTestGame(int id, int level, int skill0, int skill1)
+    {
+        if (level < 0 || level > 3) throw Failure("the level is 0 (two people) or 1 to 3");
+        auto* main = Global::vMain;
+        if (!main || !main->startupDone() || !Global::vGames) throw Failure("the start-up has not finished");
+        auto record = Global::vGames->getGameFromId(id);
+        if (!record) throw Failure("no game " + std::to_string(id) + " in the registry");
+        main->testGame(record, level, record->vVariant, skill0, skill1);
+        const double end = double(vHost->millis()) + kGameLaunchLimit * 1000.0;
+        while (!(currentGame() && phase() == "intro")) {
+            if (double(vHost->millis()) >= end || exited()) throw Failure("game " + std::to_string(id) + " did not reach its intro card");
+            vHost->tick();
+        }
+    }
+
+    /// Taps through the intro card and the hand help; returns at the first tick of play.
+    void startGame()
+    {
+        const double end = double(vHost->millis()) + kGameLaunchLimit * 1000.0;
+        while (true) {
+            GameXXX* g = currentGame();
+            if (!g) throw Failure("no game is running");
+            const std::string p = phase();
+            if (p == "running") return;
+            if (double(vHost->millis()) >= end || exited()) throw Failure("the game did not start, phase " + p);
+            if (p == "intro" || p == "help") {
+                // Away from the curtain's buttons, which lie on the middle line.
+                Vec2 at = g->localToGlobal(kStartTapPoint);
+                tap(at.x, at.y);
+                if (currentGame() && phase() == p) ticks(1);
+            } else if (p == "loading" || p == "countdown" || p == "paused") {
+                if (p == "paused") throw Failure("the game is paused");
+                vHost->tick();
+            } else {
+                throw Failure("the game is " + p);
+            }
+        }
     }
 
     void tap(double x, double y)

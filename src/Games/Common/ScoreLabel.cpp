@@ -1,0 +1,48 @@
+#include "Games/Common/ScoreLabel.hpp"
+
+#include <memory>
+
+#include "Games/Common/ArtTable.hpp"
+#include "Games/GameXXX.hpp"
+#include "Interface/InterfaceXXX.hpp"
+#include "bitmapkit/bitmapClip.hpp"
+#include "bitmapkit/mcToBitmapQueue.hpp"
+#include "platform/display/MovieClip.hpp"
+
+namespace vyra {
+
+namespace {
+constexpr double kLabelMargin = 6;
+constexpr double kLabelLife = 0.65; // the feedback animation's length
+} // namespace
+
+int scoreLabelFrame(int points)
+{
+    if (points <= 0) return 1;
+    if (points < 5) return 2;
+    if (points < 10) return 3;
+    return 4;
+}
+
+void showScoreLabel(GameXXX& game, const ScoreLabel& label)
+{
+    auto cache = std::make_shared<ArtCache>();
+    auto queue = kit::mcToBitmapQueue::create();
+    const std::string frame = std::to_string(label.frame);
+    queueArtEntry(*cache, {"label", "InfoScore", Transparent,
+                           {.frames = frame, .margin = kLabelMargin, .prepare = [frame, text = label.text](MovieClip& c) {
+                                c.gotoAndStop(std::stoi(frame));
+                                setArtText(c, "txtInfo", "<b>" + text + "</b>");
+                            }}},
+                  queue);
+    GameXXX* g = &game;
+    queue->startConversion(game.scope().guard(std::function<void()>([g, cache, label] {
+        auto conv = (*cache)["label"];
+        if (!conv || !g->vInterface) return;
+        auto clip = kit::bitmapClip::create(conv, "stop", false);
+        g->vInterface->addInfoVanish(clip, label.at.x, label.at.y, label.rotation);
+        g->delayedCall(kLabelLife, [conv] { conv->destroyAll(); });
+    })));
+}
+
+} // namespace vyra

@@ -1,0 +1,504 @@
+#include "Games/GameXXX.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "Games/ModeLink.hpp"
+#include "Global.hpp"
+#include "Interface/InterfaceCurtain.hpp"
+#include "Menu/MainBG.hpp"
+#include "Tools/Facades.hpp"
+#include "Tools/GenericSound.hpp"
+#include "Tools/NewTag.hpp"
+#include "Tools/SoundManager.hpp"
+#include "Tools/VYRA_Save.hpp"
+#include "VYRA_Games.hpp"
+#include "VYRA_Main.hpp"
+#include "bitmapkit/Ticks.hpp"
+#include "platform/app/Runtime.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/tween/Tween.hpp"
+
+namespace vyra {
+
+namespace {
+constexpr double kFieldW = 610;
+constexpr double kFieldH = 960;
+constexpr double kOpenDelay = 0.3;       // interface ready to curtain opening
+constexpr double kInitDelay = 0.1;       // curtain in place to initGame
+constexpr double kIntroDelay = 0.1;      // onGameReady to the intro card
+constexpr double kZoomBack = 0.3;        // the hand help's field back to full size
+constexpr double kActivateDelay = 0.5;   // activation to resume
+constexpr int kMusicPlays = 5;
+constexpr int kNewGameTag = 3;
+} // namespace
+
+std::string GameXXX::vLastMusicId;
+
+GameXXX::GameXXX() = default;
+
+GameXXX::~GameXXX() = default;
+
+Tweens& GameXXX::tweens() const { return Runtime::get().tweens(); }
+
+void GameXXX::delayedCall(double seconds, std::function<void()> fn)
+{
+    tweens().delayedCall(vScope, seconds, std::move(fn));
+}
+
+// Arrival -------------------------------------------------------------------------------------
+
+void GameXXX::startModeSolo(int level)
+{
+    vIA = level;
+    iaCanPlay = true;
+}
+
+void GameXXX::onStageChanged(bool added)
+{
+    Sprite::onStageChanged(added);
+    if (added && !vArrived && !vDestroyed) arrive();
+}
+
+void GameXXX::arrive()
+{
+    vArrived = true;
+    vGame = Sprite::make();
+    vGame->scrollRect = Rect{0, 0, kFieldW, kFieldH};
+    addChildAt(vGame, 0);
+    vTimeLast = kit::nowMs();
+    Runtime::get().onTick(vTickScope, [this] { frameStep(); });
+    listenTouches();
+
+    const int id = getGameId();
+    if (Global::vImagesGameId == id && id != 0) {
+        isImageReady = true;
+    } else {
+        removeImages();
+        Global::vImagesGameId = id;
+        isImageReady = false;
+    }
+    std::string statId = "none";
+    if (Global::vMain && Global::vMain->vCurGame) statId = Global::vMain->vCurGame->vStatId;
+    if (Global::vStats) Global::vStats->Stats_Event("Game", "Start", statId, vIA);
+    if (Global::vNewTag && id != 0) Global::vNewTag->removeTag(kNewGameTag, id);
+}
+
+void GameXXX::listenTouches()
+{
+    Stage* st = stage();
+    if (!st) return;
+    auto convert = [this](const Event& e) { return toGame(e.stageX, e.stageY, e.touchId); };
+    st->addListener(EventType::TouchBegin, vTouchDownScope, [this, convert](const Event& e) {
+        if (vCaptureEvents) e.stopPropagation();
+        touchDown(convert(e));
+    });
+    st->addListener(EventType::TouchMove, vTouchScope, [this, convert](const Event& e) {
+        if (vCaptureEvents) e.stopPropagation();
+        touchMove(convert(e));
+    });
+    st->addListener(EventType::TouchEnd, vTouchScope, [this, convert](const Event& e) {
+        if (vCaptureEvents) e.stopPropagation();
+        touchUp(convert(e));
+    });
+}
+
+void GameXXX::unlistenTouches()
+{
+    vTouchDownScope.cancel();
+    vTouchScope.cancel();
+}
+
+MyTouch GameXXX::toGame(double stageX, double stageY, int id) const
+{
+    // The game is fitted from the left edge of the screen, so its own transform is exactly
+    // x = screen x / scale, y = (screen y - top band) / scale.
+    Vec2 p = globalToLocal({stageX, stageY});
+    return MyTouch(p.x, p.y, id);
+}
+
+// From doInitGame to the intro card ----------------------------------------------------------
+
+void GameXXX::doInitGame()
+{
+    if (vInterface || vDestroyed) return;
+    auto ui = InterfaceCurtain::create(*this, vScope.guard(std::function<void()>([this] { onInterfaceReady(); })));
+    vInterface = ui;
+    addChild(ui);
+}
+
+void GameXXX::onInterfaceReady()
+{
+    vInterface->setVisible(false);
+    if (Global::vSound) Global::vSound->stopMusic();
+    delayedCall(kOpenDelay, [this] {
+        vInterface->setVisible(true);
+        vInterface->openCurtain([this] { onCurtainCovered(); });
+    });
+}
+
+void GameXXX::onCurtainCovered()
+{
+    if (ModeLink::get().running()) {
+        ModeLink::get().removeDuelIntro();
+        if (Global::vMainBG) Global::vMainBG->clean();
+    }
+    delayedCall(kInitDelay, [this] { initGameNow(); });
+}
+
+void GameXXX::initGameNow()
+{
+    if (vInitDone) return;
+    vInitDone = true;
+    initGame();
+    if (vDestroyed) return;
+    vInterface->initBarScore();
+    ModeLink::get().removePreviousGameFinal();
+}
+
+void GameXXX::onGameReady()
+{
+    delayedCall(kIntroDelay, [this] { showIntroCard(); });
+}
+
+void GameXXX::showIntroCard()
+{
+    vIntroShown = true;
+    vInterface->onGameReady();
+    vHandHelpShader = vInterface->getShadeWhole();
+    if (vHandHelpShader) addChildAt(vHandHelpShader, size_t(std::max(0, childIndex(vInterface.get()))));
+    vHandHelpRunning = true;
+    vGame->setScale(vHandHelpScale);
+    vGame->setPosition(kFieldW * (1 - vHandHelpScale) / 2, kFieldH * (1 - vHandHelpScale) / 2);
+}
+
+// Hand help -----------------------------------------------------------------------------------
+
+void GameXXX::startGameReal()
+{
+    vHelpStarted = true;
+    if (!vHandHelpShader) {
+        closeHandHelp();
+        return;
+    }
+    vTouchDownScope.cancel();
+    if (Stage* st = stage())
+        st->addListener(EventType::MouseDown, vHelpScope, [this](const Event&) { closeHandHelp(); });
+    sfxPlay("soundGameAttention");
+    if (Global::vSound) Global::vSound->stopMusic();
+    handHelpTick();
+}
+
+void GameXXX::handHelpTick()
+{
+    if (!vHandHelpRunning || !vHandHelpShader) return;
+    showHandHelp();
+    // Scheduled after the hook, so that a new vHandRestart applies to this interval.
+    tweens().delayedCall(vHelpScope, vHandRestart, [this] { handHelpTick(); });
+}
+
+void GameXXX::closeHandHelp()
+{
+    if (vHelpClosing) return;
+    vHelpClosing = true;
+    vHelpScope.cancel();
+    if (Stage* st = stage()) {
+        auto convert = [this](const Event& e) { return toGame(e.stageX, e.stageY, e.touchId); };
+        st->addListener(EventType::TouchBegin, vTouchDownScope, [this, convert](const Event& e) {
+            if (vCaptureEvents) e.stopPropagation();
+            touchDown(convert(e));
+        });
+    }
+    onCloseHandHelp();
+    if (vDestroyed) return;
+    vInterface->handHideAll();
+    vHandHelpRunning = false;
+    vZooming = true;
+    tweens().to(vScope, vGame, kZoomBack, {{Prop::Scale, 1}, {Prop::X, 0}, {Prop::Y, 0}},
+                {.onComplete = [this] {
+                     vZooming = false;
+                     if (vHandHelpShader) vHandHelpShader->removeFromParent();
+                     vHandHelpShader.reset();
+                     isCountdownRunning = true;
+                     vInterface->launchCountDown([this] { startStep(); });
+                 }});
+    if (vHandHelpShader)
+        tweens().to(vScope, vHandHelpShader, kZoomBack,
+                    {{Prop::Scale, 1 / vHandHelpScale}, {Prop::X, -kFieldW / 2}, {Prop::Y, -kFieldH / 2}});
+    vInterface->appearBarScore();
+}
+
+// Start and frames ------------------------------------------------------------------------------
+
+void GameXXX::startStep()
+{
+    isCountdownRunning = false;
+    vHandHelpRunning = true;
+    onStartGame();
+}
+
+void GameXXX::startGame()
+{
+    if (vStarted) return;
+    vStarted = true;
+    if (vIA > 0) iaDoTap(-100, -100, 0.2);
+    resumeGame();
+    if (Global::vSound) Global::vSound->playMusic("music/g" + getMusic(std::to_string(getGameId())) + ".mp3", 1, kMusicPlays);
+}
+
+void GameXXX::frameStep()
+{
+    if (!vStarted || !vRunning) return;
+    const int64_t now = kit::nowMs();
+    const double dt = double(now - vTimeLast) / 1000.0;
+    vPlayedMs += now - vTimeLast;
+    vTimeLast = now;
+    vInterface->onFrame(dt);
+    if (vDestroyed) return;
+    onFrame(dt);
+    if (vDestroyed) return;
+    if (vIA > 0) iaStep(dt);
+}
+
+// Pause and resume --------------------------------------------------------------------------------
+
+void GameXXX::pauseGame()
+{
+    if (Global::vSound) Global::vSound->pauseLoop();
+    if (!vStarted) return;
+    tweens().pauseAll();
+    vRunning = false;
+    onPauseGame();
+}
+
+void GameXXX::resumeGame()
+{
+    if (isGameOver || vDestroyed) return;
+    if (Global::vSound) Global::vSound->resumeLoop();
+    tweens().resumeAll();
+    vTimeLast = kit::nowMs();
+    vRunning = true;
+    onResumeGame();
+    if (vStarted) deliverHeldReleases();
+}
+
+void GameXXX::handleDeactivate()
+{
+    if (vDestroyed) return;
+    pauseGame();
+    if (vInterface) vInterface->handleDeactivate();
+    // The zoom back from the hand help would start the countdown in the background: it waits
+    // with the countdown itself.
+    if (isCountdownRunning || vZooming) tweens().pauseAll();
+}
+
+void GameXXX::handleActivate()
+{
+    if (isGameOver || vDestroyed) return;
+    auto next = vScope.guard(std::function<void()>([this] {
+        delayedCall(kActivateDelay, [this] {
+            if (!vInterface || !vInterface->isPause())
+                resumeGame();
+            else if (vStarted && Global::vSound)
+                Global::vSound->pauseLoop();
+        });
+    }));
+    if (!ModeLink::get().secondIsComputer() && Global::vMain) {
+        auto* main = Global::vMain;
+        main->setPortrait(vScope.guard(std::function<void()>([main, next] { main->setLandscape(next); })));
+    } else {
+        next();
+    }
+}
+
+void GameXXX::onBackButton()
+{
+    if (vInterface && !vDestroyed) vInterface->onBackButton();
+}
+
+// The end --------------------------------------------------------------------------------------------
+
+void GameXXX::onTimeout()
+{
+    vRunning = false;
+    onGameOver();
+}
+
+int64_t GameXXX::timePlayed() const
+{
+    // Without a round timer the timer reads 0 played: the time actually played counts.
+    if (vInterface && vInterface->timerRunning()) return vInterface->getTimerPlayed();
+    return vPlayedMs;
+}
+
+void GameXXX::onGameOver()
+{
+    if (isGameOver || !vInterface) return;
+    // Everything that reports the end reads these values, taken once.
+    vInterface->freezeScores();
+    EndResult end;
+    end.score0 = vInterface->getScore(0);
+    end.score1 = vInterface->getScore(1);
+    end.winner = vInterface->getWinner();
+    end.fraction0 = vInterface->getFraction(0);
+    end.fraction1 = vInterface->getFraction(1);
+    end.millisPlayed = timePlayed();
+    vEnd = end;
+
+    if (Global::vSave) Global::vSave->addStatsGameStop(end.score0, end.score1, end.millisPlayed);
+    if (Global::vAchieve) Global::vAchieve->incCounter("games_played");
+    if (ModeLink::get().running()) ModeLink::get().setWinner(end.winner);
+    vRunning = false;
+    isGameOver = true;
+    onEndGame(end.winner);
+    if (vDestroyed) return;
+    vInterface->onGameOver();
+}
+
+void GameXXX::destroy()
+{
+    if (vDestroyed) return;
+    vDestroyed = true;
+    vRunning = false;
+    vTickScope.cancel();
+    unlistenTouches();
+    vHelpScope.cancel();
+    // No tween, delayed call or conversion of the game or its interface runs from now on,
+    // paused or not, so the next game's resume cannot wake them.
+    vScope.cancel();
+    for (auto& d : vIADrags)
+        if (d->graf) d->graf->removeFromParent();
+    vIADrags.clear();
+    vHeldIds.clear();
+    vHeldReleases.clear();
+    if (Global::vSound) Global::vSound->onDestroyGame();
+    if (vGame) vGame->removeFromParent();
+    vGame.reset();
+    if (vHandHelpShader) vHandHelpShader->removeFromParent();
+    vHandHelpShader.reset();
+    if (vInterface) vInterface->onGameRemoved();
+}
+
+void GameXXX::removeGame()
+{
+    if (vGame) vGame->removeFromParent();
+    if (vHandHelpShader) vHandHelpShader->removeFromParent();
+    vHandHelpShader.reset();
+    if (Global::vSound) Global::vSound->onDestroyGame();
+}
+
+void GameXXX::removeImages()
+{
+    Global::destroyCache(Global::vImages);
+    Global::vImagesGameId = -1;
+}
+
+void GameXXX::removeInterface(std::function<void()> done)
+{
+    if (vInterface)
+        vInterface->removeInterface(std::move(done));
+    else if (done)
+        done();
+}
+
+// Services for the games -------------------------------------------------------------------------------
+
+int GameXXX::getGameId() const { return Global::vGames ? Global::vGames->getGameId(*this) : 0; }
+
+std::string GameXXX::screenName() const { return "Game" + std::to_string(getGameId()); }
+
+static std::string introText(const char* suffix)
+{
+    int id = 0;
+    if (Global::vMain && Global::vMain->vCurGame) id = Global::vMain->vCurGame->vId;
+    if (id == 0) return "";
+    return Global::getText("Game" + std::to_string(id) + suffix);
+}
+
+std::string GameXXX::getTitle() const { return introText("_title"); }
+std::string GameXXX::getInvite() const { return introText("_invite"); }
+
+int GameXXX::getHandicap(int side)
+{
+    if (!vHandicap) {
+        auto& link = ModeLink::get();
+        vHandicap = link.running() ? std::pair{link.handicap(0), link.handicap(1)} : std::pair{0, 0};
+    }
+    return side == 0 ? vHandicap->first : vHandicap->second;
+}
+
+bool GameXXX::sideNeedHelp(int side) const
+{
+    auto& link = ModeLink::get();
+    return !(side == 1 && link.running() && link.secondIsComputer());
+}
+
+void GameXXX::submitAchieve()
+{
+    auto& link = ModeLink::get();
+    if (!link.running() || !link.firstIsHuman() || !link.secondIsComputer() || link.computerLevel() < 2) return;
+    if (Global::vAchieve) Global::vAchieve->onAchievDone("game_" + std::to_string(getGameId()));
+}
+
+void GameXXX::sfxPlay(const std::string& name, double volume)
+{
+    if (Global::vSound) Global::vSound->playFX(name, volume);
+}
+
+void GameXXX::sfxGood(double volume) { sfxPlay("g0_sfx_score-good", volume); }
+void GameXXX::sfxBad(double volume) { sfxPlay("g0_sfx_score-bad", volume); }
+void GameXXX::sfxChoc(double volume) { sfxPlay("g0_sfx_choc", volume); }
+void GameXXX::sfxRelease(double volume) { sfxPlay("g0_sfx_release", volume); }
+void GameXXX::sfxSwipe(double volume) { sfxPlay("g0_sfx_swipe", volume); }
+void GameXXX::sfxTap(double volume) { sfxPlay("g0_sfx_tap", volume); }
+
+std::string GameXXX::getMusic(const std::string& id)
+{
+    static const std::map<std::string, std::string> borrowed = {
+        {"216", "107"}, {"129", "117"}, {"218", "102"}, {"130", "204"}, {"132", "106"},
+        {"133", "105"}, {"203", "127"}, {"220", "202"}, {"134", "118"}, {"136", "215"},
+        {"135", "219"}, {"221", "215"}, {"222", "107"}, {"137", "107"},
+    };
+    auto it = borrowed.find(id);
+    return it == borrowed.end() ? id : it->second;
+}
+
+void GameXXX::convertArt(std::vector<ArtEntry> table, std::function<void()> done)
+{
+    if (isImageReady) {
+        if (done) done();
+        return;
+    }
+    convertArtTable(Global::vImages, table, vScope, std::move(done));
+}
+
+// Phase and replay hash ---------------------------------------------------------------------------------
+
+GameXXX::Phase GameXXX::phase() const
+{
+    if (vInterface && vInterface->isResultShown()) return Phase::Result;
+    if (isGameOver) return Phase::Over;
+    if (vStarted) return vRunning ? Phase::Running : Phase::Paused;
+    if (vHelpClosing) return Phase::Countdown;
+    if (vHelpStarted) return Phase::Help;
+    if (vIntroShown) return Phase::Intro;
+    return Phase::Loading;
+}
+
+const char* GameXXX::phaseName(Phase p)
+{
+    switch (p) {
+    case Phase::Loading: return "loading";
+    case Phase::Intro: return "intro";
+    case Phase::Help: return "help";
+    case Phase::Countdown: return "countdown";
+    case Phase::Running: return "running";
+    case Phase::Paused: return "paused";
+    case Phase::Over: return "over";
+    case Phase::Result: return "result";
+    }
+    return "loading";
+}
+
+} // namespace vyra

@@ -1,0 +1,324 @@
+#pragma once
+/// The base of every mini-game.
+///
+/// A mini-game is a final subclass `GameNNN` that fills in the hooks below; the base owns what
+/// is the same for all of them: how the game comes up under the interface's curtain, the intro
+/// card, the hand help and the countdown, the frame loop, touch dispatch and tap zones, the
+/// computer player's waits, aim, taps and drags, pause and resume, the application going to
+/// the background, the back key, the single end of the game with its statistics row and
+/// winner, restart and leaving, the game's art cache and music.
+///
+/// Promises a game may rely on:
+/// - Frames and touch hooks run only while `vStarted && vRunning`. In the frame in which the
+///   interface ends the game, `onFrame` and the computer step still run once, with
+///   `isGameOver` already true.
+/// - The game ends once: the scores, the winner and the time played are taken at that moment
+///   and the statistics row, the mode, `onEndGame` and the result curtain all get those same
+///   values. Scores cannot change after a side reached its target or the game is over.
+/// - Everything registered with `scope()` (tweens, delayed calls, listeners, conversions of
+///   `convertArt`) never runs once the game is left, paused or not.
+/// - A release that arrives while the game is paused, for a touch whose down the game saw, is
+///   delivered when the game resumes.
+///
+/// A game registers itself in its own source file: VYRA_REGISTER_GAME(101, Game101).
+///
+/// The hooks of a typical game:
+///   initGame     vInterface->setTimer(..), setScoreMax(..) with the handicap, the computer's
+///                tuning, convertArt({...}, [this] { build(); onGameReady(); })
+///   showHandHelp vInterface->handShortTap(..) for the sides where sideNeedHelp(side)
+///   onStartGame  startGame()
+///   onFrame      the game's rules; scores only through vInterface
+///   onFrameIA    if (!iaCanPlay) return; act with iaDoTap / iaFullDrag; iaDoTempo(d)
+///   onEndGame    end poses of the puppets
+///   destroy      free the game's own objects, then GameXXX::destroy()
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Games/Common/ArtTable.hpp"
+#include "ShellScreen.hpp"
+#include "Tools/MyTouch.hpp"
+#include "platform/Geometry.hpp"
+#include "platform/app/Scope.hpp"
+#include "platform/display/DisplayObject.hpp"
+
+namespace vyra {
+
+class InterfaceXXX;
+class Tweens;
+class StateHash;
+
+/// One drag of the computer player. A straight drag (type 1) is moved by the base; a custom
+/// drag (type 2) by the game through iaMoveCustomDrag.
+struct IADrag {
+    int type = 2;
+    Vec2 start;
+    MyTouch touch;
+    /// The hand the interface shows for this drag.
+    std::shared_ptr<DisplayObject> graf;
+    // Straight drags
+    Vec2 end;
+    double length = 0;
+    double duration = 0; ///< seconds left
+    Vec2 speed;          ///< units per second
+    double phase = 0;
+    // Custom drags: the last point asked for, without aim error
+    double x = 0;
+    double y = 0;
+};
+using IADragPtr = std::shared_ptr<IADrag>;
+
+class GameXXX : public Sprite, public ShellScreen {
+public:
+    GameXXX();
+    ~GameXXX() override;
+
+    // The game's phase for the driver ----------------------------------------------------------
+    enum class Phase { Loading, Intro, Help, Countdown, Running, Paused, Over, Result };
+    Phase phase() const;
+    static const char* phaseName(Phase p);
+
+    // Called by the shell, in this order ---------------------------------------------------
+    void setVariant(int variant) { vVariant = variant; }
+    /// Against the computer only, before the game is put on the display.
+    void startModeSolo(int level);
+    /// Starts the lifecycle once the game is on the display.
+    void doInitGame();
+
+    // ShellScreen ----------------------------------------------------------------------------
+    bool isGameScreen() const override { return true; }
+    void onBackButton() override;
+    void handleDeactivate() override;
+    void handleActivate() override;
+    /// Closes the interface's curtain over the next screen, then calls back.
+    void removeInterface(std::function<void()> done) override;
+    std::string screenName() const override;
+
+    // Hooks, in the order of the game's life --------------------------------------------------
+    /// 0.1 s after the opening curtain covers the screen. Set the timer and targets here,
+    /// synchronously: the score bars are built from them as soon as this returns.
+    virtual void initGame() {}
+    /// The tap that ends the hand help, before the zoom back.
+    virtual void onCloseHandHelp() {}
+    /// When the hand help starts, then every vHandRestart seconds while it lasts.
+    virtual void showHandHelp() {}
+    /// When the countdown ends; must call startGame().
+    virtual void onStartGame() {}
+    virtual void pauseGame();
+    virtual void onPauseGame() {}
+    virtual void resumeGame();
+    virtual void onResumeGame() {}
+    /// The end of the game (once). Overrides stop their own work, then call the base.
+    virtual void onGameOver();
+    /// Leaving or restarting. Overrides free their own objects, then call the base.
+    virtual void destroy();
+    virtual void onEventMove(const MyTouch& touch) {}
+    virtual void onEventDown(const MyTouch& touch) {}
+    virtual void onEventUp(const MyTouch& touch) {}
+    /// Every frame step while started and running; dt in seconds.
+    virtual void onFrame(double dt) {}
+    /// Once, inside onGameOver: 0, 1, or -1 for a draw.
+    virtual void onEndGame(int winner) {}
+    /// Every frame step against the computer, after the computer's drags and wait.
+    virtual void onFrameIA(double dt) {}
+    /// The timer ran out or a target was reached. Overrides settle a final score first.
+    virtual void onTimeout();
+    /// Adds the game's own state (beyond its display objects' positions) to the replay hash.
+    virtual void addHashState(StateHash& hash) const {}
+
+    // Called by the interface -----------------------------------------------------------------
+    /// The intro card's curtain has slid away: the hand help starts.
+    void startGameReal();
+    /// The result curtain covers the screen: the field and the shade go, all sound stops.
+    void removeGame();
+    /// Frees the game art cache.
+    void removeImages();
+    std::string getTitle() const;
+    std::string getInvite() const;
+
+    // Called by the games ---------------------------------------------------------------------
+    /// The game's display is built.
+    void onGameReady();
+    /// From onStartGame.
+    void startGame();
+    /// The handicap of side 0 or 1, read from the mode once per game.
+    int getHandicap(int side);
+    /// False only for side 1 when the mode's second player is the computer.
+    bool sideNeedHelp(int side) const;
+    void submitAchieve();
+    void sfxPlay(const std::string& name, double volume = 1);
+    void sfxGood(double volume = 1);
+    void sfxBad(double volume = 1);
+    void sfxChoc(double volume = 1);
+    void sfxRelease(double volume = 1);
+    void sfxSwipe(double volume = 1);
+    void sfxTap(double volume = 1);
+    /// The registry id of this game's class, 0 when it is not registered.
+    int getGameId() const;
+    /// The id of the game whose music a game plays ("216" plays "107").
+    static std::string getMusic(const std::string& id);
+
+    /// Converts the table into Global::vImages in one queue, then calls `done`; at once when
+    /// the cache already holds this game's art (isImageReady). Cancelled when the game is left.
+    void convertArt(std::vector<ArtEntry> table, std::function<void()> done);
+    /// The game's scope: register the game's own tweens and delayed calls with it.
+    Scope& scope() { return vScope; }
+    Tweens& tweens() const;
+    /// A delayed call in the game's scope.
+    void delayedCall(double seconds, std::function<void()> fn);
+
+    // Touch input -----------------------------------------------------------------------------
+    /// Registers a tap zone (the record's point and zone); returns its id (0, 1, 2, ...).
+    int addSimpleTapAction(MyTouch zone, MyTouch::Callback callback);
+    int addSimpleTapAction(MyTouch zone, MyTouch::ArgCallback callback, std::any args);
+    void removeTap(int id);
+    /// Against the computer, lets the human touch the whole field.
+    void enableFullScreenTap() { vIASideLocked = false; }
+    /// The point mirrored through the field's centre, with the same id and zone.
+    MyTouch getSym(const MyTouch& touch) const;
+
+    // Computer player -------------------------------------------------------------------------
+    /// Starts a wait of (d + the level's pause) x the speed factor.
+    void iaDoTempo(double d = 0.2);
+    /// A computer tap at the point plus the aim error, held d seconds.
+    void iaDoTap(double x, double y, double d = 0.2);
+    /// A straight drag from `from` to `to` plus the aim error; returns the aimed target.
+    Vec2 iaFullDrag(Vec2 from, Vec2 to, double duration);
+    /// A drag that the game moves; the start gets the aim error.
+    IADragPtr iaStartCustomDrag(double x, double y);
+    void iaMoveCustomDrag(const IADragPtr& drag, double x, double y);
+    void iaEndCustomDrag(const IADragPtr& drag);
+    void iaSetSpeed(double coef = 1) { vIASpeedCoef = coef; }
+    void iaSetPrecision(double coef = 1) { vIAPrecision = coef; }
+    /// The aim error of one axis: (2r - 1) x 30 x (4 - level) x precision.
+    double iaAimError();
+
+    // State -----------------------------------------------------------------------------------
+    /// Music id of the game the last roulette picked (the game choice reads and writes it).
+    static std::string vLastMusicId;
+
+    /// The game layer, clipped to the field; games put all their display into it.
+    std::shared_ptr<Sprite> vGame;
+    std::shared_ptr<InterfaceXXX> vInterface;
+    bool vRunning = false;
+    bool vStarted = false;
+    int vVariant = 1;
+    std::string vVersion = "0.0.1";
+    bool isGameOver = false;
+    bool isImageReady = false;
+    double vHandRestart = 2;
+    std::shared_ptr<DisplayObject> vHandHelpShader;
+    bool vHandHelpRunning = false;
+    double vHandHelpScale = 0.5;
+    bool isCountdownRunning = false;
+    int64_t vTimeLast = 0;
+    std::optional<std::pair<int, int>> vHandicap;
+
+    // Touch state
+    std::vector<MyTouch> vSimpleTaps;
+    int vTapCount = 0;
+    /// Ids dropped at their down (the computer's half): their moves and release are hidden.
+    std::vector<int> vTapIpCancelled;
+    bool vIASideLocked = true;
+    bool vCaptureEvents = true;
+
+    // Computer state
+    int vIA = 0;
+    bool iaCanPlay = false;
+    double iaTimerPlayAgain = 0;
+    double vIASpeedCoef = 1;
+    double vIAPrecision = 1;
+    int vIADragId = 10000000;
+    std::vector<IADragPtr> vIADrags;
+
+    /// The end as taken once at game over: the raw scores, the winner, both fractions and the
+    /// milliseconds played.
+    struct EndResult {
+        int score0 = 0;
+        int score1 = 0;
+        int winner = -1;
+        double fraction0 = 0;
+        double fraction1 = 0;
+        int64_t millisPlayed = 0;
+    };
+    const std::optional<EndResult>& endResult() const { return vEnd; }
+    /// The replay hash of the game's real state: scores, timer, the seed, the game layer's
+    /// objects and addHashState.
+    std::string stateHash() const;
+    /// True once destroy has run.
+    bool destroyed() const { return vDestroyed; }
+
+    // Touch entry points (game units): the stage listeners call these; tests may too.
+    void touchDown(const MyTouch& touch);
+    void touchMove(const MyTouch& touch);
+    void touchUp(const MyTouch& touch);
+
+protected:
+    void onStageChanged(bool added) override;
+
+private:
+    void arrive();
+    void onInterfaceReady();
+    void onCurtainCovered();
+    void initGameNow();
+    void showIntroCard();
+    void handHelpTick();
+    void closeHandHelp();
+    void startStep();
+    void frameStep();
+    void iaStep(double dt);
+    void checkTaps(const MyTouch& touch);
+    bool isMarked(int id) const;
+    void clearMark(int id);
+    void listenTouches();
+    void unlistenTouches();
+    MyTouch toGame(double stageX, double stageY, int id) const;
+    void deliverHeldReleases();
+    int64_t timePlayed() const;
+
+    Scope vScope;          ///< the game's, its interface's and its conversions' work
+    Scope vTickScope;      ///< the frame listener
+    Scope vTouchDownScope; ///< the touch-down listener, taken off during the hand help
+    Scope vTouchScope;     ///< move and up listeners
+    Scope vHelpScope;      ///< the hand help's pointer-down and its repetitions
+    Scope vInterfaceScope; ///< the closing slide asked by the shell after the game was left
+    bool vArrived = false;
+    bool vInitDone = false;
+    bool vDestroyed = false;
+    bool vIntroShown = false;
+    bool vHelpStarted = false;
+    bool vHelpClosing = false;
+    bool vZooming = false;
+    std::optional<EndResult> vEnd;
+    /// Touches whose down reached the game's hooks and that are still held.
+    std::vector<int> vHeldIds;
+    /// Releases of held touches that came while the game did not run.
+    std::vector<MyTouch> vHeldReleases;
+    int64_t vStartClock = 0;
+    int64_t vPlayedMs = 0;
+};
+
+/// An order-sensitive hash of numbers and texts (64-bit FNV-1a over their bits).
+class StateHash {
+public:
+    void add(double v);
+    void add(int64_t v);
+    void add(int v) { add(int64_t(v)); }
+    void add(bool v) { add(int64_t(v ? 1 : 0)); }
+    void add(const std::string& s);
+    /// Position, scale, rotation, alpha and visibility of the object and all below it.
+    void addTree(const DisplayObject& o);
+    uint64_t value() const { return vH; }
+    std::string hex() const;
+
+private:
+    void bytes(const void* p, size_t n);
+    uint64_t vH = 1469598103934665603ull;
+};
+
+} // namespace vyra

@@ -1,0 +1,390 @@
+// The curtain interface in play: countdown, timer tab, pause, the curtain's buttons, the end of
+// the game, the result curtain and the ways out.
+
+#include <cmath>
+
+#include "Games/GameXXX.hpp"
+#include "Games/ModeLink.hpp"
+#include "Global.hpp"
+#include "Interface/InterfaceCurtain.hpp"
+#include "Interface/ScoreBar.hpp"
+#include "Tools/GenericSound.hpp"
+#include "Tools/SoundManager.hpp"
+#include "bitmapkit/Ticks.hpp"
+#include "bitmapkit/Toolz.hpp"
+#include "bitmapkit/bitmapClip.hpp"
+#include "bitmapkit/particleManager.hpp"
+#include "platform/app/Runtime.hpp"
+#include "platform/display/MovieClip.hpp"
+#include "platform/tween/Tween.hpp"
+
+namespace vyra {
+
+namespace {
+constexpr double kFieldW = 610;
+constexpr double kFieldH = 960;
+constexpr double kMiddle = kFieldH / 2;
+constexpr double kDesignW = 640;
+constexpr double kBannerSide0Y = 720;
+constexpr double kBannerSide1Y = 240;
+constexpr double kCountdownEnd = 1.5;
+constexpr double kTicAt = 0.2;
+constexpr double kBlingAt = 1.2;
+constexpr double kAlertLead = 400;        // ms before an alert mark at which it sounds
+constexpr double kPullZoneX = 0.9 * kFieldW;
+constexpr double kPullZoneHalfH = 0.06 * kFieldH;
+constexpr double kMiddleBand = 90;        // the buttons' band around the middle line
+constexpr int kButtonsWait = 1500;        // ms before the result's buttons answer
+constexpr double kBannerStart = 0.5;
+constexpr double kEndSound = 0.5;
+constexpr double kFountainBand = 128;
+constexpr double kTimerTabX = 610;
+constexpr double kTimerTabXWide = 640;
+const double kDigitY[4] = {-24, -11, 4, 22};
+constexpr double kDigitX = -20;
+} // namespace
+
+// Countdown ------------------------------------------------------------------------------------------
+
+void InterfaceCurtain::addBanner(const std::string& key, int frame, int side, double inX, double driftX, double outX,
+                                 double inAt, double driftTime, double outAt,
+                                 std::vector<std::shared_ptr<DisplayObject>>* list)
+{
+    auto banner = clipOf(key);
+    banner->gotoAndStop(frame);
+    banner->setPosition(inX, side == 0 ? kBannerSide0Y : kBannerSide1Y);
+    if (side == 1) banner->setRotation(180);
+    if (list == &vEndInfo && vParticle && vParticle->parent() == this)
+        addChildAt(banner, size_t(childIndex(vParticle.get()) + 1));
+    else
+        addChildAt(banner, 0);
+    if (list) list->push_back(banner);
+    const double mid = kFieldW / 2;
+    auto& tw = Runtime::get().tweens();
+    Scope& sc = scope();
+    tw.to(sc, banner, 0.2, {{Prop::X, mid}}, {.delay = inAt});
+    tw.to(sc, banner, driftTime, {{Prop::X, driftX}}, {.ease = Ease::Linear, .delay = inAt + 0.2});
+    tw.to(sc, banner, 0.2, {{Prop::X, outX}},
+          {.ease = Ease::QuadIn, .delay = outAt, .onComplete = [w = std::weak_ptr<DisplayObject>(banner)] {
+               if (auto b = w.lock()) b->removeFromParent();
+           }});
+}
+
+void InterfaceCurtain::launchCountDown(std::function<void()> callback)
+{
+    vCountDownCallback = std::move(callback);
+    vCountDownStarted = true;
+    const bool twoHumans = vGameRef.vIA == 0;
+    // Ready: in 0.2 s, drifts until 1.2 s, out by 1.4 s.
+    addBanner("readygo1", 1, 0, -305, 325, 915, 0, 1.0, 1.2, &vCountDownClip);
+    if (twoHumans) addBanner("readygo1", 1, 1, 610, 285, -305, 0, 1.0, 1.2, &vCountDownClip);
+    // Go: in from 1.1 s, drifts towards its mark for 0.4 s but is cut short at 1.6 s.
+    addBanner("readygo2", 2, 0, -305, 325, 915, 1.1, 0.4, 1.6, &vCountDownClip);
+    if (twoHumans) addBanner("readygo2", 2, 1, 915, 285, -305, 1.1, 0.4, 1.6, &vCountDownClip);
+    auto& tw = Runtime::get().tweens();
+    tw.delayedCall(scope(), kTicAt, [] {
+        if (Global::vGenericSound) Global::vGenericSound->tictac();
+    });
+    tw.delayedCall(scope(), kBlingAt, [] {
+        if (Global::vGenericSound) Global::vGenericSound->bling();
+    });
+    tw.delayedCall(scope(), kCountdownEnd, [this] {
+        if (!onStage()) return;
+        vCountDownClip.clear();
+        auto cb = std::move(vCountDownCallback);
+        vCountDownCallback = nullptr;
+        if (cb) cb();
+    });
+}
+
+void InterfaceCurtain::cleanCountdown()
+{
+    for (auto& b : vCountDownClip) b->removeFromParent();
+    vCountDownClip.clear();
+}
+
+void InterfaceCurtain::onGoMenu() { cleanCountdown(); }
+
+// Timer tab ------------------------------------------------------------------------------------------
+
+void InterfaceCurtain::initTimer()
+{
+    vTimerGraf = Sprite::make();
+    vTimerGraf->setPosition(vLayoutType == 1 ? kTimerTabXWide : kTimerTabX, kMiddle);
+    vTimerGraf->addChild(clipOf("tirette"));
+    for (double y : kDigitY) {
+        auto digit = clipOf("timertext");
+        digit->setPosition(kDigitX, y);
+        vTimerGraf->addChild(digit);
+        vTimerDigits.push_back(digit);
+    }
+    vTimerDigits[1]->gotoAndStop(11);
+    addChildAt(vTimerGraf, 0);
+    vTimerGraf->setVisible(false);
+    refreshTimer();
+}
+
+std::array<int, 4> InterfaceCurtain::timerFrames() const
+{
+    int s = int(std::floor(vTime / 1000.0 + 0.5));
+    const int m = s / 60;
+    s -= 60 * m;
+    const int t = s / 10;
+    const int u = s - 10 * t;
+    return {m + 1, 11, t + 1, u + 1};
+}
+
+void InterfaceCurtain::refreshTimer()
+{
+    if (!vTimerGraf) return;
+    const auto f = timerFrames();
+    vTimerDigits[0]->gotoAndStop(f[0]);
+    vTimerDigits[2]->gotoAndStop(f[2]);
+    vTimerDigits[3]->gotoAndStop(f[3]);
+    if (!vTimeoutAlert.empty()) {
+        if (vTime < vTimeoutAlert.front() + kAlertLead) {
+            if (Global::vGenericSound) Global::vGenericSound->tictac();
+            vTimeoutAlert.erase(vTimeoutAlert.begin());
+            kit::Toolz::doBump(vTimerGraf);
+        }
+    } else if (!vTimeoutAlertEnd) {
+        vTimeoutAlertEnd = true;
+        if (Global::vGenericSound) Global::vGenericSound->bling();
+    }
+}
+
+// Touches ------------------------------------------------------------------------------------------------
+
+void InterfaceCurtain::onEventDown(const MyTouch& touch)
+{
+    if (vCurtainOpened) {
+        tapMap(touch);
+        return;
+    }
+    if (vGameRef.vRunning && !vTimerSwipe && touch.x > kPullZoneX && std::abs(touch.y - kMiddle) < kPullZoneHalfH) {
+        vTimerSwipe = true;
+        vTimerSwipeTouchId = touch.id;
+    }
+}
+
+void InterfaceCurtain::onEventMove(const MyTouch& touch)
+{
+    if (vTimerSwipe && touch.id == vTimerSwipeTouchId && touch.x < kPullZoneX) {
+        vTimerSwipe = false;
+        vTimerSwipeTouchId = -1;
+        openPauseCurtain();
+    }
+}
+
+void InterfaceCurtain::onEventUp(const MyTouch& touch)
+{
+    if (vTimerSwipe && touch.id == vTimerSwipeTouchId) {
+        vTimerSwipe = false;
+        vTimerSwipeTouchId = -1;
+    }
+}
+
+void InterfaceCurtain::tapMap(const MyTouch& touch)
+{
+    if (kit::nowMs() < vTempoFinalCurtain) return;
+    double u = (touch.x - (vLayoutType == 1 ? vExtraMarge : 0)) / kDesignW;
+    if (std::abs(touch.y - kMiddle) > kMiddleBand) u = vIsGameOver ? 0.15 : 0.5;
+    auto shown = [](const std::shared_ptr<kit::bitmapClip>& b) { return b && b->visible(); };
+    if (u >= 0.05 && u < 0.25) {
+        if (!shown(vCurtainButtons.quit)) return;
+        quitPressed();
+    } else if (u >= 0.4 && u < 0.6) {
+        if (!shown(vCurtainButtons.resume)) return;
+        hideAllButtons();
+        forceActivate();
+    } else if (u >= 0.75 && u < 0.95) {
+        if (!shown(vCurtainButtons.restart)) return;
+        hideAllButtons();
+        if (Global::vGenericSound) Global::vGenericSound->buttonSimple();
+        goReplay();
+    }
+}
+
+void InterfaceCurtain::quitPressed()
+{
+    hideAllButtons();
+    isGoDone = true;
+    if (Global::vGenericSound) Global::vGenericSound->buttonSimple();
+    if (vIsGameOver) {
+        afterGame();
+    } else {
+        vGameRef.removeImages();
+        goMenu();
+    }
+}
+
+// Pause ---------------------------------------------------------------------------------------------------
+
+void InterfaceCurtain::openPauseCurtain()
+{
+    if (!vGameRef.vStarted || vCurtainOpened || !vBuilt) return;
+    if (vIsGameOver) {
+        showFinalResult();
+        return;
+    }
+    vGameRef.pauseGame();
+    for (auto& side : vCurtainSide) {
+        if (side.bg) side.bg->gotoAndStop("still");
+        if (side.title) side.title->gotoAndStop(std::string("anim"));
+    }
+    vCurtainButtons.quit->setVisible(true);
+    vCurtainButtons.resume->setVisible(true);
+    vCurtainButtons.restart->setVisible(true);
+    openCurtain({});
+}
+
+void InterfaceCurtain::forceActivate()
+{
+    if (!vCurtainOpened) return;
+    closeCurtain([this] { vGameRef.resumeGame(); });
+}
+
+void InterfaceCurtain::handleDeactivate() { openPauseCurtain(); }
+
+void InterfaceCurtain::onBackButton()
+{
+    if (vAfterGameDone) return;
+    if (!vCountDownStarted) {
+        vGameRef.removeImages();
+        goMenu();
+        return;
+    }
+    if (vCurtainOpened) {
+        if (vIsGameOver) {
+            afterGame();
+        } else {
+            vGameRef.removeImages();
+            goMenu();
+        }
+        return;
+    }
+    if (vIsGameOver) {
+        showFinalResult();
+        return;
+    }
+    openPauseCurtain();
+}
+
+// The end -----------------------------------------------------------------------------------------------------
+
+void InterfaceCurtain::onGameOver(bool show, bool immediate)
+{
+    if (vIsGameOver) return;
+    vIsGameOver = true;
+    if (!show) return;
+    auto& tw = Runtime::get().tweens();
+    tw.delayedCall(scope(), immediate ? 0 : vGameOverDelay, [this] { showFinalResult(); });
+
+    const auto& end = vGameRef.endResult();
+    const int w = end ? end->winner : getWinner();
+    if (w == 0 && vBarScore0) vBarScore0->showWin();
+    if (w == 1 && vBarScore1) vBarScore1->showWin();
+
+    vParticle = Sprite::make();
+    addChildAt(vParticle, 0);
+    if (w >= 0 && Global::vImagesInterface && Global::vImagesInterface->count("particle_win")) {
+        const Rect band = w == 0 ? Rect{0, kFieldH - kFountainBand, kFieldW, kFountainBand} : Rect{0, 0, kFieldW, kFountainBand};
+        kit::particleManager::getInstance().showParticles(*vParticle, band, (*Global::vImagesInterface)["particle_win"],
+                                                          1, w, true, true, true, true);
+    }
+    tw.delayedCall(scope(), kBannerStart, [this, w] {
+        const std::string k0 = w == -1 ? "endTie" : (w == 0 ? "endWinner" : "endLoser");
+        const std::string k1 = w == -1 ? "endTie" : (w == 1 ? "endWinner" : "endLoser");
+        addBanner(k0, 1, 0, -305, 325, 915, 0, 2.0, 2.2, &vEndInfo);
+        addBanner(k1, 1, 1, 610, 285, -305, 0, 2.0, 2.2, &vEndInfo);
+    });
+    if (Global::vSound) {
+        Global::vSound->playFX("soundGameEnd", kEndSound);
+        Global::vSound->stopMusic();
+    }
+}
+
+void InterfaceCurtain::showFinalResult()
+{
+    if (vFinalShown || !vBuilt || vAfterGameDone) return;
+    vFinalShown = true;
+    const auto& end = vGameRef.endResult();
+    const int w = end ? end->winner : getWinner();
+
+    for (int s = 0; s < 2; ++s) {
+        Side& side = vCurtainSide[size_t(s)];
+        for (int who : {s, 1 - s}) {
+            const bool won = (w == who);
+            auto p = ModeLink::get().puppet(who, won ? 5 : 7);
+            if (!p) continue;
+            placeOnSide(*p, s, who == s ? 0.7 : 0.3, 0.45);
+            vCurtain->addChild(p);
+            side.resultPuppets.push_back(p);
+        }
+    }
+    // Each side's own puppet in front.
+    for (int s = 0; s < 2; ++s)
+        if (!vCurtainSide[size_t(s)].resultPuppets.empty())
+            vCurtain->addChild(vCurtainSide[size_t(s)].resultPuppets.front());
+    for (auto& b : {vCurtainButtons.restart, vCurtainButtons.resume, vCurtainButtons.quit}) vCurtain->addChild(b);
+
+    openCurtain([this] { onFinalCovered(); });
+    vTempoFinalCurtain = kit::nowMs() + kButtonsWait;
+    Runtime::get().onTick(scope(), [this] {
+        if (vButtonsShownFinal || kit::nowMs() < vTempoFinalCurtain) return;
+        vButtonsShownFinal = true;
+        vCurtainButtons.quit->setAlpha(1);
+        vCurtainButtons.restart->setAlpha(1);
+    });
+
+    for (int s = 0; s < 2; ++s) {
+        Side& side = vCurtainSide[size_t(s)];
+        if (side.bg) side.bg->gotoAndPlay(w == s ? "anim" : "lose");
+        if (side.title) side.title->setVisible(false);
+        if (side.puppet) side.puppet->setVisible(false);
+    }
+    vCurtainButtons.resume->setVisible(false);
+    vCurtainButtons.quit->setVisible(true);
+    vCurtainButtons.restart->setVisible(ModeLink::get().endGameRestart());
+    vCurtainButtons.quit->setAlpha(0);
+    vCurtainButtons.restart->setAlpha(0);
+}
+
+void InterfaceCurtain::onFinalCovered()
+{
+    if (vParticle) vParticle->removeFromParent();
+    vParticle.reset();
+    for (auto& b : vEndInfo) b->removeFromParent();
+    vEndInfo.clear();
+    if (vBarScore0) vBarScore0->setVisible(false);
+    if (vBarScore1) vBarScore1->setVisible(false);
+    vGameRef.pauseGame();
+    vGameRef.removeGame();
+    if (Global::vGenericSound) Global::vGenericSound->playOutro();
+}
+
+void InterfaceCurtain::afterGame()
+{
+    if (vAfterGameDone) return;
+    vAfterGameDone = true;
+    vGameRef.removeImages();
+    vGameRef.destroy();
+    releaseTitleCard();
+    const auto& end = vGameRef.endResult();
+    const double f0 = end ? end->fraction0 : getFraction(0);
+    const double f1 = end ? end->fraction1 : getFraction(1);
+    const int64_t ms = end ? end->millisPlayed : getTimerPlayed();
+    ModeLink::get().afterGame(true, f0, f1, ms);
+}
+
+void InterfaceCurtain::goReplay()
+{
+    if (vAfterGameDone) return;
+    vAfterGameDone = true;
+    vGameRef.destroy();
+    releaseTitleCard();
+    isGameReplay = true;
+    ModeLink::get().replay();
+}
+
+} // namespace vyra

@@ -1,0 +1,549 @@
+// The game framework with a small game of its own: the order and timing of a game's life, the
+// single end with its winner and frozen scores, touches held across a pause, the side lock
+// against the computer, the computer's waits and drags, leaving at any moment, and the tables
+// of the interface and the score bars.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Games/GameXXX.hpp"
+#include "Games/ModeLink.hpp"
+#include "Global.hpp"
+#include "Interface/InterfaceCurtain.hpp"
+#include "Interface/ScoreBar.hpp"
+#include "bitmapkit/Toolz.hpp"
+#include "bitmapkit/bitmapClip.hpp"
+#include "platform/art/Library.hpp"
+#include "support/RuntimeFixture.hpp"
+
+namespace vyra::test {
+
+namespace {
+
+/// The running mode as a game sees it, recording what the game reports.
+struct FakeMode : ModeLink {
+    bool running() const override { return true; }
+    std::shared_ptr<DisplayObject> puppet(int, int) const override { return nullptr; }
+    int handicap(int side) const override { return side == 0 ? handicap0 : 0; }
+    bool secondIsComputer() const override { return computer > 0; }
+    bool firstIsHuman() const override { return true; }
+    int computerLevel() const override { return computer; }
+    bool endGameRestart() const override { return true; }
+    bool cantQuitGameChoice() const override { return false; }
+    std::string modeTitle() const override { return "ShortCut"; }
+    void setWinner(int side) override { winners.push_back(side); }
+    void removeDuelIntro() override {}
+    void afterGame(bool finished, double f0, double f1, int64_t ms) override
+    {
+        ends.push_back({finished, f0, f1, ms});
+    }
+    void replay() override { ++replays; }
+    void removePreviousGameFinal() override {}
+
+    struct End {
+        bool finished;
+        double f0, f1;
+        int64_t ms;
+    };
+    int computer = 0;
+    int handicap0 = 0;
+    int replays = 0;
+    std::vector<int> winners;
+    std::vector<End> ends;
+};
+
+/// A game that logs its hooks with the clock, moves a piece to each touch, and does what a
+/// test asks of it at its next frame.
+class ToyGame : public GameXXX {
+public:
+    void initGame() override
+    {
+        log("initGame");
+        vInterface->setTimer(timer);
+        vInterface->setScoreMax(target0, target1);
+        piece = Sprite::make();
+        vGame->addChild(piece);
+        onGameReady();
+    }
+    void showHandHelp() override { log("showHandHelp"); }
+    void onCloseHandHelp() override { log("onCloseHandHelp"); }
+    void onStartGame() override
+    {
+        log("onStartGame");
+        startGame();
+    }
+    void onPauseGame() override { log("onPauseGame"); }
+    void onResumeGame() override { log("onResumeGame"); }
+    void onEventDown(const MyTouch& t) override
+    {
+        downs.push_back(t);
+        if (piece) piece->setPosition(t.x, t.y);
+    }
+    void onEventMove(const MyTouch& t) override { moves.push_back(t); }
+    void onEventUp(const MyTouch& t) override { ups.push_back(t); }
+    void onFrame(double dt) override
+    {
+        ++frames;
+        if (nextFrame) {
+            auto f = std::move(nextFrame);
+            nextFrame = nullptr;
+            f();
+        }
+    }
+    void onEndGame(int winner) override
+    {
+        log("onEndGame");
+        endWinners.push_back(winner);
+    }
+    void addHashState(StateHash& h) const override { h.add(frames); }
+
+    void log(const std::string& what) { events.push_back({what, Runtime::get().clock().millis()}); }
+    int64_t timeOf(const std::string& what) const
+    {
+        for (auto& e : events)
+            if (e.first == what) return e.second;
+        return -1;
+    }
+    int count(const std::string& what) const
+    {
+        int n = 0;
+        for (auto& e : events) n += e.first == what;
+        return n;
+    }
+
+    int timer = 30;
+    int target0 = 10000;
+    int target1 = -1;
+    int frames = 0;
+    std::shared_ptr<Sprite> piece;
+    std::function<void()> nextFrame;
+    std::vector<std::pair<std::string, int64_t>> events;
+    std::vector<MyTouch> downs, moves, ups;
+    std::vector<int> endWinners;
+};
+
+} // namespace
+
+class GameFrameworkTest : public RuntimeFixture {
+protected:
+    void SetUp() override
+    {
+        RuntimeFixture::SetUp();
+        Global::reset();
+        Global::vResolution = 1;
+        Global::vInterfaceSize.type = 2;
+        runtime->library().addFolder(VYRA_SOURCE_DIR "/art");
+        mode = std::make_shared<FakeMode>();
+        ModeLink::install(mode);
+        kit::Toolz::setSeed(7);
+    }
+    void TearDown() override
+    {
+        if (game) {
+            game->destroy();
+            game->removeFromParent();
+        }
+        game.reset();
+        ModeLink::install(nullptr);
+        InterfaceCurtain::isGameReplay = false;
+        Global::vImagesInterface.reset();
+        Global::reset();
+        RuntimeFixture::TearDown();
+    }
+
+    std::shared_ptr<ToyGame> launch(int level = 0)
+    {
+        game = std::make_shared<ToyGame>();
+        mode->computer = level;
+        if (level > 0) game->startModeSolo(level);
+        return game;
+    }
+    void put()
+    {
+        stage().addChild(game);
+        game->doInitGame();
+    }
+    bool until(GameXXX::Phase p, double maxSeconds = 10)
+    {
+        for (int i = 0; i < int(maxSeconds * 60); ++i) {
+            if (game->phase() == p) return true;
+            ticks(1);
+        }
+        return game->phase() == p;
+    }
+    void down(Vec2 p, int finger) { push(TouchPhase::Down, p, finger); }
+    void move(Vec2 p, int finger) { push(TouchPhase::Move, p, finger); }
+    void up(Vec2 p, int finger) { push(TouchPhase::Up, p, finger); }
+    void push(TouchPhase ph, Vec2 p, int finger)
+    {
+        runtime->pushTouch(ph, finger, p.x, p.y);
+        runtime->pumpEvents();
+    }
+    void tap(Vec2 p, int finger = 1)
+    {
+        down(p, finger);
+        ticks(3);
+        up(p, finger);
+        ticks(1);
+    }
+    /// Through the intro card and the hand help to the first frame of play.
+    void toRunning()
+    {
+        put();
+        ASSERT_TRUE(until(GameXXX::Phase::Intro));
+        tap({320, 300});
+        ASSERT_TRUE(until(GameXXX::Phase::Help));
+        tap({320, 300});
+        ASSERT_TRUE(until(GameXXX::Phase::Running));
+    }
+
+    std::shared_ptr<FakeMode> mode;
+    std::shared_ptr<ToyGame> game;
+};
+
+TEST_F(GameFrameworkTest, LifeRunsInOrderWithItsDelays)
+{
+    launch();
+    put();
+    ASSERT_TRUE(until(GameXXX::Phase::Intro));
+    const int64_t init = game->timeOf("initGame");
+    ASSERT_GT(init, 0);
+    // The interface's art, 0.3 s, the 0.3 s slide and 0.1 s come before initGame.
+    EXPECT_GE(init, 700);
+    EXPECT_TRUE(game->isGameOver == false && !game->vStarted);
+    EXPECT_EQ(game->vGame->scaleX(), 0.5);
+    EXPECT_EQ(game->vGame->x(), 152.5);
+
+    tap({320, 300});
+    ASSERT_TRUE(until(GameXXX::Phase::Help));
+    const int64_t help = game->timeOf("showHandHelp");
+    seconds(4.1);
+    EXPECT_EQ(game->count("showHandHelp"), 3) << "at once, then every 2 s";
+
+    const int64_t close = clock->millis();
+    tap({320, 300});
+    ASSERT_TRUE(until(GameXXX::Phase::Running));
+    const int64_t start = game->timeOf("onStartGame");
+    EXPECT_GE(game->timeOf("onCloseHandHelp"), close);
+    // The 0.3 s zoom back, then the 1.5 s countdown.
+    EXPECT_NEAR(double(start - close), 1800, 80);
+    EXPECT_GT(help, init);
+    EXPECT_EQ(game->vGame->scaleX(), 1);
+    EXPECT_TRUE(game->vStarted && game->vRunning);
+    EXPECT_EQ(game->count("onResumeGame"), 1);
+
+    // 30 s of play, then the end, once.
+    seconds(31);
+    EXPECT_EQ(game->phase(), GameXXX::Phase::Over);
+    ASSERT_EQ(game->endWinners.size(), 1u);
+    EXPECT_EQ(game->endWinners[0], -1);
+    ASSERT_EQ(mode->winners, std::vector<int>{-1});
+    EXPECT_EQ(game->endResult()->millisPlayed, 30000);
+    // The result curtain comes 4 s after the end; its buttons answer 1.5 s later.
+    seconds(3.5);
+    EXPECT_EQ(game->phase(), GameXXX::Phase::Result);
+    tap({300, 100});
+    EXPECT_TRUE(mode->ends.empty()) << "buttons do not answer in the first 1.5 s";
+    seconds(1.2);
+    tap({300, 100});
+    ASSERT_EQ(mode->ends.size(), 1u);
+    EXPECT_TRUE(mode->ends[0].finished);
+    EXPECT_EQ(mode->ends[0].ms, 30000);
+}
+
+TEST_F(GameFrameworkTest, ScoresFreezeAtTargetAndTheEndIsTakenOnce)
+{
+    launch()->target0 = 5;
+    game->target1 = 3;
+    toRunning();
+    auto* ui = game->vInterface.get();
+    game->nextFrame = [&] {
+        ui->setScore(4, 3); // side 1 has reached its target: its fraction wins
+        ui->addScoreSide(0, 1);
+        ui->setScoreSide(1, 0);
+    };
+    ticks(1);
+    EXPECT_EQ(ui->getScore(0), 4) << "frozen once a side reached its target";
+    EXPECT_EQ(ui->getScore(1), 3);
+    ticks(1);
+    ASSERT_TRUE(game->isGameOver);
+    // A second timeout, and the game ending itself, change nothing.
+    game->onTimeout();
+    game->onGameOver();
+    ticks(60);
+    EXPECT_EQ(game->endWinners, std::vector<int>{1});
+    EXPECT_EQ(mode->winners, std::vector<int>{1});
+    EXPECT_EQ(game->count("onEndGame"), 1);
+    ui->addScoreSide(0, 1);
+    EXPECT_EQ(ui->getScore(0), 4) << "frozen after the end";
+    game->onBackButton(); // the result curtain at once
+    seconds(2);
+    game->onBackButton(); // quit on it
+    ASSERT_EQ(mode->ends.size(), 1u);
+    EXPECT_DOUBLE_EQ(mode->ends[0].f0, 0.8);
+    EXPECT_DOUBLE_EQ(mode->ends[0].f1, 1.0);
+}
+
+TEST_F(GameFrameworkTest, WithoutTimerTheTimeActuallyPlayedIsRecorded)
+{
+    launch()->timer = 0;
+    toRunning();
+    seconds(2);
+    game->onGameOver();
+    ASSERT_TRUE(game->endResult());
+    EXPECT_NEAR(double(game->endResult()->millisPlayed), 2000, 40);
+}
+
+TEST_F(GameFrameworkTest, ReleaseDuringPauseReachesTheGameOnResume)
+{
+    launch();
+    toRunning();
+    down({300, 700}, 2);
+    ASSERT_EQ(game->downs.size(), 1u);
+    const int id = game->downs[0].id;
+    game->onBackButton(); // pause curtain
+    EXPECT_EQ(game->phase(), GameXXX::Phase::Paused);
+    seconds(0.5);
+    up({300, 700}, 2);
+    EXPECT_TRUE(game->ups.empty());
+    tap({320, 700}); // away from the buttons' band: resume
+    seconds(0.5);
+    ASSERT_EQ(game->phase(), GameXXX::Phase::Running);
+    ASSERT_EQ(game->ups.size(), 1u);
+    EXPECT_EQ(game->ups[0].id, id);
+}
+
+TEST_F(GameFrameworkTest, AgainstTheComputerTheTopHalfIsClosed)
+{
+    launch(2);
+    toRunning();
+    game->downs.clear();
+    game->ups.clear();
+    down({100, 480}, 3);
+    EXPECT_TRUE(game->downs.empty()) << "y = 480 is the computer's";
+    move({100, 900}, 3);
+    up({100, 900}, 3);
+    for (auto& m : game->moves) EXPECT_NE(m.id, game->downs.empty() ? -99 : game->downs[0].id);
+    EXPECT_TRUE(std::none_of(game->ups.begin(), game->ups.end(), [](auto& t) { return !t.isIA; }));
+    EXPECT_TRUE(game->vTapIpCancelled.empty()) << "the release clears the mark";
+    down({100, 480.5}, 4);
+    ASSERT_EQ(game->downs.size(), 1u);
+}
+
+TEST_F(GameFrameworkTest, ComputerWaitsAimsAndCountsItsDrags)
+{
+    launch(2);
+    toRunning();
+    kit::Toolz::setSeed(11);
+    const double r = kit::Toolz::random();
+    kit::Toolz::setSeed(11);
+    game->iaSetSpeed(2);
+    game->iaDoTempo(0.2);
+    EXPECT_FALSE(game->iaCanPlay);
+    EXPECT_DOUBLE_EQ(game->iaTimerPlayAgain, (0.2 + 0.3 + 0.5 * r) * 2);
+
+    game->iaSetPrecision(0);
+    Vec2 aimed = game->iaFullDrag({100, 100}, {400, 100}, 0.3);
+    EXPECT_EQ(aimed, (Vec2{400, 100}));
+    auto custom = game->iaStartCustomDrag(50, 50);
+    ASSERT_GE(game->downs.size(), 2u);
+    EXPECT_EQ(game->downs[game->downs.size() - 2].id, 10000001);
+    EXPECT_EQ(game->downs.back().id, 10000002);
+    EXPECT_TRUE(game->downs.back().isIA);
+    seconds(0.4);
+    auto released = std::find_if(game->ups.begin(), game->ups.end(), [](auto& t) { return t.id == 10000001; });
+    ASSERT_NE(released, game->ups.end());
+    EXPECT_NEAR(released->x, 400, 1000.0 / 60 + 1e-9) << "at or just past the target";
+    game->iaEndCustomDrag(custom);
+    EXPECT_EQ(game->ups.back().id, 10000002);
+    game->iaEndCustomDrag(nullptr);
+}
+
+TEST_F(GameFrameworkTest, LeavingCancelsEverythingTheGameScheduled)
+{
+    int late = 0;
+    // Before the intro card: the pending set-up never touches the left game.
+    launch();
+    put();
+    ticks(5);
+    game->onBackButton();
+    ASSERT_EQ(mode->ends.size(), 1u);
+    EXPECT_FALSE(mode->ends[0].finished);
+    seconds(3);
+    EXPECT_EQ(game->timeOf("initGame"), -1);
+
+    // From the pause curtain, with the game's own call and tween paused: the next game's
+    // resume of everything does not wake them.
+    game->removeFromParent();
+    launch();
+    toRunning();
+    game->delayedCall(1, [&] { ++late; });
+    tweens().to(game->scope(), game->piece, 2, {{Prop::X, 500}});
+    game->onBackButton();
+    seconds(0.5);
+    tap({96, 480}); // quit
+    ASSERT_EQ(mode->ends.size(), 2u);
+    tweens().resumeAll();
+    seconds(3);
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(game->piece->x(), 0);
+}
+
+TEST_F(GameFrameworkTest, DeactivationDuringTheZoomHoldsTheCountdown)
+{
+    launch();
+    put();
+    ASSERT_TRUE(until(GameXXX::Phase::Intro));
+    tap({320, 300});
+    ASSERT_TRUE(until(GameXXX::Phase::Help));
+    tap({320, 300});
+    ticks(3);
+    game->handleDeactivate();
+    seconds(4);
+    EXPECT_EQ(game->count("onStartGame"), 0);
+    game->handleActivate();
+    ASSERT_TRUE(until(GameXXX::Phase::Running, 3));
+}
+
+TEST_F(GameFrameworkTest, AReplayFlagServesOnlyTheNextInterface)
+{
+    InterfaceCurtain::isGameReplay = true;
+    launch();
+    put();
+    EXPECT_FALSE(InterfaceCurtain::isGameReplay);
+    // The replayed game passes its intro card by itself.
+    ASSERT_TRUE(until(GameXXX::Phase::Help));
+}
+
+TEST_F(GameFrameworkTest, SameTouchesGiveTheSameHash)
+{
+    auto run = [&](Vec2 touch) {
+        // Each run on a fresh clock, as each run of the driver is.
+        auto fresh = std::make_unique<ManualClock>();
+        clock = fresh.get();
+        runtime->setClock(std::move(fresh));
+        if (Global::vImagesInterface) Global::destroyCache(*Global::vImagesInterface);
+        Global::vImagesInterface.reset();
+        kit::Toolz::setSeed(3);
+        launch(1);
+        toRunning();
+        tap(touch, 5);
+        seconds(2);
+        std::string h = game->stateHash();
+        game->destroy();
+        game->removeFromParent();
+        return h;
+    };
+    const std::string a = run({200, 700});
+    EXPECT_EQ(run({200, 700}), a);
+    EXPECT_NE(run({201, 700}), a);
+}
+
+TEST_F(GameFrameworkTest, TapZonesFireInOrderWhateverTheState)
+{
+    launch(1);
+    std::vector<int> fired;
+    put();
+    game->addSimpleTapAction(MyTouch(100, 100, 0, MyZone(MyZone::TYPE_RADIAL, 240)), [&] { fired.push_back(0); });
+    game->addSimpleTapAction(MyTouch(0, 0, 0, MyZone(MyZone::TYPE_TOPLEFT, 300, 300)),
+                             [&](const std::any& a) { fired.push_back(std::any_cast<int>(a)); }, 1);
+    ASSERT_TRUE(until(GameXXX::Phase::Intro));
+    down({220, 100}, 6);
+    up({220, 100}, 6);
+    EXPECT_EQ(fired, (std::vector<int>{0, 1})) << "in the computer's half, before the start";
+}
+
+// Tables ------------------------------------------------------------------------------------------
+
+TEST(InterfaceTables, ZonesScoresAndWinner)
+{
+    MyTouch disc(100, 100, 0, MyZone(MyZone::TYPE_RADIAL, 240));
+    EXPECT_TRUE(disc.isHit(MyTouch(220, 100)));
+    EXPECT_FALSE(disc.isHit(MyTouch(220.1, 100)));
+    MyTouch box(0, 480, 0, MyZone(MyZone::TYPE_CENTER, 61, 100));
+    EXPECT_TRUE(box.isHit(MyTouch(-30.5, 430)));
+    EXPECT_TRUE(box.isHit(MyTouch(30.5, 530)));
+    EXPECT_FALSE(box.isHit(MyTouch(31, 480)));
+    MyTouch corner(5, 5, 0, MyZone(MyZone::TYPE_TOPLEFT, 10, 20));
+    EXPECT_TRUE(corner.isHit(MyTouch(15, 25)));
+    EXPECT_FALSE(MyTouch(5, 5).isHit(MyTouch(5, 5)));
+
+    struct Case {
+        int max0, max1, s0, s1, winner;
+    };
+    for (const Case c : {Case{5, 3, 4, 3, 1}, Case{10, 10, 3, 3, -1}, Case{4, 6, 2, 2, 0}, Case{3, 3, 9, 9, -1}}) {
+        InterfaceXXX ui;
+        ui.setScoreMax(c.max0, c.max1);
+        ui.setScore(c.s0, c.s1);
+        EXPECT_EQ(ui.getWinner(), c.winner) << c.max0 << "/" << c.max1 << " " << c.s0 << ":" << c.s1;
+        EXPECT_LE(ui.getScore(0), c.max0);
+        EXPECT_LE(ui.getScore(1), c.max1);
+    }
+    InterfaceXXX ui;
+    ui.setScoreMax(10);
+    ui.setScore(3, 0);
+    ui.addScoreSide(0, -5);
+    EXPECT_EQ(ui.getScore(0), 0);
+    EXPECT_EQ(ui.getScore(7), 0);
+    ui.setTimer(0);
+    EXPECT_EQ(ui.getTimerPlayed(), 0);
+    EXPECT_FALSE(ui.timerRunning());
+}
+
+TEST_F(GameFrameworkTest, TimerTabReadsMinutesAndSeconds)
+{
+    launch();
+    put();
+    ASSERT_TRUE(until(GameXXX::Phase::Intro));
+    auto* ui = static_cast<InterfaceCurtain*>(game->vInterface.get());
+    struct Case {
+        int ms;
+        std::array<int, 4> frames;
+    };
+    for (const Case c : {Case{60000, {2, 11, 1, 1}}, Case{59400, {1, 11, 6, 10}}, Case{30000, {1, 11, 4, 1}},
+                         Case{4500, {1, 11, 1, 6}}, Case{400, {1, 11, 1, 1}}}) {
+        ui->vTime = c.ms;
+        EXPECT_EQ(ui->timerFrames(), c.frames) << c.ms;
+    }
+    EXPECT_EQ(ui->mapToView({305, 720}), (Vec2{305, 600}));
+}
+
+TEST_F(GameFrameworkTest, ScoreBarsAreStepsUpToTwelve)
+{
+    ArtCache art;
+    Scope scope;
+    bool done = false;
+    convertArtTable(art,
+                    {{"scorestep", "InterfaceBarScoreStep", Opaque},
+                     {"scorearrow", "InterfaceBarScoreArrow"},
+                     {"scorespot", "InterfaceScoreSpot"}},
+                    scope, [&] { done = true; });
+    for (int i = 0; i < 600 && !done; ++i) ticks(1);
+    ASSERT_TRUE(done);
+    const ArtCache& none = art;
+    auto twelve = ScoreBar::create(none, 12, 5, 610);
+    EXPECT_EQ(twelve->vMode, ScoreBar::kDiscrete);
+    EXPECT_EQ(twelve->vSeparator.size(), 11u);
+    auto thirteen = ScoreBar::create(none, 13, 5, 610);
+    EXPECT_EQ(thirteen->vMode, ScoreBar::kContinuous);
+    EXPECT_TRUE(thirteen->vSeparator.empty());
+
+    auto five = ScoreBar::create(none, 5, 3, 610);
+    ASSERT_EQ(five->vSeparator.size(), 4u);
+    const double spots[] = {121.39, 242.78, 364.17, 485.56};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(five->vSeparator[size_t(k)]->x(), spots[k], 1e-9);
+    five->setScore(2);
+    EXPECT_DOUBLE_EQ(five->vArrowMe->x(), 242);
+    EXPECT_EQ(five->vSeparator[1]->currentFrame(), 2);
+    EXPECT_EQ(five->vSeparator[2]->currentFrame(), 1);
+    five->setScore(15);
+    EXPECT_DOUBLE_EQ(five->vArrowMe->x(), 608);
+    five->setScoreOther(3);
+    EXPECT_FALSE(five->vArrowOther->visible());
+    five->setScoreOther(1);
+    EXPECT_FALSE(five->vArrowOther->visible()) << "stays hidden for the rest of the game";
+    Global::destroyCache(art);
+}
+
+} // namespace vyra::test
