@@ -4,25 +4,16 @@
 
 #include "GameMode/GameMode.hpp"
 #include "GameMode/ShortcuttMode.hpp"
-#if __has_include("Games/GameXXX.hpp")
 #include "Games/GameXXX.hpp"
-#define VYRA_HAS_GAMES 1
-#endif
 #include "Global.hpp"
 #include "Menu/MainBG.hpp"
-#if __has_include("Menu/MenuLogo.hpp")
 #include "Menu/MenuLogo.hpp"
-#define VYRA_HAS_LOGO 1
-#endif
 #include "ShellScreen.hpp"
 #include "Tools/AppRater.hpp"
 #include "Tools/Assets.hpp"
 #include "Tools/Facades.hpp"
 #include "Tools/GenericSound.hpp"
-#if __has_include("Tools/MsgBox.hpp")
 #include "Tools/MsgBox.hpp"
-#define VYRA_HAS_MSGBOX 1
-#endif
 #include "Tools/NewTag.hpp"
 #include "Tools/SoundManager.hpp"
 #include "Tools/VYRA_Lang.hpp"
@@ -162,14 +153,15 @@ void VYRA_Main::setUp()
 
 void VYRA_Main::setInitStep(int step)
 {
+    // Reloads of the players after start-up report their steps again: the chain is over.
+    if (vStartupDone) return;
     vInitStep = step;
-#ifdef VYRA_HAS_LOGO
     if (auto* logo = dynamic_cast<MenuLogo*>(vMenuLogo.get())) logo->setStep(step);
-#endif
 }
 
 void VYRA_Main::initSave()
 {
+    vStartupDone = false;
     setInitStep(2);
     VYRA_Save::Options o;
     o.storageDir = vOptions.storageDir;
@@ -437,25 +429,19 @@ void VYRA_Main::launchGameReal()
     vMain = screen;
     isGame = true;
     StatsGame row{.id = vCurGame->vId, .variant = vCurVariant};
-#ifdef VYRA_HAS_GAMES
     auto game = std::dynamic_pointer_cast<GameXXX>(screen);
     if (game) game->setVariant(vCurVariant);
     // The version is read from an instance that is never shown.
     if (auto probe = std::dynamic_pointer_cast<GameXXX>(vCurGame->vGame())) row.version = probe->vVersion;
-#endif
     if (Global::vSave) {
         const int second = vCurIA > 0 ? -vCurIA : (mode->vUser2 ? mode->vUser2->vId : 0);
         Global::vSave->addStatsGameStart(mode->vGameModeTitle, mode->vGameChoice, row,
                                          mode->vUser1 ? mode->vUser1->vId : 0, second);
     }
-#ifdef VYRA_HAS_GAMES
     if (game && vCurIA > 0) game->startModeSolo(vCurIA);
-#endif
     vRootStage->addChildAt(screen, vRootStage->numChildren() == 0 ? 0 : 1);
     resizeMain();
-#ifdef VYRA_HAS_GAMES
     if (game) game->doInitGame();
-#endif
 }
 
 void VYRA_Main::doReplay()
@@ -555,12 +541,10 @@ void VYRA_Main::checkUnlocked()
     Global::vUnlocked.pop_back();
     auto* host = vMain->asContainer();
     if (!host) return;
-#ifdef VYRA_HAS_MSGBOX
     MsgBox::show(*host, {.kind = MsgBox::Kind::Game,
                          .text = Global::getText("txtTuto3"),
                          .game = n.value,
                          .onClose = [this](bool) { checkUnlocked(); }});
-#endif
 }
 
 void VYRA_Main::changeLang(const std::string& code)

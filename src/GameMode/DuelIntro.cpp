@@ -17,10 +17,7 @@
 #include "platform/display/Stage.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/tween/Tween.hpp"
-#if __has_include("Tools/MyPuppet.hpp")
 #include "Tools/MyPuppet.hpp"
-#define VYRA_HAS_PUPPETS 1
-#endif
 
 namespace vyra {
 
@@ -141,14 +138,12 @@ std::shared_ptr<Sprite> DuelIntro::makeUserSprite(const UserPtr& user, int side)
         stageArt->setRotation(turn);
         group->addChild(stageArt);
     }
-#ifdef VYRA_HAS_PUPPETS
     if (auto puppet = user->getPuppet(MyPuppet::ANIM_VS)) {
         puppet->name = "puppet";
         puppet->setPosition(kCentreX, puppetY);
         puppet->setRotation(turn);
         group->addChild(puppet);
     }
-#endif
     if (auto label = Runtime::get().library().create("MenuLabel")) {
         label->gotoAndStop(1);
         if (auto field = std::dynamic_pointer_cast<TextField>(label->child("txtLabel"))) {
@@ -266,7 +261,6 @@ void DuelIntro::settleIADuel()
         vIAvsWin = vUser1->vIA > vUser2->vIA ? 0 : 1;
     else
         vIAvsWin = kit::Toolz::random() < 0.5 ? 0 : 1;
-#ifdef VYRA_HAS_PUPPETS
     auto pose = [](const std::shared_ptr<Sprite>& group, bool win) {
         if (!group) return;
         if (auto p = std::dynamic_pointer_cast<MyPuppet>(group->childByName("puppet")))
@@ -274,7 +268,6 @@ void DuelIntro::settleIADuel()
     };
     pose(vUserSprite1, vIAvsWin == 0);
     pose(vUserSprite2, vIAvsWin == 1);
-#endif
     if (Global::vGameMode && Global::vGames) Global::vGameMode->vLastGame = Global::vGames->getNextRandomGame();
     std::weak_ptr<DuelIntro> weak = std::static_pointer_cast<DuelIntro>(self());
     tweens().delayedCall(vScope, kIAResultTime, [weak] {

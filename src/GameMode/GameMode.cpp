@@ -12,14 +12,7 @@
 #include "bitmapkit/particleManager.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
-#if __has_include("Tools/MyPuppet.hpp")
 #include "Tools/MyPuppet.hpp"
-#define VYRA_HAS_PUPPETS 1
-#endif
-#if __has_include("GameMode/UserSelection.hpp")
-#include "GameMode/UserSelection.hpp"
-#define VYRA_HAS_SELECTION 1
-#endif
 
 namespace vyra {
 
@@ -72,16 +65,6 @@ void GameMode::initGameMode(int nbPlayers, int nbRounds, int gameChoice)
 
 void GameMode::openUserSelection()
 {
-#ifdef VYRA_HAS_SELECTION
-    std::weak_ptr<GameMode> weak = std::static_pointer_cast<GameMode>(self());
-    vSelection = UserSelection::create(
-        vNbPlayers,
-        vScope.guard(std::function<void(bool, Users)>([weak](bool ok, Users players) {
-            if (auto m = weak.lock()) m->onUserSelection(ok, std::move(players));
-        })),
-        vNbPlayersMin, vNbPlayersMax);
-    addChild(vSelection);
-#endif
 }
 
 void GameMode::onUserSelection(bool ok, Users players)
@@ -119,14 +102,10 @@ void GameMode::startDuel(UserPtr a, UserPtr b)
     vDuelSwap = false;
     vUser1 = std::move(a);
     vUser2 = std::move(b);
-#ifdef VYRA_HAS_PUPPETS
     std::weak_ptr<GameMode> weak = std::static_pointer_cast<GameMode>(self());
     MyPuppet::prepareUsers({vUser1, vUser2}, vScope.guard(std::function<void()>([weak, duel] {
                                if (auto m = weak.lock()) m->continueDuel(duel);
                            })));
-#else
-    continueDuel(duel);
-#endif
 }
 
 void GameMode::continueDuel(uint64_t duel)
@@ -219,30 +198,15 @@ void GameMode::isBack()
         if (weak.lock() && Global::vMain) Global::vMain->checkUnlocked();
     });
     if (vPhase != kPhaseSlots) return;
-#ifdef VYRA_HAS_SELECTION
-    if (!vSelection) return;
-    if (vNewUser) {
-        vSelection->vNewUser = vNewUser;
-        vNewUser.reset();
-    }
-    vSelection->showCurSelection();
-    addChild(vSelection);
-#endif
 }
 
 // Reading the duel ------------------------------------------------------------------------------
 
 std::shared_ptr<MyPuppet> GameMode::getPuppet(int side, int animation) const
 {
-#ifdef VYRA_HAS_PUPPETS
     const UserPtr& user = side == 0 ? vUser1 : side == 1 ? vUser2 : nullptr;
     if ((side != 0 && side != 1) || !user) return nullptr;
     return user->getPuppet(animation);
-#else
-    (void)side;
-    (void)animation;
-    return nullptr;
-#endif
 }
 
 int GameMode::getHandicap(int side) const

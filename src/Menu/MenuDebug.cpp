@@ -185,9 +185,7 @@ void MenuDebug::onGame(const std::string& label, int category)
         showLevels();
         return;
     }
-#if __has_include("GameMode/GameMode.hpp")
     Global::vMain->testGame(game, 0, game->vVariant);
-#endif
 }
 
 void MenuDebug::showLevels()
@@ -206,10 +204,8 @@ void MenuDebug::showLevels()
 
 void MenuDebug::startTest(int level)
 {
-#if __has_include("GameMode/GameMode.hpp")
     if (Global::vMain && Global::vMain->vCurGame)
         Global::vMain->testGame(Global::vMain->vCurGame, level, Global::vMain->vCurVariant);
-#endif
 }
 
 void MenuDebug::goBackCategory()

@@ -20,10 +20,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/tween/Tween.hpp"
-#if __has_include("GameMode/GameMode.hpp")
 #include "GameMode/GameMode.hpp"
-#define VYRA_HAS_GAMEMODE 1
-#endif
 
 namespace vyra {
 
@@ -245,9 +242,7 @@ bool UserList::gameModeRuns() const { return Global::vGameMode != nullptr; }
 
 void UserList::returnToMode()
 {
-#ifdef VYRA_HAS_GAMEMODE
     if (Global::vMain) Global::vMain->goBackGameMode();
-#endif
 }
 
 void UserList::backMenu()

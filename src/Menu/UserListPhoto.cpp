@@ -1,5 +1,4 @@
 // The player list's photo step: the face photo step run on the player list's pages.
-#if __has_include("Menu/UserList.hpp")
 #include <memory>
 
 #include "Menu/TakePicture.hpp"
@@ -51,4 +50,3 @@ private:
 } // namespace
 
 } // namespace vyra
-#endif

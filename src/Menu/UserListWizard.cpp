@@ -28,10 +28,7 @@
 #include "platform/display/Stage.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/tween/Tween.hpp"
-#if __has_include("GameMode/GameMode.hpp")
 #include "GameMode/GameMode.hpp"
-#define VYRA_HAS_GAMEMODE 1
-#endif
 
 namespace vyra {
 
@@ -567,9 +564,7 @@ void UserList::afterInsertNewUser(int id)
         Global::vSave->updateUserLevelNoCallback(id, stored->vLevel);
     }
     vCurUser = stored;
-#ifdef VYRA_HAS_GAMEMODE
     if (Global::vGameMode) Global::vGameMode->vNewUser = stored;
-#endif
 }
 
 void UserList::showInsertFailed()

@@ -288,6 +288,19 @@ public:
     }
 
 private:
+    bool nameStepReady()
+    {
+        auto* list = dynamic_cast<UserList*>(VYRA_Main::vMain.get());
+        return list && list->shownPage() == UserList::Page::Name && list->vInputOn;
+    }
+
+    /// The home screen, or the developer menu that stands in while no home screen is built.
+    bool isHomeScreen()
+    {
+        const std::string screen = plain(value("screen"));
+        return screen == "MainMenuVYRA" || screen == "MenuDebug";
+    }
+
     static GameXXX* currentGame() { return dynamic_cast<GameXXX*>(VYRA_Main::vMain.get()); }
     std::string phase() { return plain(value("phase")); }
 
@@ -336,19 +349,6 @@ private:
                 throw Failure("the game is " + p);
             }
         }
-    }
-
-    bool nameStepReady()
-    {
-        auto* list = dynamic_cast<UserList*>(VYRA_Main::vMain.get());
-        return list && list->shownPage() == UserList::Page::Name && list->vInputOn;
-    }
-
-    /// The home screen, or the developer menu that stands in while no home screen is built.
-    bool isHomeScreen()
-    {
-        const std::string screen = plain(value("screen"));
-        return screen == "MainMenuVYRA" || screen == "MenuDebug";
     }
 
     void tap(double x, double y)

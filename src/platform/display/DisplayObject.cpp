@@ -310,6 +310,13 @@ void DisplayObject::setVar(const std::string& key, Value v) { vVars[key] = std::
 
 // Container ---------------------------------------------------------------------------------
 
+Container::~Container()
+{
+    // Children held elsewhere outlive their container: they must not point back at it.
+    for (auto& c : vChildren)
+        if (c && c->vParent == this) c->vParent = nullptr;
+}
+
 void Container::addChild(const std::shared_ptr<DisplayObject>& child) { addChildAt(child, vChildren.size()); }
 
 void Container::addChildAt(const std::shared_ptr<DisplayObject>& child, size_t index)

@@ -200,6 +200,7 @@ private:
 /// A display object with children, drawn in order (the last on top).
 class Container : public DisplayObject {
 public:
+    ~Container() override;
     Container* asContainer() override { return this; }
     bool isInteractive() const override { return true; }
     void advanceTimeline() override;
