@@ -467,6 +467,38 @@ TEST_F(GameFrameworkTest, TapZonesFireInOrderWhateverTheState)
     EXPECT_EQ(fired, (std::vector<int>{0, 1})) << "in the computer's half, before the start";
 }
 
+TEST_F(GameFrameworkTest, RestartFromThePauseCurtainTellsTheModeNothing)
+{
+    launch();
+    toRunning();
+    game->onBackButton();
+    seconds(0.5);
+    tap({544, 480}); // restart
+    EXPECT_EQ(mode->replays, 1);
+    EXPECT_TRUE(mode->ends.empty());
+    EXPECT_TRUE(mode->winners.empty());
+    EXPECT_TRUE(game->destroyed());
+    EXPECT_TRUE(InterfaceCurtain::isGameReplay);
+}
+
+TEST_F(GameFrameworkTest, HandsOfTheHelpGoWhenTheHelpCloses)
+{
+    launch();
+    put();
+    ASSERT_TRUE(until(GameXXX::Phase::Intro));
+    tap({320, 300});
+    ASSERT_TRUE(until(GameXXX::Phase::Help));
+    auto* ui = static_cast<InterfaceCurtain*>(game->vInterface.get());
+    ui->handShortTap(0, {305, 720});
+    ui->handSlide(1, {305, 240}, {100, 100});
+    EXPECT_EQ(ui->layerHand->numChildren(), 2u);
+    seconds(0.1);
+    tap({320, 300}); // closes the help before the hands press
+    EXPECT_EQ(ui->layerHand->numChildren(), 0u);
+    seconds(0.6);
+    EXPECT_EQ(ui->layerHand->numChildren(), 0u) << "no ripple or trail shows afterwards";
+}
+
 // Tables ------------------------------------------------------------------------------------------
 
 TEST(InterfaceTables, ZonesScoresAndWinner)
