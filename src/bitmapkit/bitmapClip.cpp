@@ -472,22 +472,11 @@ void bitmapClip::stop()
     if (!vReady) vPending = [] {};
 }
 
-void bitmapClip::nextFrame()
-{
-    if (vDestroyed || !vBitmapObject) return;
-    ++vGeneration;
-    vFun = nullptr;
-    dropRandom();
-    stopPlaying();
-    if (!vReady || (!vPuppet && lostBitmaps())) return;
-    rearm(std::nullopt, true);
-    const int count = frameCount();
-    if (count <= 0) return;
-    vIndex = std::clamp(int(std::floor(vIndex)) + 1, 0, count - 1);
-    showFrame(int(vIndex));
-}
+void bitmapClip::nextFrame() { stepFrame(+1); }
 
-void bitmapClip::prevFrame()
+void bitmapClip::prevFrame() { stepFrame(-1); }
+
+void bitmapClip::stepFrame(int delta)
 {
     if (vDestroyed || !vBitmapObject) return;
     ++vGeneration;
@@ -498,7 +487,7 @@ void bitmapClip::prevFrame()
     rearm(std::nullopt, true);
     const int count = frameCount();
     if (count <= 0) return;
-    vIndex = std::clamp(int(std::floor(vIndex)) - 1, 0, count - 1);
+    vIndex = std::clamp(int(std::floor(vIndex)) + delta, 0, count - 1);
     showFrame(int(vIndex));
 }
 

@@ -122,6 +122,9 @@ protected:
     void onStageChanged(bool added) override;
 
 private:
+    /// nextFrame and prevFrame: stop, then show the frame `delta` away, clamped.
+    void stepFrame(int delta);
+
     std::shared_ptr<bitmapClip> selfClip() { return std::static_pointer_cast<bitmapClip>(shared_from_this()); }
     bool lostBitmaps() const;
     void waitForConversion();

@@ -1165,29 +1165,29 @@ private:
             styles += f.styles;
         };
         gather(vFile);
-        std::vector<std::string> todo;
-        for (auto& e : els) refsIn(e, todo);
+        std::vector<std::string> pending;
+        for (auto& e : els) refsIn(e, pending);
         if (!styles.empty()) {
             svg.append_child("style").append_child(pugi::node_pcdata).set_value(styles.c_str());
             size_t p = 0;
             while ((p = styles.find("url(#", p)) != std::string::npos) {
                 size_t e = styles.find(')', p);
                 if (e == std::string::npos) break;
-                todo.push_back(trim(styles.substr(p + 5, e - p - 5)));
+                pending.push_back(trim(styles.substr(p + 5, e - p - 5)));
                 p = e;
             }
         }
         auto defs = svg.append_child("defs");
         std::set<std::string> copied;
-        while (!todo.empty()) {
-            std::string id = todo.back();
-            todo.pop_back();
+        while (!pending.empty()) {
+            std::string id = pending.back();
+            pending.pop_back();
             if (!copied.insert(id).second) continue;
             Found f = lookup(id);
             if (!f) fail(line, "missing reference \"#" + id + "\"");
             if (f.file == &vFile && within(f.node, els)) continue;
             // Follow what the definition itself refers to (a gradient's href, a pattern's content).
-            refsIn(f.node, todo);
+            refsIn(f.node, pending);
             defs.append_copy(f.node);
         }
         if (!defs.first_child()) svg.remove_child(defs);

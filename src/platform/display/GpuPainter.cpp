@@ -577,7 +577,13 @@ struct GpuPainter::State {
         l.h = std::clamp(int(std::ceil(deviceRect.bottom())) - l.oy, 1, c.maxTex);
         l.target = c.acquireTarget(l.w, l.h, l.tw, l.th);
         levels.push_back(l);
-        setTarget(l.target);
+        clearTarget(l.target);
+    }
+
+    /// Draws into `t` from now on, starting from transparent.
+    void clearTarget(SDL_Texture* t)
+    {
+        setTarget(t);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
         SDL_RenderClear(r);
@@ -591,10 +597,7 @@ struct GpuPainter::State {
         int tw, th;
         l.mask = c.acquireTarget(l.w, l.h, tw, th);
         l.inMask = true;
-        setTarget(l.mask);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-        SDL_RenderClear(r);
+        clearTarget(l.mask);
     }
 
     void endMask()

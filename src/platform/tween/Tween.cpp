@@ -276,16 +276,23 @@ void Tweens::advance(double seconds)
     vIncoming.clear();
 }
 
-void Tweens::to(Scope& scope, const std::shared_ptr<DisplayObject>& target, double seconds, PropList to,
-                TweenOptions opts)
+std::shared_ptr<Tweens::Item> Tweens::makeItem(Scope& scope, const std::shared_ptr<DisplayObject>& target,
+                                               double seconds, TweenOptions opts)
 {
-    if (!target) return;
     auto it = std::make_shared<Item>();
     it->scope = scope.ref();
     it->key = target.get();
     it->target = target;
     it->duration = seconds;
     it->opts = std::move(opts);
+    return it;
+}
+
+void Tweens::to(Scope& scope, const std::shared_ptr<DisplayObject>& target, double seconds, PropList to,
+                TweenOptions opts)
+{
+    if (!target) return;
+    auto it = makeItem(scope, target, seconds, std::move(opts));
     for (auto& [p, v] : to) it->channels.push_back({p, 0, v, false, true});
     add(std::move(it));
 }
@@ -294,12 +301,7 @@ void Tweens::from(Scope& scope, const std::shared_ptr<DisplayObject>& target, do
                   TweenOptions opts)
 {
     if (!target) return;
-    auto it = std::make_shared<Item>();
-    it->scope = scope.ref();
-    it->key = target.get();
-    it->target = target;
-    it->duration = seconds;
-    it->opts = std::move(opts);
+    auto it = makeItem(scope, target, seconds, std::move(opts));
     for (auto& [p, v] : from) {
         it->channels.push_back({p, v, getProp(*target, p), true, true});
         setProp(*target, p, v);
@@ -311,12 +313,7 @@ void Tweens::fromTo(Scope& scope, const std::shared_ptr<DisplayObject>& target, 
                     PropList to, TweenOptions opts)
 {
     if (!target) return;
-    auto it = std::make_shared<Item>();
-    it->scope = scope.ref();
-    it->key = target.get();
-    it->target = target;
-    it->duration = seconds;
-    it->opts = std::move(opts);
+    auto it = makeItem(scope, target, seconds, std::move(opts));
     for (auto& [p, v] : to) {
         double f = getProp(*target, p);
         for (auto& [fp, fv] : from)

@@ -87,6 +87,8 @@ public:
 private:
     struct Item;
     void add(std::shared_ptr<Item> item);
+    std::shared_ptr<Item> makeItem(Scope& scope, const std::shared_ptr<DisplayObject>& target, double seconds,
+                                   TweenOptions opts);
     void start(Item& it);
     /// Moves one item on by dt seconds; true once it is over.
     bool step(Item& it, double dt);
