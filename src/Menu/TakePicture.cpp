@@ -173,8 +173,10 @@ void TakePicture::onStartTakePictureReady()
 {
     if (!vPage) return;
     if (vNewUser) vPage->addTitle(cached(*vPage, "title_newuser"));
-    if (Runtime::get().library().has("WhiteRectangleTitle"))
-        vPage->addSprite(Runtime::get().library().create("WhiteRectangleTitle"), kInvitePos);
+    if (Runtime::get().library().has("WhiteRectangleTitle")) {
+        vInviteBanner = Runtime::get().library().create("WhiteRectangleTitle");
+        vPage->addSprite(vInviteBanner, kInvitePos);
+    }
     refreshInvite();
 
     auto capture = cached(*vPage, "button_photo");
@@ -185,6 +187,7 @@ void TakePicture::onStartTakePictureReady()
     for (int photo = 1; photo <= 3; ++photo)
         newPuppetPicture(photo, kEntryPlace[photo - 1], kEntryScale[photo - 1]);
     vPage->setChildIndex(entry(1)->container.get(), vPage->numChildren() - 1);
+    raiseInvite();
 
     if (Global::vAndroid) {
         auto flip = cached(*vPage, "button_flip");
@@ -220,6 +223,13 @@ void TakePicture::refreshInvite()
     if (!vPage) return;
     if (vInvite) vInvite->removeFromParent();
     vInvite = vPage->addLabel(inviteText(vPhotoNum), kInvitePos);
+}
+
+void TakePicture::raiseInvite()
+{
+    if (!vPage) return;
+    for (DisplayObject* o : {vInviteBanner.get(), static_cast<DisplayObject*>(vInvite.get())})
+        if (o && o->parent() == vPage.get()) vPage->setChildIndex(o, vPage->numChildren() - 1);
 }
 
 void TakePicture::cameraReady()
@@ -353,6 +363,7 @@ void TakePicture::moveToNextPhoto()
     vPage->setChildIndex(entry(before)->container.get(), 0);
     vPage->setChildIndex(entry(next)->container.get(), vPage->numChildren() - 1);
     if (vFlipButton) vPage->setChildIndex(vFlipButton.get(), vPage->numChildren() - 1);
+    raiseInvite();
 
     // Each entry takes the place and scale of the entry before it: the next photo comes to
     // the centre and the one just taken moves aside.

@@ -105,6 +105,9 @@ public:
     std::shared_ptr<DisplayObject> vCaptureButton;
     std::shared_ptr<DisplayObject> vFlipButton;
     std::shared_ptr<MovieClip> vInvite;
+    std::shared_ptr<DisplayObject> vInviteBanner;
+    /// Keeps the invitation and its banner above the puppets (whose ears reach up to them).
+    void raiseInvite();
     std::shared_ptr<Screen> vPage;
 
     /// The drawn-face class of grid column c (0..3).
