@@ -68,6 +68,8 @@ void GameXXX::onStageChanged(bool added)
 void GameXXX::arrive()
 {
     vArrived = true;
+    // No background lies under a game: the screen around the field is black.
+    if (Global::vMainBG) Global::vMainBG->setStageColor(0x000000);
     vGame = Sprite::make();
     vGame->scrollRect = Rect{0, 0, kFieldW, kFieldH};
     addChildAt(vGame, 0);

@@ -13,6 +13,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
+#include "platform/display/Stage.hpp"
 #include "platform/tween/Tween.hpp"
 
 namespace vyra {
@@ -63,7 +64,7 @@ void MainBG::setBG(BGSource& source, bool centred, bool autoDestroy)
                 leavingData->destroyAll();
                 if (leaving) leaving->removeFromParent();
             }
-            me->vStageColor = kGrey;
+            me->setStageColor(kGrey);
         });
         tw.delayedCall(vScope, kCleanupDelay, [self] {
             auto me = self.lock();
@@ -110,7 +111,7 @@ void MainBG::setBG(BGSource& source, bool centred, bool autoDestroy)
 void MainBG::resizeBG()
 {
     if (!vCurBG) return;
-    vStageColor = kGrey;
+    setStageColor(kGrey);
     setScale(1);
     if (VYRA_Main::vMain) setPosition(VYRA_Main::vMain->x(), VYRA_Main::vMain->y());
     Vec2 screen = Global::vMain ? Global::vMain->getStageSize() : Vec2{640, 960};
@@ -124,6 +125,12 @@ void MainBG::resizeBG()
     vCurBG->setPosition(Global::vResolution * Global::vSize.x / 2, Global::vResolution * Global::vSize.y / 2);
     addChildAt(vCurBG, 0);
     if (Global::vMain) Global::vMain->removePreviousGame();
+}
+
+void MainBG::setStageColor(uint32_t rgb)
+{
+    vStageColor = rgb;
+    if (Global::vStage) Global::vStage->color = rgb;
 }
 
 void MainBG::clean()

@@ -36,6 +36,8 @@ public:
     /// Makes the layer owner of the current conversion and takes it out of the record.
     void canDestroy(BGSource& source);
     void resizeBG();
+    /// The stage colour shows where no background covers the screen.
+    void setStageColor(uint32_t rgb);
 
     uint32_t vStageColor = 0xCCCCCC;
     std::shared_ptr<Container> vCurBG;

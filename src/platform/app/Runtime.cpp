@@ -218,7 +218,7 @@ void Runtime::tick()
     Stage::endOfTick();
 }
 
-void Runtime::draw() { vImpl->renderer->drawStage(*vImpl->stage, 0x000000); }
+void Runtime::draw() { vImpl->renderer->drawStage(*vImpl->stage, vImpl->stage->color); }
 
 std::shared_ptr<BitmapData> Runtime::screenshot()
 {

@@ -1,6 +1,7 @@
 #pragma once
 /// The root of the display tree: its size is the screen's in pixels.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,8 @@ public:
     int stageHeight() const { return vH; }
     void setSize(int w, int h);
     double frameRate() const { return vFrameRate; }
+    /// The colour (0xRRGGBB) behind everything, where nothing is drawn.
+    uint32_t color = 0x000000;
     void setFrameRate(double fps) { vFrameRate = fps; }
 
     /// Keeps an object that left its parent alive until the end of the tick.
