@@ -370,8 +370,13 @@ void InterfaceCurtain::showFinalResult()
 
 void InterfaceCurtain::onFinalCovered()
 {
+    // The driver holds still while the fountain's band is taken away, so no particle of it
+    // is thrown again on the way out.
+    auto& particles = kit::particleManager::getInstance();
+    particles.pause();
     if (vParticle) vParticle->removeFromParent();
     vParticle.reset();
+    particles.resume();
     for (auto& b : vEndInfo) b->removeFromParent();
     vEndInfo.clear();
     if (vBarScore0) vBarScore0->setVisible(false);
