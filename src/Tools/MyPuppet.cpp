@@ -30,6 +30,21 @@ std::map<const mcToBitmapAS3*, int> MyPuppet::vShown;
 
 namespace {
 
+/// A transparent conversion of the whole clip at `scale` pixels a unit, never shrunk, joining
+/// `queue`: how every puppet picture is made.
+kit::ConversionOptions pictureOptions(double scale, const kit::mcToBitmapQueuePtr& queue, int frames = 0,
+                                      bool puppet = false)
+{
+    kit::ConversionOptions o;
+    o.frames = frames;
+    o.resolution = scale;
+    o.transparent = true;
+    o.downscale = 0;
+    o.puppet = puppet;
+    o.callback = queue;
+    return o;
+}
+
 /// Icons and home snapshots are drawn at this share of the fitting scale.
 constexpr double kStillScale = 0.35;
 /// How many repeats of the same face are still applied.
@@ -210,16 +225,9 @@ void MyPuppet::runPrepareUsers(const Users& users, const Callback& callback, int
         auto clip = newClip(clipClass(*u));
         if (!clip) continue;
         if (!u->isIA()) setHue(*clip, u->vHue);
-        kit::ConversionOptions o;
-        o.frames = frames;
-        o.resolution = Global::vCoefPuppetResolution * Global::vResolution;
-        o.transparent = true;
-        o.downscale = 0;
-        o.margin = 0;
-        o.puppet = true;
-        o.callback = queue;
         // Stored at once, so that a later player of the same look finds it.
-        vImages[key] = mcToBitmapAS3::create(clip, o);
+        vImages[key] = mcToBitmapAS3::create(
+            clip, pictureOptions(Global::vCoefPuppetResolution * Global::vResolution, queue, frames, true));
     }
     queue->startConversion([callback] { finish(callback); });
 }
@@ -297,13 +305,7 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
                 }
                 holder->addChild(clip);
             }
-            kit::ConversionOptions o;
-            o.frames = 0;
-            o.resolution = kStillScale * Global::vResolution;
-            o.transparent = true;
-            o.downscale = 0;
-            o.callback = queue;
-            auto conv = mcToBitmapAS3::create(holder, o);
+            auto conv = mcToBitmapAS3::create(holder, pictureOptions(kStillScale * Global::vResolution, queue));
             if (home) build->snaps[id] = conv;
             else Global::vImagesUsers[key] = conv;
         }
@@ -330,14 +332,8 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
             if (!photo) continue;
             photo->setPosition(0, 0);
             photo->setScale(1);
-            kit::ConversionOptions o;
-            o.frames = 0;
-            o.resolution = Global::vResolution;
-            o.transparent = true;
-            o.downscale = 0;
-            o.callback = queue;
             e.holeClip = clip;
-            e.hole = mcToBitmapAS3::create(photo, o);
+            e.hole = mcToBitmapAS3::create(photo, pictureOptions(Global::vResolution, queue));
         }
         queue->startConversion(makeStills);
     };
@@ -378,13 +374,7 @@ void MyPuppet::runPreparePuppetsIcons(const Callback& callback)
         clip->gotoAndStop("wait");
         auto holder = Sprite::make();
         holder->addChild(clip);
-        kit::ConversionOptions o;
-        o.frames = 0;
-        o.resolution = Global::vResolution;
-        o.transparent = true;
-        o.downscale = 0;
-        o.callback = queue;
-        Global::vImagesPuppets[key] = mcToBitmapAS3::create(holder, o);
+        Global::vImagesPuppets[key] = mcToBitmapAS3::create(holder, pictureOptions(Global::vResolution, queue));
     }
     queue->startConversion([callback] { finish(callback); });
 }

@@ -14,7 +14,7 @@
 #include "Interface/InterfaceXXX.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
-#include "support/RuntimeFixture.hpp"
+#include "support/GameFixture.hpp"
 
 namespace vyra::test {
 namespace {
@@ -35,28 +35,8 @@ public:
     std::shared_ptr<DisplayObject> puppet(int, int) const override { return nullptr; }
 };
 
-class Game101Test : public RuntimeFixture {
+class Game101Test : public GameFixture<Handicaps, Game101> {
 protected:
-    void SetUp() override
-    {
-        RuntimeFixture::SetUp();
-        Global::reset();
-        runtime->library().addFolder(VYRA_SOURCE_DIR "/art");
-        link = std::make_shared<Handicaps>();
-        ModeLink::install(link);
-    }
-    void TearDown() override
-    {
-        if (game) {
-            game->destroy();
-            game->removeFromParent();
-            game.reset();
-        }
-        ModeLink::install(nullptr);
-        Global::reset();
-        RuntimeFixture::TearDown();
-    }
-
     /// A game on the stage with its field built, before its start; level 0 is two people.
     void makeGame(int level = 0)
     {
@@ -104,8 +84,6 @@ protected:
         game->afterLaser(side, nullptr);
     }
 
-    std::shared_ptr<Handicaps> link;
-    std::shared_ptr<Game101> game;
     std::shared_ptr<InterfaceXXX> ui;
 };
 

@@ -15,7 +15,7 @@
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
-#include "support/RuntimeFixture.hpp"
+#include "support/GameFixture.hpp"
 
 namespace vyra::test {
 
@@ -125,37 +125,20 @@ public:
 
 } // namespace
 
-class GameFrameworkTest : public RuntimeFixture {
+class GameFrameworkTest : public GameFixture<FakeMode, ToyGame> {
 protected:
     void SetUp() override
     {
-        RuntimeFixture::SetUp();
-        Global::reset();
+        GameFixture::SetUp();
         Global::vResolution = 1;
         Global::vInterfaceSize.type = 2;
-        runtime->library().addFolder(VYRA_SOURCE_DIR "/art");
-        mode = std::make_shared<FakeMode>();
-        ModeLink::install(mode);
         kit::Toolz::setSeed(7);
-    }
-    void TearDown() override
-    {
-        if (game) {
-            game->destroy();
-            game->removeFromParent();
-        }
-        game.reset();
-        ModeLink::install(nullptr);
-        InterfaceCurtain::isGameReplay = false;
-        Global::vImagesInterface.reset();
-        Global::reset();
-        RuntimeFixture::TearDown();
     }
 
     std::shared_ptr<ToyGame> launch(int level = 0)
     {
         game = std::make_shared<ToyGame>();
-        mode->computer = level;
+        mode().computer = level;
         if (level > 0) game->startModeSolo(level);
         return game;
     }
@@ -198,8 +181,7 @@ protected:
         ASSERT_TRUE(until(GameXXX::Phase::Running));
     }
 
-    std::shared_ptr<FakeMode> mode;
-    std::shared_ptr<ToyGame> game;
+    FakeMode& mode() { return *link; }
 };
 
 TEST_F(GameFrameworkTest, LifeRunsInOrderWithItsDelays)
@@ -238,18 +220,18 @@ TEST_F(GameFrameworkTest, LifeRunsInOrderWithItsDelays)
     EXPECT_EQ(game->phase(), GameXXX::Phase::Over);
     ASSERT_EQ(game->endWinners.size(), 1u);
     EXPECT_EQ(game->endWinners[0], -1);
-    ASSERT_EQ(mode->winners, std::vector<int>{-1});
+    ASSERT_EQ(mode().winners, std::vector<int>{-1});
     EXPECT_EQ(game->endResult()->millisPlayed, 30000);
     // The result curtain comes 4 s after the end; its buttons answer 1.5 s later.
     seconds(3.5);
     EXPECT_EQ(game->phase(), GameXXX::Phase::Result);
     tap({300, 100});
-    EXPECT_TRUE(mode->ends.empty()) << "buttons do not answer in the first 1.5 s";
+    EXPECT_TRUE(mode().ends.empty()) << "buttons do not answer in the first 1.5 s";
     seconds(1.2);
     tap({300, 100});
-    ASSERT_EQ(mode->ends.size(), 1u);
-    EXPECT_TRUE(mode->ends[0].finished);
-    EXPECT_EQ(mode->ends[0].ms, 30000);
+    ASSERT_EQ(mode().ends.size(), 1u);
+    EXPECT_TRUE(mode().ends[0].finished);
+    EXPECT_EQ(mode().ends[0].ms, 30000);
 }
 
 TEST_F(GameFrameworkTest, ScoresFreezeAtTargetAndTheEndIsTakenOnce)
@@ -273,16 +255,16 @@ TEST_F(GameFrameworkTest, ScoresFreezeAtTargetAndTheEndIsTakenOnce)
     game->onGameOver();
     ticks(60);
     EXPECT_EQ(game->endWinners, std::vector<int>{1});
-    EXPECT_EQ(mode->winners, std::vector<int>{1});
+    EXPECT_EQ(mode().winners, std::vector<int>{1});
     EXPECT_EQ(game->count("onEndGame"), 1);
     ui->addScoreSide(0, 1);
     EXPECT_EQ(ui->getScore(0), 4) << "frozen after the end";
     game->onBackButton(); // the result curtain at once
     seconds(2);
     game->onBackButton(); // quit on it
-    ASSERT_EQ(mode->ends.size(), 1u);
-    EXPECT_DOUBLE_EQ(mode->ends[0].f0, 0.8);
-    EXPECT_DOUBLE_EQ(mode->ends[0].f1, 1.0);
+    ASSERT_EQ(mode().ends.size(), 1u);
+    EXPECT_DOUBLE_EQ(mode().ends[0].f0, 0.8);
+    EXPECT_DOUBLE_EQ(mode().ends[0].f1, 1.0);
 }
 
 TEST_F(GameFrameworkTest, WithoutTimerTheTimeActuallyPlayedIsRecorded)
@@ -370,8 +352,8 @@ TEST_F(GameFrameworkTest, LeavingCancelsEverythingTheGameScheduled)
     put();
     ticks(5);
     game->onBackButton();
-    ASSERT_EQ(mode->ends.size(), 1u);
-    EXPECT_FALSE(mode->ends[0].finished);
+    ASSERT_EQ(mode().ends.size(), 1u);
+    EXPECT_FALSE(mode().ends[0].finished);
     seconds(3);
     EXPECT_EQ(game->timeOf("initGame"), -1);
 
@@ -384,7 +366,7 @@ TEST_F(GameFrameworkTest, LeavingCancelsEverythingTheGameScheduled)
     tap({320, 300});
     seconds(1);
     EXPECT_EQ(game->count("showHandHelp"), 0);
-    EXPECT_EQ(mode->ends.size(), 2u);
+    EXPECT_EQ(mode().ends.size(), 2u);
 
     // From the pause curtain, with the game's own call and tween paused: the next game's
     // resume of everything does not wake them.
@@ -396,7 +378,7 @@ TEST_F(GameFrameworkTest, LeavingCancelsEverythingTheGameScheduled)
     game->onBackButton();
     seconds(0.5);
     tap({96, 480}); // quit
-    ASSERT_EQ(mode->ends.size(), 3u);
+    ASSERT_EQ(mode().ends.size(), 3u);
     tweens().resumeAll();
     seconds(3);
     EXPECT_EQ(late, 0);
@@ -474,9 +456,9 @@ TEST_F(GameFrameworkTest, RestartFromThePauseCurtainTellsTheModeNothing)
     game->onBackButton();
     seconds(0.5);
     tap({544, 480}); // restart
-    EXPECT_EQ(mode->replays, 1);
-    EXPECT_TRUE(mode->ends.empty());
-    EXPECT_TRUE(mode->winners.empty());
+    EXPECT_EQ(mode().replays, 1);
+    EXPECT_TRUE(mode().ends.empty());
+    EXPECT_TRUE(mode().winners.empty());
     EXPECT_TRUE(game->destroyed());
     EXPECT_TRUE(InterfaceCurtain::isGameReplay);
 }
