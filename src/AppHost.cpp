@@ -120,7 +120,7 @@ std::string AppHost::stateJson() const
 {
     json::Object o;
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
-                          "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "active"})
+                          "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "active", "message"})
         o.raw(k, stateValue(k));
     return o.text();
 }
