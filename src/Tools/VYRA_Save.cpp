@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "Tools/NewTag.hpp"
@@ -377,9 +379,22 @@ void VYRA_Save::prepareFiles()
     if (withSalt || withStore) {
         say(why);
         vNotice.damaged = true;
+        // A salt with bytes added may still begin with the salt: its first bytes are tried as
+        // the old store's key once the new store is open.
+        std::optional<std::vector<uint8_t>> oldKey;
+        if (withSalt && withStore && salt.kind == FileInfo::File && salt.readable && salt.size > KeyDerivation::kSaltBytes) {
+            std::ifstream in(saltPath, std::ios::binary);
+            std::vector<uint8_t> first(KeyDerivation::kSaltBytes);
+            if (in.read(reinterpret_cast<char*>(first.data()), static_cast<std::streamsize>(first.size())))
+                oldKey = KeyDerivation::pbkdf2(vOpt.password, first, KeyDerivation::kIterations, KeyDerivation::kKeyBytes);
+        }
         if (!folderWritable || !setAside(withSalt, withStore)) {
             useMemory("what is in " + dir + " could not be moved aside");
             return;
+        }
+        if (oldKey && store.kind == FileInfo::File && !vNotice.keptAs.empty()) {
+            vSalvageFrom = (fs::path(dir) / vNotice.keptAs).string();
+            vSalvageKey = std::move(*oldKey);
         }
         store = FileInfo::of(vPath);
     }
@@ -425,7 +440,9 @@ void VYRA_Save::openHandler()
     if (!vSalvageFrom.empty()) {
         const std::string from = vSalvageFrom;
         vSalvageFrom.clear();
-        vDb->salvage(from, vKey, DatabaseOptions{.pageSize = 1024}, salvagedTables(),
+        const std::vector<uint8_t> key = vSalvageKey.empty() ? vKey : vSalvageKey;
+        vSalvageKey.clear();
+        vDb->salvage(from, key, DatabaseOptions{.pageSize = 1024}, salvagedTables(),
                      vScope.guard(std::function<void(SalvageReport)>([this, from](SalvageReport r) {
                          std::string kept;
                          for (const auto& t : r.tables)

@@ -286,6 +286,8 @@ private:
     bool vReadOnlyOpen = false;
     /// A damaged file whose rows are copied into the new store once it is open.
     std::string vSalvageFrom;
+    /// The key it is read with, when not the store's own.
+    std::vector<uint8_t> vSalvageKey;
     StoreNotice vNotice;
     bool vReady = false;
     bool vFailed = false;

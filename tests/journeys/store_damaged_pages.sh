@@ -31,4 +31,4 @@ data[600] ^= 0x01
 open(sys.argv[1], 'wb').write(data)
 PY
 before first_page "$dir"
-check_case first_page "could not be read whole.*Players kept: 0"
+check_case first_page "$dir" "could not be read whole.*Players kept: 0" UserList

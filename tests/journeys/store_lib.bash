@@ -42,7 +42,7 @@ make_seed() {
     echo "wait 1.6"
     echo "tap 96 480"
     echo "until screen=MenuDebug 10"
-    # An update that brought a game the family has not seen: its badge is stored.
+    # An update that brought a game the family has not played yet: its badge is stored.
     echo "sql UPDATE Config SET value = '0' WHERE key = 'total_games'"
     echo "sql UPDATE Config SET value = '' WHERE key = 'tutorial_games'"
     echo "restart"
@@ -53,6 +53,35 @@ make_seed() {
     echo "expect-sql SELECT COUNT(*) AS n FROM NewTag => [{\"n\":1}]"
   } | run_drive "$seed" "$work/seed.log" >/dev/null || { cat "$work/seed.log" >&2; fail "the seed store could not be made"; }
   [ -s "$seed/vyra3.db" ] && [ -s "$seed/vyra3.salt" ] || fail "the seed store is missing"
+  dump_queries | run_drive "$seed" "$work/seed.log" >"$work/seed.rows" || fail "the seed store could not be read"
+}
+
+# The rows of the four kinds, one JSON line each.
+dump_queries() {
+  echo "sql SELECT u_id, u_name, u_level, u_puppet, u_hue, u_face0, u_face1, u_face2 FROM Users ORDER BY u_id"
+  echo "sql SELECT * FROM Stats_Games WHERE g_duration > 0 ORDER BY g_id"
+  echo "sql SELECT id, type, num FROM NewTag ORDER BY id"
+  echo "sql SELECT key, value FROM Config ORDER BY rowid"
+}
+
+# How many rows of each kind are still there exactly as in the seed: "players=N stats=N
+# badges=N config=N", from the dump lines of a case.
+kept_rows() {
+  python3 - "$work/seed.rows" "$1" <<'PY'
+import json, sys
+seed = [json.loads(l) for l in open(sys.argv[1]) if l.startswith('[')]
+case = [json.loads(l) for l in open(sys.argv[2]) if l.startswith('[')][-4:]
+names = ["players", "stats", "badges", "config"]
+out = []
+for name, before, after in zip(names, seed, case):
+    if name == "players":  # a player is kept with its id and name; faces are counted apart
+        before = [{"u_id": r["u_id"], "u_name": r["u_name"]} for r in before]
+        after = [{"u_id": r["u_id"], "u_name": r["u_name"]} for r in after]
+    have = [json.dumps(r, sort_keys=True) for r in after]
+    out.append("%s=%d/%d" % (name, sum(1 for r in before if json.dumps(r, sort_keys=True) in have), len(before)))
+faces = sum(1 for r in case[0] if all(len(r.get("u_face%d" % i) or "") > 100 for i in range(3)))
+print(" ".join(out) + " faces=%d" % faces)
+PY
 }
 
 # A copy of the seed for one case.
@@ -67,28 +96,29 @@ new_case() {
 sums_of() { find "$1" -type f -exec sha256sum {} + 2>/dev/null | awk '{print $1}' | sort; }
 
 # Starts the application on a spoiled folder and checks the start. Arguments: case name,
-# folder, the words the message must hold (an extended regex), and the checksums of what
-# was there before ($work/NAME.before). Prints "NAME players stats badges config".
+# folder, the words the message must hold (an extended regex), the first screen (the home
+# screen unless the store kept no finished first run), and how long the start may take.
+# The checksums of what was there before are in $work/NAME.before. Prints the rows kept.
 check_case() {
-  local name="$1" dir="$2" want="$3" limit="${4:-120}"
+  local name="$1" dir="$2" want="$3" first="${4:-MenuDebug}" limit="${5:-120}"
   local log="$work/$name.log" out="$work/$name.out"
   {
     echo "until step=18 $limit"
     echo "wait 1"
     echo "state"
-    echo "tap 320 480"
-    echo "until screen=MenuDebug 30"
+    [ -z "$want" ] || echo "tap 320 480"
+    echo "until screen=$first 30"
     echo "expect exited=false"
     echo "state"
-    echo "sql SELECT COUNT(*) AS n FROM Users"
-    echo "sql SELECT COUNT(*) AS n FROM Stats_Games WHERE g_duration > 0"
-    echo "sql SELECT COUNT(*) AS n FROM NewTag"
-    echo "sql SELECT COUNT(*) AS n FROM Config"
-    echo "sql SELECT COUNT(*) AS n FROM Users WHERE length(u_face0) > 100 AND length(u_face1) > 100 AND length(u_face2) > 100"
+    dump_queries
   } | run_drive "$dir" "$log" >"$out" || { cat "$log" >&2; cat "$out" >&2; fail "$name: the start did not reach the first screen"; }
   local message
   message=$(sed -n 1p "$out" | python3 -c 'import json,sys; m=json.loads(sys.stdin.read()).get("message"); print(m or "")')
-  echo "$message" | grep -Eq "$want" || fail "$name: the message was '$message', not /$want/"
+  if [ -z "$want" ]; then
+    [ -z "$message" ] || fail "$name: a message was shown: '$message'"
+  else
+    echo "$message" | grep -Eq "$want" || fail "$name: the message was '$message', not /$want/"
+  fi
   sed -n 2p "$out" | grep -q '"message":null' || fail "$name: the message did not close"
   # The log names the file and says the same.
   grep -q "vyra: storage" "$log" || { cat "$log" >&2; fail "$name: nothing was logged"; }
@@ -98,11 +128,15 @@ check_case() {
   local missing
   missing=$(comm -23 "$work/$name.before" "$after" | wc -l)
   [ "$missing" = 0 ] || { ls -laR "$dir" >&2; fail "$name: $missing file(s) that held data are gone or changed"; }
-  local n=()
-  for line in 3 4 5 6 7; do n+=("$(sed -n ${line}p "$out" | sed 's/.*"n":\([0-9]*\).*/\1/')"); done
-  echo "kept: $name players=${n[0]} stats=${n[1]} badges=${n[2]} config=${n[3]} faces=${n[4]}"
-  cp "$log" "$work/last.log"
+  echo "kept: $name $(kept_rows "$out")"
 }
 
-# Records what a folder holds before the start.
-before() { sums_of "$2" >"$work/$1.before"; }
+# Records what a folder holds before the start. With a third argument "live", the store
+# itself is left out: a start that opens it writes to it, as every start does.
+before() {
+  if [ "${3:-}" = live ]; then
+    find "$2" -type f ! -name vyra3.db -exec sha256sum {} + | awk '{print $1}' | sort >"$work/$1.before"
+  else
+    sums_of "$2" >"$work/$1.before"
+  fi
+}
