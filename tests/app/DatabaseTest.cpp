@@ -397,9 +397,10 @@ TEST_F(DatabaseTest, SaltsAndOddFilesAreSetAsideTogetherAndNothingIsReplaced)
         const char* name;
         std::function<void(const fs::path& dir)> spoil;
         bool saltAside, storeAside;
+        int playersKept = 0; ///< a salt with a byte added still begins with the salt
     };
     const std::vector<Case> cases = {
-        {"salt with a byte added", [](const fs::path& d) { writeBytes(d / "vyra3.salt", readBytes(d / "vyra3.salt") + "!"); }, true, true},
+        {"salt with a byte added", [](const fs::path& d) { writeBytes(d / "vyra3.salt", readBytes(d / "vyra3.salt") + "!"); }, true, true, 1},
         {"salt cut short", [](const fs::path& d) { writeBytes(d / "vyra3.salt", readBytes(d / "vyra3.salt").substr(0, 9)); }, true, true},
         {"salt replaced by a folder", [](const fs::path& d) {
              fs::remove(d / "vyra3.salt");
@@ -456,12 +457,13 @@ TEST_F(DatabaseTest, SaltsAndOddFilesAreSetAsideTogetherAndNothingIsReplaced)
         // A new pair: a whole salt and a store that works.
         EXPECT_EQ(readBytes(dir / "vyra3.salt").size(), 16u);
         EXPECT_EQ(count("Config"), 13);
-        EXPECT_EQ(save->getNbUsers(), 0);
+        EXPECT_EQ(save->getNbUsers(), c.playersKept);
+        EXPECT_EQ(save->notice().playersKept, c.playersKept);
         save->insertUser(nullptr, "Bob", 2, 1, 0, "", "", "");
         settle();
         save.reset();
         start();
-        EXPECT_EQ(save->getNbUsers(), 1) << "the new pair opens again";
+        EXPECT_EQ(save->getNbUsers(), c.playersKept + 1) << "the new pair opens again";
         EXPECT_FALSE(save->notice().any());
         save.reset();
     }
