@@ -285,16 +285,30 @@ struct Database::State {
         while (n-- > 0 && !self->dead && !self->queue.empty()) {
             Request r = std::move(self->queue.front());
             self->queue.pop_front();
-            switch (r.kind) {
-            case Request::Open: self->runOpen(r); break;
-            case Request::Execute: self->runExecute(r); break;
-            case Request::Close: self->runClose(r); break;
-            case Request::Post:
-                if (r.onDone) r.onDone();
-                break;
-            case Request::Salvage: self->runSalvage(r); break;
-            case Request::ExecuteAll: self->runExecuteAll(r); break;
+            try {
+                self->run(r);
+            } catch (const std::exception& e) {
+                // Nothing thrown below leaves the storage layer: the request fails instead.
+                std::fprintf(stderr, "vyra: storage: a request failed: %s\n", e.what());
+                try {
+                    if (r.onError) r.onError({SQLITE_ERROR, e.what()});
+                } catch (...) {
+                }
             }
+        }
+    }
+
+    void run(Request& r)
+    {
+        switch (r.kind) {
+        case Request::Open: runOpen(r); break;
+        case Request::Execute: runExecute(r); break;
+        case Request::Close: runClose(r); break;
+        case Request::Post:
+            if (r.onDone) r.onDone();
+            break;
+        case Request::Salvage: runSalvage(r); break;
+        case Request::ExecuteAll: runExecuteAll(r); break;
         }
     }
 };
