@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A folder or a pipe where the store should be: it is set aside as it is and the start goes
+# A folder, a pipe or a file that cannot be read where the store should be: it is set aside as it is and the start goes
 # on with a new store. Where it cannot be moved (the folder is read-only), the game runs on a
 # store in memory and says so.
 source "$(dirname "$0")/store_lib.bash"
@@ -19,6 +19,12 @@ mkfifo "$dir/vyra3.db"
 before store_fifo "$dir"
 check_case store_fifo "$dir" "could not be read whole.*Players kept: 0" UserList
 [ -p "$dir/vyra3-unreadable-1.db" ] || fail "store_fifo: the pipe was not kept aside"
+
+dir=$(new_case store_unreadable)
+chmod 000 "$dir/vyra3.db"
+before store_unreadable "$dir"
+check_case store_unreadable "$dir" "could not be read whole.*Players kept: 0" UserList
+[ -f "$dir/vyra3-unreadable-1.db" ] || fail "store_unreadable: the file was not kept aside"
 
 dir=$(new_case fifo_stuck)
 rm "$dir/vyra3.db"
