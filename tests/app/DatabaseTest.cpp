@@ -10,6 +10,7 @@
 #include "Tools/NewTag.hpp"
 #include "Tools/Settings.hpp"
 #include "Tools/VYRA_Save.hpp"
+#include "platform/app/Paths.hpp"
 #include "platform/app/Runtime.hpp"
 
 namespace vyra {
@@ -833,6 +834,23 @@ TEST_F(DatabaseTest, BadgesAreStoredAndCleared)
     EXPECT_FALSE(tags->isNew(3, 222));
     settle();
     EXPECT_EQ(count("NewTag"), 1);
+}
+
+// The storage folder ------------------------------------------------------------------------
+
+TEST(StorageFolder, AnEmptyXdgDataHomeCountsAsUnset)
+{
+    const fs::path home = fs::temp_directory_path() / ("vyra-home-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const char* oldHome = std::getenv("HOME");
+    const std::string keepHome = oldHome ? oldHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", "", 1);
+    const std::string dir = userStorageDir();
+    EXPECT_EQ(dir.rfind((home / ".local" / "share").string() + "/", 0), 0u) << dir;
+    if (oldHome) ::setenv("HOME", keepHome.c_str(), 1);
+    fs::remove_all(home);
 }
 
 // Player records -----------------------------------------------------------------------------

@@ -11,11 +11,25 @@ chmod 755 "$work"
 
 fail() { echo "$*" >&2; exit 1; }
 
+# As root, runs drop to an ordinary user, so that file modes bind them; that needs the build
+# within the user's reach.
+as_user=0
+if [ "$(id -u)" = 0 ] && setpriv --reuid=65534 --regid=65534 --clear-groups \
+     sh -c 'test -x "$1" && test -r "$2"' - "$drive" "$(dirname "$drive")/assets" 2>/dev/null; then
+  as_user=1
+fi
+# True when file modes bind the runs; a case that needs them is skipped, and says so, when not.
+modes_bind() {
+  [ "$(id -u)" != 0 ] || [ "$as_user" = 1 ] && return 0
+  echo "skipped $1: file modes do not bind root, and the build is out of an ordinary user's reach" >&2
+  return 1
+}
+
 # Runs the driver on a storage folder with a script on standard input; its log on standard
-# error goes to $2. As root, the run drops to an ordinary user, so that file modes bind it.
+# error goes to $2.
 run_drive() {
   local dir="$1" log="$2"
-  if [ "$(id -u)" = 0 ]; then
+  if [ "$as_user" = 1 ]; then
     chown -R 65534:65534 "$work"
     setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work" "$drive" --data "$dir" 2>"$log"
   else

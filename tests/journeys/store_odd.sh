@@ -20,6 +20,8 @@ before store_fifo "$dir"
 check_case store_fifo "$dir" "could not be read whole.*Players kept: 0" UserList
 [ -p "$dir/vyra3-unreadable-1.db" ] || fail "store_fifo: the pipe was not kept aside"
 
+modes_bind "the unreadable and the unmovable store" || exit 0
+
 dir=$(new_case store_unreadable)
 chmod 000 "$dir/vyra3.db"
 before store_unreadable "$dir"

@@ -4,6 +4,7 @@
 # on, and the files stay as they were.
 source "$(dirname "$0")/store_lib.bash"
 make_seed
+modes_bind "the read-only store" || exit 0
 
 dir=$(new_case readonly_file)
 chmod 444 "$dir/vyra3.db"
