@@ -436,7 +436,7 @@ void VYRA_Save::openHandler()
         vNotice.readOnly = true;
         say(fs::path(vPath).filename().string() + " can be read but not written: nothing played now will be kept");
     }
-    if (!vNotice.readOnly) checkBDDStruct();
+    checkBDDStruct();
     if (!vSalvageFrom.empty()) {
         const std::string from = vSalvageFrom;
         vSalvageFrom.clear();

@@ -666,17 +666,6 @@ bool Database::renameNoReplace(const std::string& from, const std::string& to)
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool Database::moveFiles(const std::string& path, const std::string& newPath)
-{
-    if (!renameNoReplace(path, newPath)) return false;
-    // A journal left beside the new file would be rolled back into it: it goes with its file.
-    std::error_code ec;
-    for (const char* side : kSideFiles) {
-        if (fs::exists(fs::symlink_status(path + side, ec))) renameNoReplace(path + side, newPath + side);
-    }
-    return true;
-}
-
 bool Database::prepareFile(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -151,9 +151,6 @@ public:
 
     /// Deletes the file and the engine's side files beside it. True when nothing is left.
     static bool removeFiles(const std::string& path);
-    /// Renames the file (and a journal beside it) to `newPath`, never over a file that
-    /// exists. True on success.
-    static bool moveFiles(const std::string& path, const std::string& newPath);
     /// Renames `from` to `to` unless `to` exists (whatever `from` is: a file, a folder, a
     /// pipe). False, and nothing changed, when `to` exists or the rename fails.
     static bool renameNoReplace(const std::string& from, const std::string& to);
