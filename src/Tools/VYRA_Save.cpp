@@ -301,6 +301,7 @@ bool VYRA_Save::setAside(bool withSalt, bool withStore)
     const std::string stem = fs::path(settings::kDatabaseFile).stem().string();
     const std::string ext = fs::path(settings::kDatabaseFile).extension().string();
     const char* const sides[] = {"", "-journal", "-wal", "-shm"};
+    if (!FileInfo::folderWritable(dir.string())) return false;
     std::error_code ec;
     auto present = [&ec](const std::string& p) { return fs::symlink_status(p, ec).type() != fs::file_type::not_found; };
     // One number for the whole group, free for every name the group could take.
