@@ -38,19 +38,19 @@ double GameXXX::iaAimError()
 
 void GameXXX::iaDoTap(double x, double y, double d)
 {
-    if (!vStarted || vDestroyed) return;
+    if (!isStarted() || vDestroyed) return;
     x += iaAimError();
     y += iaAimError();
     if (vInterface) vInterface->showIATap(x, y, d);
     MyTouch touch(x, y, 0);
     touch.isIA = true;
-    if (vRunning) {
+    if (isRunning()) {
         checkTaps(touch);
         if (vDestroyed) return;
         onEventDown(touch);
     }
     delayedCall(d, [this, touch] {
-        if (vRunning) onEventUp(touch);
+        if (isRunning()) onEventUp(touch);
     });
     iaDoTempo(d);
 }
