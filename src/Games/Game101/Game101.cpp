@@ -70,6 +70,7 @@ void Game101::initGameGraf()
     auto seasonal = [halloween](const std::string& clip) { return halloween ? clip + "_Halloween" : clip; };
     std::vector<ArtEntry> table = {
         {"cache", "G101_Cache", Transparent, {.puppet = true}},
+        {"plateau", "G101_Plateau", Transparent, {.puppet = true}},
         {"bg", seasonal("G101_BG"), Opaque},
         {"bretzel1", seasonal("G101_Bretzel_1")},
         {"bretzel2", seasonal("G101_Bretzel_2")},
@@ -101,7 +102,8 @@ void Game101::prepareGame()
     bg->setPosition(kCenterX, kCenterY);
     vGame->addChild(bg);
 
-    vTapis = Runtime::get().library().create("G101_Plateau");
+    // The still disk of the tray is part of the background; only its small marks turn.
+    vTapis = kit::bitmapClip::create(image("plateau"));
     vTapis->setPosition(kCenterX, kCenterY);
     vTrayAngle = 0;
     vTapis->setRotation(vTrayAngle);

@@ -73,7 +73,8 @@ public:
     void destroyBretzel(const std::shared_ptr<kit::bitmapClip>& graf);
 
     // State -------------------------------------------------------------------------------
-    std::shared_ptr<MovieClip> vTapis;
+    /// The tray's turning marks (its still disk lies in the background).
+    std::shared_ptr<kit::bitmapClip> vTapis;
     std::shared_ptr<Sprite> layerBretzel;
     std::shared_ptr<Sprite> layerLaser;
     std::shared_ptr<Sprite> layerPuppet;
