@@ -57,7 +57,6 @@ public:
     void launchCountDown(std::function<void()> callback) override;
     void removeInterface(std::function<void()> callback) override;
     bool isPause() const override { return vCurtainOpened; }
-    bool isResultShown() const override { return vFinalShown; }
     void forceActivate() override;
     void initBarScore() override;
     void hideBarScore() override;

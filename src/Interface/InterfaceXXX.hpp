@@ -45,8 +45,6 @@ public:
         if (callback) callback();
     }
     virtual bool isPause() const { return false; }
-    /// The result curtain has been asked for.
-    virtual bool isResultShown() const { return false; }
     virtual void forceActivate() {}
     virtual void initBarScore() {}
     virtual void hideBarScore() {}

@@ -61,6 +61,8 @@ void Game101::initGame()
 {
     vInterface->setTimer(kGameSeconds);
     vInterface->setScoreMax(kTarget - kHandicapStep * getHandicap(0), kTarget - kHandicapStep * getHandicap(1));
+    // The computer aims at the pretzel itself; its level shows in its choice and pace.
+    iaSetPrecision(0);
     initGameGraf();
 }
 
@@ -297,7 +299,6 @@ void Game101::destroyBretzel(const std::shared_ptr<kit::bitmapClip>& graf)
 void Game101::onFrameIA(double)
 {
     if (!iaCanPlay) return;
-    iaSetPrecision(0);
     const double badChance = 0.05 + 0.2 * (3 - vIA);
     std::vector<BretzelPtr> candidates;
     for (const auto& b : vBretzels) {
