@@ -53,7 +53,7 @@ void GameXXX::delayedCall(double seconds, std::function<void()> fn)
 void GameXXX::startModeSolo(int level)
 {
     vIA = level;
-    iaCanPlay = true;
+    vIACanPlay = true;
 }
 
 void GameXXX::onStageChanged(bool added)

@@ -34,7 +34,7 @@
 ///   showHandHelp vInterface->handShortTap(..) for the sides where sideNeedHelp(side)
 ///   onStartGame  startGame()
 ///   onFrame      the game's rules; scores only through vInterface
-///   onFrameIA    if (!iaCanPlay) return; act with iaDoTap / iaFullDrag; iaDoTempo(d)
+///   onFrameIA    if (!iaCanPlay()) return; act with iaDoTap / iaFullDrag; iaDoTempo(d)
 ///   onEndGame    what the game's rules do at the end (an achievement)
 ///   onDestroy    free the game's own objects; the base then frees its own
 
@@ -157,10 +157,10 @@ protected:
     /// Every frame step against the computer, after the computer's drags and wait.
     virtual void onFrameIA(double dt) {}
 
-public:
     /// Adds the game's own state (beyond its display objects' positions) to the replay hash.
     virtual void addHashState(StateHash& hash) const {}
 
+public:
     // Called by the interface -----------------------------------------------------------------
     /// The intro card's curtain has slid away: the hand help starts.
     void startGameReal();
@@ -243,28 +243,20 @@ public:
     std::shared_ptr<InterfaceXXX> vInterface;
     int vVariant = 1;
     std::string vVersion = "0.0.1";
+    /// Seconds between two showings of the hand help; a game may tune it in initGame.
     double vHandRestart = 2;
-    std::shared_ptr<DisplayObject> vHandHelpShader;
+    /// The field's scale while the hand help shows.
     double vHandHelpScale = 0.5;
-    int64_t vTimeLast = 0;
-    std::optional<std::pair<int, int>> vHandicap;
 
-    // Touch state
-    std::vector<MyTouch> vSimpleTaps;
-    int vTapCount = 0;
+    // Computer state, read by the games -----------------------------------------------------------
+    /// The computer's level, 1 to 3; 0 with two people.
+    int iaLevel() const { return vIA; }
+    /// The computer's wait is over: it may act in this frame.
+    bool iaCanPlay() const { return vIACanPlay; }
+    /// Seconds left of the computer's wait.
+    double iaWait() const { return iaTimerPlayAgain; }
     /// Ids dropped at their down (the computer's half): their moves and release are hidden.
-    std::vector<int> vTapIpCancelled;
-    bool vIASideLocked = true;
-    bool vCaptureEvents = true;
-
-    // Computer state
-    int vIA = 0;
-    bool iaCanPlay = false;
-    double iaTimerPlayAgain = 0;
-    double vIASpeedCoef = 1;
-    double vIAPrecision = 1;
-    int vIADragId = 10000000;
-    std::vector<IADragPtr> vIADrags;
+    const std::vector<int>& droppedTouches() const { return vTapIpCancelled; }
 
     /// The end as taken once at game over: the raw scores, the winner, both fractions and the
     /// milliseconds played.
@@ -312,6 +304,26 @@ private:
     void deliverHeldReleases();
     void advanceTo(Phase p);
     int64_t timePlayed() const;
+
+    std::shared_ptr<DisplayObject> vHandHelpShader;
+    int64_t vTimeLast = 0;
+    std::optional<std::pair<int, int>> vHandicap;
+
+    // Touch state
+    std::vector<MyTouch> vSimpleTaps;
+    int vTapCount = 0;
+    std::vector<int> vTapIpCancelled;
+    bool vIASideLocked = true;
+    bool vCaptureEvents = true;
+
+    // Computer state
+    int vIA = 0;
+    bool vIACanPlay = false;
+    double iaTimerPlayAgain = 0;
+    double vIASpeedCoef = 1;
+    double vIAPrecision = 1;
+    int vIADragId = 10000000;
+    std::vector<IADragPtr> vIADrags;
 
     Scope vScope;          ///< the game's, its interface's and its conversions' work
     Scope vTickScope;      ///< the frame listener

@@ -24,7 +24,7 @@ constexpr double kWobbleDegrees = 30;
 
 void GameXXX::iaDoTempo(double d)
 {
-    iaCanPlay = false;
+    vIACanPlay = false;
     const int level = std::clamp(vIA, 0, 3);
     double p = 0;
     if (level > 0) p = kWait[level].base + kWait[level].spread * kit::Toolz::random();
@@ -133,9 +133,9 @@ void GameXXX::iaStep(double dt)
         }
     }
     if (vDestroyed) return;
-    if (!iaCanPlay) {
+    if (!vIACanPlay) {
         iaTimerPlayAgain -= dt;
-        if (iaTimerPlayAgain < 0) iaCanPlay = true;
+        if (iaTimerPlayAgain < 0) vIACanPlay = true;
     }
     onFrameIA(dt);
 }

@@ -73,7 +73,7 @@ void InterfaceCurtain::launchCountDown(std::function<void()> callback)
     if (vGameRef.destroyed()) return;
     vCountDownCallback = std::move(callback);
     vCountDownStarted = true;
-    const bool twoHumans = vGameRef.vIA == 0;
+    const bool twoHumans = vGameRef.iaLevel() == 0;
     // Ready: in 0.2 s, drifts until 1.2 s, out by 1.4 s.
     const Banner ready{.key = "readygo1", .inX = -305, .driftX = 325, .outX = 915, .driftTime = 1.0, .outAt = 1.2};
     addBanner(ready, vCountDownClip);

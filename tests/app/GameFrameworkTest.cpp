@@ -351,7 +351,7 @@ TEST_F(GameFrameworkTest, AgainstTheComputerTheTopHalfIsClosed)
     up({100, 900}, 3);
     for (auto& m : game->moves) EXPECT_NE(m.id, game->downs.empty() ? -99 : game->downs[0].id);
     EXPECT_TRUE(std::none_of(game->ups.begin(), game->ups.end(), [](auto& t) { return !t.isIA; }));
-    EXPECT_TRUE(game->vTapIpCancelled.empty()) << "the release clears the mark";
+    EXPECT_TRUE(game->droppedTouches().empty()) << "the release clears the mark";
     down({100, 480.5}, 4);
     ASSERT_EQ(game->downs.size(), 1u);
 }
@@ -365,8 +365,8 @@ TEST_F(GameFrameworkTest, ComputerWaitsAimsAndCountsItsDrags)
     kit::Toolz::setSeed(11);
     game->iaSetSpeed(2);
     game->iaDoTempo(0.2);
-    EXPECT_FALSE(game->iaCanPlay);
-    EXPECT_DOUBLE_EQ(game->iaTimerPlayAgain, (0.2 + 0.3 + 0.5 * r) * 2);
+    EXPECT_FALSE(game->iaCanPlay());
+    EXPECT_DOUBLE_EQ(game->iaWait(), (0.2 + 0.3 + 0.5 * r) * 2);
 
     game->iaSetPrecision(0);
     Vec2 aimed = game->iaFullDrag({100, 100}, {400, 100}, 0.3);

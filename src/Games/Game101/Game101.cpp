@@ -298,8 +298,8 @@ void Game101::destroyBretzel(const std::shared_ptr<kit::bitmapClip>& graf)
 
 void Game101::onFrameIA(double)
 {
-    if (!iaCanPlay) return;
-    const double badChance = 0.05 + 0.2 * (3 - vIA);
+    if (!iaCanPlay()) return;
+    const double badChance = 0.05 + 0.2 * (3 - iaLevel());
     std::vector<BretzelPtr> candidates;
     for (const auto& b : vBretzels) {
         if (b->y >= -kIAReach) continue;
@@ -308,7 +308,7 @@ void Game101::onFrameIA(double)
     if (candidates.empty()) return;
     const BretzelPtr target = kit::Toolz::shuffleTab(candidates).front();
     iaDoTap(kCenterX + target->x, kCenterY + target->y, kIATapSeconds);
-    iaDoTempo(0.8 - 0.15 * vIA);
+    iaDoTempo(0.8 - 0.15 * iaLevel());
 }
 
 // The end -----------------------------------------------------------------------------------
