@@ -246,7 +246,7 @@ TEST_F(Game101Test, TheFieldIsOneOpaqueBackgroundWithOnlySmallPicturesAboveIt)
     };
     const Cover still = measure();
     EXPECT_EQ(still.opaque, 1);
-    EXPECT_LT(still.above, 0.25 * field) << "the empty tray is drawn in the background";
+    EXPECT_LT(still.above, 0.12 * field) << "the empty tray is drawn in the background";
     start();
     seconds(3);
     const Cover full = measure();
