@@ -157,6 +157,8 @@ void UserList::onImagesReady()
 
 void UserList::onStageRemoved()
 {
+    // No tap of the page shown is answered once the menu has gone.
+    if (vCurScreen) vCurScreen->endVisit();
     stopNameInput();
     leavePhotoStep();
     freeStats();

@@ -264,6 +264,50 @@ TEST_F(UserListTest, AFailedInsertIsSaidAndTheTypedNameKept)
     EXPECT_EQ(list()->vTypedName, "Mia");
 }
 
+TEST_F(UserListTest, TheBackKeyInsideATapsDelayOnThePhotoStepLeavesItForGood)
+{
+    // The back key comes within 0.1 s of a tap on a drawn face (no camera) and on the capture
+    // button (a picture as the camera): the step is left, and the tap's call never reaches it.
+    struct Case {
+        const char* camera;
+        Vec2 tapAt;
+    };
+    const Case cases[] = {{"", {272, 336}}, {VYRA_SOURCE_DIR "/tests/data/camera/face.png", {320, 864}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.camera);
+        host.reset();
+        std::filesystem::remove_all(dir);
+        host = std::make_unique<AppHost>(AppHostOptions{
+            .width = 640, .height = 960, .simulated = true, .dataDir = dir.string(), .camera = c.camera});
+        ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+        host->runtime().pushText("Ray");
+        host->runtime().pushKey("Return");
+        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Puppet && list()->page()->vButtons.size() > 2; }));
+        ticks(20);
+        tap({115, 620});
+        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Hue; }));
+        ticks(20);
+        tap(at({0.5, 0.9}));
+        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Photo && list()->vNewUserStep == 5; }));
+        ticks(40); // the pop-in, and the capture button once the camera answers
+        // The capture button and the back, or the 32 drawn faces and the back.
+        EXPECT_EQ(list()->page()->vButtons.size(), *c.camera ? 2u : 33u);
+
+        tap(c.tapAt);
+        host->runtime().pushKey("Escape");
+        ticks(1);
+        EXPECT_EQ(list()->shownPage(), UserList::Page::Hue);
+        EXPECT_EQ(list()->vPhotoStep, nullptr);
+        ticks(90);
+        EXPECT_EQ(list()->shownPage(), UserList::Page::Hue) << "nothing of the left step goes on";
+        EXPECT_TRUE(list()->vPhotoData.empty());
+
+        // The step entered again works as before.
+        tap(at({0.5, 0.9}));
+        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Photo && list()->vNewUserStep == 5; }));
+    }
+}
+
 namespace {
 /// A mode whose player slots are not shown: it only takes the new player back.
 class WaitingMode : public GameMode {
