@@ -253,23 +253,6 @@ void UserList::backMenu()
     if (Global::vMain) Global::vMain->launchMenuByName("MainMenuVYRA");
 }
 
-std::string UserList::htmlText(const std::string& plain)
-{
-    std::string out;
-    for (char c : plain) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        case '#': out += "&#35;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // Back key and deactivation ------------------------------------------------------------------
 
 void UserList::onBackButton()
@@ -381,7 +364,7 @@ void UserList::showPageReady(int)
             }
             const int id = user->vId;
             vCurScreen->addButtonSprite(card, pos, [this, id](const std::any&) { clicUserDetails(id); });
-            vCurScreen->addLabel(htmlText(user->vUsername), {pos.x, pos.y + kNameDY}, 1, 1, false, kNameWidth);
+            vCurScreen->addLabel(TextField::escapeHtml(user->vUsername), {pos.x, pos.y + kNameDY}, 1, 1, false, kNameWidth);
         } else if (i / vNbCol < vNbRow) {
             vCurScreen->addButtonSprite(picture("button_add", kAddScale), {pos.x, pos.y + kAddDY},
                                         [this](const std::any&) { goNewUser(); }, {}, true);
@@ -449,7 +432,7 @@ void UserList::goUserDetailsReady(int)
     // The puppet behind the name's ribbon, which its ears may reach.
     addPuppetOf(u.vPuppetId, u.vHue, u.vFaces, kPuppetPos, kPuppetScale, MyPuppet::ANIM_IDLE);
     if (auto rect = Runtime::get().library().create("WhiteRectangleTitle")) vCurScreen->addSprite(rect, kCaption);
-    vCurScreen->addLabel(htmlText(u.vUsername), kCaption, 2, 1, false, kCaptionWidth / 2);
+    vCurScreen->addLabel(TextField::escapeHtml(u.vUsername), kCaption, 2, 1, false, kCaptionWidth / 2);
     vCurScreen->addButtonSprite(picture("userlevel" + std::to_string(std::clamp(u.vLevel, 1, 3))),
                                 kLevelBadge, [this](const std::any&) { changeUserLevel(); }, {}, true);
     vCurScreen->addButtonSprite(picture("button_puppet"), kPuppetButton, [this](const std::any&) { modifyCurAvatar(); },
@@ -494,7 +477,7 @@ void UserList::deleteCurUser()
     if (!vCurUser) return;
     const std::string text = Global::getText("AskDeleteUser", true);
     MsgBox::show(*this, {.kind = MsgBox::Kind::YesNo,
-                         .text = VYRA_Lang::putValue(text, htmlText(vCurUser->vUsername)),
+                         .text = VYRA_Lang::putValue(text, TextField::escapeHtml(vCurUser->vUsername)),
                          .onClose = vScope.guard(std::function<void(bool)>([this](bool yes) {
                              deleteCurUserAnswer(yes);
                          }))});

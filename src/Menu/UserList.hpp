@@ -108,8 +108,6 @@ public:
     /// The play time as the text of "statsTimePlayed": days, hours and minutes put into its
     /// three "#" marks; "" unless it has exactly three.
     static std::string timeFormat(int64_t millis, const std::string& text);
-    /// Text for an HTML field that shows exactly the given characters.
-    static std::string htmlText(const std::string& plain);
     /// Where cell i of a list page lies (fractions of the design size).
     static Vec2 cellPos(int i);
 

@@ -153,7 +153,7 @@ void UserList::statsCurUser()
     };
     std::string upper = vCurUser->vUsername;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    add("title", makeTitle(htmlText(upper)));
+    add("title", makeTitle(TextField::escapeHtml(upper)));
     add("gameiconbg", lib.create("GameIconBG"));
     add("button_add", lib.create("MenuButton_Add"));
     const int generation = vGeneration;

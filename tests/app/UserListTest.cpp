@@ -20,6 +20,8 @@
 #include "bitmapkit/Toolz.hpp"
 #include "VYRA_Main.hpp"
 #include "platform/app/Runtime.hpp"
+#include "platform/display/TextField.hpp"
+#include "platform/text/Utf8.hpp"
 
 namespace vyra::test {
 
@@ -137,6 +139,48 @@ TEST_F(UserListTest, TheNameStepTakesEightCharactersAsTypedAndHasNoBackOnTheFirs
     ASSERT_TRUE(list()->vCurUser);
     EXPECT_EQ(list()->vCurUser->vUsername, "Ab <c>");
     EXPECT_EQ(list()->vCurUser->vId, -1);
+}
+
+TEST_F(UserListTest, OddBytesFromTheSystemBecomeReplacementCharactersAndANameStaysEightLong)
+{
+    // Bytes as a broken input method might send them; each case is typed into an empty field.
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a lone lead byte at the end", std::string(30, 'a') + "\xF0", "aaaaaaaa"},
+        {"a lead byte after a short text", "Ab\xE2", "Ab" + fffd},
+        {"2,000 continuation bytes", std::string(2000, '\x80'), fffd + fffd + fffd + fffd + fffd + fffd + fffd + fffd},
+        {"overlong forms", "\xC0\xAFx\xE0\x80\xAF", fffd + fffd + "x" + fffd + fffd + fffd},
+        {"surrogates and past U+10FFFF", "\xED\xA0\x80\xF4\x90\x80\x80", fffd + fffd + fffd + fffd + fffd + fffd + fffd},
+        {"valid text across pieces", "\xE3\x81\x82\xF0\x9F\x98\x80Zo\xC3\xA9", "\xE3\x81\x82\xF0\x9F\x98\x80Zo\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list()->vTypedName.clear();
+        host->runtime().pushText(c.bytes);
+        ticks(2);
+        EXPECT_EQ(list()->vTypedName, c.name);
+        EXPECT_TRUE(utf8::isValid(list()->vTypedName));
+        EXPECT_LE(utf8::length(list()->vTypedName), 8u);
+    }
+    // The last one is stored and reads back exactly as typed.
+    list()->vTypedName.clear();
+    host->runtime().pushText(std::string("W\xF0\x9F!") + std::string(40, '\xBF'));
+    host->runtime().pushKey("Return");
+    ticks(2);
+    ASSERT_TRUE(list()->vCurUser);
+    const std::string name = list()->vCurUser->vUsername;
+    EXPECT_EQ(name, "W" + fffd + "!" + fffd + fffd + fffd + fffd + fffd);
+    bool stored = false;
+    Global::vSave->insertUser(name, 2, 1, 0, {}, [&stored](int) { stored = true; }, [] { FAIL() << "insert failed"; });
+    ASSERT_TRUE(runUntil([&stored] { return stored; }));
+    auto users = Global::vSave->getGetUserList(0, 1);
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_EQ(users[0]->vUsername, name);
 }
 
 TEST_F(UserListTest, ANameThatDiffersFromTheDeveloperCodeInCaseIsAName)
@@ -408,8 +452,14 @@ TEST(PlayerTexts, PlayTimeShowsDaysHoursAndMinutesBeyondThirtyTwoBits)
 
 TEST(PlayerTexts, ANameIsShownLiterally)
 {
-    EXPECT_EQ(UserList::htmlText(R"(<b>'"&#)"), "&lt;b&gt;&#39;&quot;&amp;&#35;");
-    EXPECT_EQ(UserList::htmlText("Zoé"), "Zoé");
+    EXPECT_EQ(TextField::escapeHtml(R"(<b>'"&#)"), "&lt;b&gt;&#39;&quot;&amp;&#35;");
+    EXPECT_EQ(TextField::escapeHtml("Zoé"), "Zoé");
+    // What a field shows of an escaped name is the name, markup and entities included.
+    for (const std::string name : {"<b>x</b>", "&amp;", "a<br>b", "Zoé #1"}) {
+        TextField field;
+        field.setHtmlText("<b>" + TextField::escapeHtml(name) + "</b>");
+        EXPECT_EQ(field.text(), name);
+    }
 }
 
 } // namespace vyra::test
