@@ -40,6 +40,9 @@ constexpr double kCellY0 = 0.23, kCellDY = 0.17;
 constexpr double kNameDY = 0.085;
 constexpr double kAddDY = 0.01;
 constexpr double kIconScale = 0.85;
+/// The card is shown smaller than its art so that the name beneath it has room for eight
+/// wide characters between its row and the next.
+constexpr double kCardScale = 0.85;
 constexpr double kIconDrop = 10;
 /// The top of the card's window (UserButtonMask), from the card's centre.
 constexpr double kWindowTop = -56;
@@ -344,7 +347,11 @@ void UserList::showPageReady(int)
         const Vec2 pos = cellPos(i);
         if (i < n) {
             const auto& user = vPageUsers[static_cast<size_t>(i)];
+            // The button holds the card, so that its press feedback scales it as a whole.
+            auto button = Sprite::make();
             auto card = Sprite::make();
+            card->setScale(kCardScale);
+            button->addChild(card);
             auto back = kit::bitmapClip::create(vImages->count("userbutton") ? (*vImages)["userbutton"] : nullptr);
             if (auto v = back->part("mcVoid")) v->setVisible(false);
             card->addChild(back);
@@ -363,7 +370,7 @@ void UserList::showPageReady(int)
                 if (auto v = back->part("mcVoid")) v->setVisible(true);
             }
             const int id = user->vId;
-            vCurScreen->addButtonSprite(card, pos, [this, id](const std::any&) { clicUserDetails(id); });
+            vCurScreen->addButtonSprite(button, pos, [this, id](const std::any&) { clicUserDetails(id); });
             vCurScreen->addLabel(TextField::escapeHtml(user->vUsername), {pos.x, pos.y + kNameDY}, 1, 1, false, kNameWidth);
         } else if (i / vNbCol < vNbRow) {
             vCurScreen->addButtonSprite(picture("button_add", kAddScale), {pos.x, pos.y + kAddDY},

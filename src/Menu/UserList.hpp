@@ -216,8 +216,8 @@ private:
     void freeStats();
     std::string statsLabel(int kind) const;
     const std::vector<StatsEntry>& statsOf(int kind) const;
-    std::shared_ptr<DisplayObject> statsRows(const std::vector<StatsEntry>& entries, double countX, double iconX,
-                                             double titleX, int titleFrame);
+    std::shared_ptr<DisplayObject> statsRows(const std::vector<StatsEntry>& entries, double countRight, double iconX,
+                                             double titleLeft, int titleFrame);
 
     Page vShown = Page::None;
     /// Counts page replacements: an answer carries the count it was asked at.

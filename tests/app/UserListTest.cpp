@@ -15,6 +15,9 @@
 #include "Tools/MsgBox.hpp"
 #include "Tools/Settings.hpp"
 #include "Tools/SkillMiniGame.hpp"
+#include "Tools/SlidePanel.hpp"
+#include "platform/display/MovieClip.hpp"
+#include "platform/display/Stage.hpp"
 #include "Tools/VYRA_Lang.hpp"
 #include "Tools/VYRA_Save.hpp"
 #include "bitmapkit/Toolz.hpp"
@@ -270,6 +273,103 @@ TEST_F(UserListTest, TheBackKeyLeavesAPlayersPageForTheListAndTheListForTheHomeS
         auto* s = dynamic_cast<ShellScreen*>(VYRA_Main::vMain.get());
         return s && s->screenName() == "MenuDebug";
     }));
+}
+
+namespace {
+/// The stage rectangle of what a label's field shows (its text, centred or aligned in its box).
+Rect shownText(const MovieClip& label)
+{
+    auto field = std::dynamic_pointer_cast<TextField>(label.child("txtLabel"));
+    if (!field) return {};
+    const Rect box = field->getBounds(field.get());
+    const double tw = field->textWidth(), th = field->textHeight();
+    const TextAlign a = field->format().align;
+    const double x0 = a == TextAlign::Left ? box.x : a == TextAlign::Right ? box.x + box.w - tw : box.x + (box.w - tw) / 2;
+    const double y0 = box.y + (box.h - th) / 2;
+    const Vec2 p0 = field->localToGlobal({x0, y0}), p1 = field->localToGlobal({x0 + tw, y0 + th});
+    return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
+}
+/// The labels under an object whose field shows exactly `text`.
+std::vector<std::shared_ptr<MovieClip>> labelsShowing(const Container& root, const std::string& text)
+{
+    std::vector<std::shared_ptr<MovieClip>> out;
+    for (const auto& child : root.children()) {
+        if (auto clip = std::dynamic_pointer_cast<MovieClip>(child)) {
+            auto field = std::dynamic_pointer_cast<TextField>(clip->child("txtLabel"));
+            if (field && field->text() == text) out.push_back(clip);
+        }
+        if (auto c = child->asContainer()) {
+            auto more = labelsShowing(*c, text);
+            out.insert(out.end(), more.begin(), more.end());
+        }
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(UserListTest, EightWideCharactersAndFourDigitCountsShowWhole)
+{
+    for (int i = 0; i < 6; ++i) {
+        bool stored = false;
+        Global::vSave->insertUser(i < 3 ? "WWWWWWWW" : "\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0\x96", 2, i % 8, 0,
+                                  {}, [&stored](int) { stored = true; }, [] { FAIL() << "insert failed"; });
+        ASSERT_TRUE(runUntil([&stored] { return stored; }));
+    }
+    host->sqlJson("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1234) INSERT INTO Stats_Games "
+                  "(g_date,g_gameid,g_variant,g_version,g_gamemode,g_gamechoice,g_user_0,g_user_1,g_duration,g_score_0,"
+                  "g_score_1) SELECT '2025-06-01',101,0,'1','test',0,1,2,30000,3,1 FROM n");
+    Global::vTutorialStep = 6;
+    host->main().launchMenuByName("UserList", 0);
+    waitListPage();
+    ticks(30);
+
+    // Each name of the first row stands whole between its card and the card below it, no
+    // wider than its cell, at a size that reads.
+    const auto& buttons = list()->page()->vButtons;
+    auto cardAt = [&](int i) {
+        const Vec2 p = at(UserList::cellPos(i));
+        for (const auto& b : buttons)
+            if (std::abs(b.button->x() - p.x) < 0.5 && std::abs(b.button->y() - p.y) < 0.5) {
+                // The card's own picture: an icon may reach past it where the window masks it.
+                auto card = b.button->asContainer()->children().at(0)->asContainer();
+                return card->children().at(0)->getBounds(&host->runtime().stage());
+            }
+        ADD_FAILURE() << "no card " << i;
+        return Rect{};
+    };
+    const auto names = labelsShowing(*list()->page(), "WWWWWWWW");
+    ASSERT_EQ(names.size(), 3u);
+    for (const auto& label : names) {
+        const Rect text = shownText(*label);
+        const int column = int(std::lround((label->x() / Global::vSize.x - 0.25) / 0.25));
+        SCOPED_TRACE(column);
+        EXPECT_LE(text.y + text.h, cardAt(column + 3).y) << "above the next row's card";
+        EXPECT_GE(text.y, cardAt(column).y + cardAt(column).h - 8) << "below its own card";
+        EXPECT_LE(text.w, 0.25 * Global::vSize.x) << "within its cell";
+        EXPECT_GE(std::dynamic_pointer_cast<TextField>(label->child("txtLabel"))->format().size, 16);
+    }
+
+    // The full list of games played: the four-digit count inside the panel's window.
+    tap(at(UserList::cellPos(0)));
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Details && list()->page()->vButtons.size() > 3; }));
+    ticks(30);
+    tap(at({0.5, 0.9}));
+    ASSERT_TRUE(runUntil([this] { return list()->vStatsUsersInfos.has_value() && list()->page()->vButtons.size() > 3; }));
+    ticks(30);
+    tap(at({0.88, 0.29}));
+    std::shared_ptr<SlidePanel> panel;
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& c : list()->page()->children())
+            if (auto p = std::dynamic_pointer_cast<SlidePanel>(c)) panel = p;
+        return panel != nullptr;
+    }));
+    ticks(30);
+    const auto counts = labelsShowing(*panel, "1234");
+    ASSERT_EQ(counts.size(), 1u);
+    const Rect count = shownText(*counts[0]);
+    const Vec2 windowLeft = panel->localToGlobal({-panel->vSize.x / 2, 0});
+    EXPECT_GE(count.x, windowLeft.x);
+    EXPECT_GT(count.w, 0);
 }
 
 TEST_F(UserListTest, AFailedInsertIsSaidAndTheTypedNameKept)
