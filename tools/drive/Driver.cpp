@@ -19,6 +19,7 @@
 #include "Tools/Json.hpp"
 #include "Tools/Settings.hpp"
 #include "VYRA_Main.hpp"
+#include "bitmapkit/Toolz.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/Stage.hpp"
@@ -245,6 +246,8 @@ public:
             tap(x, y);
         } else if (cmd == "type") {
             rt.pushText(rest);
+        } else if (cmd == "type-bytes") {
+            typeBytes(rest);
         } else if (cmd == "enter") {
             rt.pushKey("Return");
         } else if (cmd == "testplayers") {
@@ -337,6 +340,24 @@ private:
         return screen == "MainMenuVYRA" || screen == "MenuDebug";
     }
 
+    /// type-bytes HEX: text input of exactly those bytes (two hex digits each, blanks
+    /// ignored), valid UTF-8 or not, as a broken input method might send them.
+    void typeBytes(const std::string& hex)
+    {
+        std::string bytes, digits;
+        for (char c : hex)
+            if (c != ' ') digits += c;
+        if (digits.empty() || digits.size() % 2) throw Failure("type-bytes needs pairs of hex digits");
+        for (size_t i = 0; i < digits.size(); i += 2) {
+            char* end = nullptr;
+            const std::string pair = digits.substr(i, 2);
+            const long v = std::strtol(pair.c_str(), &end, 16);
+            if (*end) throw Failure("not a hex byte: " + pair);
+            bytes += static_cast<char>(v);
+        }
+        vHost->runtime().pushText(bytes);
+    }
+
     static GameXXX* currentGame() { return dynamic_cast<GameXXX*>(VYRA_Main::vMain.get()); }
     std::string phase() { return plain(value("phase")); }
 
@@ -355,6 +376,9 @@ private:
             if (double(vHost->millis()) >= shown || exited()) throw Failure("no screen is shown");
             vHost->tick();
         }
+        // The game's own chances start from the script's seed, whatever the menus drew before,
+        // so a game plays the same for a seed however the road to it changes.
+        kit::Toolz::setSeed(double((vOpts.seed * 7919 + 17) % 233280));
         main->testGame(record, level, record->vVariant, skill0, skill1);
         const double end = double(vHost->millis()) + kGameLaunchLimit * 1000.0;
         while (!(currentGame() && phase() == "intro")) {
