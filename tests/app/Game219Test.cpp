@@ -217,7 +217,7 @@ TEST_F(Game219Test, AfterTheLastNumberNoDoorIsLookedUpNoTapScoresAndNoHintShows)
     EXPECT_EQ(race.hintDue(1000000, 2, 0), -1);
     for (int k = 1; k <= 11; ++k) EXPECT_EQ(race.tap(*race.doorPoint(0, k)).kind, Kind::None);
 
-    // The game: its frame steps still run once after the end, and the computer plays on.
+    // The game, in the frame in which the last number ends it: its frame steps still run once.
     link->h0 = 2;
     makeGame(3);
     link->h0 = 0;
@@ -226,7 +226,6 @@ TEST_F(Game219Test, AfterTheLastNumberNoDoorIsLookedUpNoTapScoresAndNoHintShows)
     for (int k = 1; k <= n; ++k) tapDoor(1, k);
     const int s0 = ui->getScore(0), s1 = ui->getScore(1);
     ui->vTime -= 20000;
-    game->vRunning = true; // as in the frame in which the interface ends the game
     game->onFrame(1.0 / 60);
     game->onFrameIA(1.0 / 60);
     for (int k = 1; k <= n; ++k) {

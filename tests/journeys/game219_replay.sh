@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Door calendar, seed 7: the bottom player's door 1 stands at (152, 425) of the field. One tap
+# Door calendar, seed 7: the bottom player's door 1 stands at (357, 647) of the field. One tap
 # on it takes the number: score 1:0. Played twice the same way the run ends in the same state
 # (the same hash); with that tap left out the hash differs.
 set -euo pipefail
@@ -26,9 +26,9 @@ EOF2
   [ -n "$hash" ] || { echo "no hash" >&2; exit 1; }
 }
 
-run "152 425" 1,0
+run "357 647" 1,0
 first=$hash
-run "152 425" 1,0
+run "357 647" 1,0
 [ "$first" = "$hash" ] || { echo "same script, different hash: $first $hash" >&2; exit 1; }
 run "" 0,0
 [ "$first" != "$hash" ] || { echo "the scoring tap left out left the hash as it was: $first" >&2; exit 1; }

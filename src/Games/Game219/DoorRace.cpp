@@ -17,7 +17,7 @@ std::optional<Vec2> DoorRace::doorPoint(int side, int number) const
 {
     if (number < 1 || number > doors()) return std::nullopt;
     const Vec2 p = vPoints[size_t(number - 1)];
-    if (side == 1) return Vec2{kFieldWidth - p.x, kFieldHeight - p.y};
+    if (side == 1) return Vec2{field::kWidth - p.x, field::kHeight - p.y};
     return p;
 }
 

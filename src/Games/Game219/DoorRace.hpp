@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "Games/Field.hpp"
 #include "platform/Geometry.hpp"
 
 namespace vyra::game219 {
@@ -20,8 +21,6 @@ public:
     /// A door's box around its point: the frame of the door art, outline included.
     static constexpr double kDoorHalfWidth = 42;
     static constexpr double kDoorHalfHeight = 50;
-    static constexpr double kFieldWidth = 610;
-    static constexpr double kFieldHeight = 960;
     /// Milliseconds between two hints of a side at handicap 1 (half that at handicap 2).
     static constexpr int64_t kHintMillis = 2000;
 

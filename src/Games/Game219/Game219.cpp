@@ -15,13 +15,13 @@
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 
-VYRA_REGISTER_GAME(219, vyra::game219::Game219);
+VYRA_REGISTER_GAME(219, vyra::game219::Game219, {.variant = 1, .iaEval = 4, .statId = "Zorur Ezarozad"});
 
 namespace vyra::game219 {
 
 namespace {
-constexpr double kFieldW = DoorRace::kFieldWidth;
-constexpr double kFieldH = DoorRace::kFieldHeight;
+constexpr double kFieldW = field::kWidth;
+constexpr double kFieldH = field::kHeight;
 constexpr int kAnimIdle = 2;
 // The burst of stars behind a found present.
 constexpr double kStarsPower = 0.1;
@@ -33,25 +33,19 @@ constexpr double kIAPrecision[4] = {0, 0.5, 0.25, 0};
 
 Game219::Game219() { vVersion = "1.0.0"; }
 
-std::shared_ptr<kit::mcToBitmapAS3> Game219::image(const std::string& key)
-{
-    auto it = Global::vImages.find(key);
-    return it == Global::vImages.end() ? nullptr : it->second;
-}
-
 int64_t Game219::now() const { return vInterface ? vInterface->getTimerPlayed() : 0; }
 
 // Set-up --------------------------------------------------------------------------------------
 
 void Game219::initGame()
 {
-    vRunning = false;
     vPhaseGame = false;
-    iaSetPrecision(kIAPrecision[vIA >= 1 && vIA <= 3 ? vIA : 0]);
+    const int level = iaLevel();
+    iaSetPrecision(kIAPrecision[level >= 1 && level <= 3 ? level : 0]);
 
     Library& library = Runtime::get().library();
     const int sets = std::max(1, layoutFrames(library));
-    vTileSet = 1 + std::min(sets - 1, int(std::floor(kit::Toolz::random() * sets)));
+    vTileSet = 1 + std::min(sets - 1, int(std::floor(Runtime::get().random().next() * sets)));
     vIATimer = vTileSet >= 3 ? kIAIntervalSlow : kIAIntervalQuick;
     vPace = DoorPace(vIATimer);
     vLayout = readLayout(library, vTileSet);
@@ -176,7 +170,7 @@ void Game219::showBubble(int side, const std::string& range)
 
 void Game219::onFrame(double)
 {
-    if (!vRunning || !vPhaseGame) return;
+    if (!isRunning() || !vPhaseGame) return;
     const int side = vRace.hintDue(now(), getHandicap(0), getHandicap(1));
     if (side < 0) return;
     vBCCaseList[size_t(side)][size_t(vRace.next() - 1)]->gotoAndPlay(std::string("pulse,pulse_end"));
@@ -215,10 +209,10 @@ void Game219::doorTaken(const DoorRace::Tap& tap)
     openTile(o, tap.number);
 
     if (auto at = vRace.doorPoint(s, tap.number); at && image("particle"))
-        kit::particleManager::getInstance().showParticles(*vGame, Point{at->x, at->y}, image("particle"), kStarsPower,
-                                                          s, true, true, true, false, kStarsSpeed);
+        kit::particleManager::getInstance().showParticles(*vGame, Point{at->x, at->y}, image("particle"),
+                                                          {.power = kStarsPower, .side = s, .speed = kStarsSpeed});
     vInterface->addScoreSide(s, 1);
-    if (s == 0 && vIA > 0) resetIATimers(vPace.interval(vRace.next()));
+    if (s == 0 && iaLevel() > 0) resetIATimers(vPace.interval(vRace.next()));
     vRace.restartHints(now());
     sfxGood();
 
@@ -249,11 +243,11 @@ void Game219::puppetReact(int side, bool good)
 
 // The computer ------------------------------------------------------------------------------
 
-void Game219::resetIATimers(int millis) { vPace.reset(millis, vIA, kit::Toolz::random(), now()); }
+void Game219::resetIATimers(int millis) { vPace.reset(millis, iaLevel(), Runtime::get().random().next(), now()); }
 
 void Game219::onFrameIA(double)
 {
-    if (!vRunning || !vPhaseGame || vRace.finished()) return;
+    if (!isRunning() || !vPhaseGame || vRace.finished()) return;
     if (!vPace.due(now())) return;
     const int next = vRace.next();
     resetIATimers(vPace.interval(next));
@@ -291,14 +285,13 @@ void Game219::addHashState(StateHash& hash) const
     hash.add(vPace.since());
 }
 
-void Game219::destroy()
+void Game219::onDestroy()
 {
     if (vGame) vGame->removeChildren();
     for (auto& list : vBCCaseList) list.clear();
     vSCases = {};
     vBCBubble = {};
     vPuppets = {};
-    GameXXX::destroy();
 }
 
 } // namespace vyra::game219

@@ -16,6 +16,7 @@
 
 #include "Games/Game219/DoorLayout.hpp"
 #include "Games/Game219/DoorRace.hpp"
+#include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
 
 namespace vyra::kit {
@@ -47,7 +48,7 @@ public:
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
     void onEndGame(int winner) override;
-    void destroy() override;
+    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
     // Steps -------------------------------------------------------------------------------
@@ -59,8 +60,6 @@ public:
     void openTile(int side, int number);
     /// The milliseconds played, as the interface counts them.
     int64_t now() const;
-
-    static std::shared_ptr<kit::mcToBitmapAS3> image(const std::string& key);
 
     // State -------------------------------------------------------------------------------
     int vTileSet = 1;
