@@ -186,6 +186,8 @@ TEST_F(Game219Test, TheLastNumberEndsTheRaceLevelTakesDrawAndAHandicappedSideWin
         EXPECT_FALSE(game->vBCCaseList[size_t(1 - side)][size_t(k - 1)]->part("mcPresent")->visible());
         if (k < n) {
             EXPECT_EQ(ui->getScore(0) + ui->getScore(1), k);
+            // Both bubbles show the number to look for now.
+            for (auto& bubble : game->vBCBubble) EXPECT_EQ(bubble->part("mcNumber")->currentFrame(), k + 1);
         }
     }
     EXPECT_EQ(ui->getScore(0), n);
