@@ -164,6 +164,16 @@ TEST_F(Game219Test, ATapGoesToTheFirstClosedDoorUnderItSideZeroFirstThenByNumber
     }
     EXPECT_EQ(wrong.next(), 1) << "a wrong door changes nothing";
     EXPECT_FALSE(wrong.isOpened(1, 3));
+
+    // Side 0's door 1 at (300, 470) and side 1's at (310, 490) share (305, 480): side 0 takes
+    // it, and a tap counts for the door's owner whoever made it.
+    DoorRace shared;
+    shared.reset({{300, 470}, {100, 200}});
+    tap = shared.tap({305, 480});
+    EXPECT_EQ(tap.side, 0);
+    EXPECT_EQ(tap.kind, Kind::Right);
+    tap = shared.tap({305, 480});
+    EXPECT_EQ(tap.kind, Kind::None) << "both doors of the number are open now";
 }
 
 TEST_F(Game219Test, TheLastNumberEndsTheRaceLevelTakesDrawAndAHandicappedSideWinsAtItsTarget)
