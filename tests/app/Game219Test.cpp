@@ -203,6 +203,8 @@ TEST_F(Game219Test, TheLastNumberEndsTheRaceLevelTakesDrawAndAHandicappedSideWin
     EXPECT_EQ(ui->getScore(0), n);
     EXPECT_EQ(ui->getScore(1), n);
     EXPECT_EQ(ui->getWinner(), -1);
+    // No number is left to show.
+    for (auto& bubble : game->vBCBubble) EXPECT_EQ(bubble->vCurrentAnim.value_or(""), "hide,hide_end");
 
     // Side 0 with a handicap of 1: its target is five numbers lower and it wins on reaching it.
     link->h0 = 1;

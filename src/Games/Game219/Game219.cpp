@@ -1,5 +1,6 @@
 #include "Games/Game219/Game219.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Games/Common/ArtTable.hpp"
@@ -22,13 +23,11 @@ namespace vyra::game219 {
 namespace {
 constexpr double kFieldW = field::kWidth;
 constexpr double kFieldH = field::kHeight;
-constexpr int kAnimIdle = 2;
 // The burst of stars behind a found present.
 constexpr double kStarsPower = 0.1;
 constexpr double kStarsSpeed = 0.5;
 // The computer's aim by level: up to 45, 15 and 0 units off on each axis.
 constexpr double kIAPrecision[4] = {0, 0.5, 0.25, 0};
-
 } // namespace
 
 Game219::Game219() { vVersion = "1.0.0"; }
@@ -115,7 +114,7 @@ void Game219::initGameGrafDone()
 
     for (int side = 0; side < 2; ++side) {
         auto& layer = *vSCases[size_t(side)];
-        auto puppet = ModeLink::get().puppet(side, kAnimIdle);
+        auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
         vPuppets[size_t(side)] = puppet;
         if (puppet) {
             placeAs(*puppet, vLayout.puppet);
@@ -193,7 +192,7 @@ void Game219::onEventDown(const MyTouch& touch)
 
 void Game219::openTile(int side, int number)
 {
-    const int s = side == 2 || side == 1 ? 1 : 0;
+    const int s = side == 1 ? 1 : 0;
     auto& list = vBCCaseList[size_t(s)];
     if (number < 1 || number > int(list.size())) return;
     auto& door = list[size_t(number - 1)];
@@ -215,6 +214,7 @@ void Game219::doorTaken(const DoorRace::Tap& tap)
     if (s == 0 && iaLevel() > 0) resetIATimers(vPace.interval(vRace.next()));
     vRace.restartHints(now());
     sfxGood();
+    showBubble(s, "pop,pop_end");
 
     if (tap.last) {
         // The leader by fraction of its target reaches it; level fractions both do, a draw.
@@ -223,10 +223,8 @@ void Game219::doorTaken(const DoorRace::Tap& tap)
             vInterface->setScoreSide(leader, vNBMaxTiles);
         else
             vInterface->setScore(vNBMaxTiles, vNBMaxTiles);
-        showBubble(s, "hide,hide_end");
         return;
     }
-    showBubble(s, "pop,pop_end");
     puppetReact(s, true);
     puppetReact(o, false);
 }

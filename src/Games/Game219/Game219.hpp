@@ -56,7 +56,8 @@ public:
     void initGameGrafDone();
     /// Restarts the computer's wait with an interval of `millis`.
     void resetIATimers(int millis = 2000);
-    /// Opens side `side`'s door with this number, empty, and moves that side on.
+    /// Opens the door of side 0 or 1 with this number, empty, and shows that side's bubble
+    /// the next number (or hides it when none is left).
     void openTile(int side, int number);
     /// The milliseconds played, as the interface counts them.
     int64_t now() const;
@@ -78,6 +79,7 @@ public:
 
 private:
     void placeAs(DisplayObject& o, const Placement& p) const;
+    /// The side's bubble shows the next number, playing `range`; hidden once none is left.
     void showBubble(int side, const std::string& range);
     void doorTaken(const DoorRace::Tap& tap);
     void puppetReact(int side, bool good);
