@@ -66,6 +66,7 @@ public:
     void popClip() override;
     Rect viewport() const override { return {0, 0, double(vW), double(vH)}; }
     bool bestQuality() const override { return false; }
+    bool skipsCovered() const override { return true; }
 
     /// Sends what is batched to the renderer.
     void flush();
