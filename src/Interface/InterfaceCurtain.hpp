@@ -125,6 +125,10 @@ protected:
 private:
     struct Side {
         int side = 0;
+        /// The still backdrop, one opaque picture: the blue sky, and the grey one of a side that lost.
+        std::shared_ptr<kit::bitmapClip> sky;
+        std::shared_ptr<kit::bitmapClip> skyLost;
+        /// What moves over it (clouds, sun, confetti, rain).
         std::shared_ptr<MovieClip> bg;
         std::shared_ptr<kit::bitmapClip> title;
         std::shared_ptr<DisplayObject> puppet;
@@ -148,6 +152,8 @@ private:
     void afterGame();
     void goReplay();
     void onFinalCovered();
+    /// Scales the result puppets so that none of them covers a button.
+    void fitResultPuppets();
     void addBanner(const std::string& key, int frame, int side, double inX, double driftX, double outX,
                    double inAt, double driftTime, double outAt, std::vector<std::shared_ptr<DisplayObject>>* list);
     std::shared_ptr<kit::bitmapClip> clipOf(const std::string& key) const;
