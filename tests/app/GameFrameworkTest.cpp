@@ -15,6 +15,7 @@
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
+#include "platform/display/Bitmap.hpp"
 #include "support/GameFixture.hpp"
 
 namespace vyra::test {
@@ -571,6 +572,49 @@ TEST_F(GameFrameworkTest, ScoreBarsAreStepsUpToTwelve)
     five->setScoreOther(1);
     EXPECT_FALSE(five->vArrowOther->visible()) << "stays hidden for the rest of the game";
     Global::destroyCache(art);
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(GameFrameworkTest, ScoreBarsShowTheScoreInBothLayouts)
+{
+    // Type 1: the field at the left edge, the score strip at the right. Type 2: bands above and
+    // below the field, here shrunk so that both fit on the screen.
+    struct Case {
+        int type;
+        Vec2 delta;
+        double scale;
+    };
+    for (const Case& c : {Case{1, {15, 0}, 1}, Case{2, {0, 40}, 960.0 / 1040}}) {
+        SCOPED_TRACE(c.type);
+        Global::vInterfaceSize.type = c.type;
+        Global::vScreenDelta = c.delta;
+        launch();
+        game->target0 = game->target1 = 100;
+        game->setScale(c.scale);
+        game->setY(c.delta.y * c.scale);
+        toRunning();
+        ticks(60);
+        auto* ui = static_cast<InterfaceCurtain*>(game->vInterface.get());
+        ASSERT_EQ(ui->layoutType(), c.type);
+        auto pixelAt = [&](const BitmapData& shot, double along) {
+            const ScoreBar& bar = *ui->vBarScore0;
+            Vec2 p = bar.localToGlobal({along * bar.vLength, 0});
+            return shot.getPixel32(int(p.x), int(p.y));
+        };
+        auto empty = runtime->screenshot();
+        ui->setScore(50, 0);
+        auto half = runtime->screenshot();
+        EXPECT_NE(pixelAt(*half, 0.25), pixelAt(*empty, 0.25)) << "the filled half shows";
+        EXPECT_EQ(pixelAt(*half, 0.75), pixelAt(*empty, 0.75)) << "the rest is still the track";
+        EXPECT_EQ(pixelAt(*half, 0.25), pixelAt(*half, 0.4)) << "one fill colour";
+        game->destroy();
+        game->removeFromParent();
+        game.reset();
+        ticks(2);
+    }
 }
 
 } // namespace vyra::test
