@@ -12,6 +12,8 @@
 #include "Global.hpp"
 #include "Interface/InterfaceCurtain.hpp"
 #include "Interface/ScoreBar.hpp"
+#include "Tools/MyPuppet.hpp"
+#include "Tools/VYRA_User.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
@@ -615,6 +617,102 @@ TEST_F(GameFrameworkTest, ScoreBarsShowTheScoreInBothLayouts)
         game.reset();
         ticks(2);
     }
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+namespace {
+/// A mode whose players wear real puppets (of the looks given).
+struct PuppetMode : FakeMode {
+    std::shared_ptr<DisplayObject> puppet(int side, int animation) const override
+    {
+        auto p = MyPuppet::create(looks[size_t(side & 1)], 0);
+        if (p) p->playAnim(animation);
+        return p;
+    }
+    std::array<int, 2> looks{0, 1};
+};
+} // namespace
+
+class ResultCurtainTest : public GameFixture<PuppetMode, ToyGame> {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        MyPuppet::Users users;
+        for (int p = 0; p < 8; ++p) {
+            auto u = std::make_shared<VYRA_User>(p + 1, "P");
+            u->setPuppetData(p, 0, "", "", "");
+            users.push_back(u);
+        }
+        bool done = false;
+        MyPuppet::prepareUsers(std::move(users), [&] { done = true; });
+        for (int i = 0; i < 6000 && !done; ++i) ticks(1);
+        ASSERT_TRUE(done);
+    }
+    void TearDown() override
+    {
+        GameFixture::TearDown();
+        MyPuppet::resetAll();
+    }
+};
+
+TEST_F(ResultCurtainTest, NoPuppetCoversAButton)
+{
+    // The layouts of 640x960 (type 1), 720x1280 and 1080x1920 (type 2), in design units.
+    struct Layout {
+        const char* size;
+        int type;
+        double resolution;
+        Vec2 delta;
+    };
+    const Layout layouts[] = {{"640x960", 1, 1, {15, 0}},
+                              {"720x1280", 2, 720.0 / 610, {0, (1280 - 960 * 720.0 / 610) / 2}},
+                              {"1080x1920", 2, 1080.0 / 610, {0, (1920 - 960 * 1080.0 / 610) / 2}}};
+    for (const Layout& l : layouts)
+        for (int pair = 0; pair < 4; ++pair) {
+            SCOPED_TRACE(std::string(l.size) + " puppets " + std::to_string(2 * pair));
+            Global::vInterfaceSize.type = l.type;
+            Global::vResolution = l.resolution;
+            Global::vScreenDelta = l.delta;
+            link->looks = {2 * pair, 2 * pair + 1};
+            game = std::make_shared<ToyGame>();
+            game->timer = 1;
+            stage().addChild(game);
+            game->doInitGame();
+            for (int i = 0; i < 600 && game->phase() != GameXXX::Phase::Intro; ++i) ticks(1);
+            for (int k = 0; k < 2; ++k) {
+                runtime->pushTouch(TouchPhase::Down, 1, 320, 300);
+                runtime->pumpEvents();
+                ticks(3);
+                runtime->pushTouch(TouchPhase::Up, 1, 320, 300);
+                runtime->pumpEvents();
+                ticks(60);
+            }
+            for (int i = 0; i < 1200 && game->phase() != GameXXX::Phase::Result; ++i) ticks(1);
+            ASSERT_EQ(game->phase(), GameXXX::Phase::Result);
+            auto* ui = static_cast<InterfaceCurtain*>(game->vInterface.get());
+            int puppets = 0;
+            // Through the poses: every sixth of a second for three seconds.
+            for (int t = 0; t < 18; ++t, ticks(10))
+                for (const auto& child : ui->vCurtain->children()) {
+                    auto p = std::dynamic_pointer_cast<MyPuppet>(child);
+                    if (!p || !p->visible()) continue;
+                    puppets += t == 0;
+                    const Rect pb = p->getBounds(ui->vCurtain.get());
+                    for (auto& b : {ui->vCurtainButtons.restart, ui->vCurtainButtons.quit}) {
+                        const Rect bb = b->getBounds(ui->vCurtain.get());
+                        EXPECT_TRUE(pb.intersected(bb).empty()) << "at tick " << 10 * t;
+                    }
+                }
+            EXPECT_EQ(puppets, 4);
+            game->destroy();
+            game->removeFromParent();
+            game.reset();
+            ticks(2);
+        }
 }
 
 } // namespace vyra::test
