@@ -177,6 +177,8 @@ void GameXXX::onGameReady()
 void GameXXX::showIntroCard()
 {
     vIntroShown = true;
+    // The game's pictures become textures while the card shows, not in the first frames of play.
+    kit::uploadPictures(Global::vImages);
     vInterface->onGameReady();
     vHandHelpShader = vInterface->getShadeWhole();
     if (vHandHelpShader) addChildAt(vHandHelpShader, size_t(std::max(0, childIndex(vInterface.get()))));

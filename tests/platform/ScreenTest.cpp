@@ -231,6 +231,32 @@ TEST_F(ScreenTest, WhatOpaquePicturesCoverWhollyIsLeftOut)
     EXPECT_EQ(countCovered(stage(), {0, 0, w, h}), belowCount);
 }
 
+TEST_F(ScreenTest, PicturesAskedForAheadAreTexturesBeforeTheirFirstDrawing)
+{
+    std::vector<std::shared_ptr<BitmapData>> pics;
+    for (int i = 0; i < 3; ++i) pics.push_back(std::make_shared<BitmapData>(1200, 1200, false, 0xff336699u));
+    runtime->draw();
+    runtime->prepareTextures({pics.begin(), pics.end()});
+    const uint64_t before = gpuUploadCount();
+    // A few megabytes a frame: not all in the first one, all within a few.
+    runtime->draw();
+    EXPECT_LT(gpuUploadCount(), before + 3);
+    for (int i = 0; i < 3; ++i) runtime->draw();
+    EXPECT_EQ(gpuUploadCount(), before + 3);
+    // Undrawn for longer than textures are kept, they are still there when first drawn.
+    for (int i = 0; i < 400; ++i) runtime->draw();
+    for (auto& p : pics) stage().addChild(make<Bitmap>(p));
+    runtime->draw();
+    EXPECT_EQ(gpuUploadCount(), before + 3);
+    // A picture that is gone leaves the list; a new list replaces the old one.
+    pics.pop_back();
+    stage().removeChildren();
+    auto fresh = std::make_shared<BitmapData>(64, 64, false, 0xff000000u);
+    runtime->prepareTextures({fresh});
+    runtime->draw();
+    EXPECT_EQ(gpuUploadCount(), before + 4);
+}
+
 TEST_F(ScreenTest, FrameTimesAreMeasured)
 {
     BitmapData floor(640, 960, false, 0xff336699u);

@@ -31,10 +31,12 @@ constexpr uint64_t kAnimatingFrames = 30;
 constexpr double kGrowthHeadroom = 1.5;
 /// Unused textures are dropped after this many frames.
 constexpr uint64_t kBitmapKeepFrames = 300;
+constexpr size_t kPrepareBytesPerFrame = size_t(8) << 20;
 constexpr uint64_t kRasterKeepFrames = 120;
 constexpr size_t kRastersPerOwner = 4;
 
 std::atomic<uint64_t> gRasters{0};
+std::atomic<uint64_t> gUploads{0};
 
 double gridScale(double s)
 {
@@ -89,6 +91,7 @@ struct TintKeyHash {
 
 SDL_Texture* upload(SDL_Renderer* r, const BitmapData& bd)
 {
+    ++gUploads;
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bd.width(), bd.height());
     if (t) SDL_UpdateTexture(t, nullptr, bd.data(), bd.width() * 4);
     return t;
@@ -138,6 +141,25 @@ struct GpuCache::Impl {
     };
     std::vector<Target> targets;
     SDL_Texture* white = nullptr; ///< one opaque white pixel, for plain shapes
+    std::vector<std::weak_ptr<const BitmapData>> prepared;
+
+    /// Makes the textures of listed pictures, up to a budget, and keeps the listed ones.
+    void prepareSome()
+    {
+        size_t budget = kPrepareBytesPerFrame;
+        std::erase_if(prepared, [](const auto& w) { return w.expired(); });
+        for (const auto& w : prepared) {
+            auto bd = w.lock();
+            auto it = bitmaps.find(bd->id());
+            if (it != bitmaps.end() && it->second.tex && it->second.version == bd->version()) {
+                it->second.lastUsed = frame;
+                continue;
+            }
+            if (budget == 0) continue;
+            budget -= std::min(budget, bd->byteSize());
+            bitmapTexture(*bd, {});
+        }
+    }
 
     explicit Impl(SDL_Renderer* renderer) : r(renderer)
     {
@@ -409,10 +431,26 @@ struct GpuCache::Impl {
 };
 
 uint64_t gpuRasterCount() { return gRasters.load(); }
+uint64_t gpuUploadCount() { return gUploads.load(); }
 
 GpuCache::GpuCache(SDL_Renderer* r) : vImpl(std::make_unique<Impl>(r)) {}
 GpuCache::~GpuCache() = default;
-void GpuCache::beginFrame() { ++vImpl->frame; }
+void GpuCache::beginFrame()
+{
+    ++vImpl->frame;
+    if (!vImpl->prepared.empty()) vImpl->prepareSome();
+}
+void GpuCache::prepare(std::vector<std::weak_ptr<const BitmapData>> pictures) { vImpl->prepared = std::move(pictures); }
+size_t GpuCache::preparedCount() const
+{
+    size_t n = 0;
+    for (const auto& w : vImpl->prepared)
+        if (auto bd = w.lock()) {
+            auto it = vImpl->bitmaps.find(bd->id());
+            n += it != vImpl->bitmaps.end() && it->second.tex && it->second.version == bd->version();
+        }
+    return n;
+}
 void GpuCache::endFrame() { vImpl->prune(); }
 void GpuCache::clear() { vImpl->clear(); }
 uint64_t GpuCache::rasterCount() const { return vImpl->rasters; }

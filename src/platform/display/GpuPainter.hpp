@@ -30,6 +30,12 @@ public:
     /// Starts a frame; caches then drop what belongs to dead pictures or went unused.
     void beginFrame();
     void endFrame();
+    /// Pictures to have as textures before they are first drawn: made at the start of the
+    /// frames that follow, a few megabytes a frame, and kept while the pictures live (however
+    /// long they go undrawn). Replaces the list given before.
+    void prepare(std::vector<std::weak_ptr<const BitmapData>> pictures);
+    /// How many of the listed pictures have their texture.
+    size_t preparedCount() const;
     /// Drops every texture (the renderer is going away or was reset).
     void clear();
     /// Texture count, for tests and figures.
@@ -46,6 +52,8 @@ private:
 
 /// How many times vector art or text has been rasterised for the screen, in the whole process.
 uint64_t gpuRasterCount();
+/// How many pictures have been made into textures, in the whole process.
+uint64_t gpuUploadCount();
 
 class GpuPainter : public Painter {
 public:
