@@ -37,6 +37,7 @@ constexpr size_t kRastersPerOwner = 4;
 
 std::atomic<uint64_t> gRasters{0};
 std::atomic<uint64_t> gUploads{0};
+std::atomic<uint64_t> gPixels{0};
 
 double gridScale(double s)
 {
@@ -432,6 +433,7 @@ struct GpuCache::Impl {
 
 uint64_t gpuRasterCount() { return gRasters.load(); }
 uint64_t gpuUploadCount() { return gUploads.load(); }
+uint64_t gpuDrawnPixels() { return gPixels.load(); }
 
 GpuCache::GpuCache(SDL_Renderer* r) : vImpl(std::make_unique<Impl>(r)) {}
 GpuCache::~GpuCache() = default;
@@ -577,6 +579,9 @@ struct GpuPainter::State {
         if (area.w <= 0 || area.h <= 0 || x1 <= area.x || y1 <= area.y || x0 >= area.x + area.w ||
             y0 >= area.y + area.h)
             return;
+        const double cw = std::min(x1, double(area.x + area.w)) - std::max(x0, double(area.x));
+        const double ch = std::min(y1, double(area.y + area.h)) - std::max(y0, double(area.y));
+        gPixels += uint64_t(std::max(0.0, cw) * std::max(0.0, ch));
         if (tex != bTex || blend != bBlend || scale != bScale) {
             flush();
             bTex = tex;

@@ -54,6 +54,9 @@ private:
 uint64_t gpuRasterCount();
 /// How many pictures have been made into textures, in the whole process.
 uint64_t gpuUploadCount();
+/// The area of everything drawn (each quad's box within its clip and layer), in pixels, in the
+/// whole process: divided by the screen's area, how many screens a frame covers.
+uint64_t gpuDrawnPixels();
 
 class GpuPainter : public Painter {
 public:

@@ -156,9 +156,21 @@ void gatherOcclusion(Occlusion& occ, const DisplayObject& o, const Matrix& paren
             if (*it) gatherOcclusion(occ, **it, m, ct, false, inner, innerNoCover);
         return;
     }
-    if (!occ.cover.empty() && covered(o.drawnBounds(), 0)) {
-        occ.hidden.insert(&o);
-        return;
+    if (!occ.cover.empty()) {
+        // A picture laid straight fills exactly the pixels whose centres it covers; anything
+        // else may reach a little further.
+        bool hide;
+        if (dynamic_cast<const Bitmap*>(&o) && axisAligned(m)) {
+            Rect px = filledPixels(m.mapRect(o.localBounds())).intersected(occ.view);
+            if (clip) px = px.intersected(touchedPixels(*clip));
+            hide = coveredBy(px, occ.cover);
+        } else {
+            hide = covered(o.drawnBounds(), 0);
+        }
+        if (hide) {
+            occ.hidden.insert(&o);
+            return;
+        }
     }
     if (noCover) return;
     if (auto area = opaqueArea(o, m, ct)) {
