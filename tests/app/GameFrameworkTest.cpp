@@ -18,6 +18,8 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
+#include "platform/display/GpuPainter.hpp"
+#include "platform/display/Painter.hpp"
 #include "support/GameFixture.hpp"
 
 namespace vyra::test {
@@ -713,6 +715,33 @@ TEST_F(ResultCurtainTest, NoPuppetCoversAButton)
             game.reset();
             ticks(2);
         }
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(GameFrameworkTest, TheClosedCurtainHidesTheGameBelowIt)
+{
+    launch();
+    toRunning();
+    // A field of full-screen layers, as a game might have.
+    for (int i = 0; i < 3; ++i)
+        game->piece->addChild(make<Bitmap>(std::make_shared<BitmapData>(610, 960, i == 0 ? false : true, 0xff3a6ea5u)));
+    const double screen = double(stage().stageWidth()) * stage().stageHeight();
+    auto screensDrawn = [&] {
+        const uint64_t before = gpuDrawnPixels();
+        runtime->draw();
+        return double(gpuDrawnPixels() - before) / screen;
+    };
+    const double inPlay = screensDrawn();
+    EXPECT_GT(inPlay, 2.5);
+    game->onBackButton();
+    seconds(0.5);
+    ASSERT_EQ(game->phase(), GameXXX::Phase::Paused);
+    // Only the curtain: its two skies, strips, rail, cards, buttons and clouds.
+    EXPECT_LT(screensDrawn(), 2.0);
+    EXPECT_GE(countCovered(stage(), {0, 0, double(stage().stageWidth()), double(stage().stageHeight())}), 3);
 }
 
 } // namespace vyra::test
