@@ -229,6 +229,17 @@ TEST_F(ScreenTest, WhatOpaquePicturesCoverWhollyIsLeftOut)
         }
     }
     EXPECT_EQ(countCovered(stage(), {0, 0, w, h}), belowCount);
+
+    // Covered for longer than unused textures are kept, the pictures, shapes and text below
+    // show again at once.
+    glow->removeFromParent();
+    for (int i = 0; i < 400; ++i) runtime->draw();
+    const uint64_t uploads = gpuUploadCount(), rasters = gpuRasterCount();
+    top->setVisible(false);
+    bottom->setVisible(false);
+    runtime->draw();
+    EXPECT_EQ(gpuUploadCount(), uploads);
+    EXPECT_EQ(gpuRasterCount(), rasters);
 }
 
 TEST_F(ScreenTest, PicturesAskedForAheadAreTexturesBeforeTheirFirstDrawing)

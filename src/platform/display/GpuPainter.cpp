@@ -739,6 +739,27 @@ namespace {
 double shownScale(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 } // namespace
 
+void GpuPainter::keepCovered(const DisplayObject& o)
+{
+    auto& c = vS->c;
+    auto keepOwner = [&](auto& owners, const auto& key) {
+        auto it = owners.find(key);
+        if (it == owners.end()) return;
+        for (auto& ra : it->second.rasters) ra.lastUsed = c.frame;
+    };
+    keepOwner(c.filtered, static_cast<const void*>(&o));
+    if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+        if (b->bitmapData()) {
+            auto it = c.bitmaps.find(b->bitmapData()->id());
+            if (it != c.bitmaps.end()) it->second.lastUsed = c.frame;
+        }
+    } else if (auto* s = dynamic_cast<const Shape*>(&o)) {
+        if (s->art()) keepOwner(c.vectors, s->art()->id());
+    } else if (auto* t = dynamic_cast<const TextField*>(&o)) {
+        keepOwner(c.texts, static_cast<const void*>(t));
+    }
+}
+
 void GpuPainter::drawVector(const VectorArt& art, const Matrix& m, const ColorTransform& ct, BlendMode blend)
 {
     if (!m.invertible() || !vS->visible(art.bounds(), m)) return;

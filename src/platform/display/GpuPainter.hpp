@@ -78,6 +78,7 @@ public:
     Rect viewport() const override { return {0, 0, double(vW), double(vH)}; }
     bool bestQuality() const override { return false; }
     bool skipsCovered() const override { return true; }
+    void keepCovered(const DisplayObject& o) override;
 
     /// Sends what is batched to the renderer.
     void flush();

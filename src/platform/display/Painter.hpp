@@ -51,6 +51,9 @@ public:
     /// fill a pixel by its centre, as the screen does, can; those that blend partly covered
     /// edge pixels cannot.
     virtual bool skipsCovered() const { return false; }
+    /// Told of an object left out as covered: a painter that keeps what it draws from frame to
+    /// frame keeps that object's too, so that it shows again at no cost when uncovered.
+    virtual void keepCovered(const DisplayObject& o) {}
 };
 
 /// Draws `root` and everything below it. `base` maps the root's parent space to pixels.

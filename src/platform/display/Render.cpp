@@ -193,7 +193,10 @@ void paintNode(Painter& painter, const DisplayObject& o, const Matrix& parentM, 
                bool isRoot, bool asSource)
 {
     if (!isRoot && (!o.visible() || o.isMask())) return;
-    if (isHidden(o)) return;
+    if (isHidden(o)) {
+        painter.keepCovered(o);
+        return;
+    }
     Matrix m = asSource ? parentM : parentM * o.matrix();
     if (!m.invertible()) return;
     ColorTransform ct = asSource ? parentCt : parentCt * ownColor(o);
