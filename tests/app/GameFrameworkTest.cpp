@@ -18,6 +18,7 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
+#include "platform/display/MovieClip.hpp"
 #include "platform/display/GpuPainter.hpp"
 #include "platform/display/Painter.hpp"
 #include "support/GameFixture.hpp"
@@ -742,6 +743,40 @@ TEST_F(GameFrameworkTest, TheClosedCurtainHidesTheGameBelowIt)
     // Only the curtain: its two skies, strips, rail, cards, buttons and clouds.
     EXPECT_LT(screensDrawn(), 2.0);
     EXPECT_GE(countCovered(stage(), {0, 0, double(stage().stageWidth()), double(stage().stageHeight())}), 3);
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(GameFrameworkTest, TheLosingSideComesInOnceThenLoops)
+{
+    auto bg = runtime->library().create("CurtainSideBG");
+    ASSERT_TRUE(bg);
+    const int loop = bg->frameOfLabel("lose_loop");
+    ASSERT_GT(loop, bg->frameOfLabel("lose"));
+    bg->gotoAndPlay("lose");
+    int lowest = bg->frameOfLabel("lose_end");
+    for (int i = 0; i < 120; ++i) {
+        bg->advanceTimeline();
+        if (i > loop - bg->frameOfLabel("lose")) lowest = std::min(lowest, bg->currentFrame());
+    }
+    EXPECT_EQ(lowest, loop) << "each lap starts at the loop, not where the rain cloud comes in";
+
+    // The grey sky of a losing side fades in once and then stays.
+    launch();
+    game->timer = 1;
+    toRunning();
+    ASSERT_TRUE(until(GameXXX::Phase::Result, 10));
+    seconds(3);
+    auto* ui = static_cast<InterfaceCurtain*>(game->vInterface.get());
+    int greyShown = 0;
+    for (const auto& child : ui->vCurtain->children())
+        if (auto b = std::dynamic_pointer_cast<kit::bitmapClip>(child); b && b->visible() && b->currentFrame() == 2) {
+            ++greyShown;
+            EXPECT_DOUBLE_EQ(b->alpha(), 1);
+        }
+    EXPECT_EQ(greyShown, 2) << "a draw: both sides lost";
 }
 
 } // namespace vyra::test
