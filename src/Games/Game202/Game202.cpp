@@ -182,7 +182,7 @@ void Game202::initGameGrafDone()
     for (int side = 0; side < 2; ++side) {
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
         vPuppets[size_t(side)] = puppet;
-        auto avatar = hamster(side)->part("mcAvatar");
+        auto avatar = hamsterClip(side)->part("mcAvatar");
         if (!puppet || !avatar) continue;
         puppet->setScale(kPuppetScale);
         puppet->setRotation(kPuppetTurn);
@@ -268,7 +268,7 @@ void Game202::onClickButton(int button)
     if (auto bt = this->button(side, k)) bt->gotoAndPlay(std::string("press"));
     burst(side, k, "particle_win" + std::to_string(k));
 
-    auto clip = hamster(side);
+    auto clip = hamsterClip(side);
     int& pos = side == 0 ? vPosP1 : vPosP2;
     double& angle = side == 0 ? vAngleP1 : vAngleP2;
     bool& moving = side == 0 ? vStartAnim1 : vStartAnim2;
@@ -300,7 +300,7 @@ void Game202::burst(int side, int color, const std::string& key)
 void Game202::stopAnim(int side)
 {
     (side == 0 ? vStartAnim1 : vStartAnim2) = false;
-    if (auto clip = hamster(side)) clip->gotoAndPlay(std::string("wait,wait_end,loop"));
+    if (auto clip = hamsterClip(side)) clip->gotoAndPlay(std::string("wait,wait_end,loop"));
 }
 
 void Game202::activeButtons(int side)
@@ -313,8 +313,8 @@ void Game202::activeButtons(int side)
 
 bool Game202::bites(int side) const
 {
-    auto biter = hamster(side);
-    auto prey = hamster(1 - side);
+    auto biter = hamsterClip(side);
+    auto prey = hamsterClip(1 - side);
     auto hit = biter ? biter->part("mcHit") : nullptr;
     auto body = prey ? prey->part("mcBody") : nullptr;
     if (!hit || !body) return false;
@@ -349,8 +349,8 @@ void Game202::catchBy(int side)
 {
     stopPlay();
     vGameOver = true;
-    auto winner = hamster(side);
-    auto loser = hamster(1 - side);
+    auto winner = hamsterClip(side);
+    auto loser = hamsterClip(1 - side);
     vSWheel->setChildIndex(winner.get(), vSWheel->numChildren() - 1);
     vInterface->setScore(side == 0 ? kTarget : 0, side == 0 ? 0 : kTarget);
     sfxPlay("g202_sfx_bite");

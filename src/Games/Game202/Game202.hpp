@@ -89,6 +89,8 @@ public:
     bool bites(int side) const;
     /// The hand-help point of a side: just above its target colour's button.
     Vec2 getPos(int side) const;
+    /// The hamster of a side.
+    std::shared_ptr<kit::bitmapClip> hamsterClip(int side) const { return side == 0 ? vBCP1 : vBCP2; }
     /// The colour that a portion shows.
     int colorOf(int portion) const;
 
@@ -124,7 +126,6 @@ public:
     int vLastArrival = -1;
 
 private:
-    std::shared_ptr<kit::bitmapClip> hamster(int side) const { return side == 0 ? vBCP1 : vBCP2; }
     std::shared_ptr<kit::bitmapClip> button(int side, int color) const;
     /// Shows a portion's plain or marked frame.
     void markPortion(int portion, bool marked);
