@@ -193,14 +193,14 @@ TEST_F(Game202Test, AWrongPressLocksTheSideForLessTimeWithAHandicapAndLockedPres
         start();
         EXPECT_EQ(game->target(0), 3 - c.h0);
         press(0, wrong(0));
-        EXPECT_TRUE(game->vLocked[0]);
+        EXPECT_TRUE(game->vTweenP1);
         EXPECT_EQ(game->vBCGame->part("mcBoutons1")->part("mcBT2")->currentFrame(), 10) << "not shown inactive";
         press(0, right(0));
         EXPECT_EQ(game->vPosP1, 4) << "a locked side moved";
         seconds(c.lock - 0.05);
-        EXPECT_TRUE(game->vLocked[0]) << "handicap " << c.h0;
+        EXPECT_TRUE(game->vTweenP1) << "handicap " << c.h0;
         seconds(0.1);
-        EXPECT_FALSE(game->vLocked[0]) << "handicap " << c.h0;
+        EXPECT_FALSE(game->vTweenP1) << "handicap " << c.h0;
         EXPECT_EQ(game->vBCGame->part("mcBoutons1")->part("mcBT2")->currentFrame(), 1);
         // With the handicap a right press runs 1 + h portions.
         press(0, right(0));
@@ -394,7 +394,7 @@ TEST_F(Game202Test, TheComputerRunsOnItsOwnButtonsAndNeverErrsAtLevel3)
         EXPECT_EQ(game->vPosP1, 4) << "the computer moved the human's hamster";
         if (level == 3) {
             EXPECT_FALSE(erred) << "level 3 chose a random colour";
-            EXPECT_FALSE(game->vLocked[1]);
+            EXPECT_FALSE(game->vTweenP2);
         }
     }
 }

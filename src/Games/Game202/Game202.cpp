@@ -141,7 +141,7 @@ void Game202::initGameGrafDone()
     vPosP2 = kStartPos1;
     vAngleP1 = 90;
     vAngleP2 = -90;
-    vLocked = {false, false};
+    vTweenP1 = vTweenP2 = false;
     vStartAnim1 = vStartAnim2 = false;
     vGameOver = false;
     vIALastError = false;
@@ -248,14 +248,14 @@ void Game202::onClickButton(int button)
     const int k = button - side * kColors;
     const int t = target(side);
     if (side == 0 && t == kStartPos0) ++vNBTurns;
-    if (vLocked[size_t(side)]) return;
+    if (locked(side)) return;
 
     if (colorOf(t) != k) {
         sfxBad();
         for (int c = 1; c <= kColors; ++c)
             if (auto bt = this->button(side, c)) bt->gotoAndStop(std::string("inactive"));
         burst(side, k, "particle_lose");
-        vLocked[size_t(side)] = true;
+        locked(side) = true;
         const double lock = kLockSeconds - kLockHandicapStep * vHandicapList[size_t(side)];
         tweens().delayedCall(vPlayScope, lock, [this, side] { activeButtons(side); });
         return;
@@ -308,7 +308,7 @@ void Game202::activeButtons(int side)
     if (!vRunning) return;
     for (int c = 1; c <= kColors; ++c)
         if (auto bt = button(side, c)) bt->gotoAndStop(std::string("normal"));
-    vLocked[size_t(side)] = false;
+    locked(side) = false;
 }
 
 bool Game202::bites(int side) const
@@ -371,7 +371,7 @@ void Game202::stopPlay()
 
 void Game202::onFrameIA(double)
 {
-    if (!iaCanPlay || vLocked[1] || vGameOver) return;
+    if (!iaCanPlay || vTweenP2 || vGameOver) return;
     int c = colorOf(vPosP2 - 1);
     const double errorChance = vIA == 1 ? 0.2 : vIA == 2 ? 0.1 : 0;
     if (vIALastError) {
@@ -409,7 +409,8 @@ void Game202::addHashState(StateHash& hash) const
     hash.add(vAngleP1);
     hash.add(vAngleP2);
     for (int c : vColorList1) hash.add(c);
-    for (bool l : vLocked) hash.add(l);
+    hash.add(vTweenP1);
+    hash.add(vTweenP2);
     hash.add(vStartAnim1);
     hash.add(vStartAnim2);
     hash.add(vGameOver);

@@ -89,6 +89,9 @@ public:
     bool bites(int side) const;
     /// The hand-help point of a side: just above its target colour's button.
     Vec2 getPos(int side) const;
+    /// Whether a side is locked after a wrong press.
+    bool& locked(int side) { return side == 0 ? vTweenP1 : vTweenP2; }
+    bool locked(int side) const { return side == 0 ? vTweenP1 : vTweenP2; }
     /// The hamster of a side.
     std::shared_ptr<kit::bitmapClip> hamsterClip(int side) const { return side == 0 ? vBCP1 : vBCP2; }
     /// The colour that a portion shows.
@@ -114,8 +117,9 @@ public:
     double vAngleP2 = -90;
     ColorList vColorList1{};
     std::array<int, 2> vHandicapList{0, 0};
-    /// A side's buttons are locked until its pending unlock runs.
-    std::array<bool, 2> vLocked{false, false};
+    /// A side's wrong-press lock is pending: its buttons do nothing until it ends.
+    bool vTweenP1 = false;
+    bool vTweenP2 = false;
     bool vStartAnim1 = false;
     bool vStartAnim2 = false;
     bool vGameOver = false;
