@@ -374,15 +374,25 @@ TEST_F(Game202Test, AMinuteWithoutPressesIsADraw)
     EXPECT_EQ(game->endResult()->score0, 8);
 }
 
-TEST_F(Game202Test, TheComputerRunsOnItsOwnButtonsAndNeverErrsAtLevel3)
+TEST_F(Game202Test, TheComputerRunsOnItsOwnButtonsAtTheLevelsPaceAndNeverErrsAtLevel3)
 {
+    // The seconds between two steps of the computer's hamster, on a fixed seed: a tap and the
+    // level's wait, times its speed (level 1: 0.4 to 1.15 s, 2: 0.375 to 0.75 s, 3: 0.2 to
+    // 0.55 s), and a lock of a second after a wrong colour.
+    struct Band {
+        double least, most;
+    };
+    const Band bands[] = {{0, 0}, {0.4, 2.2}, {0.37, 1.8}, {0.2, 0.6}};
+    double pace[4] = {0, 0, 0, 0};
     for (int level = 1; level <= 3; ++level) {
+        kit::Toolz::setSeed(202);
         makeGame(level);
         start();
         int lastPos = game->vPosP2;
         int moves = 0;
         bool erred = false;
-        for (int i = 0; i < 60 * 8 && !game->vGameOver; ++i) {
+        int ticksRun = 0;
+        for (; ticksRun < 60 * 20 && moves < 6 && !game->vGameOver; ++ticksRun) {
             ticks();
             erred = erred || game->vIALastError;
             if (game->vPosP2 != lastPos) {
@@ -390,13 +400,29 @@ TEST_F(Game202Test, TheComputerRunsOnItsOwnButtonsAndNeverErrsAtLevel3)
                 lastPos = game->vPosP2;
             }
         }
-        EXPECT_GT(moves, 3) << "level " << level;
+        ASSERT_EQ(moves, 6) << "level " << level;
+        pace[level] = ticksRun / 60.0 / moves;
+        EXPECT_GE(pace[level], bands[level].least) << "level " << level;
+        EXPECT_LE(pace[level], bands[level].most) << "level " << level;
         EXPECT_EQ(game->vPosP1, 4) << "the computer moved the human's hamster";
         if (level == 3) {
             EXPECT_FALSE(erred) << "level 3 chose a random colour";
             EXPECT_FALSE(game->vTweenP2);
         }
     }
+    EXPECT_GT(pace[1], pace[3]);
+}
+
+TEST_F(Game202Test, TheReplayHashFollowsTheRulesStateBesideThePictures)
+{
+    makeGame();
+    start();
+    const std::string before = game->stateHash();
+    game->vNBTurns += 1;
+    const std::string laps = game->stateHash();
+    EXPECT_NE(laps, before);
+    game->vTweenP2 = true;
+    EXPECT_NE(game->stateHash(), laps);
 }
 
 } // namespace
