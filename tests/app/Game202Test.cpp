@@ -368,7 +368,7 @@ TEST_F(Game202Test, AMinuteWithoutPressesIsADraw)
     makeGame();
     start();
     seconds(61);
-    EXPECT_TRUE(game->isGameOver);
+    EXPECT_TRUE(game->isGameOver());
     ASSERT_TRUE(game->endResult());
     EXPECT_EQ(game->endResult()->winner, -1);
     EXPECT_EQ(game->endResult()->score0, 8);

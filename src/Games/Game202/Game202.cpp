@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Games/Common/ArtTable.hpp"
-#include "Games/Common/EndPoses.hpp"
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
@@ -19,7 +18,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(202, vyra::game202::Game202);
+VYRA_REGISTER_GAME(202, vyra::game202::Game202, {.variant = 3, .iaEval = 6, .statId = "Rivuzideda"});
 
 namespace vyra::game202 {
 
@@ -37,13 +36,15 @@ constexpr double kLockHandicapStep = 0.25;
 
 double platformRandom() { return Runtime::get().random().next(); }
 
-std::shared_ptr<kit::mcToBitmapAS3> image(const std::string& key)
-{
-    auto it = Global::vImages.find(key);
-    return it == Global::vImages.end() ? nullptr : it->second;
-}
-
 int drawColor(const std::function<double()>& random) { return int(1 + Game202::kColors * random()); }
+
+/// The winner's puppet wins, the other loses; both lose in a draw.
+void endPoses(const std::array<std::shared_ptr<DisplayObject>, 2>& puppets, int winner)
+{
+    for (int side = 0; side < 2; ++side)
+        if (const auto& p = puppets[size_t(side)])
+            ModeLink::get().playPuppet(*p, winner == side ? MyPuppet::ANIM_WIN : MyPuppet::ANIM_LOSE);
+}
 } // namespace
 
 Game202::Game202() { vVersion = "0.2.0"; }
@@ -105,12 +106,11 @@ int Game202::colorOf(int portion) const
 
 void Game202::initGame()
 {
-    vRunning = false;
     vInterface->setTimer(kGameSeconds);
     vInterface->setScoreMax(kTarget, kTarget);
     vInterface->setScore(kPortions / 2, kPortions / 2);
     vNBTurns = 0;
-    iaSetSpeed(vIA == 1 ? 0.5 : vIA == 2 ? 0.75 : 1);
+    iaSetSpeed(iaLevel() == 1 ? 0.5 : iaLevel() == 2 ? 0.75 : 1);
     iaSetPrecision(0.5);
     initGameGraf();
 }
@@ -236,13 +236,13 @@ void Game202::onStartGame()
 
 void Game202::onEventDown(const MyTouch& touch)
 {
-    if (!vRunning) return;
+    if (!isRunning()) return;
     if (const int b = buttonAt(touch.x, touch.y)) onClickButton(b);
 }
 
 void Game202::onClickButton(int button)
 {
-    if (!vRunning || vGameOver || vInterface->vScoreMaxReached) return;
+    if (!isRunning() || vGameOver || vInterface->vScoreMaxReached) return;
     const int side = button > kColors ? 1 : 0;
     const int other = 1 - side;
     const int k = button - side * kColors;
@@ -293,8 +293,8 @@ void Game202::burst(int side, int color, const std::string& key)
     if (!bt || !picture) return;
     const Vec2 at = vGame->globalToLocal(bt->localToGlobal({0, 0}));
     const bool fast = key != "particle_lose";
-    kit::particleManager::getInstance().showParticles(*vGame, Point{at.x, at.y}, picture, kBurstPower, side, fast, true,
-                                                      true, false);
+    kit::particleManager::getInstance().showParticles(*vGame, Point{at.x, at.y}, picture,
+                                                      {.power = kBurstPower, .side = side, .fast = fast});
 }
 
 void Game202::stopAnim(int side)
@@ -305,7 +305,7 @@ void Game202::stopAnim(int side)
 
 void Game202::activeButtons(int side)
 {
-    if (!vRunning) return;
+    if (!isRunning()) return;
     for (int c = 1; c <= kColors; ++c)
         if (auto bt = button(side, c)) bt->gotoAndStop(std::string("normal"));
     locked(side) = false;
@@ -324,7 +324,7 @@ bool Game202::bites(int side) const
 
 void Game202::onFrame(double)
 {
-    if (!vRunning || vGameOver) return;
+    if (!isRunning() || vGameOver) return;
 
     // 1. The catch: a bite, side 0 first; else two hamsters standing on one portion, where the
     //    one that arrived last has caught the other.
@@ -357,7 +357,7 @@ void Game202::catchBy(int side)
     winner->gotoAndPlay(std::string("catch,catch_end,loop"), [this] { onGameOver(); });
     loser->setRotation(winner->rotation());
     loser->gotoAndPlay(std::string("lose,lose_end,loop"));
-    playEndPoses(vPuppets[0], vPuppets[1], side);
+    endPoses(vPuppets, side);
 }
 
 void Game202::stopPlay()
@@ -371,9 +371,9 @@ void Game202::stopPlay()
 
 void Game202::onFrameIA(double)
 {
-    if (!iaCanPlay || vTweenP2 || vGameOver) return;
+    if (!iaCanPlay() || vTweenP2 || vGameOver) return;
     int c = colorOf(vPosP2 - 1);
-    const double errorChance = vIA == 1 ? 0.2 : vIA == 2 ? 0.1 : 0;
+    const double errorChance = iaLevel() == 1 ? 0.2 : iaLevel() == 2 ? 0.1 : 0;
     if (vIALastError) {
         vIALastError = false;
     } else if (kit::Toolz::random() < errorChance) {
@@ -384,22 +384,17 @@ void Game202::onFrameIA(double)
     auto bt = button(1, c);
     if (!row || !bt) return;
     const Vec2 aim = vGame->globalToLocal(row->localToGlobal({bt->x(), bt->y() - kIALift}));
-    iaDoTap(aim.x, aim.y, 0.1 * (4 - vIA));
+    iaDoTap(aim.x, aim.y, 0.1 * (4 - iaLevel()));
 }
 
 // The end -----------------------------------------------------------------------------------
 
-void Game202::onTimeout()
-{
-    vRunning = false;
-    stopPlay();
-    GameXXX::onTimeout();
-}
+void Game202::onTimeUp() { stopPlay(); }
 
 void Game202::onEndGame(int winner)
 {
     if (winner == 0 && vNBTurns >= kAchieveLaps) submitAchieve();
-    playEndPoses(vPuppets[0], vPuppets[1], winner);
+    endPoses(vPuppets, winner);
 }
 
 void Game202::addHashState(StateHash& hash) const
@@ -420,7 +415,7 @@ void Game202::addHashState(StateHash& hash) const
     hash.add(vLastArrival);
 }
 
-void Game202::destroy()
+void Game202::onDestroy()
 {
     stopPlay();
     for (auto& p : vPortionsTab) p.reset();
@@ -433,7 +428,6 @@ void Game202::destroy()
     vBCP1.reset();
     vBCP2.reset();
     vPuppets = {};
-    GameXXX::destroy();
 }
 
 } // namespace vyra::game202

@@ -30,8 +30,8 @@ namespace vyra::game202 {
 
 class Game202 final : public GameXXX {
 public:
-    static constexpr double kWidth = 610;
-    static constexpr double kHeight = 960;
+    static constexpr double kWidth = field::kWidth;
+    static constexpr double kHeight = field::kHeight;
     /// The wheel turns about the field's centre.
     static constexpr double kCenterX = kWidth / 2;
     static constexpr double kCenterY = kHeight / 2;
@@ -59,16 +59,16 @@ public:
 
     Game202();
 
-    // Hooks -------------------------------------------------------------------------------
+    // Hooks (public for the tests) ----------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
     void onEventDown(const MyTouch& touch) override;
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
-    void onTimeout() override;
+    void onTimeUp() override;
     void onEndGame(int winner) override;
-    void destroy() override;
+    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
     // Rules -------------------------------------------------------------------------------
