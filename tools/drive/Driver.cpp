@@ -246,6 +246,8 @@ public:
             tap(x, y);
         } else if (cmd == "type") {
             rt.pushText(rest);
+        } else if (cmd == "type-bytes") {
+            typeBytes(rest);
         } else if (cmd == "enter") {
             rt.pushKey("Return");
         } else if (cmd == "testplayers") {
@@ -336,6 +338,24 @@ private:
     {
         const std::string screen = plain(value("screen"));
         return screen == "MainMenuVYRA" || screen == "MenuDebug";
+    }
+
+    /// type-bytes HEX: text input of exactly those bytes (two hex digits each, blanks
+    /// ignored), valid UTF-8 or not, as a broken input method might send them.
+    void typeBytes(const std::string& hex)
+    {
+        std::string bytes, digits;
+        for (char c : hex)
+            if (c != ' ') digits += c;
+        if (digits.empty() || digits.size() % 2) throw Failure("type-bytes needs pairs of hex digits");
+        for (size_t i = 0; i < digits.size(); i += 2) {
+            char* end = nullptr;
+            const std::string pair = digits.substr(i, 2);
+            const long v = std::strtol(pair.c_str(), &end, 16);
+            if (*end) throw Failure("not a hex byte: " + pair);
+            bytes += static_cast<char>(v);
+        }
+        vHost->runtime().pushText(bytes);
     }
 
     static GameXXX* currentGame() { return dynamic_cast<GameXXX*>(VYRA_Main::vMain.get()); }
