@@ -282,10 +282,10 @@ TEST_F(Game109Test, UpsAndMovesOfUnknownTouchesAreIgnored)
     bee(2).setPos(305, 470);
     frame();
     EXPECT_EQ(game->vDrag[0], nullptr);
-    const double rotation = bee(2).vGraf->rotation();
+    const double rotation = bee(2).rotation();
     move(100, 800);
     up();
-    EXPECT_EQ(bee(2).vGraf->rotation(), rotation);
+    EXPECT_EQ(bee(2).rotation(), rotation);
     EXPECT_TRUE(bee(2).vStopped);
     EXPECT_EQ(bee(2).vSpeed, Vec2{});
 }

@@ -20,12 +20,14 @@ constexpr double kFaceAboveNeck = 88;
 Bee::Bee(Game109& game) : Body(kTuning), vGame(game)
 {
     vGraf = Sprite::make();
-    if (auto art = Game109::image("palet")) {
-        auto palet = kit::bitmapClip::create(art);
-        vPalet = palet;
-        vGraf->addChild(palet);
-    }
-    // Each icon is the puppet's bust, its face on the puck's centre, framed by the rim above it.
+    if (auto art = Game109::image("palet")) vGraf->addChild(vPalet = kit::bitmapClip::create(art));
+    // Each icon is the puppet's bust, its face on the puck's centre, cut square by a window
+    // whose corners the rim above hides.
+    auto window = Sprite::make();
+    window->scrollRect = Rect{-kIconWindow, -kIconWindow, 2 * kIconWindow, 2 * kIconWindow};
+    vGraf->addChild(window);
+    vIconTurn = Sprite::make();
+    window->addChild(vIconTurn);
     for (int side = 0; side < 2; ++side) {
         auto icon = ModeLink::get().puppet(side, MyPuppet::ANIM_ICON);
         vPuppet[size_t(side)] = icon;
@@ -38,9 +40,9 @@ Bee::Bee(Game109& game) : Body(kTuning), vGame(game)
         }
         icon->setScale(kIconScale);
         icon->setPosition(0, -faceY * kIconScale);
-        vGraf->addChild(icon);
+        vIconTurn->addChild(icon);
     }
-    if (auto art = Game109::image("rim")) vGraf->addChild(kit::bitmapClip::create(art));
+    if (auto art = Game109::image("rim")) vGraf->addChild(vRim = kit::bitmapClip::create(art));
     getSide();
 }
 
@@ -51,7 +53,13 @@ void Bee::setPos(double x, double y)
     refresh();
 }
 
-void Bee::setRotation(double degrees) { vGraf->setRotation(degrees); }
+void Bee::setRotation(double degrees)
+{
+    vRotation = degrees;
+    for (DisplayObject* part : {static_cast<DisplayObject*>(vPalet.get()), static_cast<DisplayObject*>(vIconTurn.get()),
+                                static_cast<DisplayObject*>(vRim.get())})
+        if (part) part->setRotation(degrees);
+}
 
 void Bee::update(double dt)
 {
@@ -70,6 +78,9 @@ int Bee::getSide()
 void Bee::setGrafSide(int side)
 {
     vOwner = side;
+    // The owner's colour: coral for side 0, lagoon for side 1.
+    if (vPalet) vPalet->gotoAndStop(side + 1);
+    if (vRim) vRim->gotoAndStop(side + 1);
     for (int s = 0; s < 2; ++s) {
         auto& icon = vPuppet[size_t(s)];
         if (!icon) continue;
@@ -82,7 +93,7 @@ void Bee::refresh()
 {
     const Vec2 moved{vPos.x - vGraf->x(), vPos.y - vGraf->y()};
     vGraf->setPosition(vPos.x, vPos.y);
-    if (moved.length() > 1) vGraf->setRotation(std::atan2(moved.y, moved.x) * 180 / std::numbers::pi + 90);
+    if (moved.length() > 1) setRotation(std::atan2(moved.y, moved.x) * 180 / std::numbers::pi + 90);
 }
 
 void Bee::onEndGame(int winner)

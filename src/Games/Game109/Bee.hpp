@@ -8,8 +8,8 @@
 #include "Games/Common/Body.hpp"
 #include "platform/display/DisplayObject.hpp"
 
-namespace vyra {
-class MyPuppet;
+namespace vyra::kit {
+class bitmapClip;
 }
 
 namespace vyra::game109 {
@@ -24,12 +24,17 @@ public:
     static constexpr BodyTuning kTuning{.mass = kRadius, .speedMax = 850, .forceInput = 190, .damp = 0.25};
     /// The puppets' icons on the puck.
     static constexpr double kIconScale = 0.25;
+    /// Half the side of the square that shows the owner's bust: it covers the puck's window
+    /// (33 units in radius) and its corners stay under the rim (47 units).
+    static constexpr double kIconWindow = 33.2;
 
     explicit Bee(Game109& game);
 
     /// Places the centre, finds its half and moves the picture.
     void setPos(double x, double y);
+    /// Turns the picture: the puck, its rim and the bust in its window.
     void setRotation(double degrees);
+    double rotation() const { return vRotation; }
     /// One step of the motion, then the picture follows.
     void update(double dt);
     /// The side the puck scores for: 0 in the upper half (y < 480), 1 in the lower half. A
@@ -47,9 +52,16 @@ public:
     /// The side of the last evaluation, -1 before the first.
     int vSide = -1;
     int vOwner = 0;
+    /// The picture: placed at the centre, never turned itself, so that the window that cuts
+    /// the bust out stays square to the screen.
     std::shared_ptr<Sprite> vGraf;
-    std::shared_ptr<DisplayObject> vPalet;
+    std::shared_ptr<kit::bitmapClip> vPalet;
+    std::shared_ptr<Sprite> vIconTurn;
+    std::shared_ptr<kit::bitmapClip> vRim;
     std::array<std::shared_ptr<DisplayObject>, 2> vPuppet;
+
+private:
+    double vRotation = 0;
 };
 
 } // namespace vyra::game109

@@ -83,7 +83,6 @@ void Game109::prepareGame()
             bee->setPos(x, side == 0 ? 0.85 * kHeight : 0.15 * kHeight);
             bee->setRotation(side * 180.0);
             bee->setGrafSide(side);
-            if (auto palet = std::dynamic_pointer_cast<kit::bitmapClip>(bee->vPalet)) palet->gotoAndStop(side + 1);
             vBees.push_back(std::move(bee));
         }
     }
