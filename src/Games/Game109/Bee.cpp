@@ -17,7 +17,7 @@ constexpr double kNeckY = -222;
 constexpr double kFaceAboveNeck = 88;
 } // namespace
 
-Bee::Bee(Game109& game) : Body(kTuning), vGame(game)
+Bee::Bee(Game109& game) : Body(kTuning), vTable(game)
 {
     vGraf = Sprite::make();
     if (auto art = Game109::image("palet")) vGraf->addChild(vPalet = kit::bitmapClip::create(art));
@@ -70,7 +70,7 @@ void Bee::update(double dt)
 int Bee::getSide()
 {
     const int side = vPos.y < Game109::kMidY ? 0 : 1;
-    if (vSide != -1 && vSide != side) vGame.sfxGood();
+    if (vSide != -1 && vSide != side) vTable.sfxGood();
     vSide = side;
     return side;
 }

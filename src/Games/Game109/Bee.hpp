@@ -47,7 +47,8 @@ public:
     /// The winner's icon smiles, the other's is sad; both are sad on a draw.
     void onEndGame(int winner);
 
-    Game109& vGame;
+    /// The game whose table the puck lies on.
+    Game109& vTable;
     double vRadius = kRadius;
     /// The side of the last evaluation, -1 before the first.
     int vSide = -1;
