@@ -92,6 +92,9 @@ std::string AppHost::stateValue(const std::string& key) const
     }
     if (key == "musicPos")
         return Global::vSound ? json::number(std::round(Global::vSound->musicPosition())) : "null";
+    // The music sounds now: asked for, not held by the sound manager nor by the mixer.
+    if (key == "musicPlaying")
+        return Global::vSound ? (Global::vSound->musicPlaying() && !Audio::get().musicPaused() ? "true" : "false") : "null";
     if (key == "active") return vRuntime->active() ? "true" : "false";
     if (key == "objects") return json::number(double(DisplayObject::liveCount()));
     if (key == "bitmapBytes") return json::number(double(BitmapData::liveBytes()));
@@ -104,7 +107,7 @@ std::string AppHost::stateJson() const
 {
     json::Object o;
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
-                          "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "active"})
+                          "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "musicPlaying", "active"})
         o.raw(k, stateValue(k));
     return o.text();
 }

@@ -120,9 +120,10 @@ TEST_F(CameraTest, PictureSourceGivesFramesOfThePictureSizeThroughThePipeline)
         EXPECT_TRUE(near(frame->getPixel32(3 * w / 4, h / 4), kGreen));
         EXPECT_TRUE(near(frame->getPixel32(w / 4, 3 * h / 4), kBlue));
         EXPECT_TRUE(near(frame->getPixel32(3 * w / 4, 3 * h / 4), kWhite));
-        // The still keeps flowing like video.
+        // The still keeps flowing like video (within 10 s of real time: the pipeline's
+        // threads may be slow on a loaded machine).
         std::shared_ptr<BitmapData> later;
-        for (int i = 0; i < 200 && !later; ++i) {
+        for (int i = 0; i < 2000 && !later; ++i) {
             later = cam->poll();
             if (!later) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

@@ -609,12 +609,17 @@ TEST(VyraUser, ComputerCopiesAndPuppetData)
     VYRA_User human(4, "Eve");
     human.setPuppetData(2, 30, "a", "b", "c");
     const auto before = human.vFaces;
-    human.setPuppetData(2, 30, "d", "e", "f");
+    // A second look replaces the first whole; the list read before stays as it was.
+    human.setPuppetData(5, 60, "d", "e", "f");
+    EXPECT_EQ(human.vPuppetId, 5);
+    EXPECT_EQ(human.vHue, 60);
+    EXPECT_EQ(human.vFaces, (std::vector<std::string>{"d", "e", "f"}));
     EXPECT_EQ(before, (std::vector<std::string>{"a", "b", "c"}));
     human.setIA(2);
     EXPECT_EQ(human.vPuppetId, -2);
     EXPECT_EQ(human.vUsername, "Eve");
-    EXPECT_EQ(human.vHue, 30);
+    EXPECT_EQ(human.vHue, 60);
+    EXPECT_EQ(human.vFaces, (std::vector<std::string>{"d", "e", "f"}));
     EXPECT_EQ(human.getId(), -2);
 }
 

@@ -303,16 +303,25 @@ TEST_F(GameFrameworkTest, AgainstTheComputerTheTopHalfIsClosed)
     launch(2);
     toRunning();
     game->downs.clear();
+    game->moves.clear();
     game->ups.clear();
+    auto human = [](const std::vector<MyTouch>& touches) {
+        return std::count_if(touches.begin(), touches.end(), [](auto& t) { return !t.isIA; });
+    };
     down({100, 480}, 3);
     EXPECT_TRUE(game->downs.empty()) << "y = 480 is the computer's";
     move({100, 900}, 3);
     up({100, 900}, 3);
-    for (auto& m : game->moves) EXPECT_NE(m.id, game->downs.empty() ? -99 : game->downs[0].id);
-    EXPECT_TRUE(std::none_of(game->ups.begin(), game->ups.end(), [](auto& t) { return !t.isIA; }));
+    EXPECT_EQ(human(game->moves), 0) << "the moves of a dropped touch are hidden, even in the human's half";
+    EXPECT_EQ(human(game->ups), 0);
     EXPECT_TRUE(game->vTapIpCancelled.empty()) << "the release clears the mark";
     down({100, 480.5}, 4);
     ASSERT_EQ(game->downs.size(), 1u);
+    // The same moves of a touch that came down in the human's half reach the game.
+    move({100, 900}, 4);
+    up({100, 900}, 4);
+    EXPECT_EQ(human(game->moves), 1);
+    EXPECT_EQ(human(game->ups), 1);
 }
 
 TEST_F(GameFrameworkTest, ComputerWaitsAimsAndCountsItsDrags)

@@ -67,6 +67,34 @@ std::string plain(const std::string& json)
     return json;
 }
 
+/// The keys of a one-line JSON object, in order (values may hold lists, objects and strings).
+std::vector<std::string> topKeys(const std::string& json)
+{
+    std::vector<std::string> keys;
+    int depth = 0;
+    bool expectKey = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '"') {
+            std::string s;
+            for (++i; i < json.size() && json[i] != '"'; ++i) {
+                if (json[i] == '\\' && i + 1 < json.size()) ++i;
+                s += json[i];
+            }
+            if (depth == 1 && expectKey) keys.push_back(s);
+            expectKey = false;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+            expectKey = depth == 1;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            expectKey = true;
+        }
+    }
+    return keys;
+}
+
 class Session {
 public:
     explicit Session(const Options& o) : vOpts(o), vRandom(o.seed * 7919 + 17)
@@ -154,6 +182,13 @@ public:
 
     bool matches(const std::string& key, const std::string& want) { return plain(value(key)) == want; }
 
+    /// A key that the state does not have fails, so that a misspelt key cannot read as null.
+    void requireKey(const std::string& key)
+    {
+        const auto keys = topKeys(state());
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) throw Failure("the state has no key \"" + key + "\"");
+    }
+
     void run(const std::string& line)
     {
         std::istringstream in(line);
@@ -181,6 +216,7 @@ public:
             auto eq = kv.find('=');
             if (eq == std::string::npos) throw Failure(cmd + " needs KEY=VALUE");
             std::string key = kv.substr(0, eq), want = kv.substr(eq + 1);
+            requireKey(key);
             if (cmd == "expect") {
                 if (!matches(key, want)) throw Failure("expected " + key + "=" + want + ", have " + plain(value(key)));
             } else {
