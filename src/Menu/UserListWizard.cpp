@@ -252,26 +252,14 @@ void UserList::doCheat()
     vNewUserStep = 0;
     vCheatStep = 1;
     const std::string face = builtInFace();
-    auto insertNext = std::make_shared<std::function<void()>>();
-    *insertNext = [this, face, insertNext] {
-        const int step = vCheatStep;
-        Global::vSave->insertUser("User " + std::to_string(step), 2, kCheatPuppets[step - 1], 0, {face, face, face},
-                                  vScope.guard(std::function<void(int)>([this, insertNext](int) {
-                                      if (vCheatStep == 1) {
-                                          vCheatStep = 2;
-                                          (*insertNext)();
-                                      } else {
-                                          *insertNext = nullptr;
-                                          afterCheat();
-                                      }
-                                  })),
-                                  vScope.guard(std::function<void()>([this, insertNext] {
-                                      // The shortcut ends here; the menu shows what it can.
-                                      *insertNext = nullptr;
-                                      showPage();
-                                  })));
-    };
-    (*insertNext)();
+    // Both players in one transaction: both are stored or neither.
+    std::vector<VYRA_Save::NewUser> users;
+    for (int step = 1; step <= 2; ++step)
+        users.push_back({.name = "User " + std::to_string(step), .level = 2, .puppet = kCheatPuppets[step - 1],
+                         .hue = 0, .faces = {face, face, face}});
+    Global::vSave->insertUsers(users, vScope.guard(std::function<void()>([this] { afterCheat(); })),
+                               // The shortcut ends here; the menu shows what it can.
+                               vScope.guard(std::function<void()>([this] { showPage(); })));
 }
 
 void UserList::afterCheat()

@@ -401,39 +401,52 @@ TEST_F(Game109Test, EachSideScoresThePucksInTheOtherHalfAndSixEndIt)
     ticks();
     EXPECT_EQ(ui->getScore(0), 6);
     ticks();
-    EXPECT_TRUE(game->isGameOver);
+    EXPECT_TRUE(game->isGameOver());
     ASSERT_TRUE(game->endResult());
     EXPECT_EQ(game->endResult()->winner, 0);
 }
 
 TEST_F(Game109Test, TheComputerFlicksSlowPucksOfItsHalfTowardTheMiddle)
 {
-    // Level 2 and 3 take the candidate nearest to the middle; pucks of the lower half and
-    // pucks faster than the level's limit are none.
+    // The table for each choice: puck 0 in the lower half (never a candidate), puck 1 in the
+    // upper half but a little faster than the level's limit, pucks 3 and 5 still in the upper
+    // half, 3 nearer to the middle.
+    auto setTable = [this](int level) {
+        bee(0).setPos(305, 600);
+        bee(1).setPos(200, 300);
+        bee(1).vSpeed = {(90 + 15.0 * level + 1) / (1 - 0.25 / 60), 0};
+        bee(3).setPos(400, 200);
+        bee(5).setPos(500, 120);
+        for (size_t i : {0, 3, 5}) {
+            bee(i).resetSpeed();
+            bee(i).vStopped = false;
+        }
+    };
+    /// The puck the computer grabs at its next turn.
+    auto nextPick = [&](int level) -> int {
+        game->cancelDrag(1);
+        for (int t = 0; t < 300; ++t) {
+            setTable(level);
+            ticks();
+            for (size_t i = 0; i < 6; ++i)
+                if (game->vDrag[1] == &bee(i)) return int(i);
+        }
+        return -1;
+    };
+    // Levels 2 and 3 take the candidate nearest to the middle.
     for (int level = 2; level <= 3; ++level) {
         makeGame(level);
         start();
-        bee(0).setPos(305, 600);                 // lower half: never
-        bee(1).setPos(200, 300);
-        bee(1).vSpeed = {90 + 15.0 * level, 0};  // too fast
-        bee(3).setPos(400, 200);
-        bee(5).setPos(500, 120);
-        game->iaCanPlay = true;
-        game->onFrameIA(1.0 / 60);
-        EXPECT_EQ(game->vDrag[1], &bee(3)) << "level " << level;
-        EXPECT_FALSE(game->iaCanPlay);
+        for (int round = 0; round < 3; ++round) EXPECT_EQ(nextPick(level), 3) << "level " << level;
     }
     // Level 1 picks at random among the candidates only.
     int picked[6] = {};
     makeGame(1);
     start();
-    for (int round = 0; round < 40; ++round) {
-        game->cancelDrag(1);
-        bee(1).vSpeed = {200, 0};
-        game->iaCanPlay = true;
-        game->onFrameIA(1.0 / 60);
-        for (size_t i = 0; i < 6; ++i)
-            if (game->vDrag[1] == &bee(i)) ++picked[i];
+    for (int round = 0; round < 16; ++round) {
+        const int i = nextPick(1);
+        ASSERT_GE(i, 0) << "the computer never played";
+        ++picked[i];
     }
     EXPECT_EQ(picked[0] + picked[1] + picked[2] + picked[4], 0);
     EXPECT_GT(picked[3], 0);

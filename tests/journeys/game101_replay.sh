@@ -3,7 +3,7 @@
 # same state (the same hash); the one shot moved by a pixel gives another.
 set -euo pipefail
 drive="$1"
-WAIT=2.5 X=335 Y=738
+WAIT=2.5 X=240 Y=580
 
 # Sets `hash` after the shot at X Y, which lands on a good pretzel riding through side 0's
 # half at that moment. A plain assignment each, so that a failed driver run ends the journey.

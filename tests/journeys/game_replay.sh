@@ -18,8 +18,8 @@ a=$hash
 play 150 700
 [ "$a" = "$hash" ] || { echo "one script, two hashes: $a $hash" >&2; exit 1; }
 
-for y in 700 650 750 600 800; do
-    lo=60 hi=550
+for y in 580 700 650 750 600 800; do
+    lo=100 hi=550
     play $lo $y
     hlo=$hash
     play $hi $y

@@ -19,6 +19,7 @@
 #include "Tools/Json.hpp"
 #include "Tools/Settings.hpp"
 #include "VYRA_Main.hpp"
+#include "bitmapkit/Toolz.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/Stage.hpp"
@@ -355,6 +356,9 @@ private:
             if (double(vHost->millis()) >= shown || exited()) throw Failure("no screen is shown");
             vHost->tick();
         }
+        // The game's own chances start from the script's seed, whatever the menus drew before,
+        // so a game plays the same for a seed however the road to it changes.
+        kit::Toolz::setSeed(double((vOpts.seed * 7919 + 17) % 233280));
         main->testGame(record, level, record->vVariant, skill0, skill1);
         const double end = double(vHost->millis()) + kGameLaunchLimit * 1000.0;
         while (!(currentGame() && phase() == "intro")) {

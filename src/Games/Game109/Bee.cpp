@@ -20,7 +20,7 @@ constexpr double kFaceAboveNeck = 88;
 Bee::Bee(Game109& game) : Body(kTuning), vTable(game)
 {
     vGraf = Sprite::make();
-    if (auto art = Game109::image("palet")) vGraf->addChild(vPalet = kit::bitmapClip::create(art));
+    if (auto art = game.image("palet")) vGraf->addChild(vPalet = kit::bitmapClip::create(art));
     // Each icon is the puppet's bust, its face on the puck's centre, cut square by a window
     // whose corners the rim above hides.
     auto window = Sprite::make();
@@ -42,7 +42,7 @@ Bee::Bee(Game109& game) : Body(kTuning), vTable(game)
         icon->setPosition(0, -faceY * kIconScale);
         vIconTurn->addChild(icon);
     }
-    if (auto art = Game109::image("rim")) vGraf->addChild(vRim = kit::bitmapClip::create(art));
+    if (auto art = game.image("rim")) vGraf->addChild(vRim = kit::bitmapClip::create(art));
     getSide();
 }
 

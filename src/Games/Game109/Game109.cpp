@@ -5,7 +5,6 @@
 
 #include "Games/Common/ArtTable.hpp"
 #include "Games/Common/Vectors.hpp"
-#include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
 #include "VYRA_Games.hpp"
 #include "bitmapkit/Toolz.hpp"
@@ -14,7 +13,7 @@
 #include "bitmapkit/particleManager.hpp"
 #include "platform/app/Runtime.hpp"
 
-VYRA_REGISTER_GAME(109, vyra::game109::Game109);
+VYRA_REGISTER_GAME(109, vyra::game109::Game109, {.variant = 2, .iaEval = 1, .statId = "PasseTrappe"});
 
 namespace vyra::game109 {
 
@@ -38,17 +37,10 @@ constexpr double kIASpeedStep = 15;
 
 Game109::Game109() { vVersion = "0.1.4"; }
 
-std::shared_ptr<kit::mcToBitmapAS3> Game109::image(const std::string& key)
-{
-    auto it = Global::vImages.find(key);
-    return it == Global::vImages.end() ? nullptr : it->second;
-}
-
 // Set-up --------------------------------------------------------------------------------------
 
 void Game109::initGame()
 {
-    vRunning = false;
     vInterface->setTimer(kGameSeconds);
     vInterface->setScoreMax(vNbBee, vNbBee);
     initGameGraf();
@@ -141,8 +133,8 @@ void Game109::checkWalls(Bee& bee)
 void Game109::addParticleChoc(double x, double y)
 {
     if (auto art = image("particle_choc"))
-        kit::particleManager::getInstance().showParticles(*vGame, Point{x, y}, art, kChocPower, -1, true, true, true,
-                                                          false, kChocSpeed);
+        kit::particleManager::getInstance().showParticles(*vGame, Point{x, y}, art,
+                                                          {.power = kChocPower, .speed = kChocSpeed});
     const int64_t now = Runtime::get().clock().millis();
     if (now - vLastChoc > kChocSoundMs) {
         vLastChoc = now;
@@ -244,8 +236,8 @@ void Game109::flick(int side)
 
 void Game109::onFrameIA(double)
 {
-    if (!iaCanPlay) return;
-    const double speedLimit = kIASpeedBase + kIASpeedStep * vIA;
+    if (!iaCanPlay()) return;
+    const double speedLimit = kIASpeedBase + kIASpeedStep * iaLevel();
     std::vector<Bee*> candidates;
     for (auto& bee : vBees)
         if (bee->vPos.y < kMidY && bee->vSpeed.length() < speedLimit) candidates.push_back(bee.get());
@@ -253,7 +245,7 @@ void Game109::onFrameIA(double)
 
     const std::vector<Bee*> shuffled = kit::Toolz::shuffleTab(candidates);
     Bee* pick = shuffled.front();
-    if (vIA >= 2) {
+    if (iaLevel() >= 2) {
         double best = (pick->vPos - kCenter).length();
         for (Bee* bee : shuffled) {
             const double d = (bee->vPos - kCenter).length();
@@ -263,8 +255,8 @@ void Game109::onFrameIA(double)
             }
         }
     }
-    iaFullDrag(pick->vPos, kCenter, 0.6 - 0.1 * vIA);
-    iaDoTempo(0.9 - 0.2 * vIA);
+    iaFullDrag(pick->vPos, kCenter, 0.6 - 0.1 * iaLevel());
+    iaDoTempo(0.9 - 0.2 * iaLevel());
 }
 
 // The end -----------------------------------------------------------------------------------
@@ -295,14 +287,13 @@ void Game109::addHashState(StateHash& hash) const
     }
 }
 
-void Game109::destroy()
+void Game109::onDestroy()
 {
     for (int side = 0; side < 2; ++side) cancelDrag(side);
     vArrow = {};
     vBees.clear();
     vWalls.clear();
     if (vGame) vGame->removeChildren();
-    GameXXX::destroy();
 }
 
 } // namespace vyra::game109

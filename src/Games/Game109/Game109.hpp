@@ -14,21 +14,18 @@
 #include <vector>
 
 #include "Games/Common/FlickArrow.hpp"
+#include "Games/Field.hpp"
 #include "Games/Game109/Bee.hpp"
 #include "Games/Game109/Wall.hpp"
 #include "Games/GameXXX.hpp"
-
-namespace vyra::kit {
-class mcToBitmapAS3;
-}
 
 namespace vyra::game109 {
 
 class Game109 final : public GameXXX {
 public:
-    static constexpr double kWidth = 610;
-    static constexpr double kHeight = 960;
-    static constexpr double kMidY = kHeight / 2;
+    static constexpr double kWidth = field::kWidth;
+    static constexpr double kHeight = field::kHeight;
+    static constexpr double kMidY = field::kMiddle;
     static constexpr int kGameSeconds = 30;
     /// A touch closer than this to the midline does nothing.
     static constexpr double kDeadBand = 0.1 * kHeight;
@@ -59,7 +56,7 @@ public:
     void onEventMove(const MyTouch& touch) override;
     void onEventUp(const MyTouch& touch) override;
     void onEndGame(int winner) override;
-    void destroy() override;
+    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
     // Steps -------------------------------------------------------------------------------
@@ -77,9 +74,6 @@ public:
     void addParticleChoc(double x, double y);
     /// Each side's score is the number of pucks in the other half.
     void refreshScore();
-
-    /// The cached conversion under this key, or null.
-    static std::shared_ptr<kit::mcToBitmapAS3> image(const std::string& key);
 
     // State -------------------------------------------------------------------------------
     int vNbBee = 6;
