@@ -80,6 +80,7 @@ protected:
 
 TEST_F(Game109Test, TheTableStartsWithThreePucksAHalfBehindAWallWithAGap)
 {
+    link->h0 = 2; // the handicap never changes the targets
     makeGame();
     EXPECT_EQ(ui->getScoreMax(0), 6);
     EXPECT_EQ(ui->getScoreMax(1), 6);
