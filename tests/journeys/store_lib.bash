@@ -37,7 +37,8 @@ run_drive() {
   fi
 }
 
-# The store of a family that has played: two players, four games, a badge.
+# The store of a family that has played: two players, four games, badges (one for each game
+# the update brought, however many games there are).
 make_seed() {
   local seed="$work/seed"
   mkdir -p "$seed"
@@ -64,7 +65,7 @@ make_seed() {
     echo "wait 1"
     echo "expect-sql SELECT COUNT(*) AS n FROM Users => [{\"n\":2}]"
     echo "expect-sql SELECT COUNT(*) AS n FROM Stats_Games WHERE g_duration > 0 => [{\"n\":4}]"
-    echo "expect-sql SELECT COUNT(*) AS n FROM NewTag => [{\"n\":1}]"
+    echo "expect-sql SELECT COUNT(*) > 0 AS stored FROM NewTag => [{\"stored\":1}]"
   } | run_drive "$seed" "$work/seed.log" >/dev/null || { cat "$work/seed.log" >&2; fail "the seed store could not be made"; }
   [ -s "$seed/vyra3.db" ] && [ -s "$seed/vyra3.salt" ] || fail "the seed store is missing"
   dump_queries | run_drive "$seed" "$work/seed.log" >"$work/seed.rows" || fail "the seed store could not be read"
