@@ -22,6 +22,7 @@
 #include "bitmapkit/Toolz.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/Bitmap.hpp"
+#include "platform/display/GpuPainter.hpp"
 #include "platform/display/Stage.hpp"
 
 namespace vyra::drive {
@@ -246,6 +247,8 @@ public:
             tap(x, y);
         } else if (cmd == "type") {
             rt.pushText(rest);
+        } else if (cmd == "type-bytes") {
+            typeBytes(rest);
         } else if (cmd == "enter") {
             rt.pushKey("Return");
         } else if (cmd == "testplayers") {
@@ -336,6 +339,24 @@ private:
     {
         const std::string screen = plain(value("screen"));
         return screen == "MainMenuVYRA" || screen == "MenuDebug";
+    }
+
+    /// type-bytes HEX: text input of exactly those bytes (two hex digits each, blanks
+    /// ignored), valid UTF-8 or not, as a broken input method might send them.
+    void typeBytes(const std::string& hex)
+    {
+        std::string bytes, digits;
+        for (char c : hex)
+            if (c != ' ') digits += c;
+        if (digits.empty() || digits.size() % 2) throw Failure("type-bytes needs pairs of hex digits");
+        for (size_t i = 0; i < digits.size(); i += 2) {
+            char* end = nullptr;
+            const std::string pair = digits.substr(i, 2);
+            const long v = std::strtol(pair.c_str(), &end, 16);
+            if (*end) throw Failure("not a hex byte: " + pair);
+            bytes += static_cast<char>(v);
+        }
+        vHost->runtime().pushText(bytes);
     }
 
     static GameXXX* currentGame() { return dynamic_cast<GameXXX*>(VYRA_Main::vMain.get()); }
@@ -448,15 +469,18 @@ private:
     {
         auto& rt = vHost->runtime();
         int n = std::max(1, ticksOf(seconds));
-        std::vector<double> tickMs, drawMs;
+        std::vector<double> tickMs, drawMs, screens;
+        const double screenPixels = std::max(1.0, double(rt.pixelWidth()) * rt.pixelHeight());
         for (int i = 0; i < n && !exited(); ++i) {
             int64_t t0 = nowNs();
             vHost->tick();
             int64_t t1 = nowNs();
+            const uint64_t px0 = gpuDrawnPixels();
             rt.draw();
             int64_t t2 = nowNs();
             tickMs.push_back(double(t1 - t0) / 1e6);
             drawMs.push_back(double(t2 - t1) / 1e6);
+            screens.push_back(double(gpuDrawnPixels() - px0) / screenPixels);
         }
         // The floor: one full-screen opaque picture drawn alone, measured the same way.
         BitmapData floorPic(rt.pixelWidth(), rt.pixelHeight(), false, 0xFF3A6EA5);
@@ -476,6 +500,7 @@ private:
         o.raw("tickMs", json::Object().num("p50", round3(pct(tickMs, 0.5))).num("p99", round3(pct(tickMs, 0.99))).text());
         o.raw("drawMs", json::Object().num("p50", round3(pct(drawMs, 0.5))).num("p99", round3(pct(drawMs, 0.99))).text());
         o.num("floorMs", round3(pct(floorMs, 0.5)));
+        o.raw("screens", json::Object().num("p50", round3(pct(screens, 0.5))).num("max", round3(pct(screens, 1))).text());
         std::cout << o.text() << std::endl;
     }
 

@@ -71,6 +71,9 @@ public:
     std::shared_ptr<BitmapData> screenshot();
     /// A full-screen opaque picture drawn alone, as the floor of what a frame costs (ms).
     double measureFloorFrame(const BitmapData& picture);
+    /// Has the screen make textures of these pictures before they are first drawn (some each
+    /// frame) and keep them while the pictures live; replaces the pictures asked for before.
+    void prepareTextures(std::vector<std::weak_ptr<const BitmapData>> pictures);
 
     /// The real loop: ticks at the frame rate on the clock, draws, until quit.
     void run();
@@ -98,7 +101,8 @@ public:
     void pushTouch(TouchPhase phase, int finger, double px, double py);
     /// "Escape" (the back key), "Return", "Backspace".
     void pushKey(const std::string& key);
-    void pushText(const std::string& utf8);
+    /// Text as the system would send it, in pieces of at most 31 bytes; any bytes, valid or not.
+    void pushText(const std::string& text);
     /// Deactivate (the window minimised) or Activate (restored).
     void pushLifecycle(Lifecycle l);
 

@@ -44,6 +44,23 @@ void TextField::setHtmlText(const std::string& html)
     invalidate();
 }
 
+std::string TextField::escapeHtml(const std::string& plain)
+{
+    std::string out;
+    for (char c : plain) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        case '#': out += "&#35;"; break; // language texts put values in at "#"
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 void TextField::setFormat(const TextFormat& f)
 {
     vFormat = f;
@@ -107,6 +124,7 @@ bool TextField::overflows() const
 }
 
 Rect TextField::localBounds() const { return layout().box; }
+Rect TextField::drawnBounds() const { return layout().box.united(layout().drawBounds); }
 
 void TextField::paintSelf(Painter& painter, const Matrix& m, const ColorTransform& ct) const
 {
