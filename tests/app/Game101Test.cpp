@@ -29,28 +29,12 @@ using game101::Game101;
 constexpr double kCX = Game101::kCenterX;
 constexpr double kCY = Game101::kCenterY;
 
-class Handicaps : public ModeLink {
-public:
-    int h0 = 0;
-    int h1 = 0;
-    bool running() const override { return true; }
-    int handicap(int side) const override { return side == 0 ? h0 : h1; }
-    std::shared_ptr<DisplayObject> puppet(int, int) const override { return nullptr; }
-};
-
 class Game101Test : public GameFixture<Handicaps, Game101> {
 protected:
     /// A game on the stage with its field built, before its start; level 0 is two people.
     void makeGame(int level = 0)
     {
-        game = std::make_shared<Game101>();
-        if (level > 0) game->startModeSolo(level);
-        stage().addChild(game);
-        ui = std::make_shared<InterfaceXXX>();
-        ui->vGame = game.get();
-        game->vInterface = ui;
-        game->initGame();
-        for (int i = 0; i < 600 && !game->vTapis; ++i) ticks();
+        ui = placeGame(level, [this] { return bool(game->vTapis); });
         ASSERT_TRUE(game->vTapis) << "the art was never converted";
     }
     /// The game runs: the countdown is over.

@@ -25,32 +25,12 @@ using game109::Bee;
 using game109::Game109;
 using game109::Wall;
 
-class Handicaps : public ModeLink {
-public:
-    int h0 = 0;
-    int h1 = 0;
-    bool running() const override { return true; }
-    int handicap(int side) const override { return side == 0 ? h0 : h1; }
-    std::shared_ptr<DisplayObject> puppet(int, int) const override { return nullptr; }
-};
-
 class Game109Test : public GameFixture<Handicaps, Game109> {
 protected:
     /// A game on the stage with its field built, before its start; level 0 is two people.
     void makeGame(int level = 0)
     {
-        if (game) {
-            game->destroy();
-            game->removeFromParent();
-        }
-        game = std::make_shared<Game109>();
-        if (level > 0) game->startModeSolo(level);
-        stage().addChild(game);
-        ui = std::make_shared<InterfaceXXX>();
-        ui->vGame = game.get();
-        game->vInterface = ui;
-        game->initGame();
-        for (int i = 0; i < 600 && game->vBees.empty(); ++i) ticks();
+        ui = placeGame(level, [this] { return bool(!game->vBees.empty()); });
         ASSERT_EQ(game->vBees.size(), 6u) << "the art was never converted";
     }
     void start()

@@ -24,15 +24,6 @@ namespace {
 
 using game202::Game202;
 
-class Handicaps : public ModeLink {
-public:
-    int h0 = 0;
-    int h1 = 0;
-    bool running() const override { return true; }
-    int handicap(int side) const override { return side == 0 ? h0 : h1; }
-    std::shared_ptr<DisplayObject> puppet(int, int) const override { return nullptr; }
-};
-
 /// A bare interface whose round timer runs, as the curtain's does.
 class TimedInterface : public InterfaceXXX {
 public:
@@ -59,18 +50,7 @@ protected:
     /// A game on the stage with its field built, before its start; level 0 is two people.
     void makeGame(int level = 0)
     {
-        if (game) {
-            game->destroy();
-            game->removeFromParent();
-        }
-        game = std::make_shared<Game202>();
-        if (level > 0) game->startModeSolo(level);
-        stage().addChild(game);
-        ui = std::make_shared<TimedInterface>();
-        ui->vGame = game.get();
-        game->vInterface = ui;
-        game->initGame();
-        for (int i = 0; i < 600 && !game->vBCP1; ++i) ticks();
+        ui = placeGame<TimedInterface>(level, [this] { return bool(game->vBCP1); });
         ASSERT_TRUE(game->vBCP1) << "the art was never converted";
     }
     void start()

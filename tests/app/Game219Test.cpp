@@ -29,32 +29,12 @@ using Kind = DoorRace::Tap::Kind;
 constexpr double kHW = DoorRace::kDoorHalfWidth;
 constexpr double kHH = DoorRace::kDoorHalfHeight;
 
-class Handicaps : public ModeLink {
-public:
-    int h0 = 0;
-    int h1 = 0;
-    bool running() const override { return true; }
-    int handicap(int side) const override { return side == 0 ? h0 : h1; }
-    std::shared_ptr<DisplayObject> puppet(int, int) const override { return nullptr; }
-};
-
 class Game219Test : public GameFixture<Handicaps, Game219> {
 protected:
     /// A game on the stage with its field built, before its start; level 0 is two people.
     void makeGame(int level = 0)
     {
-        if (game) {
-            game->destroy();
-            game->removeFromParent();
-        }
-        game = std::make_shared<Game219>();
-        if (level > 0) game->startModeSolo(level);
-        stage().addChild(game);
-        ui = std::make_shared<InterfaceXXX>();
-        ui->vGame = game.get();
-        game->vInterface = ui;
-        game->initGame();
-        for (int i = 0; i < 600 && !game->vBCBubble[0]; ++i) ticks();
+        ui = placeGame(level, [this] { return bool(game->vBCBubble[0]); });
         ASSERT_TRUE(game->vBCBubble[0]) << "the art was never converted";
     }
     void start()

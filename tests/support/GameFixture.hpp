@@ -1,14 +1,26 @@
 #pragma once
 // A game under test: the real runtime and art, a stand-in for the running mode (Link), and the
 // game itself, destroyed and taken off the stage after each test.
+#include <functional>
 #include <memory>
 
 #include "Global.hpp"
 #include "Games/ModeLink.hpp"
 #include "Interface/InterfaceCurtain.hpp"
+#include "Interface/InterfaceXXX.hpp"
 #include "support/RuntimeFixture.hpp"
 
 namespace vyra::test {
+
+/// A running mode that gives each side the handicap a test sets, and no puppets.
+class Handicaps : public ModeLink {
+public:
+    int h0 = 0;
+    int h1 = 0;
+    bool running() const override { return true; }
+    int handicap(int side) const override { return side == 0 ? h0 : h1; }
+    std::shared_ptr<DisplayObject> puppet(int, int) const override { return nullptr; }
+};
 
 template <class Link, class Game>
 class GameFixture : public RuntimeFixture {
@@ -32,6 +44,27 @@ protected:
         InterfaceCurtain::isGameReplay = false;
         Global::reset();
         RuntimeFixture::TearDown();
+    }
+
+    /// A new game on the stage under a bare interface of type Ui (the one before it goes),
+    /// with its field built: runs ticks until `built` says the game's art is converted.
+    /// Level 0 is two people.
+    template <class Ui = InterfaceXXX>
+    std::shared_ptr<Ui> placeGame(int level, const std::function<bool()>& built)
+    {
+        if (game) {
+            game->destroy();
+            game->removeFromParent();
+        }
+        game = std::make_shared<Game>();
+        if (level > 0) game->startModeSolo(level);
+        stage().addChild(game);
+        auto ui = std::make_shared<Ui>();
+        ui->vGame = game.get();
+        game->vInterface = ui;
+        game->initGame();
+        for (int i = 0; i < 600 && !built(); ++i) ticks();
+        return ui;
     }
 
     std::shared_ptr<Link> link;
