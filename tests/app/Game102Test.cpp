@@ -134,9 +134,12 @@ TEST_F(Game102Test, TheArtLiesOnTheCodesGrid)
             ASSERT_TRUE(cell) << name;
             EXPECT_DOUBLE_EQ(cell->x(), cellX(c)) << name;
             EXPECT_DOUBLE_EQ(cell->y(), cellY(r)) << name;
+            // The hollow is drawn round that point, inside its cell.
             const Rect h = cell->getBounds(bg.get());
-            EXPECT_GE(h.x, kPos0X + kGlobalDeltaX + kCellSize * c) << name;
-            EXPECT_LE(h.right(), kPos0X + kGlobalDeltaX + kCellSize * (c + 1)) << name;
+            EXPECT_NEAR(h.x + h.w / 2, cellX(c), 0.5) << name;
+            EXPECT_NEAR(h.y + h.h / 2, cellY(r), 0.5) << name;
+            EXPECT_LE(h.w, kCellSize) << name;
+            EXPECT_LE(h.h, kCellSize) << name;
         }
     // A ball of every frame fits its cell; the timer triangles fit a column at their scale.
     auto balls = lib.create("G102_Balls");
