@@ -10,6 +10,7 @@
 #include "Tools/Assets.hpp"
 #include "Tools/GameState.hpp"
 #include "Tools/Json.hpp"
+#include "Tools/MsgBox.hpp"
 #include "Tools/SoundManager.hpp"
 #include "Tools/VYRA_Lang.hpp"
 #include "Tools/VYRA_Save.hpp"
@@ -92,11 +93,29 @@ std::string AppHost::stateValue(const std::string& key) const
     }
     if (key == "musicPos")
         return Global::vSound ? json::number(std::round(Global::vSound->musicPosition())) : "null";
+    // The music sounds now: asked for, not held by the sound manager nor by the mixer.
+    if (key == "musicPlaying")
+        return Global::vSound ? (Global::vSound->musicPlaying() && !Audio::get().musicPaused() ? "true" : "false") : "null";
     if (key == "active") return vRuntime->active() ? "true" : "false";
     if (key == "objects") return json::number(double(DisplayObject::liveCount()));
     if (key == "bitmapBytes") return json::number(double(BitmapData::liveBytes()));
     if (key == "period") return json::quote(Global::getPeriod());
     if (key == "lang") return Global::vLang ? json::quote(Global::vLang->vCur) : "null";
+    if (key == "message") {
+        // The text of the message box on screen, the top one when there are several.
+        std::function<const MsgBox*(DisplayObject&)> find = [&find](DisplayObject& o) -> const MsgBox* {
+            auto* c = o.asContainer();
+            if (!c) return nullptr;
+            for (size_t i = c->numChildren(); i-- > 0;)
+                if (auto child = c->childAt(i)) {
+                    if (auto* box = dynamic_cast<const MsgBox*>(child.get())) return box;
+                    if (auto* inner = find(*child)) return inner;
+                }
+            return nullptr;
+        };
+        const MsgBox* box = find(vRuntime->stage());
+        return box ? json::quote(box->vOptions.text) : "null";
+    }
     return GameState::value(key);
 }
 
@@ -104,7 +123,8 @@ std::string AppHost::stateJson() const
 {
     json::Object o;
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
-                          "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "active"})
+                          "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "musicPlaying", "active",
+                          "message"})
         o.raw(k, stateValue(k));
     return o.text();
 }

@@ -1,5 +1,6 @@
 #include "Global.hpp"
 
+#include "Games/Field.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/DisplayObject.hpp"
 #include "Tools/SoundManager.hpp"
@@ -37,9 +38,9 @@ ImageCache Global::vImagesUsers;
 ImageCache Global::vImagesPuppets;
 
 const Vec2 Global::vSizeFull{640, 960};
-const Vec2 Global::vSizeGame{610, 960};
+const Vec2 Global::vSizeGame{field::kWidth, field::kHeight};
 Vec2 Global::vSize{640, 960};
-Vec2 Global::vSizeGameReal{610, 960};
+Vec2 Global::vSizeGameReal{field::kWidth, field::kHeight};
 Vec2 Global::vScreenDelta{0, 0};
 double Global::vResolution = 1;
 int Global::vScoreSize = 30;

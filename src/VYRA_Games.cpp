@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 #include "Global.hpp"
 #include "VYRA_Main.hpp"
@@ -16,37 +17,18 @@
 namespace vyra {
 
 namespace {
-struct Row {
-    int id;
-    int variant;
-    int iaEval;
-    const char* statId;
-};
-
-// The registration table, in list order: the order of playable games, mosaic pages and the
-// default of the known-games list.
-constexpr Row kTable[] = {
-    {107, 3, 7, "Razorizu"},     {106, 1, 8, "Ruvedu"},         {209, 1, 6, "DuzevArore"},
-    {210, 1, 4, "ZaruvUdorir"},  {109, 2, 1, "PasseTrappe"},    {108, 1, 5, "Reviva"},
-    {206, 1, 3, "Tango"},        {111, 1, 7, "DogDog"},         {110, 1, 6, "Diravi"},
-    {127, 1, 0, "Duck"},         {217, 1, 4, "Whack A Ghost"},  {212, 1, 4, "ZazezIred"},
-    {204, 1, 4, "Zuzedav"},      {202, 3, 6, "Rivuzideda"},     {214, 1, 4, "Catapult"},
-    {118, 1, 4, "Fasttrack"},    {121, 1, 7, "NailsinChain"},   {124, 1, 0, "Brochette"},
-    {207, 1, 3, "Davuruv"},      {102, 1, 4, "MirrorMatch"},    {105, 1, 3, "Wolf"},
-    {123, 1, 0, "Building"},     {116, 1, 4, "RoofJump"},       {103, 1, 4, "Chifoumi"},
-    {128, 1, 0, "Pizza"},        {122, 1, 0, "Rightisprice"},   {215, 1, 4, "HotSpot"},
-    {213, 1, 4, "Rure'v Ozevu"}, {211, 1, 4, "VudaDaruv"},      {101, 1, 0, "Pretzel"},
-    {216, 1, 4, "Ruvo ri Zavizoz"}, {129, 1, 0, "Puzzle"},      {117, 1, 5, "XRays"},
-    {218, 1, 4, "Ruviridararo Vuro"}, {219, 1, 4, "Zorur Ezarozad"}, {130, 1, 4, "Bonneteau"},
-    {132, 1, 4, "Valentins"},    {133, 1, 5, "Frogger"},        {220, 1, 1, "Planes"},
-    {203, 1, 1, "Roll"},         {134, 1, 3, "Bowling"},        {135, 1, 3, "DodorurorAvuva"},
-    {221, 1, 1, "Memory"},       {222, 1, 1, "BattleShip"},     {136, 1, 1, "ZeriRozadi"},
-    {137, 1, 1, "DerozIvo"},
+// Every game id in list order: the order of playable games, mosaic pages and the default of the
+// known-games list. Each game's own row comes with its registration.
+const std::vector<int> kListOrder = {
+    107, 106, 209, 210, 109, 108, 206, 111, 110, 127, 217, 212, 204, 202, 214, 118,
+    121, 124, 207, 102, 105, 123, 116, 103, 128, 122, 215, 213, 211, 101, 216, 129,
+    117, 218, 219, 130, 132, 133, 220, 203, 134, 135, 221, 222, 136, 137,
 };
 
 struct ClassEntry {
     std::type_index cls;
     GameFactory make;
+    GameInfo info;
 };
 std::map<int, ClassEntry>& classes()
 {
@@ -59,26 +41,35 @@ constexpr double kIconHalf = 75;     // icons are converted on a 150 x 150 unit 
 constexpr double kIconDownscale = 32;
 } // namespace
 
-bool VYRA_Games::registerClass(int id, std::type_index cls, GameFactory make)
+bool VYRA_Games::registerClass(int id, std::type_index cls, GameFactory make, GameInfo info)
 {
-    classes().insert_or_assign(id, ClassEntry{cls, std::move(make)});
+    classes().insert_or_assign(id, ClassEntry{cls, std::move(make), info});
     return true;
 }
 
+void VYRA_Games::unregisterClass(int id) { classes().erase(id); }
+
+const std::vector<int>& VYRA_Games::listOrder() { return kListOrder; }
+
 VYRA_Games::VYRA_Games()
 {
-    for (const Row& r : kTable) {
-        auto it = classes().find(r.id);
+    for (const auto& [id, entry] : classes())
+        if (std::find(kListOrder.begin(), kListOrder.end(), id) == kListOrder.end())
+            throw std::logic_error("game " + std::to_string(id) + " is registered but the game list has no such id");
+    for (int id : kListOrder) {
+        auto it = classes().find(id);
         if (it == classes().end()) continue; // that game is not built
+        const GameInfo& row = it->second.info;
         auto g = std::make_shared<MyGame>();
-        g->vId = r.id;
+        g->vId = id;
         g->vGame = it->second.make;
         g->vClass = it->second.cls;
-        g->vVariant = r.variant;
-        g->vIcon = "G" + std::to_string(r.id) + "_Icon";
-        g->vIAEval = r.iaEval;
-        g->vStatId = r.statId;
-        g->vIAReady = r.iaEval > 0;
+        g->vVariant = row.variant;
+        g->vIcon = "G" + std::to_string(id) + "_Icon";
+        g->vIAEval = row.iaEval;
+        g->vStatId = row.statId;
+        g->vMusic = row.music;
+        g->vIAReady = row.iaEval > 0;
         g->vCategory = kIconCategory;
         vGames.push_back(std::move(g));
     }

@@ -2,8 +2,13 @@
 /// The registry of the mini-games: one record per game, in a fixed list order, with titles,
 /// icons, which games can be played, and a shuffled deck for random deals.
 ///
-/// The registration table names all 46 games; a game enters the registry only when its
-/// class exists (it registers itself with VYRA_REGISTER_GAME in its own source file).
+/// The list order of all 46 game ids is the registry's one shared table; a game enters the
+/// registry only when its class exists. It registers itself in its own source file, with its
+/// own row (variant, computer weight, statistics name, borrowed music):
+///
+///     VYRA_REGISTER_GAME(101, vyra::game101::Game101, {.variant = 1, .iaEval = 0, .statId = "Pretzel"});
+///
+/// A registered id that the list does not hold stops the start-up with an error.
 
 #include <functional>
 #include <memory>
@@ -18,6 +23,18 @@ class Container;
 
 using GameFactory = std::function<std::shared_ptr<DisplayObject>()>;
 
+/// A game's own registry row, given where it registers itself.
+struct GameInfo {
+    /// The variant the shell plays it with (stored in the statistics row).
+    int variant = 1;
+    /// 0 to 8: its weight when a computer player picks a game.
+    int iaEval = 0;
+    /// Its name in usage events.
+    const char* statId = "none";
+    /// The id of the game whose music it plays; 0 for its own.
+    int music = 0;
+};
+
 /// The record of one game.
 class MyGame {
 public:
@@ -31,6 +48,8 @@ public:
     int vIAEval = 0;
     bool vIAReady = false;
     std::string vStatId = "none";
+    /// The id of the game whose music it plays; 0 for its own.
+    int vMusic = 0;
 
     /// The registry's icon of this game, scaled.
     std::shared_ptr<Container> getIcon(double scale = 1) const;
@@ -39,11 +58,16 @@ using GamePtr = std::shared_ptr<MyGame>;
 
 class VYRA_Games {
 public:
-    /// Registers the games of the table whose classes exist, in table order.
+    /// Registers the games of the list whose classes exist, in list order. Throws
+    /// std::logic_error when a class is registered under an id the list does not hold.
     VYRA_Games();
 
     /// Called once per game class, at program start (see VYRA_REGISTER_GAME).
-    static bool registerClass(int id, std::type_index cls, GameFactory make);
+    static bool registerClass(int id, std::type_index cls, GameFactory make, GameInfo info = {});
+    /// Takes a registration back (tests that register classes of their own).
+    static void unregisterClass(int id);
+    /// The ids of all games, in list order, built or not.
+    static const std::vector<int>& listOrder();
 
     void initTitles();
     std::string getGameTitle(int id) const;
@@ -76,6 +100,7 @@ private:
 
 } // namespace vyra
 
-#define VYRA_REGISTER_GAME(ID, CLASS)                                                             \
+/// VYRA_REGISTER_GAME(id, class, {row}): the row is a GameInfo.
+#define VYRA_REGISTER_GAME(ID, CLASS, ...)                                                        \
     static const bool vyraGameRegistered##ID [[maybe_unused]] = ::vyra::VYRA_Games::registerClass( \
-        ID, typeid(CLASS), [] { return std::make_shared<CLASS>(); })
+        ID, typeid(CLASS), [] { return std::make_shared<CLASS>(); }, ::vyra::GameInfo __VA_ARGS__)

@@ -1,6 +1,7 @@
 #include "VYRA_Main.hpp"
 
 #include <algorithm>
+#include <iostream>
 
 #include "GameMode/GameMode.hpp"
 #include "GameMode/ShortcuttMode.hpp"
@@ -195,6 +196,9 @@ void VYRA_Main::initSave()
         if (Global::vStats) Global::vStats->Stats_Event(c, a, l);
     };
     o.today = [] { return Runtime::get().clock().today(); };
+    o.log = [dir = vOptions.storageDir](const std::string& text) {
+        std::cerr << "vyra: storage (" << dir << "): " << text << std::endl;
+    };
     o.runtimeVersion = Global::vVersion;
     Global::vSave = VYRA_Save::create(std::move(o));
 }
@@ -272,8 +276,34 @@ void VYRA_Main::step18()
     initOnce();
 }
 
+std::string VYRA_Main::storeNoticeText(const StoreNotice& n)
+{
+    std::string text;
+    auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "<br><br>") + part; };
+    if (n.damaged) {
+        std::string damaged = Global::getText("txtStoreDamaged");
+        const auto mark = damaged.find('#');
+        if (mark != std::string::npos) damaged.replace(mark, 1, std::to_string(n.playersKept));
+        add(damaged);
+    }
+    if (n.inMemory) add(Global::getText("txtStoreMemory"));
+    else if (n.readOnly) add(Global::getText("txtStoreReadOnly"));
+    return text;
+}
+
 void VYRA_Main::initOnce()
 {
+    // What the store had to do is said once, on the loading screen, before the first screen.
+    if (!vStoreNoticeShown && Global::vSave && Global::vSave->notice().any() && vMenuLogo) {
+        if (auto* host = vMenuLogo->asContainer()) {
+            vStoreNoticeShown = true;
+            vStartupDone = true;
+            MsgBox::show(*host, {.kind = MsgBox::Kind::Ok,
+                                 .text = storeNoticeText(Global::vSave->notice()),
+                                 .onClose = [this](bool) { initOnce(); }});
+            return;
+        }
+    }
     vStartupDone = true;
     // Open what exists: while the first screen is not built, the loading screen stays.
     bool firstRun = Global::vTutorialStep == 0;

@@ -17,6 +17,7 @@
 namespace vyra {
 
 class GameMode;
+struct StoreNotice;
 class MyGame;
 class ShellScreen;
 
@@ -121,6 +122,8 @@ private:
     void step17();
     void step18();
     void initOnce();
+    /// The message of what the store had to do at start, in the current language.
+    static std::string storeNoticeText(const StoreNotice& notice);
     void showScreen(const std::shared_ptr<DisplayObject>& screen);
     void onLifecycle(int what);
     void onBack();
@@ -136,6 +139,7 @@ private:
     std::function<std::shared_ptr<DisplayObject>()> vNextMenu;
     int vInitStep = 0;
     bool vStartupDone = false;
+    bool vStoreNoticeShown = false;
     bool vInactive = false;
     bool vLangChanging = false;
 };

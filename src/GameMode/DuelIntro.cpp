@@ -147,7 +147,7 @@ std::shared_ptr<Sprite> DuelIntro::makeUserSprite(const UserPtr& user, int side)
     if (auto label = Runtime::get().library().create("MenuLabel")) {
         label->gotoAndStop(1);
         if (auto field = std::dynamic_pointer_cast<TextField>(label->child("txtLabel"))) {
-            field->setHtmlText("<b>" + user->vUsername + "</b>");
+            field->setHtmlText("<b>" + TextField::escapeHtml(user->vUsername) + "</b>");
             if (Global::vLang) Global::vLang->checkSans(*field);
         }
         label->name = "label";

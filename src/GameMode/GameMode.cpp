@@ -241,7 +241,7 @@ void GameMode::showRandomParticle()
         const double x = (kBurstMargin + kBurstSpread * kit::Toolz::random()) * Global::vSize.x;
         const double y = (kBurstMargin + kBurstSpread * kit::Toolz::random()) * Global::vSize.y;
         const double power = kBurstPower + kBurstPowerSpread * kit::Toolz::random();
-        kit::particleManager::getInstance().showParticles(*this, Point{x, y}, it->second, power, 0);
+        kit::particleManager::getInstance().showParticles(*this, Point{x, y}, it->second, {.power = power, .side = 0});
     }
     std::weak_ptr<GameMode> weak = std::static_pointer_cast<GameMode>(self());
     tweens().delayedCall(vScope, kBurstWait + kBurstWaitSpread * kit::Toolz::random(), [weak] {

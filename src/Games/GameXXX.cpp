@@ -8,6 +8,7 @@
 #include "Global.hpp"
 #include "Interface/InterfaceCurtain.hpp"
 #include "Menu/MainBG.hpp"
+#include "Tools/Assets.hpp"
 #include "Tools/Facades.hpp"
 #include "Tools/GenericSound.hpp"
 #include "Tools/NewTag.hpp"
@@ -23,8 +24,6 @@
 namespace vyra {
 
 namespace {
-constexpr double kFieldW = 610;
-constexpr double kFieldH = 960;
 constexpr double kOpenDelay = 0.3;       // interface ready to curtain opening
 constexpr double kInitDelay = 0.1;       // curtain in place to initGame
 constexpr double kIntroDelay = 0.1;      // onGameReady to the intro card
@@ -54,7 +53,7 @@ void GameXXX::delayedCall(double seconds, std::function<void()> fn)
 void GameXXX::startModeSolo(int level)
 {
     vIA = level;
-    iaCanPlay = true;
+    vIACanPlay = true;
 }
 
 void GameXXX::onStageChanged(bool added)
@@ -71,7 +70,7 @@ void GameXXX::arrive()
     // No background lies under a game: the screen around the field is black.
     if (Global::vMainBG) Global::vMainBG->setStageColor(0x000000);
     vGame = Sprite::make();
-    vGame->scrollRect = Rect{0, 0, kFieldW, kFieldH};
+    vGame->scrollRect = Rect{0, 0, field::kWidth, field::kHeight};
     addChildAt(vGame, 0);
     vTimeLast = kit::nowMs();
     Runtime::get().onTick(vTickScope, [this] { frameStep(); });
@@ -79,11 +78,11 @@ void GameXXX::arrive()
 
     const int id = getGameId();
     if (Global::vImagesGameId == id && id != 0) {
-        isImageReady = true;
+        vImageReady = true;
     } else {
         removeImages();
         Global::vImagesGameId = id;
-        isImageReady = false;
+        vImageReady = false;
     }
     std::string statId = "none";
     if (Global::vMain && Global::vMain->vCurGame) statId = Global::vMain->vCurGame->vStatId;
@@ -176,20 +175,20 @@ void GameXXX::onGameReady()
 
 void GameXXX::showIntroCard()
 {
-    vIntroShown = true;
+    advanceTo(Phase::Intro);
     vInterface->onGameReady();
     vHandHelpShader = vInterface->getShadeWhole();
     if (vHandHelpShader) addChildAt(vHandHelpShader, size_t(std::max(0, childIndex(vInterface.get()))));
     vHandHelpRunning = true;
     vGame->setScale(vHandHelpScale);
-    vGame->setPosition(kFieldW * (1 - vHandHelpScale) / 2, kFieldH * (1 - vHandHelpScale) / 2);
+    vGame->setPosition(field::kWidth * (1 - vHandHelpScale) / 2, field::kHeight * (1 - vHandHelpScale) / 2);
 }
 
 // Hand help -----------------------------------------------------------------------------------
 
 void GameXXX::startGameReal()
 {
-    vHelpStarted = true;
+    advanceTo(Phase::Help);
     if (!vHandHelpShader) {
         closeHandHelp();
         return;
@@ -214,24 +213,22 @@ void GameXXX::closeHandHelp()
 {
     if (vHelpClosing) return;
     vHelpClosing = true;
+    advanceTo(Phase::Countdown);
     vHelpScope.cancel();
     listenTouchDown();
     onCloseHandHelp();
     if (vDestroyed) return;
     vInterface->handHideAll();
     vHandHelpRunning = false;
-    vZooming = true;
     tweens().to(vScope, vGame, kZoomBack, {{Prop::Scale, 1}, {Prop::X, 0}, {Prop::Y, 0}},
                 {.onComplete = [this] {
-                     vZooming = false;
                      if (vHandHelpShader) vHandHelpShader->removeFromParent();
                      vHandHelpShader.reset();
-                     isCountdownRunning = true;
                      vInterface->launchCountDown([this] { startStep(); });
                  }});
     if (vHandHelpShader)
         tweens().to(vScope, vHandHelpShader, kZoomBack,
-                    {{Prop::Scale, 1 / vHandHelpScale}, {Prop::X, -kFieldW / 2}, {Prop::Y, -kFieldH / 2}});
+                    {{Prop::Scale, 1 / vHandHelpScale}, {Prop::X, -field::kWidth / 2}, {Prop::Y, -field::kHeight / 2}});
     vInterface->appearBarScore();
 }
 
@@ -239,23 +236,24 @@ void GameXXX::closeHandHelp()
 
 void GameXXX::startStep()
 {
-    isCountdownRunning = false;
+    vCountdownDone = true;
     vHandHelpRunning = true;
     onStartGame();
 }
 
 void GameXXX::startGame()
 {
-    if (vStarted) return;
-    vStarted = true;
+    if (isStarted() || vDestroyed) return;
+    // Started but held until resumeGame below runs it.
+    vPhase = Phase::Paused;
     if (vIA > 0) iaDoTap(-100, -100, 0.2);
     resumeGame();
-    if (Global::vSound) Global::vSound->playMusic("music/g" + getMusic(std::to_string(getGameId())) + ".mp3", 1, kMusicPlays);
+    if (Global::vSound) Global::vSound->playMusic("music/g" + std::to_string(musicId()) + ".mp3", 1, kMusicPlays);
 }
 
 void GameXXX::frameStep()
 {
-    if (!vStarted || !vRunning) return;
+    if (!isRunning()) return;
     const int64_t now = kit::nowMs();
     const double dt = double(now - vTimeLast) / 1000.0;
     vPlayedMs += now - vTimeLast;
@@ -273,21 +271,21 @@ void GameXXX::pauseGame()
 {
     if (vDestroyed) return;
     if (Global::vSound) Global::vSound->pauseLoop();
-    if (!vStarted) return;
+    if (!isStarted()) return;
     tweens().pauseAll();
-    vRunning = false;
+    if (vPhase == Phase::Running) vPhase = Phase::Paused;
     onPauseGame();
 }
 
 void GameXXX::resumeGame()
 {
-    if (isGameOver || vDestroyed) return;
+    if (isGameOver() || vDestroyed) return;
     if (Global::vSound) Global::vSound->resumeLoop();
     tweens().resumeAll();
     vTimeLast = kit::nowMs();
-    vRunning = true;
+    if (vPhase == Phase::Paused) vPhase = Phase::Running;
     onResumeGame();
-    if (vStarted) deliverHeldReleases();
+    if (isStarted()) deliverHeldReleases();
 }
 
 void GameXXX::handleDeactivate()
@@ -297,17 +295,17 @@ void GameXXX::handleDeactivate()
     if (vInterface) vInterface->handleDeactivate();
     // The zoom back from the hand help would start the countdown in the background: it waits
     // with the countdown itself.
-    if (isCountdownRunning || vZooming) tweens().pauseAll();
+    if (vPhase == Phase::Countdown && !vCountdownDone) tweens().pauseAll();
 }
 
 void GameXXX::handleActivate()
 {
-    if (isGameOver || vDestroyed) return;
+    if (isGameOver() || vDestroyed) return;
     auto next = vScope.guard(std::function<void()>([this] {
         delayedCall(kActivateDelay, [this] {
             if (!vInterface || !vInterface->isPause())
                 resumeGame();
-            else if (vStarted && Global::vSound)
+            else if (isStarted() && Global::vSound)
                 Global::vSound->pauseLoop();
         });
     }));
@@ -328,7 +326,9 @@ void GameXXX::onBackButton()
 
 void GameXXX::onTimeout()
 {
-    vRunning = false;
+    if (isGameOver() || vDestroyed) return;
+    onTimeUp();
+    if (vDestroyed) return;
     onGameOver();
 }
 
@@ -341,9 +341,10 @@ int64_t GameXXX::timePlayed() const
 
 void GameXXX::onGameOver()
 {
-    if (isGameOver || !vInterface) return;
-    // Everything that reports the end reads these values, taken once.
-    vInterface->freezeScores();
+    if (isGameOver() || !vInterface || vDestroyed) return;
+    // Everything that reports the end reads these values, taken once; from here on no score
+    // changes.
+    vPhase = Phase::Over;
     EndResult end;
     end.score0 = vInterface->getScore(0);
     end.score1 = vInterface->getScore(1);
@@ -356,8 +357,6 @@ void GameXXX::onGameOver()
     if (Global::vSave) Global::vSave->addStatsGameStop(end.score0, end.score1, end.millisPlayed);
     if (Global::vAchieve) Global::vAchieve->incCounter("games_played");
     if (ModeLink::get().running()) ModeLink::get().setWinner(end.winner);
-    vRunning = false;
-    isGameOver = true;
     onEndGame(end.winner);
     if (vDestroyed) return;
     vInterface->onGameOver();
@@ -367,7 +366,9 @@ void GameXXX::destroy()
 {
     if (vDestroyed) return;
     vDestroyed = true;
-    vRunning = false;
+    // The game's own objects first, while the base's are all still there.
+    onDestroy();
+    if (vPhase == Phase::Running) vPhase = Phase::Paused;
     vTickScope.cancel();
     unlistenTouches();
     vHelpScope.cancel();
@@ -385,6 +386,14 @@ void GameXXX::destroy()
     if (vHandHelpShader) vHandHelpShader->removeFromParent();
     vHandHelpShader.reset();
     if (vInterface) vInterface->onGameRemoved();
+}
+
+void GameXXX::onResultShown() { advanceTo(Phase::Result); }
+
+void GameXXX::advanceTo(Phase p)
+{
+    // The steps before the start only ever move the phase on.
+    if (vPhase < p) vPhase = p;
 }
 
 void GameXXX::removeGame()
@@ -460,21 +469,25 @@ void GameXXX::sfxRelease(double volume) { sfxPlay("g0_sfx_release", volume); }
 void GameXXX::sfxSwipe(double volume) { sfxPlay("g0_sfx_swipe", volume); }
 void GameXXX::sfxTap(double volume) { sfxPlay("g0_sfx_tap", volume); }
 
-std::string GameXXX::getMusic(const std::string& id)
+int GameXXX::musicId() const
 {
-    static const std::map<std::string, std::string> borrowed = {
-        {"216", "107"}, {"129", "117"}, {"218", "102"}, {"130", "204"}, {"132", "106"},
-        {"133", "105"}, {"203", "127"}, {"220", "202"}, {"134", "118"}, {"136", "215"},
-        {"135", "219"}, {"221", "215"}, {"222", "107"}, {"137", "107"},
-    };
-    auto it = borrowed.find(id);
-    return it == borrowed.end() ? id : it->second;
+    const int id = getGameId();
+    auto record = Global::vGames ? Global::vGames->getGameFromId(id) : nullptr;
+    return record && record->vMusic != 0 ? record->vMusic : id;
+}
+
+std::shared_ptr<kit::mcToBitmapAS3> GameXXX::image(const std::string& key) const
+{
+    auto it = Global::vImages.find(key);
+    if (it != Global::vImages.end() && it->second) return it->second;
+    assets::noteMissing("picture " + key + " of game " + std::to_string(getGameId()));
+    return nullptr;
 }
 
 void GameXXX::convertArt(std::vector<ArtEntry> table, std::function<void()> done)
 {
     if (vDestroyed) return;
-    if (isImageReady) {
+    if (vImageReady) {
         if (done) done();
         return;
     }
@@ -482,17 +495,6 @@ void GameXXX::convertArt(std::vector<ArtEntry> table, std::function<void()> done
 }
 
 // Phase and replay hash ---------------------------------------------------------------------------------
-
-GameXXX::Phase GameXXX::phase() const
-{
-    if (vInterface && vInterface->isResultShown()) return Phase::Result;
-    if (isGameOver) return Phase::Over;
-    if (vStarted) return vRunning ? Phase::Running : Phase::Paused;
-    if (vHelpClosing) return Phase::Countdown;
-    if (vHelpStarted) return Phase::Help;
-    if (vIntroShown) return Phase::Intro;
-    return Phase::Loading;
-}
 
 const char* GameXXX::phaseName(Phase p)
 {

@@ -8,10 +8,15 @@
 /// the background, the back key, the single end of the game with its statistics row and
 /// winner, restart and leaving, the game's art cache and music.
 ///
+/// The base holds the game's state, and games read it (`phase()`, `isRunning()`,
+/// `isGameOver()`); only the base changes it. Its lifecycle steps (pause, resume, time-out,
+/// game over, destroy) are not virtual: each does the base's work and calls the game's hook at
+/// its place, so that no game has to call the base back.
+///
 /// Promises a game may rely on:
-/// - Frames and touch hooks run only while `vStarted && vRunning`. In the frame in which the
+/// - Frames and touch hooks run only while `isRunning()`. In the frame in which the
 ///   interface ends the game, `onFrame` and the computer step still run once, with
-///   `isGameOver` already true.
+///   `isGameOver()` already true.
 /// - The game ends once: the scores, the winner and the time played are taken at that moment
 ///   and the statistics row, the mode, `onEndGame` and the result curtain all get those same
 ///   values. Scores cannot change after a side reached its target or the game is over.
@@ -20,7 +25,8 @@
 /// - A release that arrives while the game is paused, for a touch whose down the game saw, is
 ///   delivered when the game resumes.
 ///
-/// A game registers itself in its own source file: VYRA_REGISTER_GAME(101, Game101).
+/// A game registers itself in its own source file, with its registry row:
+///   VYRA_REGISTER_GAME(101, Game101, {.variant = 1, .iaEval = 0, .statId = "Pretzel"});
 ///
 /// The hooks of a typical game:
 ///   initGame     vInterface->setTimer(..), setScoreMax(..) with the handicap, the computer's
@@ -28,9 +34,9 @@
 ///   showHandHelp vInterface->handShortTap(..) for the sides where sideNeedHelp(side)
 ///   onStartGame  startGame()
 ///   onFrame      the game's rules; scores only through vInterface
-///   onFrameIA    if (!iaCanPlay) return; act with iaDoTap / iaFullDrag; iaDoTempo(d)
-///   onEndGame    end poses of the puppets
-///   destroy      free the game's own objects, then GameXXX::destroy()
+///   onFrameIA    if (!iaCanPlay()) return; act with iaDoTap / iaFullDrag; iaDoTempo(d)
+///   onEndGame    what the game's rules do at the end (an achievement)
+///   onDestroy    free the game's own objects; the base then frees its own
 
 #include <any>
 #include <cstdint>
@@ -41,6 +47,7 @@
 #include <vector>
 
 #include "Games/Common/ArtTable.hpp"
+#include "Games/Field.hpp"
 #include "ShellScreen.hpp"
 #include "Tools/MyTouch.hpp"
 #include "platform/Geometry.hpp"
@@ -78,10 +85,21 @@ public:
     GameXXX();
     ~GameXXX() override;
 
-    // The game's phase for the driver ----------------------------------------------------------
+    // The game's phase: the one state of its life, kept by the base ---------------------------
     enum class Phase { Loading, Intro, Help, Countdown, Running, Paused, Over, Result };
-    Phase phase() const;
+    Phase phase() const { return vPhase; }
     static const char* phaseName(Phase p);
+    /// startGame has run: the game plays, is paused, or is over.
+    bool isStarted() const { return vPhase >= Phase::Running; }
+    /// Frames and touches reach the game's hooks.
+    bool isRunning() const { return vPhase == Phase::Running; }
+    /// The end has been taken (the result curtain may show already).
+    bool isGameOver() const { return vPhase >= Phase::Over; }
+    /// From the intro card until the countdown starts, and again once the game started: the
+    /// interface's tutorial hands may show.
+    bool handHelpRunning() const { return vHandHelpRunning; }
+    /// The art cache already holds this game's conversions (a restart).
+    bool isImageReady() const { return vImageReady; }
 
     // Called by the shell, in this order ---------------------------------------------------
     void setVariant(int variant) { vVariant = variant; }
@@ -99,6 +117,20 @@ public:
     void removeInterface(std::function<void()> done) override;
     std::string screenName() const override;
 
+    // Lifecycle steps: the base's work around the game's hooks ----------------------------------
+    /// Holds the game (tweens, music, frames); onPauseGame.
+    void pauseGame();
+    /// Runs the game again unless it is over; onResumeGame.
+    void resumeGame();
+    /// The timer ran out or a target was reached: onTimeUp, then onGameOver.
+    void onTimeout();
+    /// The end of the game, once: the scores, the winner and the time played are taken, then
+    /// onEndGame, then the interface's end. A game may call it to end itself.
+    void onGameOver();
+    /// Leaving or restarting, once: onDestroy, then the base lets go of everything.
+    void destroy();
+
+protected:
     // Hooks, in the order of the game's life --------------------------------------------------
     /// 0.1 s after the opening curtain covers the screen. Set the timer and targets here,
     /// synchronously: the score bars are built from them as soon as this returns.
@@ -109,14 +141,12 @@ public:
     virtual void showHandHelp() {}
     /// When the countdown ends; must call startGame().
     virtual void onStartGame() {}
-    virtual void pauseGame();
     virtual void onPauseGame() {}
-    virtual void resumeGame();
     virtual void onResumeGame() {}
-    /// The end of the game (once). Overrides stop their own work, then call the base.
-    virtual void onGameOver();
-    /// Leaving or restarting. Overrides free their own objects, then call the base.
-    virtual void destroy();
+    /// Before the end is taken at a time-out or a reached target: settle a final score here.
+    virtual void onTimeUp() {}
+    /// Leaving or restarting: free the game's own objects (its layers go with the game layer).
+    virtual void onDestroy() {}
     virtual void onEventMove(const MyTouch& touch) {}
     virtual void onEventDown(const MyTouch& touch) {}
     virtual void onEventUp(const MyTouch& touch) {}
@@ -126,14 +156,16 @@ public:
     virtual void onEndGame(int winner) {}
     /// Every frame step against the computer, after the computer's drags and wait.
     virtual void onFrameIA(double dt) {}
-    /// The timer ran out or a target was reached. Overrides settle a final score first.
-    virtual void onTimeout();
+
     /// Adds the game's own state (beyond its display objects' positions) to the replay hash.
     virtual void addHashState(StateHash& hash) const {}
 
+public:
     // Called by the interface -----------------------------------------------------------------
     /// The intro card's curtain has slid away: the hand help starts.
     void startGameReal();
+    /// The result curtain has been asked for.
+    void onResultShown();
     /// The result curtain covers the screen: the field and the shade go, all sound stops.
     void removeGame();
     /// Frees the game art cache.
@@ -160,9 +192,13 @@ public:
     void sfxTap(double volume = 1);
     /// The registry id of this game's class, 0 when it is not registered.
     int getGameId() const;
-    /// The id of the game whose music a game plays ("216" plays "107").
-    static std::string getMusic(const std::string& id);
+    /// The id of the game whose music this game plays: its own, or the one its registry row
+    /// borrows.
+    int musicId() const;
 
+    /// The converted picture of this game's art table under `key`; null, and noted as missing
+    /// (the driver's `missing`), when the table has no such row. The cache is never changed.
+    std::shared_ptr<kit::mcToBitmapAS3> image(const std::string& key) const;
     /// Converts the table into Global::vImages in one queue, then calls `done`; at once when
     /// the cache already holds this game's art (isImageReady). Cancelled when the game is left.
     void convertArt(std::vector<ArtEntry> table, std::function<void()> done);
@@ -205,36 +241,22 @@ public:
     /// The game layer, clipped to the field; games put all their display into it.
     std::shared_ptr<Sprite> vGame;
     std::shared_ptr<InterfaceXXX> vInterface;
-    bool vRunning = false;
-    bool vStarted = false;
     int vVariant = 1;
     std::string vVersion = "0.0.1";
-    bool isGameOver = false;
-    bool isImageReady = false;
+    /// Seconds between two showings of the hand help; a game may tune it in initGame.
     double vHandRestart = 2;
-    std::shared_ptr<DisplayObject> vHandHelpShader;
-    bool vHandHelpRunning = false;
+    /// The field's scale while the hand help shows.
     double vHandHelpScale = 0.5;
-    bool isCountdownRunning = false;
-    int64_t vTimeLast = 0;
-    std::optional<std::pair<int, int>> vHandicap;
 
-    // Touch state
-    std::vector<MyTouch> vSimpleTaps;
-    int vTapCount = 0;
+    // Computer state, read by the games -----------------------------------------------------------
+    /// The computer's level, 1 to 3; 0 with two people.
+    int iaLevel() const { return vIA; }
+    /// The computer's wait is over: it may act in this frame.
+    bool iaCanPlay() const { return vIACanPlay; }
+    /// Seconds left of the computer's wait.
+    double iaWait() const { return iaTimerPlayAgain; }
     /// Ids dropped at their down (the computer's half): their moves and release are hidden.
-    std::vector<int> vTapIpCancelled;
-    bool vIASideLocked = true;
-    bool vCaptureEvents = true;
-
-    // Computer state
-    int vIA = 0;
-    bool iaCanPlay = false;
-    double iaTimerPlayAgain = 0;
-    double vIASpeedCoef = 1;
-    double vIAPrecision = 1;
-    int vIADragId = 10000000;
-    std::vector<IADragPtr> vIADrags;
+    const std::vector<int>& droppedTouches() const { return vTapIpCancelled; }
 
     /// The end as taken once at game over: the raw scores, the winner, both fractions and the
     /// milliseconds played.
@@ -280,7 +302,28 @@ private:
     void unlistenTouches();
     MyTouch toGame(double stageX, double stageY, int id) const;
     void deliverHeldReleases();
+    void advanceTo(Phase p);
     int64_t timePlayed() const;
+
+    std::shared_ptr<DisplayObject> vHandHelpShader;
+    int64_t vTimeLast = 0;
+    std::optional<std::pair<int, int>> vHandicap;
+
+    // Touch state
+    std::vector<MyTouch> vSimpleTaps;
+    int vTapCount = 0;
+    std::vector<int> vTapIpCancelled;
+    bool vIASideLocked = true;
+    bool vCaptureEvents = true;
+
+    // Computer state
+    int vIA = 0;
+    bool vIACanPlay = false;
+    double iaTimerPlayAgain = 0;
+    double vIASpeedCoef = 1;
+    double vIAPrecision = 1;
+    int vIADragId = 10000000;
+    std::vector<IADragPtr> vIADrags;
 
     Scope vScope;          ///< the game's, its interface's and its conversions' work
     Scope vTickScope;      ///< the frame listener
@@ -288,13 +331,15 @@ private:
     Scope vTouchScope;     ///< move and up listeners
     Scope vHelpScope;      ///< the hand help's pointer-down and its repetitions
     Scope vInterfaceScope; ///< the closing slide asked by the shell after the game was left
+    Phase vPhase = Phase::Loading;
     bool vArrived = false;
     bool vInitDone = false;
     bool vDestroyed = false;
-    bool vIntroShown = false;
-    bool vHelpStarted = false;
     bool vHelpClosing = false;
-    bool vZooming = false;
+    /// The countdown has called back (it and the zoom before it wait while inactive).
+    bool vCountdownDone = false;
+    bool vImageReady = false;
+    bool vHandHelpRunning = false;
     std::optional<EndResult> vEnd;
     /// Touches whose down reached the game's hooks and that are still held.
     std::vector<int> vHeldIds;

@@ -24,7 +24,7 @@ constexpr double kWobbleDegrees = 30;
 
 void GameXXX::iaDoTempo(double d)
 {
-    iaCanPlay = false;
+    vIACanPlay = false;
     const int level = std::clamp(vIA, 0, 3);
     double p = 0;
     if (level > 0) p = kWait[level].base + kWait[level].spread * kit::Toolz::random();
@@ -38,19 +38,19 @@ double GameXXX::iaAimError()
 
 void GameXXX::iaDoTap(double x, double y, double d)
 {
-    if (!vStarted || vDestroyed) return;
+    if (!isStarted() || vDestroyed) return;
     x += iaAimError();
     y += iaAimError();
     if (vInterface) vInterface->showIATap(x, y, d);
     MyTouch touch(x, y, 0);
     touch.isIA = true;
-    if (vRunning) {
+    if (isRunning()) {
         checkTaps(touch);
         if (vDestroyed) return;
         onEventDown(touch);
     }
     delayedCall(d, [this, touch] {
-        if (vRunning) onEventUp(touch);
+        if (isRunning()) onEventUp(touch);
     });
     iaDoTempo(d);
 }
@@ -133,9 +133,9 @@ void GameXXX::iaStep(double dt)
         }
     }
     if (vDestroyed) return;
-    if (!iaCanPlay) {
+    if (!vIACanPlay) {
         iaTimerPlayAgain -= dt;
-        if (iaTimerPlayAgain < 0) iaCanPlay = true;
+        if (iaTimerPlayAgain < 0) vIACanPlay = true;
     }
     onFrameIA(dt);
 }

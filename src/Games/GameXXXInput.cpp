@@ -8,9 +8,7 @@
 namespace vyra {
 
 namespace {
-constexpr double kFieldW = 610;
-constexpr double kFieldH = 960;
-constexpr double kComputerHalf = kFieldH / 2;
+constexpr double kComputerHalf = field::kMiddle;
 } // namespace
 
 bool MyZone::isHit(const MyTouch& anchor, const MyTouch& touch) const
@@ -63,7 +61,7 @@ void GameXXX::removeTap(int id)
 
 MyTouch GameXXX::getSym(const MyTouch& touch) const
 {
-    return MyTouch(kFieldW - touch.x, kFieldH - touch.y, touch.id, touch.vZone);
+    return MyTouch(field::kWidth - touch.x, field::kHeight - touch.y, touch.id, touch.vZone);
 }
 
 void GameXXX::checkTaps(const MyTouch& touch)
@@ -90,7 +88,7 @@ void GameXXX::touchDown(const MyTouch& touch)
     checkTaps(touch);
     if (vDestroyed) return;
     if (vInterface) vInterface->onEventDown(touch);
-    if (vDestroyed || !vStarted || !vRunning) return;
+    if (vDestroyed || !isRunning()) return;
     if (vIA == 0 || !vIASideLocked || touch.y > kComputerHalf) {
         vHeldIds.push_back(touch.id);
         onEventDown(touch);
@@ -103,7 +101,7 @@ void GameXXX::touchMove(const MyTouch& touch)
 {
     if (vDestroyed) return;
     if (vInterface) vInterface->onEventMove(touch);
-    if (vDestroyed || !vStarted || !vRunning || isMarked(touch.id)) return;
+    if (vDestroyed || !isRunning() || isMarked(touch.id)) return;
     onEventMove(touch);
 }
 
@@ -116,10 +114,10 @@ void GameXXX::touchUp(const MyTouch& touch)
     clearMark(touch.id);
     const bool held = std::find(vHeldIds.begin(), vHeldIds.end(), touch.id) != vHeldIds.end();
     std::erase(vHeldIds, touch.id);
-    if (!vStarted || marked) return;
-    if (vRunning) {
+    if (!isStarted() || marked) return;
+    if (isRunning()) {
         onEventUp(touch);
-    } else if (held && !isGameOver) {
+    } else if (held && !isGameOver()) {
         // The game saw this finger go down: it hears it lift when it runs again, so that no
         // side stays locked on a finger that is gone.
         vHeldReleases.push_back(touch);
@@ -131,7 +129,7 @@ void GameXXX::deliverHeldReleases()
     auto releases = std::move(vHeldReleases);
     vHeldReleases.clear();
     for (const auto& t : releases) {
-        if (vDestroyed || !vRunning) return;
+        if (vDestroyed || !isRunning()) return;
         onEventUp(t);
     }
 }

@@ -72,9 +72,9 @@ std::string GameXXX::stateHash() const
         h.add(vInterface->vTime);
     }
     h.add(kit::Toolz::vSeed);
-    h.add(vStarted);
-    h.add(vRunning);
-    h.add(isGameOver);
+    h.add(isStarted());
+    h.add(isRunning());
+    h.add(isGameOver());
     h.add(iaTimerPlayAgain);
     h.add(vIADragId);
     if (vGame) h.addTree(*vGame);

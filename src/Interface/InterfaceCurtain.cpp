@@ -25,9 +25,9 @@
 namespace vyra {
 
 namespace {
-constexpr double kFieldW = 610;
-constexpr double kFieldH = 960;
-constexpr double kMiddle = kFieldH / 2;
+constexpr double kFieldW = field::kWidth;
+constexpr double kFieldH = field::kHeight;
+constexpr double kMiddle = field::kMiddle;
 constexpr double kDesignW = 640;      // curtain items are placed on the full design width
 constexpr double kSlide = 0.3;
 constexpr double kReplayStart = 0.05;
@@ -110,8 +110,6 @@ void InterfaceCurtain::onStageChanged(bool added)
         setUp();
     }
 }
-
-void InterfaceCurtain::initInterface() { vGameRef.vRunning = false; }
 
 std::shared_ptr<kit::bitmapClip> InterfaceCurtain::clipOf(const std::string& key) const
 {

@@ -57,7 +57,6 @@ public:
     void launchCountDown(std::function<void()> callback) override;
     void removeInterface(std::function<void()> callback) override;
     bool isPause() const override { return vCurtainOpened; }
-    bool isResultShown() const override { return vFinalShown; }
     void forceActivate() override;
     void initBarScore() override;
     void hideBarScore() override;
@@ -116,7 +115,6 @@ public:
     Buttons vCurtainButtons;
 
 protected:
-    void initInterface() override;
     void refreshScore() override;
     void refreshTimer() override;
     void onGoMenu() override;
@@ -148,8 +146,20 @@ private:
     void afterGame();
     void goReplay();
     void onFinalCovered();
-    void addBanner(const std::string& key, int frame, int side, double inX, double driftX, double outX,
-                   double inAt, double driftTime, double outAt, std::vector<std::shared_ptr<DisplayObject>>* list);
+    /// A banner of the countdown or the end, on its side's line: from `inX` it slides to the
+    /// middle at `inAt`, drifts to `driftX` for `driftTime`, and slides out to `outX` at `outAt`.
+    struct Banner {
+        std::string key;
+        int frame = 1;
+        int side = 0;
+        double inX = 0;
+        double driftX = 0;
+        double outX = 0;
+        double inAt = 0;
+        double driftTime = 0;
+        double outAt = 0;
+    };
+    void addBanner(const Banner& banner, std::vector<std::shared_ptr<DisplayObject>>& list);
     std::shared_ptr<kit::bitmapClip> clipOf(const std::string& key) const;
     void releaseTitleCard();
     void handStart(int side, Vec2 point, std::function<void(std::shared_ptr<kit::bitmapClip>)> then);

@@ -14,8 +14,8 @@
 namespace vyra {
 
 namespace {
-constexpr double kFieldW = 610;
-constexpr double kFieldH = 960;
+constexpr double kFieldW = field::kWidth;
+constexpr double kFieldH = field::kHeight;
 constexpr double kPressAfter = 0.3;
 constexpr double kShortHold = 0.15;
 constexpr double kRippleTime = 0.3;
@@ -52,7 +52,7 @@ std::shared_ptr<DisplayObject> InterfaceCurtain::getShadeWhole()
 
 void InterfaceCurtain::handStart(int side, Vec2 point, std::function<void(std::shared_ptr<kit::bitmapClip>)> then)
 {
-    if (!vGameRef.vHandHelpRunning || !layerHand || vGameRef.destroyed()) return;
+    if (!vGameRef.handHelpRunning() || !layerHand || vGameRef.destroyed()) return;
     const Vec2 at = mapToView(point);
     auto hand = clipOf("handhelp");
     hand->setPosition(at.x, at.y);
@@ -63,7 +63,7 @@ void InterfaceCurtain::handStart(int side, Vec2 point, std::function<void(std::s
                                      {{Prop::Y, at.y + (side == 0 ? kEntryOffset : -kEntryOffset)}});
     }
     Runtime::get().tweens().delayedCall(scope(), vHandApparitionDelay + kPressAfter, [this, hand, then] {
-        if (!vGameRef.vHandHelpRunning) {
+        if (!vGameRef.handHelpRunning()) {
             hand->removeFromParent();
             return;
         }
@@ -74,7 +74,7 @@ void InterfaceCurtain::handStart(int side, Vec2 point, std::function<void(std::s
 void InterfaceCurtain::handRelease(const std::shared_ptr<kit::bitmapClip>& hand)
 {
     auto& tw = Runtime::get().tweens();
-    if (!vGameRef.vHandHelpRunning) {
+    if (!vGameRef.handHelpRunning()) {
         hand->removeFromParent();
         return;
     }
@@ -118,13 +118,13 @@ void InterfaceCurtain::handLongTap(int side, Vec2 point, double duration)
 void InterfaceCurtain::handSlide(int side, Vec2 from, Vec2 to, double speedFactor)
 {
     const Vec2 a = mapToView(from), b = mapToView(to);
-    if (!vGameRef.vHandHelpRunning || !layerHand || vGameRef.destroyed()) return;
+    if (!vGameRef.handHelpRunning() || !layerHand || vGameRef.destroyed()) return;
     auto hand = clipOf("handhelp");
     hand->setPosition(a.x, a.y);
     if (side == 1) hand->setRotation(180);
     layerHand->addChild(hand);
     Runtime::get().tweens().delayedCall(scope(), vHandApparitionDelay + kPressAfter, [this, hand, a, b, speedFactor] {
-        if (!vGameRef.vHandHelpRunning) {
+        if (!vGameRef.handHelpRunning()) {
             hand->removeFromParent();
             return;
         }
@@ -171,7 +171,7 @@ void InterfaceCurtain::dropTapMark(const DisplayObject* mark)
 
 void InterfaceCurtain::showIATap(double x, double y, double duration)
 {
-    if (!vGameRef.vHandHelpRunning || !layerHand || vGameRef.destroyed()) return;
+    if (!vGameRef.handHelpRunning() || !layerHand || vGameRef.destroyed()) return;
     auto hand = clipOf("handhelpia");
     hand->setPosition(x, y);
     hand->setRotation(180);

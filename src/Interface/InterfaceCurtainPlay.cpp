@@ -21,9 +21,9 @@
 namespace vyra {
 
 namespace {
-constexpr double kFieldW = 610;
-constexpr double kFieldH = 960;
-constexpr double kMiddle = kFieldH / 2;
+constexpr double kFieldW = field::kWidth;
+constexpr double kFieldH = field::kHeight;
+constexpr double kMiddle = field::kMiddle;
 constexpr double kDesignW = 640;
 constexpr double kBannerSide0Y = 720;
 constexpr double kBannerSide1Y = 240;
@@ -38,7 +38,7 @@ constexpr int kButtonsWait = 1500;        // ms before the result's buttons answ
 constexpr double kBannerStart = 0.5;
 constexpr double kEndSound = 0.5;
 constexpr double kFountainBand = 128;
-constexpr double kTimerTabX = 610;
+constexpr double kTimerTabX = kFieldW;
 constexpr double kTimerTabXWide = 640;
 const double kDigitY[4] = {-24, -11, 4, 22};
 constexpr double kDigitX = -20;
@@ -46,26 +46,24 @@ constexpr double kDigitX = -20;
 
 // Countdown ------------------------------------------------------------------------------------------
 
-void InterfaceCurtain::addBanner(const std::string& key, int frame, int side, double inX, double driftX, double outX,
-                                 double inAt, double driftTime, double outAt,
-                                 std::vector<std::shared_ptr<DisplayObject>>* list)
+void InterfaceCurtain::addBanner(const Banner& b, std::vector<std::shared_ptr<DisplayObject>>& list)
 {
-    auto banner = clipOf(key);
-    banner->gotoAndStop(frame);
-    banner->setPosition(inX, side == 0 ? kBannerSide0Y : kBannerSide1Y);
-    if (side == 1) banner->setRotation(180);
-    if (list == &vEndInfo && vParticle && vParticle->parent() == this)
+    auto banner = clipOf(b.key);
+    banner->gotoAndStop(b.frame);
+    banner->setPosition(b.inX, b.side == 0 ? kBannerSide0Y : kBannerSide1Y);
+    if (b.side == 1) banner->setRotation(180);
+    if (&list == &vEndInfo && vParticle && vParticle->parent() == this)
         addChildAt(banner, size_t(childIndex(vParticle.get()) + 1));
     else
         addChildAt(banner, 0);
-    if (list) list->push_back(banner);
+    list.push_back(banner);
     const double mid = kFieldW / 2;
     auto& tw = Runtime::get().tweens();
     Scope& sc = scope();
-    tw.to(sc, banner, 0.2, {{Prop::X, mid}}, {.delay = inAt});
-    tw.to(sc, banner, driftTime, {{Prop::X, driftX}}, {.ease = Ease::Linear, .delay = inAt + 0.2});
-    tw.to(sc, banner, 0.2, {{Prop::X, outX}},
-          {.ease = Ease::QuadIn, .delay = outAt, .onComplete = [w = std::weak_ptr<DisplayObject>(banner)] {
+    tw.to(sc, banner, 0.2, {{Prop::X, mid}}, {.delay = b.inAt});
+    tw.to(sc, banner, b.driftTime, {{Prop::X, b.driftX}}, {.ease = Ease::Linear, .delay = b.inAt + 0.2});
+    tw.to(sc, banner, 0.2, {{Prop::X, b.outX}},
+          {.ease = Ease::QuadIn, .delay = b.outAt, .onComplete = [w = std::weak_ptr<DisplayObject>(banner)] {
                if (auto b = w.lock()) b->removeFromParent();
            }});
 }
@@ -75,13 +73,21 @@ void InterfaceCurtain::launchCountDown(std::function<void()> callback)
     if (vGameRef.destroyed()) return;
     vCountDownCallback = std::move(callback);
     vCountDownStarted = true;
-    const bool twoHumans = vGameRef.vIA == 0;
+    const bool twoHumans = vGameRef.iaLevel() == 0;
     // Ready: in 0.2 s, drifts until 1.2 s, out by 1.4 s.
-    addBanner("readygo1", 1, 0, -305, 325, 915, 0, 1.0, 1.2, &vCountDownClip);
-    if (twoHumans) addBanner("readygo1", 1, 1, 610, 285, -305, 0, 1.0, 1.2, &vCountDownClip);
+    const Banner ready{.key = "readygo1", .inX = -305, .driftX = 325, .outX = 915, .driftTime = 1.0, .outAt = 1.2};
+    addBanner(ready, vCountDownClip);
+    if (twoHumans)
+        addBanner({.key = "readygo1", .side = 1, .inX = 610, .driftX = 285, .outX = -305, .driftTime = 1.0, .outAt = 1.2},
+                  vCountDownClip);
     // Go: in from 1.1 s, drifts towards its mark for 0.4 s but is cut short at 1.6 s.
-    addBanner("readygo2", 2, 0, -305, 325, 915, 1.1, 0.4, 1.6, &vCountDownClip);
-    if (twoHumans) addBanner("readygo2", 2, 1, 915, 285, -305, 1.1, 0.4, 1.6, &vCountDownClip);
+    const Banner go{.key = "readygo2", .frame = 2, .inX = -305, .driftX = 325, .outX = 915, .inAt = 1.1,
+                    .driftTime = 0.4, .outAt = 1.6};
+    addBanner(go, vCountDownClip);
+    if (twoHumans)
+        addBanner({.key = "readygo2", .frame = 2, .side = 1, .inX = 915, .driftX = 285, .outX = -305, .inAt = 1.1,
+                   .driftTime = 0.4, .outAt = 1.6},
+                  vCountDownClip);
     auto& tw = Runtime::get().tweens();
     tw.delayedCall(scope(), kTicAt, [] {
         if (Global::vGenericSound) Global::vGenericSound->tictac();
@@ -171,7 +177,7 @@ void InterfaceCurtain::onEventDown(const MyTouch& touch)
         tapMap(touch);
         return;
     }
-    if (vGameRef.vRunning && !vTimerSwipe && touch.x > kPullZoneX && std::abs(touch.y - kMiddle) < kPullZoneHalfH) {
+    if (vGameRef.isRunning() && !vTimerSwipe && touch.x > kPullZoneX && std::abs(touch.y - kMiddle) < kPullZoneHalfH) {
         vTimerSwipe = true;
         vTimerSwipeTouchId = touch.id;
     }
@@ -198,7 +204,7 @@ void InterfaceCurtain::tapMap(const MyTouch& touch)
 {
     if (kit::nowMs() < vTempoFinalCurtain) return;
     double u = (touch.x - (vLayoutType == 1 ? vExtraMarge : 0)) / kDesignW;
-    if (std::abs(touch.y - kMiddle) > kMiddleBand) u = vIsGameOver ? 0.15 : 0.5;
+    if (std::abs(touch.y - kMiddle) > kMiddleBand) u = vGameRef.isGameOver() ? 0.15 : 0.5;
     auto shown = [](const std::shared_ptr<kit::bitmapClip>& b) { return b && b->visible(); };
     if (u >= 0.05 && u < 0.25) {
         if (!shown(vCurtainButtons.quit)) return;
@@ -220,7 +226,7 @@ void InterfaceCurtain::quitPressed()
     hideAllButtons();
     isGoDone = true;
     if (Global::vGenericSound) Global::vGenericSound->buttonSimple();
-    if (vIsGameOver) {
+    if (vGameRef.isGameOver()) {
         afterGame();
     } else {
         vGameRef.removeImages();
@@ -233,8 +239,8 @@ void InterfaceCurtain::quitPressed()
 void InterfaceCurtain::openPauseCurtain()
 {
     if (vGameRef.destroyed()) return;
-    if (!vGameRef.vStarted || vCurtainOpened || !vBuilt) return;
-    if (vIsGameOver) {
+    if (!vGameRef.isStarted() || vCurtainOpened || !vBuilt) return;
+    if (vGameRef.isGameOver()) {
         showFinalResult();
         return;
     }
@@ -271,7 +277,7 @@ void InterfaceCurtain::onBackButton()
         return;
     }
     if (vCurtainOpened) {
-        if (vIsGameOver) {
+        if (vGameRef.isGameOver()) {
             afterGame();
         } else {
             vGameRef.removeImages();
@@ -279,7 +285,7 @@ void InterfaceCurtain::onBackButton()
         }
         return;
     }
-    if (vIsGameOver) {
+    if (vGameRef.isGameOver()) {
         showFinalResult();
         return;
     }
@@ -291,8 +297,6 @@ void InterfaceCurtain::onBackButton()
 void InterfaceCurtain::onGameOver(bool show, bool immediate)
 {
     if (vGameRef.destroyed()) return;
-    if (vIsGameOver) return;
-    vIsGameOver = true;
     if (!show) return;
     auto& tw = Runtime::get().tweens();
     tw.delayedCall(scope(), immediate ? 0 : vGameOverDelay, [this] { showFinalResult(); });
@@ -307,13 +311,14 @@ void InterfaceCurtain::onGameOver(bool show, bool immediate)
     if (w >= 0 && Global::vImagesInterface && Global::vImagesInterface->count("particle_win")) {
         const Rect band = w == 0 ? Rect{0, kFieldH - kFountainBand, kFieldW, kFountainBand} : Rect{0, 0, kFieldW, kFountainBand};
         kit::particleManager::getInstance().showParticles(*vParticle, band, (*Global::vImagesInterface)["particle_win"],
-                                                          1, w, true, true, true, true);
+                                                          {.side = w, .endless = true});
     }
     tw.delayedCall(scope(), kBannerStart, [this, w] {
         const std::string k0 = w == -1 ? "endTie" : (w == 0 ? "endWinner" : "endLoser");
         const std::string k1 = w == -1 ? "endTie" : (w == 1 ? "endWinner" : "endLoser");
-        addBanner(k0, 1, 0, -305, 325, 915, 0, 2.0, 2.2, &vEndInfo);
-        addBanner(k1, 1, 1, 610, 285, -305, 0, 2.0, 2.2, &vEndInfo);
+        addBanner({.key = k0, .inX = -305, .driftX = 325, .outX = 915, .driftTime = 2.0, .outAt = 2.2}, vEndInfo);
+        addBanner({.key = k1, .side = 1, .inX = 610, .driftX = 285, .outX = -305, .driftTime = 2.0, .outAt = 2.2},
+                  vEndInfo);
     });
     if (Global::vSound) {
         Global::vSound->playFX("soundGameEnd", kEndSound);
@@ -326,6 +331,7 @@ void InterfaceCurtain::showFinalResult()
     if (vGameRef.destroyed()) return;
     if (vFinalShown || !vBuilt || vAfterGameDone) return;
     vFinalShown = true;
+    vGameRef.onResultShown();
     const auto& end = vGameRef.endResult();
     const int w = end ? end->winner : getWinner();
 

@@ -28,11 +28,10 @@ void InterfaceXXX::startBase()
 
 void InterfaceXXX::onFrame(double)
 {
-    if (vScoreMaxReached && !isGameover) {
-        isGameover = true;
-        if (vGame) vGame->onTimeout();
-    }
+    if (vScoreMaxReached && vGame && !vGame->isGameOver()) vGame->onTimeout();
 }
+
+bool InterfaceXXX::gameOver() const { return vGame && vGame->isGameOver(); }
 
 void InterfaceXXX::setScoreMax(int max1, int max2)
 {
@@ -44,7 +43,7 @@ int InterfaceXXX::getScore(int side) const { return side == 0 ? vScore1 : vScore
 
 void InterfaceXXX::setScore(int score1, int score2)
 {
-    if (vScoresFrozen || vScoreMaxReached) return;
+    if (!scoresOpen()) return;
     vScore1 = score1;
     vScore2 = score2;
     onRefreshScore();
@@ -52,7 +51,7 @@ void InterfaceXXX::setScore(int score1, int score2)
 
 void InterfaceXXX::addScoreSide(int side, int delta)
 {
-    if (vScoresFrozen || vScoreMaxReached) return;
+    if (!scoresOpen()) return;
     if (side == 0) vScore1 += delta;
     else if (side == 1) vScore2 += delta;
     onRefreshScore();
@@ -60,7 +59,7 @@ void InterfaceXXX::addScoreSide(int side, int delta)
 
 void InterfaceXXX::setScoreSide(int side, int value)
 {
-    if (vScoresFrozen || vScoreMaxReached) return;
+    if (!scoresOpen()) return;
     if (side == 0) vScore1 = value;
     else if (side == 1) vScore2 = value;
     onRefreshScore();
@@ -112,7 +111,7 @@ void InterfaceXXX::updateTimer(double dt)
     vTime = static_cast<int>(vTime - dt * 1000);
     if (vTime < 0) {
         vTime = 0;
-        if (vGame && !vGame->isGameOver) vGame->onTimeout();
+        if (vGame && !vGame->isGameOver()) vGame->onTimeout();
     }
     refreshTimer();
 }

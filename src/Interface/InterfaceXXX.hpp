@@ -45,8 +45,6 @@ public:
         if (callback) callback();
     }
     virtual bool isPause() const { return false; }
-    /// The result curtain has been asked for.
-    virtual bool isResultShown() const { return false; }
     virtual void forceActivate() {}
     virtual void initBarScore() {}
     virtual void hideBarScore() {}
@@ -89,12 +87,8 @@ public:
     /// Leaves a game that has not ended: destroy, onGoMenu, the mode's onAfterGame(false).
     void goMenu();
 
-    /// Game over as far as the scores are concerned: no score changes from now on.
-    void freezeScores() { vScoresFrozen = true; }
-
     GameXXX* vGame = nullptr;
     double vGameOverDelay = 4;
-    bool isGameover = false;
     bool vScoreMaxReached = false;
     int vTime = 60000;
     int vTimeMax = 60000;
@@ -109,14 +103,16 @@ protected:
     virtual void refreshTimer() {}
     void updateTimer(double dt);
     virtual void onGoMenu() {}
+    /// The game's end has been taken: from then on no score changes.
+    bool gameOver() const;
+    /// Scores may change: neither a target reached nor the game over.
+    bool scoresOpen() const { return !vScoreMaxReached && !gameOver(); }
 
     int vScore1 = 0;
     int vScore2 = 0;
     int vScoreMax1 = 10000;
     int vScoreMax2 = 10000;
-    bool vIsGameOver = false;
     bool vTimerRunning = true;
-    bool vScoresFrozen = false;
     bool vLeft = false;
 };
 

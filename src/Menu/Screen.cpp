@@ -153,18 +153,15 @@ void Screen::onTap(DisplayObject* button)
     if (!vButtonAble) return;
     auto it = std::find_if(vButtons.begin(), vButtons.end(), [&](auto& r) { return r.button.get() == button; });
     if (it == vButtons.end()) return;
+    if (vVisitOver) return;
     ButtonRecord rec = *it;
 
-    vPending = rec.callback;
-    vPendingArgs = rec.args;
-    // The call keeps the page alive: a clearing page may have left its owner by then.
-    auto self = selfScreen();
-    tweens().delayedCall(vScope, kCallDelay, [self] {
-        auto fn = std::move(self->vPending);
-        auto args = std::move(self->vPendingArgs);
-        self->vPending = nullptr;
-        self->vPendingArgs.reset();
-        if (fn) fn(args);
+    // The call belongs to the visit: once the owner has left the page, or dropped it, it
+    // never comes. The owner keeps a clearing page until the call has come.
+    tweens().delayedCall(vVisit, kCallDelay, [fn = rec.callback, args = rec.args] {
+        if (!fn) return;
+        auto call = fn; // the call may end the visit and drop the page
+        call(args);
     });
 
     if (rec.noClear) {
@@ -172,7 +169,7 @@ void Screen::onTap(DisplayObject* button)
     } else {
         vButtonAble = false;
         vRunning = false;
-        clearAll();
+        shrinkAway();
     }
 }
 
@@ -220,7 +217,21 @@ void Screen::addTitle(const std::shared_ptr<DisplayObject>& title)
     Global::adjustPos(*holder, 1, -1);
 }
 
+void Screen::endVisit()
+{
+    vVisitOver = true;
+    vButtonAble = false;
+    vVisit.cancel();
+    endSlide();
+}
+
 void Screen::clearAll()
+{
+    endVisit();
+    shrinkAway();
+}
+
+void Screen::shrinkAway()
 {
     endSlide();
     auto self = selfScreen();

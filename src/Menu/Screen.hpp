@@ -8,6 +8,11 @@
 /// the finger leaves or is lifted. A tap calls the owner back 0.1 s later; a clearing button
 /// makes the page shrink away at once, so it is already leaving when the callback runs.
 ///
+/// A page's delayed button calls belong to its visit: once the owner has left the page
+/// (clearAll, endVisit, or the page destroyed), no tap of it is called back, not even one
+/// still inside its 0.1 s delay. An owner that is going away, or whose buttons' targets are,
+/// ends the visit of its page first.
+///
 /// An owner builds one Screen per page on its own image cache; the screen reads the cache
 /// and never frees it. To change page the owner calls clearAll on the old screen and builds
 /// a new one on the same cache.
@@ -83,8 +88,12 @@ public:
                                        bool clear = true);
     /// The page title, centred at the top right, pushed into the corner past the letterbox bands.
     void addTitle(const std::shared_ptr<DisplayObject>& title);
-    /// Shrinks every element away (0.1 s) and takes the screen off its parent.
+    /// Ends the visit and shrinks every element away (0.1 s), then takes the screen off its parent.
     void clearAll();
+    /// Ends the page's visit: no tap is called back from now on, even one already waiting.
+    void endVisit();
+    /// The visit has not been ended.
+    bool visiting() const { return !vVisitOver; }
     /// A horizontal slider at the position, showing `value` (0 to 1).
     std::shared_ptr<ScreenSlider> addSlider(Vec2 pos, SliderCallback callback, double value);
 
@@ -120,12 +129,14 @@ private:
     void scaleButtons(DisplayObject* pressed);
     void slideTo(ScreenSlider& s, double stageX, double stageY);
     void endSlide();
+    void shrinkAway();
 
-    ButtonCallback vPending;
-    std::any vPendingArgs;
+    bool vVisitOver = false;
     int vSlideTouch = -1;
     Scope vScope;
     Scope vSlideScope;
+    /// The delayed button calls of this visit.
+    Scope vVisit;
 };
 
 using ScreenPtr = std::shared_ptr<Screen>;

@@ -517,6 +517,8 @@ void TakePicture::releaseCamera()
 void TakePicture::leave()
 {
     vVisit.cancel();
+    // A tap on a face or the capture button may still be waiting for its call.
+    if (vPage) vPage->endVisit();
     releaseCamera();
     destroyNoCamFaces();
     isTakingPicture = false;

@@ -40,6 +40,9 @@ constexpr double kCellY0 = 0.23, kCellDY = 0.17;
 constexpr double kNameDY = 0.085;
 constexpr double kAddDY = 0.01;
 constexpr double kIconScale = 0.85;
+/// The card is shown smaller than its art so that the name beneath it has room for eight
+/// wide characters between its row and the next.
+constexpr double kCardScale = 0.85;
 constexpr double kIconDrop = 10;
 /// The top of the card's window (UserButtonMask), from the card's centre.
 constexpr double kWindowTop = -56;
@@ -157,6 +160,8 @@ void UserList::onImagesReady()
 
 void UserList::onStageRemoved()
 {
+    // No tap of the page shown is answered once the menu has gone.
+    if (vCurScreen) vCurScreen->endVisit();
     stopNameInput();
     leavePhotoStep();
     freeStats();
@@ -251,23 +256,6 @@ void UserList::backMenu()
     if (Global::vMain) Global::vMain->launchMenuByName("MainMenuVYRA");
 }
 
-std::string UserList::htmlText(const std::string& plain)
-{
-    std::string out;
-    for (char c : plain) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        case '#': out += "&#35;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // Back key and deactivation ------------------------------------------------------------------
 
 void UserList::onBackButton()
@@ -359,7 +347,11 @@ void UserList::showPageReady(int)
         const Vec2 pos = cellPos(i);
         if (i < n) {
             const auto& user = vPageUsers[static_cast<size_t>(i)];
+            // The button holds the card, so that its press feedback scales it as a whole.
+            auto button = Sprite::make();
             auto card = Sprite::make();
+            card->setScale(kCardScale);
+            button->addChild(card);
             auto back = kit::bitmapClip::create(vImages->count("userbutton") ? (*vImages)["userbutton"] : nullptr);
             if (auto v = back->part("mcVoid")) v->setVisible(false);
             card->addChild(back);
@@ -378,8 +370,8 @@ void UserList::showPageReady(int)
                 if (auto v = back->part("mcVoid")) v->setVisible(true);
             }
             const int id = user->vId;
-            vCurScreen->addButtonSprite(card, pos, [this, id](const std::any&) { clicUserDetails(id); });
-            vCurScreen->addLabel(htmlText(user->vUsername), {pos.x, pos.y + kNameDY}, 1, 1, false, kNameWidth);
+            vCurScreen->addButtonSprite(button, pos, [this, id](const std::any&) { clicUserDetails(id); });
+            vCurScreen->addLabel(TextField::escapeHtml(user->vUsername), {pos.x, pos.y + kNameDY}, 1, 1, false, kNameWidth);
         } else if (i / vNbCol < vNbRow) {
             vCurScreen->addButtonSprite(picture("button_add", kAddScale), {pos.x, pos.y + kAddDY},
                                         [this](const std::any&) { goNewUser(); }, {}, true);
@@ -447,7 +439,7 @@ void UserList::goUserDetailsReady(int)
     // The puppet behind the name's ribbon, which its ears may reach.
     addPuppetOf(u.vPuppetId, u.vHue, u.vFaces, kPuppetPos, kPuppetScale, MyPuppet::ANIM_IDLE);
     if (auto rect = Runtime::get().library().create("WhiteRectangleTitle")) vCurScreen->addSprite(rect, kCaption);
-    vCurScreen->addLabel(htmlText(u.vUsername), kCaption, 2, 1, false, kCaptionWidth / 2);
+    vCurScreen->addLabel(TextField::escapeHtml(u.vUsername), kCaption, 2, 1, false, kCaptionWidth / 2);
     vCurScreen->addButtonSprite(picture("userlevel" + std::to_string(std::clamp(u.vLevel, 1, 3))),
                                 kLevelBadge, [this](const std::any&) { changeUserLevel(); }, {}, true);
     vCurScreen->addButtonSprite(picture("button_puppet"), kPuppetButton, [this](const std::any&) { modifyCurAvatar(); },
@@ -492,7 +484,7 @@ void UserList::deleteCurUser()
     if (!vCurUser) return;
     const std::string text = Global::getText("AskDeleteUser", true);
     MsgBox::show(*this, {.kind = MsgBox::Kind::YesNo,
-                         .text = VYRA_Lang::putValue(text, htmlText(vCurUser->vUsername)),
+                         .text = VYRA_Lang::putValue(text, TextField::escapeHtml(vCurUser->vUsername)),
                          .onClose = vScope.guard(std::function<void(bool)>([this](bool yes) {
                              deleteCurUserAnswer(yes);
                          }))});

@@ -108,8 +108,6 @@ public:
     /// The play time as the text of "statsTimePlayed": days, hours and minutes put into its
     /// three "#" marks; "" unless it has exactly three.
     static std::string timeFormat(int64_t millis, const std::string& text);
-    /// Text for an HTML field that shows exactly the given characters.
-    static std::string htmlText(const std::string& plain);
     /// Where cell i of a list page lies (fractions of the design size).
     static Vec2 cellPos(int i);
 
@@ -218,8 +216,8 @@ private:
     void freeStats();
     std::string statsLabel(int kind) const;
     const std::vector<StatsEntry>& statsOf(int kind) const;
-    std::shared_ptr<DisplayObject> statsRows(const std::vector<StatsEntry>& entries, double countX, double iconX,
-                                             double titleX, int titleFrame);
+    std::shared_ptr<DisplayObject> statsRows(const std::vector<StatsEntry>& entries, double countRight, double iconX,
+                                             double titleLeft, int titleFrame);
 
     Page vShown = Page::None;
     /// Counts page replacements: an answer carries the count it was asked at.

@@ -39,6 +39,44 @@ const Vec2 kTimePos{0.5, 0.95};
 const Vec2 kFullTotal{0.5, 0.18};
 const Vec2 kFullPanel{0.5, 0.63};
 
+/// The columns of a list's rows, in units from the window's left edge: the counts end at
+/// `countRight`, the icons are centred on `iconX`, the titles begin at `titleLeft` and end a
+/// margin before the window's right edge. A count of four digits, and any title, fit whole:
+/// a text too wide for its column is set smaller.
+struct RowColumns {
+    double countRight, iconX, titleLeft;
+    int titleFrame;
+};
+constexpr RowColumns kAllColumns{118, 160, 200, 1};
+constexpr RowColumns kFullColumns{136, 180, 222, 4};
+constexpr double kRowMargin = 14;
+
+/// Nothing to see: it only gives the rows the width of the window, so that the panel shows
+/// them from its left edge as laid out, however long the texts.
+class RowsExtent : public DisplayObject {
+public:
+    explicit RowsExtent(Rect r) : vRect(r) {}
+    Rect localBounds() const override { return vRect; }
+
+private:
+    Rect vRect;
+};
+
+/// A row label's field made exactly `width` wide (in the row's units), reading from `left`
+/// or ending at the label's origin, its text set smaller until it fits.
+void fitToColumn(MovieClip& label, double width, bool fromLeft)
+{
+    auto field = std::dynamic_pointer_cast<TextField>(label.child("txtLabel"));
+    if (!field || field->scaleX() <= 0) return;
+    const double w = width / field->scaleX();
+    auto f = field->format();
+    f.align = fromLeft ? TextAlign::Left : TextAlign::Right;
+    field->setFormat(f);
+    field->setBox(w, field->boxHeight());
+    field->setX(fromLeft ? 0 : -width);
+    Screen::shrinkToWidth(*field, w);
+}
+
 int64_t sumOf(const std::vector<StatsEntry>& list)
 {
     return std::accumulate(list.begin(), list.end(), int64_t{0}, [](int64_t s, const StatsEntry& e) { return s + e.nb; });
@@ -72,27 +110,27 @@ std::string UserList::timeFormat(int64_t millis, const std::string& text)
            pieces[3];
 }
 
-std::shared_ptr<DisplayObject> UserList::statsRows(const std::vector<StatsEntry>& entries, double countX, double iconX,
-                                                   double titleX, int titleFrame)
+std::shared_ptr<DisplayObject> UserList::statsRows(const std::vector<StatsEntry>& entries, double countRight,
+                                                   double iconX, double titleLeft, int titleFrame)
 {
     auto rows = Sprite::make();
+    const double width = Global::vSize.x;
+    rows->addChild(std::make_shared<RowsExtent>(
+        Rect{0, -kRowHeight / 2, width, kRowHeight * double(std::max<size_t>(1, entries.size()))}));
     for (size_t i = 0; i < entries.size(); ++i) {
         const double y = kRowHeight * double(i);
         const auto& e = entries[i];
-        if (auto l = rowLabel(std::to_string(e.nb), 3, countX, y)) rows->addChild(l);
+        if (auto l = rowLabel(std::to_string(e.nb), 3, countRight, y)) {
+            fitToColumn(*l, countRight - kRowMargin, false);
+            rows->addChild(l);
+        }
         if (Global::vGames) {
             if (auto icon = Global::vGames->getIcon(e.game, kListIconScale)) {
                 icon->setPosition(iconX, y);
                 rows->addChild(icon);
             }
-            if (auto l = rowLabel(Global::vGames->getGameTitle(e.game), titleFrame, titleX, y)) {
-                // A title reads from its left edge onwards.
-                if (auto field = std::dynamic_pointer_cast<TextField>(l->child("txtLabel"))) {
-                    auto f = field->format();
-                    f.align = TextAlign::Left;
-                    field->setFormat(f);
-                    field->setX(0);
-                }
+            if (auto l = rowLabel(Global::vGames->getGameTitle(e.game), titleFrame, titleLeft, y)) {
+                fitToColumn(*l, width - titleLeft - kRowMargin, true);
                 rows->addChild(l);
             }
         }
@@ -120,7 +158,8 @@ void UserList::onStatsGames(const std::vector<StatsEntry>& entries)
     if (auto rect = Runtime::get().library().create("WhiteRectangleTitleSmall")) vCurScreen->addSprite(rect, kAllTotal);
     vCurScreen->addLabel(VYRA_Lang::putValue(Global::getText("statsGamesPlayed"), std::to_string(sumOf(entries))),
                          kAllTotal, 1, 1, false, kTotalWidth);
-    auto rows = statsRows(entries, 20, 100, 150, 1);
+    auto rows = statsRows(entries, kAllColumns.countRight, kAllColumns.iconX, kAllColumns.titleLeft,
+                          kAllColumns.titleFrame);
     auto panel = std::make_shared<SlidePanel>(rows, Vec2{Global::vSize.x, Global::vSize.y * kWindowShare});
     panel->setPos(0.5, 0);
     vCurScreen->addSprite(panel, kAllPanel);
@@ -153,7 +192,7 @@ void UserList::statsCurUser()
     };
     std::string upper = vCurUser->vUsername;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    add("title", makeTitle(htmlText(upper)));
+    add("title", makeTitle(TextField::escapeHtml(upper)));
     add("gameiconbg", lib.create("GameIconBG"));
     add("button_add", lib.create("MenuButton_Add"));
     const int generation = vGeneration;
@@ -258,7 +297,8 @@ void UserList::goStatsFull(int kind)
     buttonSound();
     if (auto rect = Runtime::get().library().create("WhiteRectangleTitleSmall")) vCurScreen->addSprite(rect, kFullTotal);
     vCurScreen->addLabel(statsLabel(kind), kFullTotal, 1, 1, false, kTotalWidth);
-    auto rows = statsRows(statsOf(kind), 320, 400, 450, 4);
+    auto rows = statsRows(statsOf(kind), kFullColumns.countRight, kFullColumns.iconX, kFullColumns.titleLeft,
+                          kFullColumns.titleFrame);
     auto panel = std::make_shared<SlidePanel>(rows, Vec2{Global::vSize.x, Global::vSize.y * kWindowShare});
     panel->setPos(0.5, 0);
     vCurScreen->addSprite(panel, kFullPanel);

@@ -27,6 +27,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TextField.hpp"
+#include "platform/text/Utf8.hpp"
 #include "platform/tween/Tween.hpp"
 #include "GameMode/GameMode.hpp"
 
@@ -59,25 +60,6 @@ const Vec2 kRestart{0.85, 0.25};
 const Vec2 kResultPuppet{0.5, 0.77};
 const Vec2 kResultOk{0.5, 0.9};
 constexpr int kCheatPuppets[] = {1, 2};
-
-/// The number of characters (code points) of a UTF-8 text.
-int countChars(const std::string& s)
-{
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-/// The text without its last character.
-void dropLastChar(std::string& s)
-{
-    while (!s.empty()) {
-        const unsigned char c = static_cast<unsigned char>(s.back());
-        s.pop_back();
-        if ((c & 0xC0) != 0x80) break;
-    }
-}
 
 /// Drops a player's icon so that it is made anew with its new look.
 void dropIcon(int id)
@@ -167,23 +149,17 @@ void UserList::startNameInput()
     rt.startTextInput();
     rt.onTextInput(vInputScope, [this](const std::string& text) {
         if (!vInputOn) return;
-        // Characters beyond the eighth are not taken.
-        for (size_t i = 0; i < text.size();) {
-            size_t len = 1;
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c >= 0xF0) len = 4;
-            else if (c >= 0xE0) len = 3;
-            else if (c >= 0xC0) len = 2;
-            if (countChars(vTypedName) >= kMaxName) break;
-            vTypedName += text.substr(i, len);
-            i += len;
-        }
+        // Characters beyond the eighth are not taken. The text is valid UTF-8 already; it is
+        // made so again here, so that nothing else can ever put an odd byte into a name.
+        const std::string typed = utf8::valid(text);
+        const size_t room = size_t(kMaxName) - std::min<size_t>(kMaxName, utf8::length(vTypedName));
+        vTypedName += utf8::prefix(typed, room);
         refreshNameField();
     });
     rt.onKey(vInputScope, [this](const std::string& key) {
         if (!vInputOn) return;
         if (key == "Backspace") {
-            dropLastChar(vTypedName);
+            utf8::dropLast(vTypedName);
             refreshNameField();
         } else if (key == "Return") {
             submitName();
@@ -252,26 +228,14 @@ void UserList::doCheat()
     vNewUserStep = 0;
     vCheatStep = 1;
     const std::string face = builtInFace();
-    auto insertNext = std::make_shared<std::function<void()>>();
-    *insertNext = [this, face, insertNext] {
-        const int step = vCheatStep;
-        Global::vSave->insertUser("User " + std::to_string(step), 2, kCheatPuppets[step - 1], 0, {face, face, face},
-                                  vScope.guard(std::function<void(int)>([this, insertNext](int) {
-                                      if (vCheatStep == 1) {
-                                          vCheatStep = 2;
-                                          (*insertNext)();
-                                      } else {
-                                          *insertNext = nullptr;
-                                          afterCheat();
-                                      }
-                                  })),
-                                  vScope.guard(std::function<void()>([this, insertNext] {
-                                      // The shortcut ends here; the menu shows what it can.
-                                      *insertNext = nullptr;
-                                      showPage();
-                                  })));
-    };
-    (*insertNext)();
+    // Both players in one transaction: both are stored or neither.
+    std::vector<VYRA_Save::NewUser> users;
+    for (int step = 1; step <= 2; ++step)
+        users.push_back({.name = "User " + std::to_string(step), .level = 2, .puppet = kCheatPuppets[step - 1],
+                         .hue = 0, .faces = {face, face, face}});
+    Global::vSave->insertUsers(users, vScope.guard(std::function<void()>([this] { afterCheat(); })),
+                               // The shortcut ends here; the menu shows what it can.
+                               vScope.guard(std::function<void()>([this] { showPage(); })));
 }
 
 void UserList::afterCheat()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Games/Field.hpp"
 #include "platform/display/DisplayObject.hpp"
 
 namespace vyra {
@@ -37,12 +38,12 @@ FitRecord AutoResize::doResize(Vec2 screen, DisplayObject& o, double fw, double 
 GameLayout fitGame(double W, double H, double scoreSize)
 {
     GameLayout g;
-    g.fit = AutoResize::fit(W, H, 610, 960);
-    g.sizeGameReal = {610, 960};
+    g.fit = AutoResize::fit(W, H, field::kWidth, field::kHeight);
+    g.sizeGameReal = {field::kWidth, field::kHeight};
     // A side band narrower than half the score strip: enlarge the area until the strip fits.
     if (g.fit.deltaX > 0 && g.fit.deltaX / g.fit.scaleX < scoreSize / 2) {
-        double w = 610 + (scoreSize - 2 * g.fit.deltaX / g.fit.scaleX);
-        double h = w * 960 / 610;
+        double w = field::kWidth + (scoreSize - 2 * g.fit.deltaX / g.fit.scaleX);
+        double h = w * field::kHeight / field::kWidth;
         g.sizeGameReal = {w, h};
         g.fit = AutoResize::fit(W, H, w, h);
     }

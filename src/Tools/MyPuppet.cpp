@@ -437,11 +437,11 @@ void MyPuppet::release()
     vLook.reset();
 }
 
-void MyPuppet::play(const std::string& spec, int face, Callback end)
+void MyPuppet::play(const std::string& frames, int face, Callback end)
 {
     changeFace(face);
     if (vReleased) return;
-    vPuppet->gotoAndPlay(spec, std::move(end));
+    vPuppet->gotoAndPlay(frames, std::move(end));
 }
 
 void MyPuppet::playAnim(int animation)

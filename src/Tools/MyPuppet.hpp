@@ -165,7 +165,7 @@ protected:
 
 private:
     void init();
-    void play(const std::string& spec, int face, Callback end = {});
+    void play(const std::string& frames, int face, Callback end = {});
     void decodeNext();
     void release();
     static void holdLook(const std::shared_ptr<kit::mcToBitmapAS3>& look);

@@ -363,13 +363,13 @@ void SkillMiniGame::hit(size_t index)
     if (h.user) {
         --vScore;
         if (Global::vGenericSound) Global::vGenericSound->gameBad();
-        particles.showParticles(*this, Point{h.pos.x, h.pos.y + kFailBurstDY}, art("particle_fail"), kBurstPower, 0,
-                                false, false, true, false, kBurstSpeed);
+        particles.showParticles(*this, Point{h.pos.x, h.pos.y + kFailBurstDY}, art("particle_fail"),
+                                {.power = kBurstPower, .side = 0, .fast = false, .sided = false, .speed = kBurstSpeed});
     } else {
         ++vScore;
         if (Global::vGenericSound) Global::vGenericSound->gameGood();
-        particles.showParticles(*this, Point{h.pos.x, h.pos.y + kWinBurstDY}, art("particle_win"), kBurstPower, 0, true,
-                                true, true, false, kBurstSpeed);
+        particles.showParticles(*this, Point{h.pos.x, h.pos.y + kWinBurstDY}, art("particle_win"),
+                                {.power = kBurstPower, .side = 0, .speed = kBurstSpeed});
     }
     if (h.scope) h.scope->cancel();
     if (h.puppet) h.puppet->animLose2();

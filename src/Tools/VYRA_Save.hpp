@@ -9,9 +9,13 @@
 /// never its values) and its callback is never called. Values always travel as bound
 /// parameters.
 ///
-/// A file that cannot be opened is never deleted: it is renamed aside, reported, and a new
-/// database is made; after a few failed attempts the service gives up and says so. Only the
-/// full reset, which the user confirms twice, deletes the file.
+/// A file that cannot be read whole is never deleted: what can still be read of it is copied
+/// into a new database and the file is renamed aside, under a name that exists nowhere yet.
+/// A salt that is not whole is set aside with its store, never replaced. A store locked by
+/// another program is waited for; one that cannot be written is read and said; where nothing
+/// can be kept the service runs on a database in memory and says so. What happened is kept
+/// in `notice()` for the shell to show, and written to the log. Only the full reset, which
+/// the user confirms twice, deletes the file.
 
 #include <cstdint>
 #include <functional>
@@ -56,6 +60,21 @@ std::string escapeName(const std::string& utf8);
 /// The reverse; text that is not a valid escape stays as it is.
 std::string unescapeName(const std::string& escaped);
 
+/// What the start of the store had to do besides opening it, said once to the player.
+struct StoreNotice {
+    /// Something was set aside: the file could not be read whole, or its salt was not whole.
+    bool damaged = false;
+    /// The store could be read but not written: nothing played now is kept.
+    bool readOnly = false;
+    /// No store could be opened or made: the service runs on one in memory.
+    bool inMemory = false;
+    /// Players in the store the service runs on, once it is ready.
+    int playersKept = 0;
+    /// The name the old store (or its salt) was kept under; empty when nothing was moved.
+    std::string keptAs;
+    bool any() const { return damaged || readOnly || inMemory; }
+};
+
 class VYRA_Save : public std::enable_shared_from_this<VYRA_Save> {
 public:
     /// What the shell gives the service. Every callback may be left empty.
@@ -76,7 +95,7 @@ public:
         std::function<void(int)> setInitStep;
         /// The players are loaded: the end of the start sequence.
         std::function<void()> onReady;
-        /// The file could not be opened in any attempt: the start-up chain stops here.
+        /// The password setting is not strong: nothing is opened and the chain stops here.
         std::function<void()> onFailed;
         /// A full reset has deleted the file: the shell clears its screen and makes a new
         /// service.
@@ -99,8 +118,13 @@ public:
         std::function<Date()> today;
         /// The runtime version named in error reports.
         std::string runtimeVersion = "1";
-        /// Opens tried before giving up.
+        /// The log on standard error: what the store had to do, with the file's name.
+        std::function<void(const std::string&)> log;
+        /// Opens tried before the service runs on a database in memory.
         int maxOpenAttempts = 3;
+        /// The first wait before a locked store is tried again, and the longest, in seconds.
+        double busyRetryFirst = 0.1;
+        double busyRetryLongest = 2.0;
     };
 
     /// Reports step 3 and asks for the open. The badge store it makes holds it weakly, so it
@@ -137,6 +161,12 @@ public:
     bool isReady() const { return vReady; }
     bool hasFailed() const { return vFailed; }
     const std::string& databasePath() const { return vPath; }
+    /// What the start had to do (set aside, salvage, read only, in memory).
+    const StoreNotice& notice() const { return vNotice; }
+    /// Times a locked store was found busy and tried again.
+    int busyRetries() const { return vBusyRetries; }
+    /// The tables a salvage copies, in order.
+    static const std::vector<std::string>& salvagedTables();
 
     // Configuration ------------------------------------------------------------------------
 
@@ -165,6 +195,15 @@ public:
     /// every failure is). Exactly one of the two is called, unless the service goes first.
     void insertUser(const std::string& name, int level, int puppet, int hue, const std::vector<std::string>& faces,
                     std::function<void(int id)> onStored, std::function<void()> onFailed);
+    /// A new player to store with others.
+    struct NewUser {
+        std::string name;
+        int level = 2, puppet = 0, hue = 0;
+        std::vector<std::string> faces;
+    };
+    /// Stores the players in one transaction (all or none); `onStored` runs once the
+    /// players are reloaded, `onFailed` instead when the transaction fails.
+    void insertUsers(const std::vector<NewUser>& users, std::function<void()> onStored, std::function<void()> onFailed);
     void updateUserPuppet(std::function<void()> callback, int id, int puppet, int hue, const std::string& face0,
                           const std::string& face1, const std::string& face2);
     void updateUserLevel(std::function<void()> callback, int id, int level);
@@ -202,6 +241,14 @@ public:
 
 private:
     void initBDD();
+    /// Looks at the files before the engine does: sets aside what is not whole, decides
+    /// between the file, the file read only and memory. False when no key can be had.
+    void prepareFiles();
+    void openStore();
+    /// Moves the store (with its journal) and, when asked, its salt aside under one number.
+    bool setAside(bool withSalt, bool withStore);
+    void useMemory(const std::string& why);
+    void say(const std::string& text);
     void openHandler();
     void openError(const SqlError& err);
     void checkBDDStruct();
@@ -232,6 +279,16 @@ private:
     int vReqNum = 0;
     int vCustomId = 0;
     int vOpenAttempts = 0;
+    int vBusyRetries = 0;
+    double vBusyWait = 0;
+    std::vector<uint8_t> vKey;
+    bool vMemory = false;
+    bool vReadOnlyOpen = false;
+    /// A damaged file whose rows are copied into the new store once it is open.
+    std::string vSalvageFrom;
+    /// The key it is read with, when not the store's own.
+    std::vector<uint8_t> vSalvageKey;
+    StoreNotice vNotice;
     bool vReady = false;
     bool vFailed = false;
     bool vResetting = false;

@@ -41,10 +41,10 @@ std::string withoutQuotes(std::string s)
     return s;
 }
 
-std::string specText(const FrameArg& spec)
+std::string framesText(const FrameArg& frames)
 {
-    if (auto* n = std::get_if<int>(&spec)) return std::to_string(*n);
-    return std::get<std::string>(spec);
+    if (auto* n = std::get_if<int>(&frames)) return std::to_string(*n);
+    return std::get<std::string>(frames);
 }
 
 } // namespace
@@ -322,13 +322,13 @@ void bitmapClip::showPuppetFrame(int index)
 
 // Operations ------------------------------------------------------------------------------------
 
-void bitmapClip::rearm(const std::optional<std::string>& spec, bool always)
+void bitmapClip::rearm(const std::optional<std::string>& frames, bool always)
 {
     if (!vPuppet || !vPuppetObject) return;
-    if (always || spec != vCurrentAnim) vPuppetObject->vAnimsOnceListTemp = vPuppetObject->vAnimsOnceList;
+    if (always || frames != vCurrentAnim) vPuppetObject->vAnimsOnceListTemp = vPuppetObject->vAnimsOnceList;
 }
 
-void bitmapClip::gotoAndStop(const FrameArg& spec)
+void bitmapClip::gotoAndStop(const FrameArg& frames)
 {
     if (vDestroyed || !vBitmapObject) return;
     ++vGeneration;
@@ -336,14 +336,14 @@ void bitmapClip::gotoAndStop(const FrameArg& spec)
     dropRandom();
     stopPlaying();
     if (!vReady) {
-        vPending = [this, spec] { gotoAndStop(spec); };
+        vPending = [this, frames] { gotoAndStop(frames); };
         return;
     }
     if (!vPuppet && lostBitmaps()) return;
-    const std::string text = specText(spec);
+    const std::string text = framesText(frames);
     rearm(text, false);
     int index = 0;
-    if (auto* n = std::get_if<int>(&spec)) {
+    if (auto* n = std::get_if<int>(&frames)) {
         index = *n - 1;
     } else if (auto n = numberOf(text)) {
         index = int(*n) - 1;
@@ -360,20 +360,20 @@ void bitmapClip::gotoAndStop(const FrameArg& spec)
     if (vDestroyed) return;
     vStartIndex = vEndIndex = index;
     vIndexType = "stop";
-    if (std::holds_alternative<int>(spec)) vCurrentAnim.reset();
+    if (std::holds_alternative<int>(frames)) vCurrentAnim.reset();
     else vCurrentAnim = text;
 }
 
-void bitmapClip::gotoAndPlay(const FrameArg& spec, Callback callback)
+void bitmapClip::gotoAndPlay(const FrameArg& frames, Callback callback)
 {
-    playSpec(spec, std::move(callback), false);
+    playFrames(frames, std::move(callback), false);
 }
 
-void bitmapClip::playSpec(const FrameArg& spec, Callback callback, bool keepRandom)
+void bitmapClip::playFrames(const FrameArg& frames, Callback callback, bool keepRandom)
 {
     if (vDestroyed || !vBitmapObject) return;
     if (!vReady) {
-        vPending = [this, spec, callback] { gotoAndPlay(spec, callback); };
+        vPending = [this, frames, callback] { gotoAndPlay(frames, callback); };
         return;
     }
     auto keep = selfClip();
@@ -387,7 +387,7 @@ void bitmapClip::playSpec(const FrameArg& spec, Callback callback, bool keepRand
     stopPlaying();
 
     // 3-4.
-    const std::string text = specText(spec);
+    const std::string text = framesText(frames);
     rearm(text, false);
     const int count = frameCount();
     if (count <= 1) return;
@@ -397,7 +397,7 @@ void bitmapClip::playSpec(const FrameArg& spec, Callback callback, bool keepRand
         if (auto n = numberOf(f)) return int(*n) - 1;
         return labelIndex(f);
     };
-    if (auto* n = std::get_if<int>(&spec)) {
+    if (auto* n = std::get_if<int>(&frames)) {
         vIndex = *n - 1;
         vStartIndex = 0;
         vEndIndex = count - 1;
@@ -731,7 +731,7 @@ void bitmapClip::launchRandom()
     size_t i = size_t(std::floor(Runtime::get().random().next() * double(vAnimTab.size())));
     i = std::min(i, vAnimTab.size() - 1);
     std::weak_ptr<bitmapClip> w = selfClip();
-    playSpec(vAnimTab[i] + ",random", [w] {
+    playFrames(vAnimTab[i] + ",random", [w] {
         if (auto s = w.lock()) s->randomEnded();
     }, true);
 }

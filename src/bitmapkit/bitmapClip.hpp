@@ -51,10 +51,10 @@ public:
     ~bitmapClip() override;
 
     /// Shows a frame (a number, a numeric text, a label; of a range its first field) and stops.
-    void gotoAndStop(const FrameArg& spec);
-    /// Plays a frame spec; the callback runs once when the animation ends (a loop: after its
+    void gotoAndStop(const FrameArg& frames);
+    /// Plays a frame frames; the callback runs once when the animation ends (a loop: after its
     /// first lap). A missing label stops whatever played and changes nothing else.
-    void gotoAndPlay(const FrameArg& spec, Callback callback = {});
+    void gotoAndPlay(const FrameArg& frames, Callback callback = {});
     /// Plays from the current frame to the last, then loops over all; a rate of 0 or more
     /// becomes the playback rate.
     void play(double rate = -1);
@@ -141,8 +141,8 @@ private:
     void startPlaying();
     void stopPlaying();
     void dropRandom();
-    void rearm(const std::optional<std::string>& spec, bool always);
-    void playSpec(const FrameArg& spec, Callback callback, bool keepRandom);
+    void rearm(const std::optional<std::string>& frames, bool always);
+    void playFrames(const FrameArg& frames, Callback callback, bool keepRandom);
     void launchRandom();
     void randomEnded();
     void takeAndCall();

@@ -254,9 +254,14 @@ std::shared_ptr<particles> particleManager::startParticles(Container& parent, Pa
 }
 
 std::shared_ptr<particles> particleManager::showParticles(Container& parent, ParticleTarget target, ParticleArt art,
-                                                          double p, int side, bool fast, bool sided, bool spin,
-                                                          bool endless, double speedK)
+                                                          BurstOptions burst)
 {
+    const double p = burst.power;
+    const int side = burst.side;
+    const bool fast = burst.fast;
+    const bool sided = burst.sided;
+    const bool endless = burst.endless;
+    const double speedK = burst.speed;
     const int count = int(std::floor(40 * p));
     const int perBurst = count / 4;
     if (perBurst == 0) return nullptr;
@@ -294,7 +299,7 @@ std::shared_ptr<particles> particleManager::showParticles(Container& parent, Par
     o.scaleRandom = 0.25;
     o.damp = 0.98;
     o.blend = "normal";
-    if (spin) o.rotation = true;
+    if (burst.spin) o.rotation = true;
     else o.rotation = side == 1 ? 180.0 : 0.0;
     return startParticles(parent, std::move(target), std::move(art), o);
 }

@@ -52,6 +52,24 @@ struct ParticleArt {
     ParticleArt(std::initializer_list<mcToBitmapAS3Ptr> many) : list(many) {}
 };
 
+/// How the preset burst of showParticles is thrown.
+struct BurstOptions {
+    /// 40 x power particles; below 0.1 none.
+    double power = 1;
+    /// 0 or 1: thrown away from that player's edge (with `sided`); -1: every way.
+    int side = -1;
+    /// Short, quick lives; otherwise slower particles at random speeds that live longer.
+    bool fast = true;
+    /// Thrown from the side's edge under a gravity that pulls them back.
+    bool sided = true;
+    /// The particles turn; otherwise they stand upright for their side.
+    bool spin = true;
+    /// A fountain that never stops (taken away with its parent or by stopParticles).
+    bool endless = false;
+    /// Times every speed and the gravity.
+    double speed = 1;
+};
+
 /// The parameters of startParticles after parent, target and art, in their order.
 struct ParticleOptions {
     int perFrame = 1;
@@ -126,8 +144,7 @@ public:
     /// The preset burst: 40 x power particles, a quarter per tick; side 0 or 1 throws them away
     /// from that player's edge under a gravity that pulls them back. None below power 0.1.
     std::shared_ptr<particles> showParticles(Container& parent, ParticleTarget target, ParticleArt art,
-                                             double power = 1, int side = -1, bool fast = true, bool sided = true,
-                                             bool spin = true, bool endless = false, double speedK = 1);
+                                             BurstOptions burst = {});
     void stopParticles(bool now = true);
     void pause() { vPause = true; }
     void resume() { vPause = false; }

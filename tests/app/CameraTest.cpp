@@ -85,6 +85,7 @@ protected:
     {
         Camera::usePicture("");
         Camera::setEnabled(true);
+        Camera::setOpenWait(-1);
         fs::remove_all(dir);
         RuntimeFixture::TearDown();
     }
@@ -103,9 +104,16 @@ protected:
     fs::path dir;
 };
 
-TEST_F(CameraTest, PictureSourceGivesFramesOfThePictureSizeThroughThePipeline)
+TEST_F(CameraTest, PictureSourceGivesFramesBoundedByTheModeThroughThePipeline)
 {
-    for (auto [w, h] : {std::pair{320, 240}, {97, 131}}) {
+    // Up to twice the mode a picture keeps its size; a larger one comes scaled down in the
+    // pipeline, proportions kept.
+    struct Case {
+        int w, h, frameW, frameH;
+    };
+    for (auto [w, h, fw, fh] : {Case{320, 240, 320, 240}, {97, 131, 97, 131}, {2048, 1024, 512, 256},
+                                Case{1200, 1800, 341, 512}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Camera::usePicture(writeQuarters(dir, w, h));
         ASSERT_TRUE(Camera::isSupported());
         ASSERT_EQ(Camera::names().size(), 1u);
@@ -113,16 +121,21 @@ TEST_F(CameraTest, PictureSourceGivesFramesOfThePictureSizeThroughThePipeline)
         ASSERT_NE(cam, nullptr);
         auto frame = cam->poll();
         ASSERT_NE(frame, nullptr) << "a picture's first frame is there at once";
-        EXPECT_EQ(frame->width(), w);
-        EXPECT_EQ(frame->height(), h);
+        w = fw;
+        h = fh;
+        EXPECT_NEAR(frame->width(), w, 1);
+        EXPECT_NEAR(frame->height(), h, 1);
+        w = frame->width();
+        h = frame->height();
         EXPECT_FALSE(frame->transparent());
         EXPECT_TRUE(near(frame->getPixel32(w / 4, h / 4), kRed));
         EXPECT_TRUE(near(frame->getPixel32(3 * w / 4, h / 4), kGreen));
         EXPECT_TRUE(near(frame->getPixel32(w / 4, 3 * h / 4), kBlue));
         EXPECT_TRUE(near(frame->getPixel32(3 * w / 4, 3 * h / 4), kWhite));
-        // The still keeps flowing like video.
+        // The still keeps flowing like video (within 10 s of real time: the pipeline's
+        // threads may be slow on a loaded machine).
         std::shared_ptr<BitmapData> later;
-        for (int i = 0; i < 200 && !later; ++i) {
+        for (int i = 0; i < 2000 && !later; ++i) {
             later = cam->poll();
             if (!later) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -147,6 +160,13 @@ TEST_F(CameraTest, CamerasThatCannotBeUsed)
     EXPECT_EQ(startCamera(cam, root, true), false);
     EXPECT_EQ(root->numChildren(), 0u);
     EXPECT_EQ(cam.video(), nullptr);
+    // A picture that does not run within the open wait cannot be used.
+    Camera::usePicture(writeQuarters(dir, 3000, 3000));
+    Camera::setOpenWait(0);
+    MyCamera slow;
+    EXPECT_EQ(startCamera(slow, root, true), false);
+    Camera::setOpenWait(-1);
+    EXPECT_EQ(root->numChildren(), 0u);
     // Without the facility there is no camera at all.
     Camera::usePicture(writeQuarters(dir, 64, 64));
     Camera::setEnabled(false);

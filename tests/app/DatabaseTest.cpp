@@ -5,8 +5,12 @@
 #include <fstream>
 #include <random>
 
+#include <sys/stat.h>
+
 #include "Tools/NewTag.hpp"
+#include "Tools/Settings.hpp"
 #include "Tools/VYRA_Save.hpp"
+#include "platform/app/Paths.hpp"
 #include "platform/app/Runtime.hpp"
 
 namespace vyra {
@@ -35,7 +39,9 @@ protected:
     static void SetUpTestSuite()
     {
         runtime = new Runtime(RuntimeOptions{.width = 64, .height = 96});
-        runtime->setClock(std::make_unique<ManualClock>(Date{2025, 3, 5}));
+        auto c = std::make_unique<ManualClock>(Date{2025, 3, 5});
+        clock = c.get();
+        runtime->setClock(std::move(c));
     }
     static void TearDownTestSuite()
     {
@@ -61,13 +67,19 @@ protected:
     {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
-            runtime->tick();
+            tick();
         }
         return done();
     }
+    /// One frame: a sixtieth of a second passes.
+    static void tick()
+    {
+        clock->advance(1000.0 / 60);
+        runtime->tick();
+    }
     static void ticks(int n)
     {
-        for (int i = 0; i < n; ++i) runtime->tick();
+        for (int i = 0; i < n; ++i) tick();
     }
 
     VYRA_Save::Options options()
@@ -81,6 +93,7 @@ protected:
         o.playableGames = [] { return kGames; };
         o.getText = [](const std::string& key) { return "Robot " + key.substr(key.size() - 1); };
         o.reportError = [this](const std::string& text) { errors.push_back(text); };
+        o.log = [this](const std::string& text) { logs.push_back(text); };
         return o;
     }
 
@@ -119,13 +132,16 @@ protected:
     }
 
     static Runtime* runtime;
+    static ManualClock* clock;
     fs::path dir;
     std::shared_ptr<VYRA_Save> save;
     std::vector<int> steps;
     std::vector<std::string> errors;
+    std::vector<std::string> logs;
     int ready = 0, failed = 0, resets = 0;
 };
 Runtime* DatabaseTest::runtime = nullptr;
+ManualClock* DatabaseTest::clock = nullptr;
 
 // The layer ----------------------------------------------------------------------------------
 
@@ -252,31 +268,155 @@ TEST_F(DatabaseTest, ASecondStartKeepsValuesAndAddsNoRows)
 
 // Files that cannot be opened ----------------------------------------------------------------
 
-TEST_F(DatabaseTest, AnUnreadableFileIsSetAsideAndANewDatabaseMade)
+TEST_F(DatabaseTest, AFileThatCannotBeReadWholeIsSalvagedAndKeptAside)
 {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> spoil;
+        int playersKept;
     };
     const std::vector<Case> cases = {
-        {"truncated", [](const fs::path& p) { writeBytes(p, readBytes(p).substr(0, 1500)); }},
-        {"truncated at a page", [](const fs::path& p) { writeBytes(p, readBytes(p).substr(0, 3 * 1024)); }},
-        {"one page damaged", [](const fs::path& p) {
+        {"truncated", [](const fs::path& p) { writeBytes(p, readBytes(p).substr(0, 1500)); }, 0},
+        {"last page damaged", [](const fs::path& p) {
              std::string b = readBytes(p);
              for (size_t i = b.size() - 1024 + 100; i < b.size() - 1024 + 200; ++i) b[i] = static_cast<char>(b[i] ^ 0x5A);
              writeBytes(p, b);
-         }},
+         }, 1},
         {"corrupted", [](const fs::path& p) {
              std::string b = readBytes(p);
              std::mt19937 gen(7);
              for (size_t i = 0; i < b.size(); i += 3) b[i] = static_cast<char>(gen());
              writeBytes(p, b);
-         }},
+         }, 0},
         {"wrong key", [](const fs::path& p) {
              // The same file under another installation's salt.
              writeBytes(p.parent_path() / "vyra3.salt", std::string(16, 'x'));
-         }},
-        {"not a database", [](const fs::path& p) { writeBytes(p, std::string(4096, 'z')); }},
+         }, 0},
+        {"not a database", [](const fs::path& p) { writeBytes(p, std::string(4096, 'z')); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        start();
+        save->insertUser(nullptr, "Alice", 2, 1, 0, "a", "b", "c");
+        // Enough statistics rows to fill the last pages, so that their damage spares Alice.
+        for (int i = 0; i < 60; ++i) save->addStatsGameStart("SimplePlay", 1, {109, 1, "0.0.1"}, 1, 2);
+        settle();
+        save.reset();
+        c.spoil(dbPath());
+        const std::string spoiled = readBytes(dbPath());
+
+        errors.clear();
+        logs.clear();
+        start();
+        EXPECT_EQ(save->getNbUsers(), c.playersKept);
+        EXPECT_EQ(count("Config"), 13);
+        const auto aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside[0].filename(), "vyra3-unreadable-1.db");
+        EXPECT_EQ(readBytes(aside[0]), spoiled);
+        EXPECT_TRUE(save->notice().damaged);
+        EXPECT_EQ(save->notice().playersKept, c.playersKept);
+        EXPECT_EQ(save->notice().keptAs, "vyra3-unreadable-1.db");
+        ASSERT_FALSE(logs.empty());
+        EXPECT_NE(logs.back().find("vyra3-unreadable-1.db"), std::string::npos) << logs.back();
+        if (c.playersKept) {
+            EXPECT_EQ(save->getUser(1)->vFaces, (std::vector<std::string>{"a", "b", "c"}));
+        }
+        save.reset();
+    }
+}
+
+TEST_F(DatabaseTest, ASalvageBringsBackEveryRowThatCanStillBeRead)
+{
+    // Players with faces long enough to need pages of their own, then statistics rows that
+    // fill the last pages of the file.
+    start();
+    const std::string faceA(3000, 'A'), faceB(3000, 'B');
+    save->insertUser(nullptr, "Ann", 1, 3, 10, faceA + "0", faceA + "1", faceA + "2");
+    save->insertUser(nullptr, "Ben", 2, 5, 20, faceB + "0", faceB + "1", faceB + "2");
+    save->newTagAdd(3, 101);
+    save->setConfigValue("lang", "fr");
+    for (int i = 0; i < 300; ++i) {
+        save->addStatsGameStart("SimplePlay", 1, {101, 1, "0.0.1"}, 1, 2);
+        save->addStatsGameStop(i, 300 - i, 1000 + i);
+    }
+    settle();
+    const auto statsBefore = query(R"(SELECT * FROM "Stats_Games" ORDER BY "g_id")");
+    ASSERT_EQ(statsBefore.size(), 300u);
+    save.reset();
+
+    // Page n lies at (n - 1) * 1024. The tables' first pages come first, then Ann's faces;
+    // the last page holds statistics rows only.
+    std::string bytes = readBytes(dbPath());
+    const size_t pages = bytes.size() / 1024;
+    auto damage = [&bytes](size_t page) { bytes[(page - 1) * 1024 + 512] ^= 0x10; };
+    damage(12);    // inside Ann's faces
+    damage(pages); // a page of statistics rows
+    writeBytes(dbPath(), bytes);
+
+    start();
+    EXPECT_TRUE(save->notice().damaged);
+    ASSERT_EQ(save->getNbUsers(), 2);
+    auto ann = save->getUser(1), ben = save->getUser(2);
+    ASSERT_TRUE(ann && ben);
+    EXPECT_EQ(ann->vUsername, "Ann");
+    EXPECT_EQ(ann->vPuppetId, 3);
+    EXPECT_EQ(ann->vHue, 10);
+    ASSERT_EQ(ann->vFaces.size(), 3u);
+    int annFacesKept = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(ann->vFaces[i].empty() || ann->vFaces[i] == faceA + std::to_string(i)) << "never a spoiled face";
+        annFacesKept += ann->vFaces[i].empty() ? 0 : 1;
+    }
+    EXPECT_LT(annFacesKept, 3) << "the damaged page held one of Ann's faces";
+    EXPECT_EQ(ben->vFaces, (std::vector<std::string>{faceB + "0", faceB + "1", faceB + "2"}));
+    EXPECT_EQ(save->configValue("lang"), "fr");
+    EXPECT_TRUE(save->newTag()->isNew(3, 101));
+
+    // The statistics rows that come back are the rows that were there, unchanged; only
+    // those of the damaged page are missing.
+    const auto statsAfter = query(R"(SELECT * FROM "Stats_Games" ORDER BY "g_id")");
+    EXPECT_GT(statsAfter.size(), 250u);
+    EXPECT_LT(statsAfter.size(), 300u);
+    for (const auto& row : statsAfter) {
+        const auto id = row.at("g_id").toInt();
+        ASSERT_GE(id, 1);
+        ASSERT_LE(id, 300);
+        EXPECT_EQ(row, statsBefore[static_cast<size_t>(id - 1)]);
+    }
+    // Ids are not given again, even those of rows that were lost.
+    save->addStatsGameStart("SimplePlay", 1, {101, 1, "0.0.1"}, 1, 2);
+    settle();
+    EXPECT_EQ(save->lastGameStatId(), 301);
+}
+
+TEST_F(DatabaseTest, SaltsAndOddFilesAreSetAsideTogetherAndNothingIsReplaced)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> spoil;
+        bool saltAside, storeAside;
+        int playersKept = 0; ///< a salt with a byte added still begins with the salt
+    };
+    const std::vector<Case> cases = {
+        {"salt with a byte added", [](const fs::path& d) { writeBytes(d / "vyra3.salt", readBytes(d / "vyra3.salt") + "!"); }, true, true, 1},
+        {"salt cut short", [](const fs::path& d) { writeBytes(d / "vyra3.salt", readBytes(d / "vyra3.salt").substr(0, 9)); }, true, true},
+        {"salt replaced by a folder", [](const fs::path& d) {
+             fs::remove(d / "vyra3.salt");
+             fs::create_directories(d / "vyra3.salt" / "inside");
+         }, true, true},
+        {"salt missing", [](const fs::path& d) { fs::remove(d / "vyra3.salt"); }, false, true},
+        {"store replaced by a folder", [](const fs::path& d) {
+             fs::rename(d / "vyra3.db", d / "old.db");
+             fs::create_directories(d / "vyra3.db");
+             fs::rename(d / "old.db", d / "vyra3.db" / "old.db");
+         }, false, true},
+        {"store replaced by a pipe", [](const fs::path& d) {
+             fs::remove(d / "vyra3.db");
+             ASSERT_EQ(::mkfifo((d / "vyra3.db").c_str(), 0600), 0);
+         }, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,46 +426,153 @@ TEST_F(DatabaseTest, AnUnreadableFileIsSetAsideAndANewDatabaseMade)
         save->insertUser(nullptr, "Alice", 2, 1, 0, "a", "b", "c");
         settle();
         save.reset();
-        c.spoil(dbPath());
-        const std::string spoiled = readBytes(dbPath());
+        // An earlier start's set-aside files keep their names.
+        writeBytes(dir / "vyra3-unreadable-1.db", "earlier");
+        writeBytes(dir / "vyra3-unreadable-2.salt", "earlier salt");
+        c.spoil(dir);
+        const std::string storeBytes = fs::is_regular_file(dbPath()) ? readBytes(dbPath()) : "";
+        const std::string saltBytes = fs::is_regular_file(dir / "vyra3.salt") ? readBytes(dir / "vyra3.salt") : "";
 
-        errors.clear();
+        logs.clear();
         start();
-        EXPECT_EQ(save->getNbUsers(), 0);
+        EXPECT_TRUE(save->notice().damaged);
+        EXPECT_FALSE(save->notice().inMemory);
+        EXPECT_EQ(readBytes(dir / "vyra3-unreadable-1.db"), "earlier");
+        EXPECT_EQ(readBytes(dir / "vyra3-unreadable-2.salt"), "earlier salt");
+        const fs::path store3 = dir / "vyra3-unreadable-3.db", salt3 = dir / "vyra3-unreadable-3.salt";
+        EXPECT_EQ(fs::exists(fs::symlink_status(store3)), c.storeAside);
+        EXPECT_EQ(fs::exists(fs::symlink_status(salt3)), c.saltAside);
+        if (fs::is_regular_file(store3)) {
+            EXPECT_EQ(readBytes(store3), storeBytes);
+        }
+        if (fs::is_regular_file(salt3) && !saltBytes.empty()) {
+            EXPECT_EQ(readBytes(salt3), saltBytes);
+        }
+        if (fs::is_directory(salt3)) {
+            EXPECT_TRUE(fs::is_directory(salt3 / "inside"));
+        }
+        if (fs::is_directory(store3)) {
+            EXPECT_EQ(readBytes(store3 / "old.db").size() % 1024, 0u);
+        }
+        EXPECT_EQ(save->notice().keptAs, c.storeAside ? "vyra3-unreadable-3.db" : "vyra3-unreadable-3.salt");
+        // A new pair: a whole salt and a store that works.
+        EXPECT_EQ(readBytes(dir / "vyra3.salt").size(), 16u);
         EXPECT_EQ(count("Config"), 13);
-        const auto aside = asideFiles();
-        ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(aside[0].filename(), "vyra3-unreadable-1.db");
-        EXPECT_EQ(readBytes(aside[0]), spoiled);
-        ASSERT_FALSE(errors.empty());
-        EXPECT_EQ(errors[0].rfind("openError :", 0), 0u);
+        EXPECT_EQ(save->getNbUsers(), c.playersKept);
+        EXPECT_EQ(save->notice().playersKept, c.playersKept);
+        save->insertUser(nullptr, "Bob", 2, 1, 0, "", "", "");
+        settle();
+        save.reset();
+        start();
+        EXPECT_EQ(save->getNbUsers(), c.playersKept + 1) << "the new pair opens again";
+        EXPECT_FALSE(save->notice().any());
         save.reset();
     }
 }
 
-TEST_F(DatabaseTest, OpenIsTriedAFewTimesThenTheChainStops)
+TEST_F(DatabaseTest, TheFolderAndFilesAreTheOwnersOnly)
 {
-    fs::create_directories(dbPath() / "a folder where the file should be");
-    save = VYRA_Save::create(options());
-    EXPECT_EQ(failed, 0) << "never inside the constructor";
-    ASSERT_TRUE(tickUntil([&] { return failed > 0; }));
-    ticks(5);
-    EXPECT_EQ(failed, 1);
-    EXPECT_EQ(ready, 0);
-    EXPECT_EQ(std::count(steps.begin(), steps.end(), 3), 3);
-    EXPECT_EQ(std::count(steps.begin(), steps.end(), 4), 0);
-    EXPECT_EQ(errors.size(), 3u);
-    EXPECT_TRUE(fs::is_directory(dbPath())) << "what is not a damaged database is left alone";
-    EXPECT_TRUE(asideFiles().empty());
-
-    // A weak password setting: nothing is opened at all.
+    dir = dir / "made" / "here";
+    start();
+    save->insertUser(nullptr, "Alice", 2, 1, 0, "", "", "");
+    settle();
+    auto mode = [](const fs::path& p) {
+        struct stat st;
+        return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(dir), 0700);
+    EXPECT_EQ(mode(dbPath()), 0600);
+    EXPECT_EQ(mode(dir / "vyra3.salt"), 0600);
     save.reset();
-    failed = 0;
+    // Files made by an earlier version are tightened, never opened wider.
+    ::chmod(dir.c_str(), 0755);
+    ::chmod(dbPath().c_str(), 0644);
+    ::chmod((dir / "vyra3.salt").c_str(), 0444);
+    start();
+    EXPECT_EQ(mode(dir), 0700);
+    EXPECT_EQ(mode(dbPath()), 0600);
+    EXPECT_EQ(mode(dir / "vyra3.salt"), 0400);
+    EXPECT_EQ(save->getNbUsers(), 1);
+}
+
+TEST_F(DatabaseTest, ALockedStoreIsWaitedForAndOpensWhenLetGo)
+{
+    start();
+    save->insertUser(nullptr, "Alice", 2, 1, 0, "", "", "");
+    settle();
+    save.reset();
+
+    // Another connection holds the file in an exclusive transaction.
+    auto key = KeyDerivation((dir / "vyra3.salt").string()).derive(settings::databasePassword());
+    ASSERT_TRUE(key);
+    Database holder;
+    bool holding = false;
+    holder.open(dbPath().string(), *key, {}, [] {}, nullptr);
+    holder.execute("BEGIN EXCLUSIVE", {}, [&](SqlResult) { holding = true; }, nullptr);
+    ASSERT_TRUE(tickUntil([&] { return holding; }));
+
+    const int before = ready;
+    save = VYRA_Save::create(options());
+    ticks(120);
+    EXPECT_EQ(ready, before) << "no start while the file is held";
+    EXPECT_GT(save->busyRetries(), 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(asideFiles().empty()) << "a busy store is not damaged";
+    bool released = false;
+    holder.execute("COMMIT", {}, [&](SqlResult) { released = true; }, nullptr);
+    ASSERT_TRUE(tickUntil([&] { return released && ready > before; }, 600));
+    EXPECT_EQ(save->getNbUsers(), 1);
+    EXPECT_FALSE(save->notice().any());
+}
+
+TEST_F(DatabaseTest, WhereNothingCanBeKeptTheStoreIsInMemoryAndSaysSo)
+{
+    writeBytes(dir / "a file", "not a folder");
+    auto o = options();
+    o.storageDir = (dir / "a file" / "data").string();
+    save = VYRA_Save::create(o);
+    ASSERT_TRUE(tickUntil([&] { return ready > 0 || failed > 0; }));
+    ASSERT_EQ(ready, 1);
+    EXPECT_TRUE(save->notice().inMemory);
+    EXPECT_EQ(count("Config"), 13);
+    save->insertUser(nullptr, "Alice", 2, 1, 0, "", "", "");
+    settle();
+    EXPECT_EQ(count("Users"), 1);
+    EXPECT_EQ(readBytes(dir / "a file"), "not a folder");
+    ASSERT_FALSE(logs.empty());
+    EXPECT_NE(logs.back().find("memory"), std::string::npos) << logs.back();
+}
+
+TEST_F(DatabaseTest, PlayersStoredTogetherAreStoredInOneTransaction)
+{
+    start();
+    const std::vector<VYRA_Save::NewUser> users = {{.name = "User 1", .puppet = 1, .faces = {"f", "f", "f"}},
+                                                   {.name = "User 2", .puppet = 2, .faces = {"f", "f", "f"}}};
+    save->doSQL(R"(CREATE TRIGGER refuse BEFORE INSERT ON "Users" WHEN NEW."u_name" = 'User%202' BEGIN SELECT RAISE(ABORT, 'no'); END)");
+    int stored = 0, refused = 0;
+    save->insertUsers(users, [&] { ++stored; }, [&] { ++refused; });
+    ASSERT_TRUE(tickUntil([&] { return stored + refused > 0; }));
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(count("Users"), 0) << "the first is not kept when the second fails";
+    save->doSQL("DROP TRIGGER refuse");
+    save->insertUsers(users, [&] { ++stored; }, [&] { ++refused; });
+    ASSERT_TRUE(tickUntil([&] { return stored > 0; }));
+    ASSERT_EQ(save->getNbUsers(), 2);
+    EXPECT_EQ(save->getUser(2)->vUsername, "User 2");
+    EXPECT_EQ(save->getUser(2)->vPuppetId, 2);
+    EXPECT_TRUE(save->requestLog().empty());
+}
+
+TEST_F(DatabaseTest, AWeakPasswordOpensNothing)
+{
     auto weak = options();
     weak.password = "password";
     save = VYRA_Save::create(weak);
+    EXPECT_EQ(failed, 0) << "never inside the constructor";
     ASSERT_TRUE(tickUntil([&] { return failed > 0; }));
     EXPECT_FALSE(save->isOpen());
+    EXPECT_EQ(ready, 0);
+    EXPECT_FALSE(fs::exists(dbPath()));
 }
 
 TEST_F(DatabaseTest, FullResetDeletesEverything)
@@ -589,6 +836,23 @@ TEST_F(DatabaseTest, BadgesAreStoredAndCleared)
     EXPECT_EQ(count("NewTag"), 1);
 }
 
+// The storage folder ------------------------------------------------------------------------
+
+TEST(StorageFolder, AnEmptyXdgDataHomeCountsAsUnset)
+{
+    const fs::path home = fs::temp_directory_path() / ("vyra-home-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const char* oldHome = std::getenv("HOME");
+    const std::string keepHome = oldHome ? oldHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", "", 1);
+    const std::string dir = userStorageDir();
+    EXPECT_EQ(dir.rfind((home / ".local" / "share").string() + "/", 0), 0u) << dir;
+    if (oldHome) ::setenv("HOME", keepHome.c_str(), 1);
+    fs::remove_all(home);
+}
+
 // Player records -----------------------------------------------------------------------------
 
 TEST(VyraUser, ComputerCopiesAndPuppetData)
@@ -609,12 +873,17 @@ TEST(VyraUser, ComputerCopiesAndPuppetData)
     VYRA_User human(4, "Eve");
     human.setPuppetData(2, 30, "a", "b", "c");
     const auto before = human.vFaces;
-    human.setPuppetData(2, 30, "d", "e", "f");
+    // A second look replaces the first whole; the list read before stays as it was.
+    human.setPuppetData(5, 60, "d", "e", "f");
+    EXPECT_EQ(human.vPuppetId, 5);
+    EXPECT_EQ(human.vHue, 60);
+    EXPECT_EQ(human.vFaces, (std::vector<std::string>{"d", "e", "f"}));
     EXPECT_EQ(before, (std::vector<std::string>{"a", "b", "c"}));
     human.setIA(2);
     EXPECT_EQ(human.vPuppetId, -2);
     EXPECT_EQ(human.vUsername, "Eve");
-    EXPECT_EQ(human.vHue, 30);
+    EXPECT_EQ(human.vHue, 60);
+    EXPECT_EQ(human.vFaces, (std::vector<std::string>{"d", "e", "f"}));
     EXPECT_EQ(human.getId(), -2);
 }
 

@@ -4,7 +4,9 @@
 // (scores and targets only) and a mode link that answers the handicaps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -13,6 +15,7 @@
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
 #include "bitmapkit/bitmapClip.hpp"
+#include "platform/display/Bitmap.hpp"
 #include "platform/art/Library.hpp"
 #include "support/GameFixture.hpp"
 
@@ -206,6 +209,49 @@ TEST_F(Game101Test, PretzelsAppearOnTheHorizontalLineOnlyWhereThereIsRoom)
     const size_t full = game->vBretzels.size();
     for (int i = 0; i < 50; ++i) game->checkAddBretzel();
     EXPECT_EQ(game->vBretzels.size(), full);
+}
+
+TEST_F(Game101Test, TheFieldIsOneOpaqueBackgroundWithOnlySmallPicturesAboveIt)
+{
+    // Drawing cost follows the pictures' area: one opaque picture covers the field, and what
+    // lies above it (the tray's marks, the cover, the pretzels) is small, turning or not.
+    makeGame();
+    const double field = Game101::kWidth * Game101::kHeight;
+    struct Cover {
+        int opaque = 0;
+        double above = 0;
+        double largest = 0;
+    };
+    auto measure = [&] {
+        Cover c;
+        std::function<void(DisplayObject&)> walk = [&](DisplayObject& o) {
+            if (!o.visible()) return;
+            if (auto* box = o.asContainer()) {
+                for (auto& child : box->childList()) walk(*child);
+                return;
+            }
+            auto* pic = dynamic_cast<Bitmap*>(&o);
+            ASSERT_TRUE(pic) << "only pictures in the field";
+            const Rect r = o.getBounds(game->vGame.get());
+            if (pic->bitmapData() && !pic->bitmapData()->transparent()) {
+                ++c.opaque;
+                EXPECT_GE(r.w * r.h, 0.99 * field) << "the background covers the field";
+                return;
+            }
+            c.above += r.w * r.h;
+            c.largest = std::max(c.largest, r.w * r.h);
+        };
+        walk(*game->vGame);
+        return c;
+    };
+    const Cover still = measure();
+    EXPECT_EQ(still.opaque, 1);
+    EXPECT_LT(still.above, 0.12 * field) << "the empty tray is drawn in the background";
+    start();
+    seconds(3);
+    const Cover full = measure();
+    EXPECT_EQ(full.opaque, 1);
+    EXPECT_LT(full.largest, 0.12 * field) << "no picture above the background as large as the tray";
 }
 
 TEST_F(Game101Test, TheHandicapLowersTheSidesOwnTarget)

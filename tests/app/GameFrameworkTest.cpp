@@ -4,12 +4,14 @@
 // of the interface and the score bars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Games/GameXXX.hpp"
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
+#include "Tools/Assets.hpp"
 #include "Interface/InterfaceCurtain.hpp"
 #include "Interface/ScoreBar.hpp"
 #include "bitmapkit/Toolz.hpp"
@@ -96,6 +98,12 @@ public:
         log("onEndGame");
         endWinners.push_back(winner);
     }
+    void onTimeUp() override
+    {
+        log("onTimeUp");
+        vInterface->addScoreSide(0, settle);
+    }
+    void onDestroy() override { log("onDestroy"); }
     void addHashState(StateHash& h) const override { h.add(frames); }
 
     void log(const std::string& what) { events.push_back({what, Runtime::get().clock().millis()}); }
@@ -116,6 +124,7 @@ public:
     int target0 = 10000;
     int target1 = -1;
     int frames = 0;
+    int settle = 0; ///< points side 0 gets when the time is up
     std::shared_ptr<Sprite> piece;
     std::function<void()> nextFrame;
     std::vector<std::pair<std::string, int64_t>> events;
@@ -193,7 +202,7 @@ TEST_F(GameFrameworkTest, LifeRunsInOrderWithItsDelays)
     ASSERT_GT(init, 0);
     // The interface's art, 0.3 s, the 0.3 s slide and 0.1 s come before initGame.
     EXPECT_GE(init, 700);
-    EXPECT_TRUE(game->isGameOver == false && !game->vStarted);
+    EXPECT_TRUE(!game->isGameOver() && !game->isStarted());
     EXPECT_EQ(game->vGame->scaleX(), 0.5);
     EXPECT_EQ(game->vGame->x(), 152.5);
 
@@ -212,7 +221,7 @@ TEST_F(GameFrameworkTest, LifeRunsInOrderWithItsDelays)
     EXPECT_NEAR(double(start - close), 1800, 80);
     EXPECT_GT(help, init);
     EXPECT_EQ(game->vGame->scaleX(), 1);
-    EXPECT_TRUE(game->vStarted && game->vRunning);
+    EXPECT_TRUE(game->isStarted() && game->isRunning());
     EXPECT_EQ(game->count("onResumeGame"), 1);
 
     // 30 s of play, then the end, once.
@@ -249,7 +258,7 @@ TEST_F(GameFrameworkTest, ScoresFreezeAtTargetAndTheEndIsTakenOnce)
     EXPECT_EQ(ui->getScore(0), 4) << "frozen once a side reached its target";
     EXPECT_EQ(ui->getScore(1), 3);
     ticks(1);
-    ASSERT_TRUE(game->isGameOver);
+    ASSERT_TRUE(game->isGameOver());
     // A second timeout, and the game ending itself, change nothing.
     game->onTimeout();
     game->onGameOver();
@@ -265,6 +274,38 @@ TEST_F(GameFrameworkTest, ScoresFreezeAtTargetAndTheEndIsTakenOnce)
     ASSERT_EQ(mode().ends.size(), 1u);
     EXPECT_DOUBLE_EQ(mode().ends[0].f0, 0.8);
     EXPECT_DOUBLE_EQ(mode().ends[0].f1, 1.0);
+}
+
+TEST_F(GameFrameworkTest, EachLifecycleStepCallsItsHookOnceAroundTheBasesOwnWork)
+{
+    launch()->timer = 2;
+    game->settle = 7;
+    toRunning();
+    seconds(2.5);
+    ASSERT_EQ(game->phase(), GameXXX::Phase::Over);
+    // The hook settles a last score before the end is taken; the end counts it.
+    ASSERT_EQ(game->count("onTimeUp"), 1);
+    auto at = [&](const std::string& what) {
+        return std::find_if(game->events.begin(), game->events.end(), [&](auto& e) { return e.first == what; }) -
+               game->events.begin();
+    };
+    EXPECT_LT(at("onTimeUp"), at("onEndGame"));
+    EXPECT_EQ(game->endResult()->score0, 7);
+    game->onTimeout();
+    EXPECT_EQ(game->count("onTimeUp"), 1) << "no time-out after the end";
+
+    // A picture that the art table has no row for is reported, not made up.
+    assets::clearMissing();
+    EXPECT_EQ(game->image("nothing"), nullptr);
+    EXPECT_EQ(Global::vImages.count("nothing"), 0u);
+    ASSERT_EQ(assets::missing().size(), 1u);
+    EXPECT_NE(assets::missing()[0].find("nothing"), std::string::npos);
+
+    game->destroy();
+    game->destroy();
+    EXPECT_EQ(game->count("onDestroy"), 1);
+    EXPECT_TRUE(game->destroyed());
+    EXPECT_FALSE(game->isRunning());
 }
 
 TEST_F(GameFrameworkTest, WithoutTimerTheTimeActuallyPlayedIsRecorded)
@@ -303,16 +344,25 @@ TEST_F(GameFrameworkTest, AgainstTheComputerTheTopHalfIsClosed)
     launch(2);
     toRunning();
     game->downs.clear();
+    game->moves.clear();
     game->ups.clear();
+    auto human = [](const std::vector<MyTouch>& touches) {
+        return std::count_if(touches.begin(), touches.end(), [](auto& t) { return !t.isIA; });
+    };
     down({100, 480}, 3);
     EXPECT_TRUE(game->downs.empty()) << "y = 480 is the computer's";
     move({100, 900}, 3);
     up({100, 900}, 3);
-    for (auto& m : game->moves) EXPECT_NE(m.id, game->downs.empty() ? -99 : game->downs[0].id);
-    EXPECT_TRUE(std::none_of(game->ups.begin(), game->ups.end(), [](auto& t) { return !t.isIA; }));
-    EXPECT_TRUE(game->vTapIpCancelled.empty()) << "the release clears the mark";
+    EXPECT_EQ(human(game->moves), 0) << "the moves of a dropped touch are hidden, even in the human's half";
+    EXPECT_EQ(human(game->ups), 0);
+    EXPECT_TRUE(game->droppedTouches().empty()) << "the release clears the mark";
     down({100, 480.5}, 4);
     ASSERT_EQ(game->downs.size(), 1u);
+    // The same moves of a touch that came down in the human's half reach the game.
+    move({100, 900}, 4);
+    up({100, 900}, 4);
+    EXPECT_EQ(human(game->moves), 1);
+    EXPECT_EQ(human(game->ups), 1);
 }
 
 TEST_F(GameFrameworkTest, ComputerWaitsAimsAndCountsItsDrags)
@@ -324,8 +374,8 @@ TEST_F(GameFrameworkTest, ComputerWaitsAimsAndCountsItsDrags)
     kit::Toolz::setSeed(11);
     game->iaSetSpeed(2);
     game->iaDoTempo(0.2);
-    EXPECT_FALSE(game->iaCanPlay);
-    EXPECT_DOUBLE_EQ(game->iaTimerPlayAgain, (0.2 + 0.3 + 0.5 * r) * 2);
+    EXPECT_FALSE(game->iaCanPlay());
+    EXPECT_DOUBLE_EQ(game->iaWait(), (0.2 + 0.3 + 0.5 * r) * 2);
 
     game->iaSetPrecision(0);
     Vec2 aimed = game->iaFullDrag({100, 100}, {400, 100}, 0.3);

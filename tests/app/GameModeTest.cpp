@@ -11,6 +11,8 @@
 #include "MenuFixture.hpp"
 #include "VYRA_Games.hpp"
 #include "bitmapkit/Toolz.hpp"
+#include "platform/display/MovieClip.hpp"
+#include "platform/display/TextField.hpp"
 
 namespace vyra::test {
 
@@ -164,6 +166,23 @@ TEST_F(GameModeTest, ADuelStartsAtMostOnce)
     mode->onAfterGame(false);
     mode->startDuel(c, a);
     EXPECT_EQ(mode->vUser1, c);
+}
+
+TEST_F(GameModeTest, TheDuelIntroShowsANameAsTyped)
+{
+    auto a = human(1), b = human(2);
+    a->vUsername = "<b>&amp;#";
+    mode->startDuel(a, b);
+    untilIntroStarted();
+    auto group = mode->vDuelIntro->findByName("userSprite1");
+    ASSERT_TRUE(group && group->asContainer());
+    auto label = group->asContainer()->childByName("label");
+    ASSERT_TRUE(label && label->asContainer());
+    auto clip = std::dynamic_pointer_cast<MovieClip>(label);
+    ASSERT_TRUE(clip);
+    auto field = std::dynamic_pointer_cast<TextField>(clip->child("txtLabel"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "<b>&amp;#");
 }
 
 TEST_F(GameModeTest, ComputerDuelIsSettledByLevelAfterATapWithoutAGame)

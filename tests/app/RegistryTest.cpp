@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
+#include <string>
 
 #include "Global.hpp"
 #include "VYRA_Games.hpp"
@@ -27,9 +29,15 @@ const int kAllIds[] = {107, 106, 209, 210, 109, 108, 206, 111, 110, 127, 217, 21
 
 void registerEveryGame()
 {
+    // Every third game without a computer weight, so that category 0 is a true subset.
     for (int id : kAllIds)
-        VYRA_Games::registerClass(id, typeid(void), [] { return std::make_shared<Sprite>(); });
+        VYRA_Games::registerClass(id, typeid(void), [] { return std::make_shared<Sprite>(); },
+                                  {.iaEval = id % 3, .statId = "Game"});
     registerAll(std::integer_sequence<int, 101, 107>{});
+    VYRA_Games::registerClass(107, typeid(FakeGame<107>), [] { return std::make_shared<FakeGame<107>>(); },
+                              {.variant = 3, .iaEval = 7, .statId = "Razorizu", .music = 0});
+    VYRA_Games::registerClass(216, typeid(void), [] { return std::make_shared<Sprite>(); },
+                              {.iaEval = 4, .statId = "Ruvo ri Zavizoz", .music = 107});
     Global::vConfig["games_category_1"] = 1.0;
 }
 } // namespace
@@ -59,6 +67,9 @@ TEST(RegistryTest, OrderLookupsAndCategories)
     EXPECT_EQ(games.games().front()->vId, 107);
     EXPECT_EQ(games.games().front()->vVariant, 3);
     EXPECT_EQ(games.games().front()->vIcon, "G107_Icon");
+    EXPECT_EQ(games.games().front()->vStatId, "Razorizu");
+    EXPECT_EQ(games.getGameFromId(216)->vMusic, 107);
+    EXPECT_EQ(games.getGameFromId(216)->vStatId, "Ruvo ri Zavizoz");
     EXPECT_EQ(games.getGameFromId(999), nullptr);
     EXPECT_EQ(games.getGameTitle(999), "");
     EXPECT_EQ(games.getGameTitle(101), ""); // before the titles are read
@@ -68,11 +79,29 @@ TEST(RegistryTest, OrderLookupsAndCategories)
     Derived d;
     EXPECT_EQ(games.getGameId(d), 0);
     auto solo = games.getCategory(0);
+    EXPECT_FALSE(solo.empty());
+    EXPECT_LT(solo.size(), 46u);
     for (size_t i = 1; i < solo.size(); ++i) EXPECT_LT(solo[i - 1]->vId, solo[i]->vId);
     for (auto& g : solo) EXPECT_GT(g->vIAEval, 0);
     EXPECT_EQ(games.getFirstGames(true).size(), 30u);
     Global::vConfig["games_category_1"] = std::string("0");
     EXPECT_EQ(games.getNbTotalGames(), 0);
+    Global::vConfig.clear();
+}
+
+TEST(RegistryTest, AGameRegisteredUnderAnIdTheListDoesNotHoldStopsTheStartUp)
+{
+    registerEveryGame();
+    VYRA_Games::registerClass(999, typeid(FakeGame<999>), [] { return std::make_shared<FakeGame<999>>(); });
+    try {
+        VYRA_Games games;
+        ADD_FAILURE() << "an unknown id was accepted";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("999"), std::string::npos) << e.what();
+    }
+    VYRA_Games::unregisterClass(999);
+    VYRA_Games games;
+    EXPECT_EQ(games.getGameFromId(999), nullptr);
     Global::vConfig.clear();
 }
 

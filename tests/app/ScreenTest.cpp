@@ -170,6 +170,37 @@ TEST_F(ScreenTest, AClearingTapShrinksThePageBeforeTheCallback)
     EXPECT_EQ(screen->parent(), nullptr);
 }
 
+TEST_F(ScreenTest, ATapWaitingForItsCallDiesWithThePagesVisit)
+{
+    // The owner leaves the page (as the back key does) inside the 0.1 s delay of a tap: the
+    // call never comes, for a page that is cleared, one whose visit is ended, and one dropped.
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        calls.clear();
+        auto a = button();
+        screen->addButtonSprite(a, {0.5, 0.5}, [&](const std::any&) { calls.push_back("a"); });
+        seconds(0.3);
+        tap({320, 480});
+        seconds(0.05);
+        if (way == 0) screen->clearAll();
+        else if (way == 1) screen->endVisit();
+        else {
+            screen->removeFromParent();
+            screen.reset();
+        }
+        seconds(0.3);
+        EXPECT_TRUE(calls.empty());
+        if (screen) {
+            EXPECT_FALSE(screen->visiting());
+            tap({320, 480}); // a later tap on what is left of it
+            seconds(0.3);
+            EXPECT_TRUE(calls.empty());
+        }
+        screen = Screen::create(images);
+        host->addChild(screen);
+    }
+}
+
 TEST_F(ScreenTest, TheBackButtonSitsInTheRealCornerAndClears)
 {
     Global::vScreenDelta = {40, 0};

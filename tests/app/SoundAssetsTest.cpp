@@ -15,6 +15,8 @@ namespace {
 const std::string kAssets = std::string(VYRA_BUILD_DIR) + "/assets/";
 
 struct Levels {
+    /// False unless sox ran and reported both levels: a failed measure checks nothing.
+    bool measured = false;
     double rms = 0;
     double peak = 0;
 };
@@ -28,10 +30,16 @@ Levels measure(const std::string& path, const std::string& effects = "")
     std::string text;
     char buf[512];
     while (fgets(buf, sizeof buf, p)) text += buf;
-    pclose(p);
-    std::smatch m;
-    if (std::regex_search(text, m, std::regex(R"(RMS lev dB\s+(-?[\d.]+))"))) l.rms = std::stod(m[1]);
-    if (std::regex_search(text, m, std::regex(R"(Pk lev dB\s+(-?[\d.]+))"))) l.peak = std::stod(m[1]);
+    const int status = pclose(p);
+    std::smatch rms, peak;
+    if (status != 0 || !std::regex_search(text, rms, std::regex(R"(RMS lev dB\s+(-?[\d.]+))")) ||
+        !std::regex_search(text, peak, std::regex(R"(Pk lev dB\s+(-?[\d.]+))"))) {
+        ADD_FAILURE() << "sox could not measure " << path << ": " << text;
+        return l;
+    }
+    l.measured = true;
+    l.rms = std::stod(rms[1]);
+    l.peak = std::stod(peak[1]);
     return l;
 }
 
@@ -46,9 +54,9 @@ TEST(SoundAssets, MenuTunesLoopAtTheirLengthAndLevel)
         EXPECT_GE(music->duration(), 25.0);
         EXPECT_LE(music->duration(), 45.0);
         const Levels l = measure(path);
+        ASSERT_TRUE(l.measured);
         EXPECT_NEAR(l.rms, -20.0, 1.0);
         EXPECT_LT(l.peak, -1.0);
-        EXPECT_LT(l.peak, 0.0); // a failed measure leaves 0
     }
 }
 
@@ -66,12 +74,14 @@ TEST(SoundAssets, EveryNamedSoundIsThereAndStartsAtOnce)
         EXPECT_GT(e->lengthMs(), 30);
         // No leading silence: the first few milliseconds are already audible.
         const Levels head = measure(kAssets + "sfx/" + name + ".ogg", "trim 0 0.02");
+        ASSERT_TRUE(head.measured);
         EXPECT_GT(head.peak, -40.0);
     }
     EXPECT_NE(Audio::get().loadEffect(kAssets + "sfx/interface/camera.mp3"), nullptr);
     for (const char* loop : {"soundGameIntro", "soundGameOutro"}) {
         SCOPED_TRACE(loop);
         const Levels l = measure(kAssets + "sfx/" + loop + ".ogg");
+        ASSERT_TRUE(l.measured);
         EXPECT_NEAR(l.rms, -20.0, 1.0);
         EXPECT_LT(l.peak, -1.0);
     }

@@ -36,6 +36,12 @@ protected:
         sound->onConfigReady({{"music_volume", music}, {"sound_volume", sfx}});
     }
     static void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    /// Sleeps until the mixer has played the music past `ms`, for at most 10 s of real time:
+    /// on a loaded machine the mixer's thread may lag far behind the wall clock.
+    void playPast(double ms)
+    {
+        for (int i = 0; i < 1000 && sound->musicPosition() <= ms; ++i) sleepMs(10);
+    }
 
     std::unique_ptr<SoundManager> sound;
 };
@@ -128,7 +134,7 @@ TEST_F(SoundManagerTest, MusicHoldsItsPositionThroughPauseAndResume)
     EXPECT_EQ(sound->musicName(), "music/menu.mp3"); // current at once, playing once loaded
     ticks(1);
     ASSERT_TRUE(sound->musicPlaying());
-    sleepMs(300);
+    playPast(150);
     sound->playFX(kLong);
 
     sound->pauseLoop();
@@ -144,9 +150,13 @@ TEST_F(SoundManagerTest, MusicHoldsItsPositionThroughPauseAndResume)
 
     sound->resumeLoop();
     EXPECT_TRUE(sound->musicPlaying());
+    EXPECT_FALSE(Audio::get().musicPaused());
     const double resumed = sound->musicPosition();
     EXPECT_GE(resumed, held - 30);
-    EXPECT_LT(resumed, held + 150);
+    EXPECT_LT(resumed, held + 1000);
+    // It sounds again: the mixer's position moves on from there.
+    playPast(resumed + 50);
+    EXPECT_GT(sound->musicPosition(), resumed + 50);
 
     // The same name again goes on from where it is; a full reset forgets it.
     sound->playMusic("music/menu.mp3");

@@ -15,11 +15,16 @@
 #include "Tools/MsgBox.hpp"
 #include "Tools/Settings.hpp"
 #include "Tools/SkillMiniGame.hpp"
+#include "Tools/SlidePanel.hpp"
+#include "platform/display/MovieClip.hpp"
+#include "platform/display/Stage.hpp"
 #include "Tools/VYRA_Lang.hpp"
 #include "Tools/VYRA_Save.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "VYRA_Main.hpp"
 #include "platform/app/Runtime.hpp"
+#include "platform/display/TextField.hpp"
+#include "platform/text/Utf8.hpp"
 
 namespace vyra::test {
 
@@ -139,6 +144,48 @@ TEST_F(UserListTest, TheNameStepTakesEightCharactersAsTypedAndHasNoBackOnTheFirs
     EXPECT_EQ(list()->vCurUser->vId, -1);
 }
 
+TEST_F(UserListTest, OddBytesFromTheSystemBecomeReplacementCharactersAndANameStaysEightLong)
+{
+    // Bytes as a broken input method might send them; each case is typed into an empty field.
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a lone lead byte at the end", std::string(30, 'a') + "\xF0", "aaaaaaaa"},
+        {"a lead byte after a short text", "Ab\xE2", "Ab" + fffd},
+        {"2,000 continuation bytes", std::string(2000, '\x80'), fffd + fffd + fffd + fffd + fffd + fffd + fffd + fffd},
+        {"overlong forms", "\xC0\xAFx\xE0\x80\xAF", fffd + fffd + "x" + fffd + fffd + fffd},
+        {"surrogates and past U+10FFFF", "\xED\xA0\x80\xF4\x90\x80\x80", fffd + fffd + fffd + fffd + fffd + fffd + fffd},
+        {"valid text across pieces", "\xE3\x81\x82\xF0\x9F\x98\x80Zo\xC3\xA9", "\xE3\x81\x82\xF0\x9F\x98\x80Zo\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list()->vTypedName.clear();
+        host->runtime().pushText(c.bytes);
+        ticks(2);
+        EXPECT_EQ(list()->vTypedName, c.name);
+        EXPECT_TRUE(utf8::isValid(list()->vTypedName));
+        EXPECT_LE(utf8::length(list()->vTypedName), 8u);
+    }
+    // The last one is stored and reads back exactly as typed.
+    list()->vTypedName.clear();
+    host->runtime().pushText(std::string("W\xF0\x9F!") + std::string(40, '\xBF'));
+    host->runtime().pushKey("Return");
+    ticks(2);
+    ASSERT_TRUE(list()->vCurUser);
+    const std::string name = list()->vCurUser->vUsername;
+    EXPECT_EQ(name, "W" + fffd + "!" + fffd + fffd + fffd + fffd + fffd);
+    bool stored = false;
+    Global::vSave->insertUser(name, 2, 1, 0, {}, [&stored](int) { stored = true; }, [] { FAIL() << "insert failed"; });
+    ASSERT_TRUE(runUntil([&stored] { return stored; }));
+    auto users = Global::vSave->getGetUserList(0, 1);
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_EQ(users[0]->vUsername, name);
+}
+
 TEST_F(UserListTest, ANameThatDiffersFromTheDeveloperCodeInCaseIsAName)
 {
     std::string code = settings::developerCode();
@@ -228,6 +275,103 @@ TEST_F(UserListTest, TheBackKeyLeavesAPlayersPageForTheListAndTheListForTheHomeS
     }));
 }
 
+namespace {
+/// The stage rectangle of what a label's field shows (its text, centred or aligned in its box).
+Rect shownText(const MovieClip& label)
+{
+    auto field = std::dynamic_pointer_cast<TextField>(label.child("txtLabel"));
+    if (!field) return {};
+    const Rect box = field->getBounds(field.get());
+    const double tw = field->textWidth(), th = field->textHeight();
+    const TextAlign a = field->format().align;
+    const double x0 = a == TextAlign::Left ? box.x : a == TextAlign::Right ? box.x + box.w - tw : box.x + (box.w - tw) / 2;
+    const double y0 = box.y + (box.h - th) / 2;
+    const Vec2 p0 = field->localToGlobal({x0, y0}), p1 = field->localToGlobal({x0 + tw, y0 + th});
+    return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
+}
+/// The labels under an object whose field shows exactly `text`.
+std::vector<std::shared_ptr<MovieClip>> labelsShowing(const Container& root, const std::string& text)
+{
+    std::vector<std::shared_ptr<MovieClip>> out;
+    for (const auto& child : root.children()) {
+        if (auto clip = std::dynamic_pointer_cast<MovieClip>(child)) {
+            auto field = std::dynamic_pointer_cast<TextField>(clip->child("txtLabel"));
+            if (field && field->text() == text) out.push_back(clip);
+        }
+        if (auto c = child->asContainer()) {
+            auto more = labelsShowing(*c, text);
+            out.insert(out.end(), more.begin(), more.end());
+        }
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(UserListTest, EightWideCharactersAndFourDigitCountsShowWhole)
+{
+    for (int i = 0; i < 6; ++i) {
+        bool stored = false;
+        Global::vSave->insertUser(i < 3 ? "WWWWWWWW" : "\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0\x96", 2, i % 8, 0,
+                                  {}, [&stored](int) { stored = true; }, [] { FAIL() << "insert failed"; });
+        ASSERT_TRUE(runUntil([&stored] { return stored; }));
+    }
+    host->sqlJson("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1234) INSERT INTO Stats_Games "
+                  "(g_date,g_gameid,g_variant,g_version,g_gamemode,g_gamechoice,g_user_0,g_user_1,g_duration,g_score_0,"
+                  "g_score_1) SELECT '2025-06-01',101,0,'1','test',0,1,2,30000,3,1 FROM n");
+    Global::vTutorialStep = 6;
+    host->main().launchMenuByName("UserList", 0);
+    waitListPage();
+    ticks(30);
+
+    // Each name of the first row stands whole between its card and the card below it, no
+    // wider than its cell, at a size that reads.
+    const auto& buttons = list()->page()->vButtons;
+    auto cardAt = [&](int i) {
+        const Vec2 p = at(UserList::cellPos(i));
+        for (const auto& b : buttons)
+            if (std::abs(b.button->x() - p.x) < 0.5 && std::abs(b.button->y() - p.y) < 0.5) {
+                // The card's own picture: an icon may reach past it where the window masks it.
+                auto card = b.button->asContainer()->children().at(0)->asContainer();
+                return card->children().at(0)->getBounds(&host->runtime().stage());
+            }
+        ADD_FAILURE() << "no card " << i;
+        return Rect{};
+    };
+    const auto names = labelsShowing(*list()->page(), "WWWWWWWW");
+    ASSERT_EQ(names.size(), 3u);
+    for (const auto& label : names) {
+        const Rect text = shownText(*label);
+        const int column = int(std::lround((label->x() / Global::vSize.x - 0.25) / 0.25));
+        SCOPED_TRACE(column);
+        EXPECT_LE(text.y + text.h, cardAt(column + 3).y) << "above the next row's card";
+        EXPECT_GE(text.y, cardAt(column).y + cardAt(column).h - 8) << "below its own card";
+        EXPECT_LE(text.w, 0.25 * Global::vSize.x) << "within its cell";
+        EXPECT_GE(std::dynamic_pointer_cast<TextField>(label->child("txtLabel"))->format().size, 16);
+    }
+
+    // The full list of games played: the four-digit count inside the panel's window.
+    tap(at(UserList::cellPos(0)));
+    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Details && list()->page()->vButtons.size() > 3; }));
+    ticks(30);
+    tap(at({0.5, 0.9}));
+    ASSERT_TRUE(runUntil([this] { return list()->vStatsUsersInfos.has_value() && list()->page()->vButtons.size() > 3; }));
+    ticks(30);
+    tap(at({0.88, 0.29}));
+    std::shared_ptr<SlidePanel> panel;
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& c : list()->page()->children())
+            if (auto p = std::dynamic_pointer_cast<SlidePanel>(c)) panel = p;
+        return panel != nullptr;
+    }));
+    ticks(30);
+    const auto counts = labelsShowing(*panel, "1234");
+    ASSERT_EQ(counts.size(), 1u);
+    const Rect count = shownText(*counts[0]);
+    const Vec2 windowLeft = panel->localToGlobal({-panel->vSize.x / 2, 0});
+    EXPECT_GE(count.x, windowLeft.x);
+    EXPECT_GT(count.w, 0);
+}
+
 TEST_F(UserListTest, AFailedInsertIsSaidAndTheTypedNameKept)
 {
     host->runtime().pushText("Mia");
@@ -262,6 +406,50 @@ TEST_F(UserListTest, AFailedInsertIsSaidAndTheTypedNameKept)
     tap(at({0.5, 0.9})); // OK on the result screen
     ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
     EXPECT_EQ(list()->vTypedName, "Mia");
+}
+
+TEST_F(UserListTest, TheBackKeyInsideATapsDelayOnThePhotoStepLeavesItForGood)
+{
+    // The back key comes within 0.1 s of a tap on a drawn face (no camera) and on the capture
+    // button (a picture as the camera): the step is left, and the tap's call never reaches it.
+    struct Case {
+        const char* camera;
+        Vec2 tapAt;
+    };
+    const Case cases[] = {{"", {272, 336}}, {VYRA_SOURCE_DIR "/tests/data/camera/face.png", {320, 864}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.camera);
+        host.reset();
+        std::filesystem::remove_all(dir);
+        host = std::make_unique<AppHost>(AppHostOptions{
+            .width = 640, .height = 960, .simulated = true, .dataDir = dir.string(), .camera = c.camera});
+        ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+        host->runtime().pushText("Ray");
+        host->runtime().pushKey("Return");
+        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Puppet && list()->page()->vButtons.size() > 2; }));
+        ticks(20);
+        tap({115, 620});
+        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Hue; }));
+        ticks(20);
+        tap(at({0.5, 0.9}));
+        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Photo && list()->vNewUserStep == 5; }));
+        ticks(40); // the pop-in, and the capture button once the camera answers
+        // The capture button and the back, or the 32 drawn faces and the back.
+        EXPECT_EQ(list()->page()->vButtons.size(), *c.camera ? 2u : 33u);
+
+        tap(c.tapAt);
+        host->runtime().pushKey("Escape");
+        ticks(1);
+        EXPECT_EQ(list()->shownPage(), UserList::Page::Hue);
+        EXPECT_EQ(list()->vPhotoStep, nullptr);
+        ticks(90);
+        EXPECT_EQ(list()->shownPage(), UserList::Page::Hue) << "nothing of the left step goes on";
+        EXPECT_TRUE(list()->vPhotoData.empty());
+
+        // The step entered again works as before.
+        tap(at({0.5, 0.9}));
+        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Photo && list()->vNewUserStep == 5; }));
+    }
 }
 
 namespace {
@@ -364,8 +552,14 @@ TEST(PlayerTexts, PlayTimeShowsDaysHoursAndMinutesBeyondThirtyTwoBits)
 
 TEST(PlayerTexts, ANameIsShownLiterally)
 {
-    EXPECT_EQ(UserList::htmlText(R"(<b>'"&#)"), "&lt;b&gt;&#39;&quot;&amp;&#35;");
-    EXPECT_EQ(UserList::htmlText("Zoé"), "Zoé");
+    EXPECT_EQ(TextField::escapeHtml(R"(<b>'"&#)"), "&lt;b&gt;&#39;&quot;&amp;&#35;");
+    EXPECT_EQ(TextField::escapeHtml("Zoé"), "Zoé");
+    // What a field shows of an escaped name is the name, markup and entities included.
+    for (const std::string name : {"<b>x</b>", "&amp;", "a<br>b", "Zoé #1"}) {
+        TextField field;
+        field.setHtmlText("<b>" + TextField::escapeHtml(name) + "</b>");
+        EXPECT_EQ(field.text(), name);
+    }
 }
 
 } // namespace vyra::test

@@ -34,8 +34,8 @@ protected:
 TEST_F(ParticlesTest, PresetBurstEmitsAQuarterPerTickAndEnds)
 {
     auto& pm = particleManager::getInstance();
-    EXPECT_FALSE(pm.showParticles(*layer, Point{100, 100}, art, 0.09));
-    auto e = pm.showParticles(*layer, Point{100, 100}, art, 0.1, 0);
+    EXPECT_FALSE(pm.showParticles(*layer, Point{100, 100}, art, {.power = 0.09}));
+    auto e = pm.showParticles(*layer, Point{100, 100}, art, {.power = 0.1, .side = 0});
     ASSERT_TRUE(e);
     EXPECT_EQ(e->parent(), layer.get());
     std::vector<size_t> alive;
@@ -54,7 +54,7 @@ TEST_F(ParticlesTest, PresetBurstEmitsAQuarterPerTickAndEnds)
     EXPECT_EQ(e->parent(), nullptr);
     EXPECT_FALSE(pm.vActive);
 
-    auto burst = pm.showParticles(*layer, Rect{0, 0, 200, 0}, art, 0.25, -1, true, false, false);
+    auto burst = pm.showParticles(*layer, Rect{0, 0, 200, 0}, art, {.power = 0.25, .sided = false, .spin = false});
     int bursts = 0;
     size_t last = 0;
     for (int i = 0; i < 8; ++i) {
@@ -69,7 +69,7 @@ TEST_F(ParticlesTest, PresetBurstEmitsAQuarterPerTickAndEnds)
 TEST_F(ParticlesTest, EndlessFountainStopsGently)
 {
     auto& pm = particleManager::getInstance();
-    auto e = pm.showParticles(*layer, Rect{0, 900, 640, 60}, art, 1, 0, true, true, true, true);
+    auto e = pm.showParticles(*layer, Rect{0, 900, 640, 60}, art, {.side = 0, .endless = true});
     ticks(60);
     EXPECT_GT(e->vParticleList.size(), 50u);
     e->stopParticles(false);

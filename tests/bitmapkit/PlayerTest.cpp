@@ -51,13 +51,13 @@ TEST_F(PlayerTest, FramesByNumberAndLabel)
     EXPECT_EQ(p->frameCount(), 30);
 
     struct Case {
-        kit::FrameArg spec;
+        kit::FrameArg frames;
         int frame;
     };
     const Case cases[] = {{0, 1},  {-3, 1}, {999, 30}, {std::string("3"), 3}, {std::string("run,run_end,loop"), 25},
                           {std::string("pulse_end"), 21}, {std::string("missing"), 21}};
     for (auto& c : cases) {
-        p->gotoAndStop(c.spec);
+        p->gotoAndStop(c.frames);
         EXPECT_EQ(p->currentFrame(), c.frame);
         EXPECT_FALSE(p->vLoop);
     }

@@ -105,7 +105,7 @@ TEST_F(PuppetTest, OnceOnlyActionsOnParts)
     head->gotoAndStop(std::string("lose"));
     ticks(20); // laps of frames 4 to 9
     EXPECT_EQ(head->currentFrame(), 3);
-    player->gotoAndPlay(std::string("wave,wave_end,loop")); // the same spec re-arms nothing
+    player->gotoAndPlay(std::string("wave,wave_end,loop")); // the same frame list re-arms nothing
     EXPECT_EQ(head->currentFrame(), 3);
     player->gotoAndStop(1);
     player->gotoAndPlay(std::string("wave,wave_end,loop"));

@@ -42,4 +42,3 @@ check_start "$work/w" "$work/w.bad"
 
 # The file never begins with the plain SQLite header.
 if head -c 16 "$work/other/vyra3.db" | grep -q "SQLite format 3"; then echo "database is not encrypted" >&2; exit 1; fi
-echo "1 passed, 0 failed"

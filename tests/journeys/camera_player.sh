@@ -50,6 +50,5 @@ assert len(rows) == 1 and rows[0]["u_name"] == "Cam" and rows[0]["u_level"] == 1
 for key in ("u_face0", "u_face1", "u_face2"):
     size = jpeg_size(base64.b64decode(rows[0][key], validate=True))
     assert size == (128, 128), (key, size)
-print("1 passed, 0 failed")
 PY
 [ -s "$out/result.png" ]

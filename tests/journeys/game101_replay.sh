@@ -3,11 +3,13 @@
 # same state (the same hash); the one shot moved by a pixel gives another.
 set -euo pipefail
 drive="$1"
-WAIT=2.5 X=335 Y=738
+WAIT=2.5 X=240 Y=580
 
-# The shot lands on a good pretzel riding through side 0's half at that moment.
-journey() {
-  cat <<EOF2
+# Sets `hash` after the shot at X Y, which lands on a good pretzel riding through side 0's
+# half at that moment. A plain assignment each, so that a failed driver run ends the journey.
+shoot() {
+  local out
+  out=$("$drive" --seed 7 <<EOF2
 until step=18 30
 wait 2
 testplayers
@@ -19,12 +21,14 @@ wait 0.1
 expect score=1,0
 state
 EOF2
+)
+  hash=$(sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p' <<<"$out")
+  [ -n "$hash" ] || { echo "no hash" >&2; exit 1; }
 }
-hash_of() { journey "$1" "$2" | "$drive" --seed 7 | sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p'; }
 
-first=$(hash_of "$X" "$Y")
-again=$(hash_of "$X" "$Y")
-moved=$(hash_of "$((X + 1))" "$Y")
-[ -n "$first" ] || { echo "no hash" >&2; exit 1; }
-[ "$first" = "$again" ] || { echo "same script, different hash: $first $again" >&2; exit 1; }
-[ "$first" != "$moved" ] || { echo "a moved touch left the hash as it was: $first" >&2; exit 1; }
+shoot "$X" "$Y"
+first=$hash
+shoot "$X" "$Y"
+[ "$first" = "$hash" ] || { echo "same script, different hash: $first $hash" >&2; exit 1; }
+shoot "$((X + 1))" "$Y"
+[ "$first" != "$hash" ] || { echo "a moved touch left the hash as it was: $first" >&2; exit 1; }

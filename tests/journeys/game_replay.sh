@@ -5,25 +5,34 @@
 set -euo pipefail
 drive="$1"
 
-hash_for() {
-    printf 'testplayers\ngame 101 2\nstart\nwait 3\ntap %s %s\nwait 2\nstate\n' "$1" "$2" |
-        "$drive" --seed 5 | grep -o '"hash":"[0-9a-f]*"'
+# Sets `hash` to the hash of the game after a tap at X Y. Each run is a plain assignment of
+# its own, so that a failed driver run ends the journey.
+play() {
+    local out
+    out=$(printf 'testplayers\ngame 101 2\nstart\nwait 3\ntap %s %s\nwait 2\nstate\n' "$1" "$2" | "$drive" --seed 5)
+    hash=$(grep -o '"hash":"[0-9a-f]*"' <<<"$out")
 }
 
-a=$(hash_for 150 700)
-b=$(hash_for 150 700)
-[ "$a" = "$b" ] || { echo "one script, two hashes: $a $b" >&2; exit 1; }
+play 150 700
+a=$hash
+play 150 700
+[ "$a" = "$hash" ] || { echo "one script, two hashes: $a $hash" >&2; exit 1; }
 
-for y in 700 650 750 600 800; do
-    lo=60 hi=550
-    hlo=$(hash_for $lo $y) hhi=$(hash_for $hi $y)
-    [ "$hlo" != "$hhi" ] || continue
+for y in 580 700 650 750 600 800; do
+    lo=100 hi=550
+    play $lo $y
+    hlo=$hash
+    play $hi $y
+    [ "$hlo" != "$hash" ] || continue
     while [ $((hi - lo)) -gt 1 ]; do
         mid=$(((lo + hi) / 2))
-        hmid=$(hash_for $mid $y)
-        if [ "$hmid" = "$hlo" ]; then lo=$mid; else hi=$mid hhi=$hmid; fi
+        play $mid $y
+        if [ "$hash" = "$hlo" ]; then lo=$mid; else hi=$mid; fi
     done
-    [ "$(hash_for $lo $y)" != "$(hash_for $hi $y)" ] || { echo "no change between x=$lo and x=$hi" >&2; exit 1; }
+    play $lo $y
+    a=$hash
+    play $hi $y
+    [ "$a" != "$hash" ] || { echo "no change between x=$lo and x=$hi" >&2; exit 1; }
     exit 0
 done
 echo "no touch changed the game" >&2

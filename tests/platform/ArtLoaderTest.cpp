@@ -286,6 +286,15 @@ TEST(ArtLoaderTest, MoreMistakesAreCaught)
         {R"svg(<symbol id="A"><circle r="1" fill="url(#nothing)"/></symbol>)svg", "missing reference \"#nothing\""},
         {R"svg(<symbol id="A" data-frames="4"><circle r="1" data-motion="nope@1"/></symbol>)svg", "missing motion"},
         {R"svg(<symbol id="A" data-labels="x:1 x:2"><circle r="1"/></symbol>)svg", "given twice"},
+        // One frame past the end, and ranges that share a single frame.
+        {R"svg(<symbol id="A" data-frames="3"><circle r="1" data-show="1-4"/></symbol>)svg", "past the last frame"},
+        {R"svg(<symbol id="A" data-frames="3"><circle r="1" data-show="4"/></symbol>)svg", "past the last frame"},
+        {R"svg(<symbol id="A" data-frames="3"><circle r="1" data-keys="4 x=1"/></symbol>)svg", "past the last frame"},
+        {R"svg(<symbol id="A" data-frames="3" data-labels="x:4"><circle r="1"/></symbol>)svg", "past the last frame"},
+        {R"svg(<symbol id="A" data-frames="3" data-script="4:stop"><circle r="1"/></symbol>)svg", "past the last frame"},
+        {R"svg(<symbol id="A" data-frames="5"><circle r="1" data-show="1-2,2-3"/></symbol>)svg", "overlap"},
+        {R"svg(<symbol id="A" data-frames="5"><circle r="1" data-show="4-5,1-4"/></symbol>)svg", "overlap"},
+        {R"svg(<symbol id="A" data-frames="5"><circle r="1" data-show="3,3"/></symbol>)svg", "overlap"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.body);

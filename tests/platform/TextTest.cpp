@@ -4,6 +4,10 @@
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/text/TextLayout.hpp"
+#include "platform/text/Utf8.hpp"
+
+#include <cstring>
+#include <memory>
 
 namespace vyra::test {
 
@@ -117,6 +121,47 @@ TEST(TextTest, ColourAndAlignmentShowInTheDrawing)
     uint32_t c = pic.getPixel32(int(ink.x + ink.w / 2), int(ink.y + ink.h / 2));
     EXPECT_GT((c >> 16) & 255, 200u);
     EXPECT_LT((c >> 8) & 255, 60u);
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+TEST(Utf8Test, IllFormedPartsBecomeOneReplacementEachAndNothingIsReadPastTheEnd)
+{
+    const std::string r = "\xEF\xBF\xBD";
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80", "\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80"},
+        {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},          // U+10FFFF, the last
+        {"ab\xC3", "ab" + r},                               // cut short by the end
+        {"\xF0\x9F\x98", r},                                // three of four: one part
+        {"\x80\xBF", r + r},                                // stray continuations
+        {"\xC0\x80\xC1\xBF", r + r + r + r},                // overlong two-byte forms
+        {"\xE0\x9F\xBF", r + r + r},                        // overlong three-byte form
+        {"\xED\xA0\x80\xED\xBF\xBF", r + r + r + r + r + r}, // surrogates
+        {"\xF4\x90\x80\x80\xF5\x80", r + r + r + r + r + r}, // past U+10FFFF
+        {"\xE2\x82x", r + "x"},                             // a part, then a new character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        // A buffer of exactly the input's size, so that a read past its end is seen under asan.
+        auto bytes = std::make_unique<char[]>(c.in.size());
+        std::memcpy(bytes.get(), c.in.data(), c.in.size());
+        const std::string_view view(bytes.get(), c.in.size());
+        EXPECT_EQ(utf8::valid(view), c.out);
+        EXPECT_EQ(utf8::isValid(view), c.in == c.out);
+        EXPECT_TRUE(utf8::isValid(utf8::valid(view)));
+    }
+    EXPECT_EQ(utf8::length("Zo\xC3\xA9\xF0\x9F\x98\x80"), 4u);
+    EXPECT_EQ(utf8::prefix("Zo\xC3\xA9\xF0\x9F\x98\x80", 3), "Zo\xC3\xA9");
+    EXPECT_EQ(utf8::prefix("ab", 5), "ab");
+    std::string s = "a\xF0\x9F\x98\x80";
+    utf8::dropLast(s);
+    EXPECT_EQ(s, "a");
 }
 
 } // namespace vyra::test

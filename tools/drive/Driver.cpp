@@ -19,6 +19,7 @@
 #include "Tools/Json.hpp"
 #include "Tools/Settings.hpp"
 #include "VYRA_Main.hpp"
+#include "bitmapkit/Toolz.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/Stage.hpp"
@@ -65,6 +66,34 @@ std::string plain(const std::string& json)
         return s;
     }
     return json;
+}
+
+/// The keys of a one-line JSON object, in order (values may hold lists, objects and strings).
+std::vector<std::string> topKeys(const std::string& json)
+{
+    std::vector<std::string> keys;
+    int depth = 0;
+    bool expectKey = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '"') {
+            std::string s;
+            for (++i; i < json.size() && json[i] != '"'; ++i) {
+                if (json[i] == '\\' && i + 1 < json.size()) ++i;
+                s += json[i];
+            }
+            if (depth == 1 && expectKey) keys.push_back(s);
+            expectKey = false;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+            expectKey = depth == 1;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            expectKey = true;
+        }
+    }
+    return keys;
 }
 
 class Session {
@@ -154,6 +183,13 @@ public:
 
     bool matches(const std::string& key, const std::string& want) { return plain(value(key)) == want; }
 
+    /// A key that the state does not have fails, so that a misspelt key cannot read as null.
+    void requireKey(const std::string& key)
+    {
+        const auto keys = topKeys(state());
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) throw Failure("the state has no key \"" + key + "\"");
+    }
+
     void run(const std::string& line)
     {
         std::istringstream in(line);
@@ -181,6 +217,7 @@ public:
             auto eq = kv.find('=');
             if (eq == std::string::npos) throw Failure(cmd + " needs KEY=VALUE");
             std::string key = kv.substr(0, eq), want = kv.substr(eq + 1);
+            requireKey(key);
             if (cmd == "expect") {
                 if (!matches(key, want)) throw Failure("expected " + key + "=" + want + ", have " + plain(value(key)));
             } else {
@@ -209,6 +246,8 @@ public:
             tap(x, y);
         } else if (cmd == "type") {
             rt.pushText(rest);
+        } else if (cmd == "type-bytes") {
+            typeBytes(rest);
         } else if (cmd == "enter") {
             rt.pushKey("Return");
         } else if (cmd == "testplayers") {
@@ -301,6 +340,24 @@ private:
         return screen == "MainMenuVYRA" || screen == "MenuDebug";
     }
 
+    /// type-bytes HEX: text input of exactly those bytes (two hex digits each, blanks
+    /// ignored), valid UTF-8 or not, as a broken input method might send them.
+    void typeBytes(const std::string& hex)
+    {
+        std::string bytes, digits;
+        for (char c : hex)
+            if (c != ' ') digits += c;
+        if (digits.empty() || digits.size() % 2) throw Failure("type-bytes needs pairs of hex digits");
+        for (size_t i = 0; i < digits.size(); i += 2) {
+            char* end = nullptr;
+            const std::string pair = digits.substr(i, 2);
+            const long v = std::strtol(pair.c_str(), &end, 16);
+            if (*end) throw Failure("not a hex byte: " + pair);
+            bytes += static_cast<char>(v);
+        }
+        vHost->runtime().pushText(bytes);
+    }
+
     static GameXXX* currentGame() { return dynamic_cast<GameXXX*>(VYRA_Main::vMain.get()); }
     std::string phase() { return plain(value("phase")); }
 
@@ -319,6 +376,9 @@ private:
             if (double(vHost->millis()) >= shown || exited()) throw Failure("no screen is shown");
             vHost->tick();
         }
+        // The game's own chances start from the script's seed, whatever the menus drew before,
+        // so a game plays the same for a seed however the road to it changes.
+        kit::Toolz::setSeed(double((vOpts.seed * 7919 + 17) % 233280));
         main->testGame(record, level, record->vVariant, skill0, skill1);
         const double end = double(vHost->millis()) + kGameLaunchLimit * 1000.0;
         while (!(currentGame() && phase() == "intro")) {

@@ -19,6 +19,7 @@ bool queueArtEntry(ArtCache& cache, const ArtEntry& entry, const std::shared_ptr
     o.resolution = Global::vResolution * entry.options.scale;
     o.transparent = entry.opacity == Transparent;
     o.margin = entry.options.margin;
+    o.downscale = entry.options.downscale;
     o.limitRect = entry.options.limitRect;
     o.puppet = entry.options.puppet;
     o.callback = queue;

@@ -31,6 +31,9 @@ struct ArtOptions {
     kit::FrameArg frames = 0;
     /// Times the fitting scale.
     double scale = 1;
+    /// Pixels per unit of resolution by which a picture's side may pass a power of two and
+    /// still be shrunk to it; 0, the usual, keeps every picture at its drawn size.
+    double downscale = 0;
     /// Units kept around the art for glows and shadows.
     double margin = 0;
     /// A fixed area in the clip's parent space, drawn for every frame.

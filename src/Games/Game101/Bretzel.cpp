@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "Games/Game101/Game101.hpp"
-#include "Global.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/app/Runtime.hpp"
 
@@ -19,7 +18,7 @@ Bretzel::Bretzel(Game101& game, unsigned type, double angleDeg, double radius)
 {
     x = vRho * std::cos(vAngleRad);
     y = vRho * std::sin(vAngleRad);
-    vGraf = kit::bitmapClip::create(Global::vImages["bretzel" + std::to_string(type)]);
+    vGraf = kit::bitmapClip::create(game.image("bretzel" + std::to_string(type)));
     vGraf->setPosition(x, y);
     vGraf->setRotation(std::floor(Runtime::get().random().next() * kFullTurn));
 }

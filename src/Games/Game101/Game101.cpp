@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "Games/Common/ArtTable.hpp"
-#include "Games/Common/EndPoses.hpp"
 #include "Games/Common/ScoreLabel.hpp"
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
@@ -21,7 +20,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
 
-VYRA_REGISTER_GAME(101, vyra::game101::Game101);
+VYRA_REGISTER_GAME(101, vyra::game101::Game101, {.variant = 1, .iaEval = 0, .statId = "Pretzel"});
 
 namespace vyra::game101 {
 
@@ -45,8 +44,6 @@ constexpr double kPuppetScale = 0.6;
 constexpr double kPuppetX = 0.15 * Game101::kWidth;
 constexpr Vec2 kHelpPoint{0.6 * Game101::kWidth, 0.7 * Game101::kHeight};
 constexpr double kCrumbsPower = 0.25;
-// The tutorial hand presses this long after it appears; its pretzel breaks then.
-constexpr double kHelpPressDelay = 0.35;
 
 constexpr int kComboHappy = 5;
 
@@ -58,19 +55,14 @@ double platformRandom() { return Runtime::get().random().next(); }
 
 Game101::Game101() { vVersion = "0.2.0"; }
 
-std::shared_ptr<kit::mcToBitmapAS3> Game101::image(const std::string& key)
-{
-    auto it = Global::vImages.find(key);
-    return it == Global::vImages.end() ? nullptr : it->second;
-}
-
 // Set-up --------------------------------------------------------------------------------------
 
 void Game101::initGame()
 {
-    vRunning = false;
     vInterface->setTimer(kGameSeconds);
     vInterface->setScoreMax(kTarget - kHandicapStep * getHandicap(0), kTarget - kHandicapStep * getHandicap(1));
+    // The computer aims at the pretzel itself; its level shows in its choice and pace.
+    iaSetPrecision(0);
     initGameGraf();
 }
 
@@ -80,6 +72,7 @@ void Game101::initGameGraf()
     auto seasonal = [halloween](const std::string& clip) { return halloween ? clip + "_Halloween" : clip; };
     std::vector<ArtEntry> table = {
         {"cache", "G101_Cache", Transparent, {.puppet = true}},
+        {"plateau", "G101_Plateau", Transparent, {.puppet = true}},
         {"bg", seasonal("G101_BG"), Opaque},
         {"bretzel1", seasonal("G101_Bretzel_1")},
         {"bretzel2", seasonal("G101_Bretzel_2")},
@@ -111,7 +104,8 @@ void Game101::prepareGame()
     bg->setPosition(kCenterX, kCenterY);
     vGame->addChild(bg);
 
-    vTapis = Runtime::get().library().create("G101_Plateau");
+    // The still disk of the tray is part of the background; only its small marks turn.
+    vTapis = kit::bitmapClip::create(image("plateau"));
     vTapis->setPosition(kCenterX, kCenterY);
     vTrayAngle = 0;
     vTapis->setRotation(vTrayAngle);
@@ -157,30 +151,7 @@ void Game101::showHandHelp()
         if (!sideNeedHelp(side)) continue;
         const Vec2 p = side == 0 ? kHelpPoint : Vec2{kWidth - kHelpPoint.x, kHeight - kHelpPoint.y};
         vInterface->handShortTap(side, p);
-        showHelpPretzel(p);
     }
-}
-
-void Game101::showHelpPretzel(Vec2 at)
-{
-    // A picture only: the tray itself stays empty until the game starts.
-    auto picture = kit::bitmapClip::create(image("bretzel2"));
-    picture->setPosition(at.x - kCenterX, at.y - kCenterY);
-    layerBretzel->addChild(picture);
-    vHelpPictures.push_back(picture);
-    std::weak_ptr<kit::bitmapClip> weak = picture;
-    delayedCall(kHelpPressDelay, [this, weak] {
-        auto shot = weak.lock();
-        if (!shot || !vHandHelpRunning) return;
-        shot->gotoAndPlay(std::string("dead,dead_end"), [this, weak] { destroyBretzel(weak.lock()); });
-    });
-}
-
-void Game101::onCloseHandHelp()
-{
-    for (auto& picture : vHelpPictures)
-        if (picture) picture->removeFromParent();
-    vHelpPictures.clear();
 }
 
 void Game101::onStartGame() { startGame(); }
@@ -271,8 +242,7 @@ void Game101::bretzelIsHit(int side, const BretzelPtr& bretzel, const MyTouch& t
 
     if (auto crumbs = image("particle_fail"))
         kit::particleManager::getInstance().showParticles(
-            *vGame, Point{kCenterX + bretzel->x, kCenterY + bretzel->y}, crumbs, kCrumbsPower, -1, true, true, true,
-            false);
+            *vGame, Point{kCenterX + bretzel->x, kCenterY + bretzel->y}, crumbs, {.power = kCrumbsPower});
 
     int& combo = vCombo[size_t(side)];
     if (bretzel->isGood()) {
@@ -328,9 +298,8 @@ void Game101::destroyBretzel(const std::shared_ptr<kit::bitmapClip>& graf)
 
 void Game101::onFrameIA(double)
 {
-    if (!iaCanPlay) return;
-    iaSetPrecision(0);
-    const double badChance = 0.05 + 0.2 * (3 - vIA);
+    if (!iaCanPlay()) return;
+    const double badChance = 0.05 + 0.2 * (3 - iaLevel());
     std::vector<BretzelPtr> candidates;
     for (const auto& b : vBretzels) {
         if (b->y >= -kIAReach) continue;
@@ -339,14 +308,14 @@ void Game101::onFrameIA(double)
     if (candidates.empty()) return;
     const BretzelPtr target = kit::Toolz::shuffleTab(candidates).front();
     iaDoTap(kCenterX + target->x, kCenterY + target->y, kIATapSeconds);
-    iaDoTempo(0.8 - 0.15 * vIA);
+    iaDoTempo(0.8 - 0.15 * iaLevel());
 }
 
 // The end -----------------------------------------------------------------------------------
 
 void Game101::onEndGame(int winner)
 {
-    playEndPoses(vPuppets[0], vPuppets[1], winner);
+    // The puppets keep their pose: the result curtain shows who won.
     if (winner == 0 && !vAchieveLimit) submitAchieve();
 }
 
@@ -367,17 +336,15 @@ void Game101::addHashState(StateHash& hash) const
     }
 }
 
-void Game101::destroy()
+void Game101::onDestroy()
 {
     vBretzels.clear();
-    vHelpPictures.clear();
     if (vGame) vGame->removeChildren();
     vTapis.reset();
     layerBretzel.reset();
     layerLaser.reset();
     layerPuppet.reset();
     vPuppets = {};
-    GameXXX::destroy();
 }
 
 } // namespace vyra::game101

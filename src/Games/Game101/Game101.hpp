@@ -29,8 +29,8 @@ namespace vyra::game101 {
 class Game101 final : public GameXXX {
 public:
     /// The field and its centre, where the tray turns.
-    static constexpr double kWidth = 610;
-    static constexpr double kHeight = 960;
+    static constexpr double kWidth = field::kWidth;
+    static constexpr double kHeight = field::kHeight;
     static constexpr double kCenterX = kWidth / 2;
     static constexpr double kCenterY = kHeight / 2;
     /// Degrees a second, clockwise: one turn in 7.2 s.
@@ -48,13 +48,12 @@ public:
     // Hooks -------------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onCloseHandHelp() override;
     void onStartGame() override;
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
     void onEndGame(int winner) override;
-    void destroy() override;
+    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
     // Steps -------------------------------------------------------------------------------
@@ -73,11 +72,9 @@ public:
     void afterLaser(int side, const std::shared_ptr<kit::bitmapClip>& laser);
     void destroyBretzel(const std::shared_ptr<kit::bitmapClip>& graf);
 
-    /// The cached conversion under this key, or null.
-    static std::shared_ptr<kit::mcToBitmapAS3> image(const std::string& key);
-
     // State -------------------------------------------------------------------------------
-    std::shared_ptr<MovieClip> vTapis;
+    /// The tray's turning marks (its still disk lies in the background).
+    std::shared_ptr<kit::bitmapClip> vTapis;
     std::shared_ptr<Sprite> layerBretzel;
     std::shared_ptr<Sprite> layerLaser;
     std::shared_ptr<Sprite> layerPuppet;
@@ -92,10 +89,6 @@ public:
 
 private:
     void puppetReact(int side, bool good);
-    /// A pretzel under the tutorial hand that breaks when the hand presses.
-    void showHelpPretzel(Vec2 at);
-
-    std::vector<std::shared_ptr<kit::bitmapClip>> vHelpPictures;
 };
 
 } // namespace vyra::game101

@@ -12,6 +12,7 @@
 #include "platform/display/ScreenRenderer.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/tween/Tween.hpp"
+#include "platform/text/Utf8.hpp"
 
 namespace vyra {
 
@@ -166,7 +167,12 @@ void Runtime::pumpEvents()
                 callAll(im.keyListeners, std::string("Backspace"));
             }
             break;
-        case SDL_TEXTINPUT: callAll(im.textListeners, std::string(ev.text.text)); break;
+        case SDL_TEXTINPUT: {
+            // Whatever the system sends, the application only ever sees valid UTF-8.
+            const std::string_view raw(ev.text.text, strnlen(ev.text.text, sizeof ev.text.text));
+            callAll(im.textListeners, utf8::valid(raw));
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -273,24 +279,22 @@ void Runtime::pushKey(const std::string& key)
     SDL_PushEvent(&e);
 }
 
-void Runtime::pushText(const std::string& utf8)
+void Runtime::pushText(const std::string& text)
 {
-    // Text events carry at most 31 bytes: send longer text in whole characters.
+    // Text events carry at most 31 bytes: longer text goes in pieces cut only between whole
+    // sequences (a byte that begins none is a piece of its own, passed on as it is).
+    constexpr size_t kMaxPiece = sizeof(SDL_TextInputEvent::text) - 1;
     size_t i = 0;
-    while (i < utf8.size()) {
+    while (i < text.size()) {
         size_t n = 0;
-        while (i + n < utf8.size()) {
-            size_t len = 1;
-            unsigned char c = static_cast<unsigned char>(utf8[i + n]);
-            if (c >= 0xF0) len = 4;
-            else if (c >= 0xE0) len = 3;
-            else if (c >= 0xC0) len = 2;
-            if (n + len > 28) break;
+        while (i + n < text.size()) {
+            const size_t len = std::max<size_t>(1, utf8::sequenceAt(text, i + n));
+            if (n + len > kMaxPiece) break;
             n += len;
         }
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
-        std::memcpy(e.text.text, utf8.data() + i, n);
+        std::memcpy(e.text.text, text.data() + i, n);
         e.text.text[n] = 0;
         SDL_PushEvent(&e);
         i += n;

@@ -98,7 +98,8 @@ public:
     void pushTouch(TouchPhase phase, int finger, double px, double py);
     /// "Escape" (the back key), "Return", "Backspace".
     void pushKey(const std::string& key);
-    void pushText(const std::string& utf8);
+    /// Text as the system would send it, in pieces of at most 31 bytes; any bytes, valid or not.
+    void pushText(const std::string& text);
     /// Deactivate (the window minimised) or Activate (restored).
     void pushLifecycle(Lifecycle l);
 

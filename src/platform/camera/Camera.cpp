@@ -1,7 +1,9 @@
-// The camera over GStreamer. Every camera ends in the same tail: videoconvert to BGRA (on a
-// little-endian machine the words read 0xAARRGGBB) into an appsink that keeps one frame and
-// never signals; the main thread pulls from it. A picture source is
-// filesrc ! decodebin ! imagefreeze in front of that tail, so a still picture flows like video.
+// The camera over GStreamer. Every camera ends in the same tail: videoconvert ! videoscale to
+// BGRA (on a little-endian machine the words read 0xAARRGGBB) no larger than the asked mode
+// allows, into an appsink that keeps one frame and never signals; the main thread pulls from
+// it. A picture source is filesrc ! decodebin ! videoconvert ! videoscale (to the same bound)
+// ! imagefreeze in front of that tail, so a still picture is decoded and scaled once and then
+// flows like video at the size of a small one.
 #include "platform/camera/Camera.hpp"
 
 #include <gst/app/gstappsink.h>
@@ -18,13 +20,18 @@ namespace vyra {
 namespace {
 
 /// How long opening may wait for the pipeline to run (a picture: for its first frame).
-constexpr GstClockTime kOpenTimeout = 3 * GST_SECOND;
+constexpr double kOpenWaitSeconds = 3;
+/// A frame may be at most this many times the asked mode on each side: with its proportions
+/// kept it still covers the asked box for any frame up to 2:1, and costs no more than one of
+/// that size however large the camera's or the picture's own size.
+constexpr int kFrameBound = 2;
 
 struct Facility {
     bool tried = false;
     bool started = false;
     bool enabled = true;
     std::string picture;
+    double openWait = kOpenWaitSeconds;
     std::vector<GstDevice*> devices; ///< from the last listing, owned
 };
 Facility& facility()
@@ -122,24 +129,56 @@ void onDecodedPad(GstElement*, GstPad* pad, gpointer next)
     gst_object_unref(sinkPad);
 }
 
-/// filesrc ! decodebin ! videoconvert ! imagefreeze, in a bin whose src pad is imagefreeze's.
-/// The path is a property, never part of a pipeline description.
-GstElement* pictureSource(const std::string& path)
+/// Raw video no larger than the bound of the mode on either side (any size without a mode).
+/// A scaler in front of it keeps the frame's proportions, shrinking it only when it must.
+GstCaps* boundedCaps(CameraMode mode, const char* format)
+{
+    GstCaps* caps = gst_caps_new_empty_simple("video/x-raw");
+    if (format) gst_caps_set_simple(caps, "format", G_TYPE_STRING, format, nullptr);
+    if (mode.width > 0 && mode.height > 0)
+        gst_caps_set_simple(caps, "width", GST_TYPE_INT_RANGE, 1, kFrameBound * mode.width, "height",
+                            GST_TYPE_INT_RANGE, 1, kFrameBound * mode.height, "pixel-aspect-ratio",
+                            GST_TYPE_FRACTION, 1, 1, nullptr);
+    return caps;
+}
+
+/// videoscale ! capsfilter(bounded), linked; the caller adds both to a bin first.
+bool makeBoundedScaler(CameraMode mode, const char* format, GstElement*& scale, GstElement*& filter)
+{
+    scale = gst_element_factory_make("videoscale", nullptr);
+    filter = gst_element_factory_make("capsfilter", nullptr);
+    if (!scale || !filter) {
+        if (scale) gst_object_unref(scale);
+        if (filter) gst_object_unref(filter);
+        scale = filter = nullptr;
+        return false;
+    }
+    GstCaps* caps = boundedCaps(mode, format);
+    g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    return true;
+}
+
+/// filesrc ! decodebin ! videoconvert ! videoscale ! capsfilter ! imagefreeze, in a bin whose
+/// src pad is imagefreeze's: the picture is decoded and brought within the bound once. The
+/// path is a property, never part of a pipeline description.
+GstElement* pictureSource(const std::string& path, CameraMode mode)
 {
     GstElement* bin = gst_bin_new(nullptr);
     GstElement* file = gst_element_factory_make("filesrc", nullptr);
     GstElement* decode = gst_element_factory_make("decodebin", nullptr);
     GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
     GstElement* freeze = gst_element_factory_make("imagefreeze", nullptr);
-    if (!file || !decode || !convert || !freeze) {
+    GstElement *scale = nullptr, *bound = nullptr;
+    if (!file || !decode || !convert || !freeze || !makeBoundedScaler(mode, nullptr, scale, bound)) {
         for (GstElement* e : {file, decode, convert, freeze})
             if (e) gst_object_unref(e);
         gst_object_unref(bin);
         return nullptr;
     }
     g_object_set(file, "location", path.c_str(), nullptr);
-    gst_bin_add_many(GST_BIN(bin), file, decode, convert, freeze, nullptr);
-    if (!gst_element_link(file, decode) || !gst_element_link(convert, freeze)) {
+    gst_bin_add_many(GST_BIN(bin), file, decode, convert, scale, bound, freeze, nullptr);
+    if (!gst_element_link(file, decode) || !gst_element_link_many(convert, scale, bound, freeze, nullptr)) {
         gst_object_unref(bin);
         return nullptr;
     }
@@ -150,6 +189,24 @@ GstElement* pictureSource(const std::string& path)
     return bin;
 }
 
+/// Stops a pipeline and lets it go. One still busy (a picture whose decoding outlasted the
+/// open wait) is stopped on a thread of its own, so that the main thread never waits for it.
+void dropPipeline(GstElement* pipeline, bool busy)
+{
+    if (!busy) {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+        return;
+    }
+    GThread* t = g_thread_new("camera-stop", [](gpointer p) -> gpointer {
+        auto* e = static_cast<GstElement*>(p);
+        gst_element_set_state(e, GST_STATE_NULL);
+        gst_object_unref(e);
+        return nullptr;
+    }, pipeline);
+    g_thread_unref(t);
+}
+
 } // namespace
 
 struct Camera::Impl {
@@ -158,12 +215,13 @@ struct Camera::Impl {
     GstBus* bus = nullptr;
     std::shared_ptr<BitmapData> pending; ///< a frame taken while opening
 
+    bool busy = false; ///< the pipeline did not come up within the open wait
+
     ~Impl() { stop(); }
     void stop()
     {
         if (pipeline) {
-            gst_element_set_state(pipeline, GST_STATE_NULL);
-            gst_object_unref(pipeline);
+            dropPipeline(pipeline, busy);
             pipeline = nullptr;
             sink = nullptr;
         }
@@ -177,11 +235,13 @@ struct Camera::Impl {
 void Camera::usePicture(const std::string& path) { facility().picture = path; }
 const std::string& Camera::picture() { return facility().picture; }
 void Camera::setEnabled(bool on) { facility().enabled = on; }
+void Camera::setOpenWait(double seconds) { facility().openWait = seconds < 0 ? kOpenWaitSeconds : seconds; }
 
 bool Camera::isSupported()
 {
     if (!facility().enabled || !start()) return false;
     if (!hasFactories({"videoconvert", "capsfilter", "appsink"})) return false;
+    if (!hasFactories({"videoscale"})) return false;
     if (!facility().picture.empty()) return hasFactories({"filesrc", "decodebin", "imagefreeze"});
     return true;
 }
@@ -208,7 +268,7 @@ std::unique_ptr<Camera> Camera::open(size_t index, CameraMode mode)
     bool live = true;
     if (!f.picture.empty()) {
         if (index != 0) return nullptr;
-        source = pictureSource(f.picture);
+        source = pictureSource(f.picture, mode);
         if (!source) return nullptr;
         live = false;
     } else {
@@ -221,30 +281,33 @@ std::unique_ptr<Camera> Camera::open(size_t index, CameraMode mode)
     auto impl = std::make_unique<Impl>();
     impl->pipeline = gst_pipeline_new("camera");
     GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
-    GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
+    GstElement *scale = nullptr, *filter = nullptr;
+    const bool scaler = makeBoundedScaler(mode, "BGRA", scale, filter);
     impl->sink = gst_element_factory_make("appsink", nullptr);
-    if (!impl->pipeline || !convert || !filter || !impl->sink) {
-        for (GstElement* e : {source, convert, filter, impl->sink})
+    if (!impl->pipeline || !convert || !scaler || !impl->sink) {
+        for (GstElement* e : {source, convert, scale, filter, impl->sink})
             if (e) gst_object_unref(e);
         impl->sink = nullptr;
         return nullptr;
     }
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRA", nullptr);
-    g_object_set(filter, "caps", caps, nullptr);
-    gst_caps_unref(caps);
     // One frame is kept. A live camera drops the older one; a picture's stream waits until
     // the frame is taken, so a still picture costs nothing while nobody looks.
     g_object_set(impl->sink, "max-buffers", 1u, "drop", live ? TRUE : FALSE, "sync", FALSE, "emit-signals", FALSE,
                  nullptr);
-    gst_bin_add_many(GST_BIN(impl->pipeline), source, convert, filter, impl->sink, nullptr);
-    if (!gst_element_link_many(source, convert, filter, impl->sink, nullptr)) return nullptr;
-    (void)mode; // the system's cameras keep their own mode; the frames are scaled where shown
+    gst_bin_add_many(GST_BIN(impl->pipeline), source, convert, scale, filter, impl->sink, nullptr);
+    if (!gst_element_link_many(source, convert, scale, filter, impl->sink, nullptr)) return nullptr;
     impl->bus = gst_element_get_bus(impl->pipeline);
 
     if (gst_element_set_state(impl->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) return nullptr;
     GstState state = GST_STATE_NULL;
-    GstStateChangeReturn ret = gst_element_get_state(impl->pipeline, &state, nullptr, kOpenTimeout);
-    if (ret == GST_STATE_CHANGE_FAILURE || ret == GST_STATE_CHANGE_ASYNC) return nullptr;
+    const auto wait = GstClockTime(f.openWait * double(GST_SECOND));
+    GstStateChangeReturn ret = gst_element_get_state(impl->pipeline, &state, nullptr, wait);
+    if (ret == GST_STATE_CHANGE_ASYNC) {
+        // Not up within the wait (a picture too slow to decode): the camera cannot be used.
+        impl->busy = true;
+        return nullptr;
+    }
+    if (ret == GST_STATE_CHANGE_FAILURE) return nullptr;
     if (GstMessage* m = gst_bus_pop_filtered(impl->bus, GST_MESSAGE_ERROR)) {
         gst_message_unref(m);
         return nullptr;

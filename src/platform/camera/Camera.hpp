@@ -18,8 +18,9 @@ namespace vyra {
 
 class BitmapData;
 
-/// The capture mode asked for. A camera without that exact mode keeps its own size; the
-/// frames come at whatever size it gives.
+/// The capture mode asked for. Frames are never more than twice its width or height: a
+/// larger frame (a camera's own size, a big picture) is scaled down in the pipeline, its
+/// proportions kept, before the application sees it. A smaller one keeps its size.
 struct CameraMode {
     int width = 0;
     int height = 0;
@@ -38,13 +39,17 @@ public:
     static const std::string& picture();
     /// Switches the whole facility off (as on a device without camera support) or on again.
     static void setEnabled(bool on);
+    /// How long open() waits for a camera or a picture to run (3 s; a negative value restores
+    /// that). One that takes longer cannot be used.
+    static void setOpenWait(double seconds);
     /// Whether the facility exists here: it starts, and it has what a pipeline needs.
     static bool isSupported();
     /// The cameras, by the names the system gives them (the picture's file name for a picture).
     static std::vector<std::string> names();
 
     /// Opens the camera at `index` of names() and starts its pipeline. Null when it cannot be
-    /// opened: no such camera, the device is busy or refused, the picture cannot be read.
+    /// opened: no such camera, the device is busy or refused, the picture cannot be read, or
+    /// it does not run within the open wait.
     /// For a picture the first frame is there when this returns.
     static std::unique_ptr<Camera> open(size_t index, CameraMode mode = {});
 

@@ -44,6 +44,23 @@ void TextField::setHtmlText(const std::string& html)
     invalidate();
 }
 
+std::string TextField::escapeHtml(const std::string& plain)
+{
+    std::string out;
+    for (char c : plain) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        case '#': out += "&#35;"; break; // language texts put values in at "#"
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 void TextField::setFormat(const TextFormat& f)
 {
     vFormat = f;

@@ -38,6 +38,8 @@ public:
     void setText(const std::string& t);
     /// HTML fragment; text() then reads the plain text of it.
     void setHtmlText(const std::string& html);
+    /// HTML that shows exactly the given text (a player's name, say), markup and all.
+    static std::string escapeHtml(const std::string& plain);
     const std::string& htmlText() const { return vHtml; }
     bool isHtml() const { return vIsHtml; }
 

@@ -6,11 +6,19 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <system_error>
 
 #include "platform/app/Runtime.hpp"
@@ -54,7 +62,7 @@ std::string SqlValue::toText() const
 namespace {
 
 struct Request {
-    enum Kind { Open, Execute, Close, Post } kind = Execute;
+    enum Kind { Open, Execute, Close, Post, Salvage, ExecuteAll } kind = Execute;
     std::string text; // the path for Open, the statement for Execute
     std::vector<uint8_t> key;
     DatabaseOptions options;
@@ -62,6 +70,10 @@ struct Request {
     Database::Done onDone;
     Database::Answer onResult;
     Database::Failed onError;
+    std::vector<std::string> tables;
+    std::function<void(SalvageReport)> onSalvage;
+    std::vector<std::pair<std::string, std::vector<SqlValue>>> statements;
+    std::function<void(std::vector<SqlResult>)> onResults;
 };
 
 SqlError lastError(sqlite3* db, int rc)
@@ -106,36 +118,57 @@ struct Database::State {
     void runOpen(Request& r)
     {
         closeHandle();
-        std::error_code ec;
-        auto dir = fs::path(r.text).parent_path();
-        if (!dir.empty()) fs::create_directories(dir, ec);
-        int rc = sqlite3_open_v2(r.text.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc == SQLITE_OK && !r.key.empty())
-            rc = sqlite3_key(db, r.key.data(), static_cast<int>(r.key.size()));
-        if (rc == SQLITE_OK) {
-            const std::string pageSize = "PRAGMA cipher_page_size = " + std::to_string(r.options.pageSize);
-            if (!r.key.empty()) rc = runSimple(db, pageSize.c_str());
+        const bool memory = r.text == ":memory:";
+        if (!memory) {
+            // A folder or a pipe is no database; the engine would fail on one and block on
+            // the other.
+            const FileInfo info = FileInfo::of(r.text);
+            if (info.kind == FileInfo::Folder || info.kind == FileInfo::Other || info.kind == FileInfo::Unreachable ||
+                (info.kind == FileInfo::Missing && r.options.readOnly)) {
+                if (r.onError) r.onError({SQLITE_CANTOPEN, "no database file can be opened at this path"});
+                return;
+            }
+            if (!r.options.readOnly) {
+                auto dir = fs::path(r.text).parent_path();
+                if (!dir.empty()) Database::prepareFolder(dir.string());
+                // Made here with its mode, so the engine's journal takes the same one.
+                Database::prepareFile(r.text);
+            }
         }
-        if (rc == SQLITE_OK) {
-            const std::string pageSize = "PRAGMA page_size = " + std::to_string(r.options.pageSize);
-            rc = runSimple(db, pageSize.c_str());
-        }
-        if (rc == SQLITE_OK)
-            rc = runSimple(db, r.options.autoVacuum ? "PRAGMA auto_vacuum = FULL" : "PRAGMA auto_vacuum = NONE");
-        // The first read decrypts page 1: a wrong key or a file that is no database fails here.
-        if (rc == SQLITE_OK) rc = runSimple(db, "SELECT count(*) FROM sqlite_master");
+        const int flags = r.options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        int rc = sqlite3_open_v2(r.text.c_str(), &db, flags, nullptr);
         std::string check;
-        if (rc == SQLITE_OK) rc = runSimple(db, "PRAGMA quick_check", &check);
-        if (rc == SQLITE_OK && check != "ok") rc = SQLITE_CORRUPT;
+        if (rc == SQLITE_OK) rc = keyAndCheck(db, r.key, r.options, &check);
         if (rc != SQLITE_OK) {
             SqlError err = lastError(db, rc);
             if (rc == SQLITE_CORRUPT && check != "ok" && !check.empty()) err.message = "integrity check failed";
             err.fileUnreadable = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+            err.busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
             closeHandle();
             if (r.onError) r.onError(err);
             return;
         }
         if (r.onDone) r.onDone();
+    }
+
+    /// Gives the key and the page settings, then reads the schema and checks every page: a
+    /// wrong key or a file that is no database fails at the first read.
+    static int keyAndCheck(sqlite3* handle, const std::vector<uint8_t>& key, const DatabaseOptions& options,
+                           std::string* check)
+    {
+        int rc = SQLITE_OK;
+        if (!key.empty()) rc = sqlite3_key(handle, key.data(), static_cast<int>(key.size()));
+        if (rc == SQLITE_OK && !key.empty())
+            rc = runSimple(handle, ("PRAGMA cipher_page_size = " + std::to_string(options.pageSize)).c_str());
+        if (rc == SQLITE_OK) rc = runSimple(handle, ("PRAGMA page_size = " + std::to_string(options.pageSize)).c_str());
+        if (rc == SQLITE_OK)
+            rc = runSimple(handle, options.autoVacuum ? "PRAGMA auto_vacuum = FULL" : "PRAGMA auto_vacuum = NONE");
+        if (rc == SQLITE_OK) rc = runSimple(handle, "SELECT count(*) FROM sqlite_master");
+        if (rc == SQLITE_OK && check) {
+            rc = runSimple(handle, "PRAGMA quick_check", check);
+            if (rc == SQLITE_OK && *check != "ok") rc = SQLITE_CORRUPT;
+        }
+        return rc;
     }
 
     void runExecute(Request& r)
@@ -205,6 +238,39 @@ struct Database::State {
         if (r.onResult) r.onResult(std::move(result));
     }
 
+    void runExecuteAll(Request& r)
+    {
+        if (!db) {
+            if (r.onError) r.onError({SQLITE_MISUSE, "the database is not open"});
+            return;
+        }
+        int rc = runSimple(db, "BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) {
+            if (r.onError) r.onError(lastError(db, rc));
+            return;
+        }
+        std::vector<SqlResult> results;
+        std::optional<SqlError> failed;
+        for (auto& [sql, params] : r.statements) {
+            Request one;
+            one.text = sql;
+            one.params = params;
+            one.onResult = [&results](SqlResult res) { results.push_back(std::move(res)); };
+            one.onError = [&failed](const SqlError& e) { failed = e; };
+            runExecute(one);
+            if (failed) break;
+        }
+        if (!failed && (rc = runSimple(db, "COMMIT")) != SQLITE_OK) failed = lastError(db, rc);
+        if (failed) {
+            runSimple(db, "ROLLBACK");
+            if (r.onError) r.onError(*failed);
+            return;
+        }
+        if (r.onResults) r.onResults(std::move(results));
+    }
+
+    void runSalvage(Request& r);
+
     void runClose(Request& r)
     {
         closeHandle();
@@ -219,17 +285,276 @@ struct Database::State {
         while (n-- > 0 && !self->dead && !self->queue.empty()) {
             Request r = std::move(self->queue.front());
             self->queue.pop_front();
-            switch (r.kind) {
-            case Request::Open: self->runOpen(r); break;
-            case Request::Execute: self->runExecute(r); break;
-            case Request::Close: self->runClose(r); break;
-            case Request::Post:
-                if (r.onDone) r.onDone();
-                break;
+            try {
+                self->run(r);
+            } catch (const std::exception& e) {
+                // Nothing thrown below leaves the storage layer: the request fails instead.
+                std::fprintf(stderr, "vyra: storage: a request failed: %s\n", e.what());
+                try {
+                    if (r.onError) r.onError({SQLITE_ERROR, e.what()});
+                } catch (...) {
+                }
             }
         }
     }
+
+    void run(Request& r)
+    {
+        switch (r.kind) {
+        case Request::Open: runOpen(r); break;
+        case Request::Execute: runExecute(r); break;
+        case Request::Close: runClose(r); break;
+        case Request::Post:
+            if (r.onDone) r.onDone();
+            break;
+        case Request::Salvage: runSalvage(r); break;
+        case Request::ExecuteAll: runExecuteAll(r); break;
+        }
+    }
 };
+
+// Salvage ------------------------------------------------------------------------------------
+
+namespace {
+
+std::string sqlName(const std::string& name)
+{
+    std::string out = "\"";
+    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+/// One row read from a damaged file: its row id and copies of its values (null where a
+/// column could not be read).
+struct SavedRow {
+    int64_t rowid = 0;
+    std::vector<sqlite3_value*> values;
+    bool partial = false;
+    SavedRow() = default;
+    SavedRow(const SavedRow&) = delete;
+    SavedRow& operator=(const SavedRow&) = delete;
+    SavedRow(SavedRow&& o) noexcept : rowid(o.rowid), values(std::move(o.values)), partial(o.partial) { o.values.clear(); }
+    ~SavedRow()
+    {
+        for (auto* v : values) sqlite3_value_free(v);
+    }
+};
+
+/// The column names of a table, in order; empty when it cannot be read or does not exist.
+std::vector<std::string> columnsOf(sqlite3* handle, const std::string& table)
+{
+    std::vector<std::string> out;
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = "PRAGMA table_info(" + sqlName(table) + ")";
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return out;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        if (t) out.emplace_back(t);
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+class RowReader {
+public:
+    RowReader(sqlite3* src, std::string table, std::vector<std::string> columns)
+        : vSrc(src), vTable(std::move(table)), vColumns(std::move(columns))
+    {
+        for (size_t i = 0; i < vColumns.size(); ++i) vList += (i ? ", " : "") + sqlName(vColumns[i]);
+    }
+
+    /// Every row that can be read: a walk from each end, then each id in between alone,
+    /// then each column of a row that cannot be read whole.
+    std::map<int64_t, SavedRow> read()
+    {
+        int64_t lastForward = 0, firstBackward = 0;
+        bool forwardDone = walk(true, &lastForward);
+        if (forwardDone) return std::move(vRows);
+        walk(false, &firstBackward);
+        int64_t high = firstBackward > 0 ? firstBackward - 1 : 0;
+        if (high == 0) {
+            // Nothing readable from the end: bound the ids by what the file still says.
+            high = std::max(scalar("SELECT seq FROM sqlite_sequence WHERE name = ?", true),
+                            scalar("SELECT max(rowid) FROM " + sqlName(vTable), false));
+            high = std::max(high, lastForward + kProbeMargin);
+        }
+        for (int64_t id = lastForward + 1; id <= high; ++id) probe(id);
+        return std::move(vRows);
+    }
+
+private:
+    static constexpr int64_t kProbeMargin = 1000;
+
+    /// Walks the rows in id order (or backwards) until the end or the first error; true at
+    /// the end. `edge` gets the last id read.
+    bool walk(bool forward, int64_t* edge)
+    {
+        const std::string sql = "SELECT rowid, " + vList + " FROM " + sqlName(vTable) + " ORDER BY rowid " +
+                                (forward ? "ASC" : "DESC");
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(vSrc, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return false;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const int64_t id = sqlite3_column_int64(stmt, 0);
+            *edge = id;
+            if (vRows.count(id)) continue;
+            SavedRow row;
+            row.rowid = id;
+            for (size_t c = 0; c < vColumns.size(); ++c)
+                row.values.push_back(sqlite3_value_dup(sqlite3_column_value(stmt, static_cast<int>(c) + 1)));
+            vRows.emplace(id, std::move(row));
+        }
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_DONE;
+    }
+
+    /// One row by its id; a row that cannot be read whole is read column by column.
+    void probe(int64_t id)
+    {
+        if (vRows.count(id)) return;
+        const std::string sql = "SELECT " + vList + " FROM " + sqlName(vTable) + " WHERE rowid = ?";
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(vSrc, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return;
+        sqlite3_bind_int64(stmt, 1, id);
+        const int rc = sqlite3_step(stmt);
+        SavedRow row;
+        row.rowid = id;
+        if (rc == SQLITE_ROW) {
+            for (size_t c = 0; c < vColumns.size(); ++c)
+                row.values.push_back(sqlite3_value_dup(sqlite3_column_value(stmt, static_cast<int>(c))));
+        }
+        sqlite3_finalize(stmt);
+        if (rc == SQLITE_DONE) return; // no such row
+        if (rc != SQLITE_ROW) {
+            bool any = false;
+            for (const auto& column : vColumns) {
+                sqlite3_stmt* one = nullptr;
+                const std::string q = "SELECT " + sqlName(column) + " FROM " + sqlName(vTable) + " WHERE rowid = ?";
+                sqlite3_value* v = nullptr;
+                if (sqlite3_prepare_v2(vSrc, q.c_str(), -1, &one, nullptr) == SQLITE_OK) {
+                    sqlite3_bind_int64(one, 1, id);
+                    if (sqlite3_step(one) == SQLITE_ROW) {
+                        v = sqlite3_value_dup(sqlite3_column_value(one, 0));
+                        any = true;
+                    }
+                    sqlite3_finalize(one);
+                }
+                row.values.push_back(v);
+            }
+            if (!any) return;
+            row.partial = true;
+        }
+        vRows.emplace(id, std::move(row));
+    }
+
+    /// A number the file still holds, or 0.
+    int64_t scalar(const std::string& sql, bool bindTable)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(vSrc, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return 0;
+        if (bindTable) sqlite3_bind_text(stmt, 1, vTable.c_str(), -1, SQLITE_TRANSIENT);
+        int64_t out = 0;
+        if (sqlite3_step(stmt) == SQLITE_ROW) out = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return out;
+    }
+
+    sqlite3* vSrc;
+    std::string vTable;
+    std::vector<std::string> vColumns;
+    std::string vList;
+    std::map<int64_t, SavedRow> vRows;
+};
+
+} // namespace
+
+void Database::State::runSalvage(Request& r)
+{
+    SalvageReport report;
+    auto finish = [&] {
+        if (r.onSalvage) r.onSalvage(std::move(report));
+    };
+    if (!db) {
+        report.message = "the database is not open";
+        return finish();
+    }
+    sqlite3* src = nullptr;
+    int rc = sqlite3_open_v2(r.text.c_str(), &src, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = keyAndCheck(src, r.key, r.options, nullptr);
+    if (rc != SQLITE_OK) {
+        report.message = src ? sqlite3_errmsg(src) : sqlite3_errstr(rc);
+        sqlite3_close_v2(src);
+        return finish();
+    }
+    report.opened = true;
+    const bool inTransaction = runSimple(db, "BEGIN IMMEDIATE") == SQLITE_OK;
+    for (const auto& table : r.tables) {
+        SalvageTable t;
+        t.table = table;
+        const auto target = columnsOf(db, table);
+        const auto source = columnsOf(src, table);
+        std::vector<std::string> columns;
+        for (const auto& c : target)
+            if (source.empty() || std::find(source.begin(), source.end(), c) != source.end()) columns.push_back(c);
+        if (!columns.empty()) {
+            auto rows = RowReader(src, table, columns).read();
+            std::string list, marks;
+            for (const auto& c : columns) {
+                list += ", " + sqlName(c);
+                marks += ", ?";
+            }
+            const std::string sql = "INSERT OR IGNORE INTO " + sqlName(table) + " (rowid" + list + ") VALUES (?" + marks + ")";
+            sqlite3_stmt* ins = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &ins, nullptr) == SQLITE_OK) {
+                for (auto& [id, row] : rows) {
+                    sqlite3_reset(ins);
+                    sqlite3_clear_bindings(ins);
+                    sqlite3_bind_int64(ins, 1, id);
+                    for (size_t c = 0; c < row.values.size(); ++c)
+                        if (row.values[c]) sqlite3_bind_value(ins, static_cast<int>(c) + 2, row.values[c]);
+                    if (sqlite3_step(ins) == SQLITE_DONE && sqlite3_changes(db) > 0) {
+                        ++t.kept;
+                        if (row.partial) ++t.partial;
+                    }
+                }
+                sqlite3_finalize(ins);
+            }
+        }
+        report.tables.push_back(t);
+    }
+    // The id counters, so that an id of a row that could not be read is not given again.
+    {
+        auto counters = RowReader(src, "sqlite_sequence", {"name", "seq"}).read();
+        for (auto& [id, row] : counters) {
+            if (row.values.size() != 2 || !row.values[0] || !row.values[1]) continue;
+            const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(row.values[0]));
+            const int64_t seq = sqlite3_value_int64(row.values[1]);
+            if (!name || std::find(r.tables.begin(), r.tables.end(), name) == r.tables.end()) continue;
+            sqlite3_stmt* up = nullptr;
+            if (sqlite3_prepare_v2(db, "UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2", -1, &up, nullptr) != SQLITE_OK)
+                continue;
+            sqlite3_bind_int64(up, 1, seq);
+            sqlite3_bind_text(up, 2, name, -1, SQLITE_TRANSIENT);
+            const bool updated = sqlite3_step(up) == SQLITE_DONE && sqlite3_changes(db) > 0;
+            sqlite3_finalize(up);
+            if (updated) continue;
+            sqlite3_stmt* add = nullptr;
+            if (sqlite3_prepare_v2(db, "INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)", -1, &add, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(add, 1, name, -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(add, 2, seq);
+                sqlite3_step(add);
+                sqlite3_finalize(add);
+            }
+        }
+    }
+    if (inTransaction && runSimple(db, "COMMIT") != SQLITE_OK) {
+        runSimple(db, "ROLLBACK");
+        report.message = "the rows read could not be written";
+        for (auto& t : report.tables) t.kept = t.partial = 0;
+    }
+    sqlite3_close_v2(src);
+    finish();
+}
 
 Database::Database() : vState(std::make_shared<State>())
 {
@@ -285,7 +610,32 @@ void Database::post(Done fn)
     vState->queue.push_back(std::move(r));
 }
 
+void Database::salvage(std::string damagedPath, std::vector<uint8_t> key, DatabaseOptions options,
+                       std::vector<std::string> tables, std::function<void(SalvageReport)> onDone)
+{
+    Request r;
+    r.kind = Request::Salvage;
+    r.text = std::move(damagedPath);
+    r.key = std::move(key);
+    r.options = options;
+    r.tables = std::move(tables);
+    r.onSalvage = std::move(onDone);
+    vState->queue.push_back(std::move(r));
+}
+
+void Database::executeAll(std::vector<std::pair<std::string, std::vector<SqlValue>>> statements,
+                          std::function<void(std::vector<SqlResult>)> onResult, Failed onError)
+{
+    Request r;
+    r.kind = Request::ExecuteAll;
+    r.statements = std::move(statements);
+    r.onResults = std::move(onResult);
+    r.onError = std::move(onError);
+    vState->queue.push_back(std::move(r));
+}
+
 bool Database::isOpen() const { return vState->db != nullptr; }
+bool Database::isReadOnly() const { return vState->db && sqlite3_db_readonly(vState->db, "main") == 1; }
 size_t Database::pending() const { return vState->queue.size(); }
 
 namespace {
@@ -305,16 +655,69 @@ bool Database::removeFiles(const std::string& path)
     return ok && !fs::exists(path);
 }
 
-bool Database::moveFiles(const std::string& path, const std::string& newPath)
+bool Database::renameNoReplace(const std::string& from, const std::string& to)
 {
-    std::error_code ec;
-    fs::rename(path, newPath, ec);
-    if (ec) return false;
-    // A journal left beside the new file would be rolled back into it: it goes with its file.
-    for (const char* side : kSideFiles) {
-        if (fs::exists(path + side, ec)) fs::rename(path + side, newPath + side, ec);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: look first (a narrow race, on a folder only this
+    // program writes to).
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT) return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool Database::prepareFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+        return true;
     }
-    return true;
+    struct stat st;
+    if (errno != EEXIST || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const mode_t tight = st.st_mode & 0700;
+    return (st.st_mode & 07777) == tight || ::chmod(path.c_str(), tight) == 0;
+}
+
+bool Database::prepareFolder(const std::string& dir)
+{
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0) {
+        std::error_code ec;
+        const auto parent = fs::path(dir).lexically_normal().parent_path();
+        if (!parent.empty()) fs::create_directories(parent, ec);
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (::stat(dir.c_str(), &st) != 0) return false;
+        return ::chmod(dir.c_str(), 0700) == 0;
+    }
+    if (!S_ISDIR(st.st_mode)) return false;
+    const mode_t tight = st.st_mode & 0700;
+    return (st.st_mode & 07777) == tight || ::chmod(dir.c_str(), tight) == 0;
+}
+
+FileInfo FileInfo::of(const std::string& path)
+{
+    FileInfo info;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        info.kind = errno == ENOENT ? Missing : Unreachable;
+        return info;
+    }
+    info.kind = S_ISREG(st.st_mode) ? File : S_ISDIR(st.st_mode) ? Folder : Other;
+    info.size = static_cast<uint64_t>(st.st_size);
+    info.readable = ::access(path.c_str(), R_OK) == 0;
+    info.writable = ::access(path.c_str(), W_OK) == 0;
+    return info;
+}
+
+bool FileInfo::folderWritable(const std::string& dir) { return ::access(dir.c_str(), W_OK | X_OK) == 0; }
+
+int SalvageReport::kept(const std::string& table) const
+{
+    for (const auto& t : tables)
+        if (t.table == table) return t.kept;
+    return 0;
 }
 
 // Key derivation -----------------------------------------------------------------------------
@@ -351,30 +754,44 @@ std::vector<uint8_t> KeyDerivation::randomBytes(size_t n)
     return out;
 }
 
+bool KeyDerivation::saltIsWhole(const std::string& saltPath)
+{
+    const FileInfo info = FileInfo::of(saltPath);
+    if (info.kind != FileInfo::File || !info.readable || info.size != kSaltBytes) return false;
+    std::ifstream in(saltPath, std::ios::binary);
+    std::vector<char> bytes(kSaltBytes + 1);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return in.gcount() == static_cast<std::streamsize>(kSaltBytes);
+}
+
 std::optional<std::vector<uint8_t>> KeyDerivation::derive(const std::string& password) const
 {
     if (!isStrong(password)) return std::nullopt;
-    constexpr size_t kSaltBytes = 16;
     std::vector<uint8_t> salt;
-    {
-        std::ifstream in(vSaltPath, std::ios::binary);
-        if (in) salt.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (salt.size() != kSaltBytes) {
+    const FileInfo info = FileInfo::of(vSaltPath);
+    if (info.kind == FileInfo::Missing) {
         salt = randomBytes(kSaltBytes);
         if (salt.size() != kSaltBytes) return std::nullopt;
-        std::error_code ec;
         auto dir = fs::path(vSaltPath).parent_path();
-        if (!dir.empty()) fs::create_directories(dir, ec);
-        // Written beside and renamed, so a salt file is whole or absent.
+        if (!dir.empty()) Database::prepareFolder(dir.string());
+        // Written beside and renamed, so a salt file is whole or absent; the rename never
+        // replaces a salt that appeared meanwhile.
         const std::string tmp = vSaltPath + ".new";
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(salt.data()), static_cast<std::streamsize>(salt.size()));
-            if (!out.flush()) return std::nullopt;
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return std::nullopt;
+        ::fchmod(fd, 0600);
+        const bool written = ::write(fd, salt.data(), salt.size()) == static_cast<ssize_t>(salt.size()) && ::fsync(fd) == 0;
+        ::close(fd);
+        if (!written || !Database::renameNoReplace(tmp, vSaltPath)) {
+            ::unlink(tmp.c_str());
+            return std::nullopt;
         }
-        fs::rename(tmp, vSaltPath, ec);
-        if (ec) return std::nullopt;
+    } else {
+        if (!saltIsWhole(vSaltPath)) return std::nullopt;
+        Database::prepareFile(vSaltPath); // tightens its mode; the bytes stay
+        std::ifstream in(vSaltPath, std::ios::binary);
+        salt.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (salt.size() != kSaltBytes) return std::nullopt;
     }
     auto key = pbkdf2(password, salt, kIterations, kKeyBytes);
     if (key.size() != static_cast<size_t>(kKeyBytes)) return std::nullopt;

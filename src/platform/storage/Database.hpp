@@ -71,11 +71,43 @@ struct SqlError {
     /// An open failed because the file is not a database under this key: a wrong key, a
     /// damaged or a truncated file (not a busy or unreachable one).
     bool fileUnreadable = false;
+    /// Another program holds a lock on the file: the same open may work later.
+    bool busy = false;
 };
 
 struct DatabaseOptions {
     int pageSize = 1024;
     bool autoVacuum = false;
+    /// Opens for reading only; nothing is ever written to the file, not even a journal.
+    bool readOnly = false;
+};
+
+/// What a salvage could read of one table.
+struct SalvageTable {
+    std::string table;
+    int kept = 0;  ///< rows copied (a row of which only some columns could be read counts here)
+    int lost = 0;  ///< rows known to exist that could not be read at all
+    int partial = 0; ///< rows copied with some columns left null
+};
+
+struct SalvageReport {
+    /// The damaged file could be opened with the key (its first page read).
+    bool opened = false;
+    std::vector<SalvageTable> tables;
+    std::string message; ///< why nothing could be read, when nothing could
+    int kept(const std::string& table) const;
+};
+
+/// What lies at a path, as the storage layer needs to know it before it hands the path to
+/// the engine (which would block on a pipe, and fail on a folder).
+struct FileInfo {
+    enum Kind { Missing, File, Folder, Other, Unreachable } kind = Missing;
+    bool readable = false;
+    bool writable = false;
+    uint64_t size = 0;
+    static FileInfo of(const std::string& path);
+    /// A folder in which files can be made and renamed.
+    static bool folderWritable(const std::string& dir);
 };
 
 class Database {
@@ -101,14 +133,33 @@ public:
     /// Calls `fn` in turn, after every request queued before it.
     void post(Done fn);
 
+    /// Copies into the open database, table by table and row by row, every row of `tables`
+    /// that can still be read from the damaged file at `damagedPath` (opened for reading
+    /// only, with `key`), keeping row ids and the tables' id counters. The rows of one
+    /// salvage are written in one transaction. Runs in turn like any request.
+    void salvage(std::string damagedPath, std::vector<uint8_t> key, DatabaseOptions options,
+                 std::vector<std::string> tables, std::function<void(SalvageReport)> onDone);
+    /// Runs the statements in one transaction: all are kept or none.
+    void executeAll(std::vector<std::pair<std::string, std::vector<SqlValue>>> statements,
+                    std::function<void(std::vector<SqlResult>)> onResult, Failed onError);
+
     bool isOpen() const;
+    /// The open file cannot be written (a read-only file, or opened for reading).
+    bool isReadOnly() const;
     /// Requests queued and not yet run.
     size_t pending() const;
 
     /// Deletes the file and the engine's side files beside it. True when nothing is left.
     static bool removeFiles(const std::string& path);
-    /// Renames the file (and a journal beside it) to `newPath`. True on success.
-    static bool moveFiles(const std::string& path, const std::string& newPath);
+    /// Renames `from` to `to` unless `to` exists (whatever `from` is: a file, a folder, a
+    /// pipe). False, and nothing changed, when `to` exists or the rename fails.
+    static bool renameNoReplace(const std::string& from, const std::string& to);
+    /// Makes an empty file with mode 0600 unless one exists; tightens an existing one to
+    /// its owner's bits (it never adds a permission). False when it can do neither.
+    static bool prepareFile(const std::string& path);
+    /// Makes the folder (and those above it) with mode 0700, or tightens an existing one
+    /// to its owner's bits.
+    static bool prepareFolder(const std::string& dir);
 
     struct State;
 
@@ -130,9 +181,14 @@ public:
 
     /// At least 12 characters with upper- and lower-case letters, digits and symbols.
     static bool isStrong(const std::string& password);
+    static constexpr size_t kSaltBytes = 16;
+
     /// The 16-byte key, or none when the password is not strong or the salt cannot be read
-    /// or made.
+    /// or made. A missing salt is made (mode 0600); a salt that exists is never replaced:
+    /// one that is not exactly a salt gives no key.
     std::optional<std::vector<uint8_t>> derive(const std::string& password) const;
+    /// The salt file holds exactly a salt: a readable file of 16 bytes.
+    static bool saltIsWhole(const std::string& saltPath);
 
     /// PBKDF2-HMAC-SHA-256 itself.
     static std::vector<uint8_t> pbkdf2(const std::string& password, const std::vector<uint8_t>& salt,

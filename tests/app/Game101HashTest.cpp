@@ -1,0 +1,60 @@
+// The pretzel tray's replay hash covers the game's own state, not only what its display shows:
+// one pretzel's type or turn so far, a side's combo or laser, or the spawn count changed with
+// no touch and nothing moved gives another hash, and putting it back gives the first again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "Games/Game101/Game101.hpp"
+#include "Games/ModeLink.hpp"
+#include "Interface/InterfaceXXX.hpp"
+#include "platform/art/Library.hpp"
+#include "support/GameFixture.hpp"
+
+namespace vyra::test {
+namespace {
+
+using game101::Bretzel;
+using game101::Game101;
+
+class Game101HashTest : public GameFixture<ModeLink, Game101> {};
+
+TEST_F(Game101HashTest, TheGamesOwnStateChangesTheHash)
+{
+    game = std::make_shared<Game101>();
+    stage().addChild(game);
+    auto ui = std::make_shared<InterfaceXXX>();
+    ui->vGame = game.get();
+    game->vInterface = ui;
+    game->initGame();
+    for (int i = 0; i < 600 && !game->vTapis; ++i) ticks();
+    ASSERT_TRUE(game->vTapis) << "the art was never converted";
+    game->addBretzel(2, 0, 200);
+    game->addBretzel(Bretzel::TYPE_BAD, 180, 150);
+    Bretzel& pretzel = *game->vBretzels.front();
+
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+    };
+    const Case cases[] = {
+        {"a pretzel's turn so far", [&] { pretzel.vRotDone += 1; }, [&] { pretzel.vRotDone -= 1; }},
+        {"a pretzel's type", [&] { pretzel.vType = 3; }, [&] { pretzel.vType = 2; }},
+        {"a side's combo", [&] { game->vCombo[1] = 4; }, [&] { game->vCombo[1] = 0; }},
+        {"a busy laser", [&] { game->vLaser[0] = true; }, [&] { game->vLaser[0] = false; }},
+        {"the spawn count", [&] { ++game->vFrameJump; }, [&] { --game->vFrameJump; }},
+    };
+    const std::string first = game->stateHash();
+    EXPECT_EQ(game->stateHash(), first) << "the same state, the same hash";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_NE(game->stateHash(), first);
+        c.undo();
+        EXPECT_EQ(game->stateHash(), first);
+    }
+}
+
+} // namespace
+} // namespace vyra::test
