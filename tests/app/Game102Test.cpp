@@ -324,11 +324,11 @@ TEST_F(Game102Test, AFullBoardWithoutALineEndsTheGameAtOnce)
     makeGame();
     frames(1);
     lay({"12341", "34123", "12341", "34123", "21432", "43214", "21432", "4321."});
-    EXPECT_FALSE(game->isGameOver);
+    EXPECT_FALSE(game->isGameOver());
     waiting(0, 3);
     tapColumn(0, 4);
-    for (int i = 0; i < 60 && !game->isGameOver; ++i) frames(1);
-    EXPECT_TRUE(game->isGameOver);
+    for (int i = 0; i < 60 && !game->isGameOver(); ++i) frames(1);
+    EXPECT_TRUE(game->isGameOver());
     EXPECT_EQ(ui->getScore(0), 0);
 }
 
@@ -337,23 +337,23 @@ TEST_F(Game102Test, TheComputerShootsWhereItsBallCompletesALineAndAvoidsSourLine
     makeGame(3);
     game->startGame();
     ticks();
+    game->vPlayers[0]->removeAutoShoot();
     // Side 1's ball is coral: only column 2 (landing on row 3 beside two coral) makes a line.
     lay({".....", ".....", ".....", "...11", "34234", ".....", ".....", "....."});
     Player& p = waiting(1, 1);
-    game->iaCanPlay = true;
-    game->onFrameIA(kDt);
+    for (int i = 0; i < 180 && game->vBoard.vBalls.size() == 7; ++i) ticks();
     ASSERT_EQ(game->vBoard.vBalls.size(), 8u);
+    EXPECT_EQ(game->vBoard.vBalls.back()->vSide, 1);
     EXPECT_EQ(game->vBoard.vBalls.back()->vCol, 2);
-    EXPECT_FALSE(game->iaCanPlay) << "every tap starts a wait";
-    settle(1);
+    EXPECT_FALSE(game->iaCanPlay()) << "every tap starts a wait";
+    for (int i = 0; i < 120 && p.isShooting; ++i) ticks();
     EXPECT_EQ(ui->getScore(1), 45);
 
     // Only sour lines would come of every free column: the computer does not shoot.
     lay({"55.55", "55.55", "55.55", "55.55", ".....", ".....", ".....", "....."});
     p.vNextBall.reset();
     waiting(1, kBadBall);
-    game->iaCanPlay = true;
-    game->onFrameIA(kDt);
+    seconds(2.5);
     EXPECT_EQ(game->vBoard.vBalls.size(), 16u);
     EXPECT_FALSE(p.isShooting);
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Games/Common/ArtTable.hpp"
-#include "Games/Common/EndPoses.hpp"
 #include "Global.hpp"
 #include "Games/ModeLink.hpp"
 #include "Interface/InterfaceXXX.hpp"
@@ -18,7 +17,7 @@
 #include "platform/display/TextField.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(102, vyra::game102::Game102);
+VYRA_REGISTER_GAME(102, vyra::game102::Game102, {.variant = 1, .iaEval = 4, .statId = "MirrorMatch"});
 
 namespace vyra::game102 {
 
@@ -61,17 +60,10 @@ MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cas
 
 Game102::Game102() { vVersion = "0.1.6"; }
 
-std::shared_ptr<kit::mcToBitmapAS3> Game102::image(const std::string& key)
-{
-    auto it = Global::vImages.find(key);
-    return it == Global::vImages.end() ? nullptr : it->second;
-}
-
 // Set-up --------------------------------------------------------------------------------------
 
 void Game102::initGame()
 {
-    vRunning = false;
     vInterface->setTimer(kGameSeconds);
     vInterface->setScoreMax(kTarget - kHandicapStep * getHandicap(0), kTarget - kHandicapStep * getHandicap(1));
     iaSetSpeed(kIASpeed);
@@ -244,8 +236,8 @@ void Game102::removeBalls(const Line& line, int side, const std::vector<BallPtr>
         const auto [c, r] = line.cells[i];
         const int color = lineBalls[i] ? lineBalls[i]->vColor : line.color;
         if (auto art = image("particle_" + std::to_string(grafFrame(color))))
-            particles.showParticles(*vGame, Point{kPos0X + kCellSize * c, kPos0Y + kCellSize * r}, art, kBurstPower,
-                                    side, true, true, true, false, kBurstSpeed);
+            particles.showParticles(*vGame, Point{kPos0X + kCellSize * c, kPos0Y + kCellSize * r}, art,
+                                    {.power = kBurstPower, .side = side, .speed = kBurstSpeed});
     }
 
     // The sour ball's lines cost what the others bring.
@@ -305,7 +297,7 @@ void Game102::checkBoardFull()
 void Game102::onFrameIA(double)
 {
     Player& me = *vPlayers[1];
-    if (!iaCanPlay || !me.vNextBall) return;
+    if (!iaCanPlay() || !me.vNextBall) return;
     int best = -1;
     int bestValue = -1;
     for (int col = 0; col < kNbCol; ++col) {
@@ -327,11 +319,16 @@ void Game102::onFrameIA(double)
 
 void Game102::onEndGame(int winner)
 {
-    playEndPoses(vPuppets[0], vPuppets[1], winner);
+    // The board's puppets cheer or sulk until the result curtain comes; in a draw both sulk.
+    for (int side = 0; side < 2; ++side)
+        if (auto* puppet = asPuppet(vPuppets[size_t(side)])) {
+            if (winner == side)
+                puppet->animWin();
+            else
+                puppet->animLose();
+        }
     if (winner == 0 && !vCarieDone) submitAchieve();
 }
-
-void Game102::onTimeout() { GameXXX::onTimeout(); }
 
 void Game102::addHashState(StateHash& hash) const
 {
@@ -358,7 +355,7 @@ void Game102::addHashState(StateHash& hash) const
     }
 }
 
-void Game102::destroy()
+void Game102::onDestroy()
 {
     for (auto& player : vPlayers)
         if (player) player->destroy();
@@ -368,7 +365,6 @@ void Game102::destroy()
     vLayerShoot.reset();
     vLayerGame.reset();
     vPuppets = {};
-    GameXXX::destroy();
 }
 
 } // namespace vyra::game102

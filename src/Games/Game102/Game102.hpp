@@ -29,8 +29,8 @@ namespace vyra::game102 {
 
 class Game102 final : public GameXXX {
 public:
-    static constexpr double kWidth = 610;
-    static constexpr double kHeight = 960;
+    static constexpr double kWidth = field::kWidth;
+    static constexpr double kHeight = field::kHeight;
     static constexpr int kGameSeconds = 60;
     static constexpr int kTarget = 500;
     /// Points taken off a side's own target per level of its handicap.
@@ -53,8 +53,7 @@ public:
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
     void onEndGame(int winner) override;
-    void onTimeout() override;
-    void destroy() override;
+    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
     // Steps -------------------------------------------------------------------------------
@@ -76,9 +75,6 @@ public:
     void removeBall(const BallPtr& ball, int side);
     void sendToSide(const std::shared_ptr<kit::bitmapClip>& graf, int side);
     void checkBoardFull();
-
-    /// The cached conversion under this key, or null.
-    static std::shared_ptr<kit::mcToBitmapAS3> image(const std::string& key);
 
     // State -------------------------------------------------------------------------------
     Board vBoard;

@@ -94,7 +94,7 @@ void Player::initAutoShoot(int col, int color)
     const double row = vSide == 0 ? kTriangleRow0 : kTriangleRow1;
     const double turn = vSide == 0 ? 0 : 180;
     a.grafBorder = Sprite::make();
-    if (auto border = Game102::image("triangleborder"))
+    if (auto border = vGameRef.image("triangleborder"))
         for (int c = 0; c < kNbCol; ++c) {
             auto outline = kit::bitmapClip::create(border);
             outline->gotoAndStop(frame);
@@ -103,7 +103,7 @@ void Player::initAutoShoot(int col, int color)
             vGameRef.setPos(*outline, c, row);
             a.grafBorder->addChild(outline);
         }
-    a.grafInside = kit::bitmapClip::create(Game102::image("triangle"));
+    a.grafInside = kit::bitmapClip::create(vGameRef.image("triangle"));
     a.grafInside->gotoAndStop(frame);
     a.grafInside->setScale(0);
     a.grafInside->setRotation(turn);
