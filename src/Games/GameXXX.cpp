@@ -176,6 +176,8 @@ void GameXXX::onGameReady()
 void GameXXX::showIntroCard()
 {
     advanceTo(Phase::Intro);
+    // The game's pictures become textures while the card shows, not in the first frames of play.
+    kit::uploadPictures(Global::vImages);
     vInterface->onGameReady();
     vHandHelpShader = vInterface->getShadeWhole();
     if (vHandHelpShader) addChildAt(vHandHelpShader, size_t(std::max(0, childIndex(vInterface.get()))));

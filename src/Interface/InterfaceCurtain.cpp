@@ -165,6 +165,7 @@ void InterfaceCurtain::setUp()
             {"handhelp_swipe", "HandHelpSwipe", Transparent, {.scale = vHandhelpScale}},
             {"handhelpia", "HandHelpIA"},
             {"particle_win", periodWinnerClip(), Transparent, {.margin = kWinMargin}},
+            {"curtainSky", "CurtainSideSky", Opaque, {.limitRect = Rect{-320, -240, 640, 480}}},
             {"curtainMarge", "CurtainMarge", Opaque,
              {.frames = period == "default" ? kit::FrameArg(1) : kit::FrameArg(period),
               .limitRect = margeRect,
@@ -238,23 +239,30 @@ void InterfaceCurtain::buildCurtain()
     for (int s = 0; s < 2; ++s) {
         Side& side = vCurtainSide[size_t(s)];
         side.side = s;
+        // The backdrop: its sky one opaque picture (what it covers is not drawn), what moves on it
+        // live above.
+        side.sky = clipOf("curtainSky");
+        side.skyLost = clipOf("curtainSky");
+        side.skyLost->gotoAndStop(2);
+        for (auto& sky : {side.sky, side.skyLost}) {
+            placeOnSide(*sky, s, 0.5, 0.25);
+            vCurtain->addChild(sky);
+        }
         side.bg = lib.create("CurtainSideBG");
         if (side.bg) {
             side.bg->gotoAndStop(1);
             placeOnSide(*side.bg, s, 0.5, 0.25);
             vCurtain->addChild(side.bg);
         }
+        side.title = kit::bitmapClip::create(vGameHelperBW, "stop", false);
+        placeOnSide(*side.title, s, 0.5, 0.17);
+        vCurtain->addChild(side.title);
         side.puppet = ModeLink::get().puppet(s, 1);
         if (side.puppet) {
             side.puppet->setScale(kPuppetScale);
             placeOnSide(*side.puppet, s, 0.5, 0.48 - vMargeMiniDelta / kFieldH);
             vCurtain->addChild(side.puppet);
         }
-        // The card in front: the puppet peeks out from behind it, and the invitation stays
-        // readable whatever the puppet's ears.
-        side.title = kit::bitmapClip::create(vGameHelperBW, "stop", false);
-        placeOnSide(*side.title, s, 0.5, 0.17);
-        vCurtain->addChild(side.title);
     }
 
     if (vLayoutType == 1) {
@@ -295,6 +303,8 @@ void InterfaceCurtain::buildCurtain()
 void InterfaceCurtain::showContents(bool on)
 {
     for (auto& side : vCurtainSide) {
+        if (side.sky) side.sky->setVisible(on);
+        if (side.skyLost) side.skyLost->setVisible(false);
         if (side.bg) side.bg->setVisible(on);
         if (side.title) side.title->setVisible(on);
         if (side.puppet) side.puppet->setVisible(on);
@@ -405,14 +415,6 @@ void InterfaceCurtain::initBarScore()
         vBarScore1 = ScoreBar::create(art, vScoreMax2, vScoreMax1, len);
         vBarScore1->setPosition(kFieldW + Global::vScoreSize / 2.0, 0);
         vBarScore1->setRotation(90);
-        if (auto strip = lib.create("InterfaceBarScoreStep")) {
-            strip->gotoAndStop(1);
-            strip->setPosition(kFieldW, kMiddle);
-            strip->setWidth(Global::vScoreSize + vExtraMarge);
-            strip->setHeight(kFieldH);
-            strip->name = "barStrip";
-            addChildAt(strip, 0);
-        }
     } else {
         vBarScore0 = ScoreBar::create(art, vScoreMax1, vScoreMax2, kFieldW);
         const double h = vBarScore0->barHeight();
@@ -433,6 +435,17 @@ void InterfaceCurtain::initBarScore()
     }
     addChildAt(vBarScore1, 0);
     addChildAt(vBarScore0, 0);
+    if (vLayoutType == 1) {
+        // The score strip's backdrop, beneath both bars.
+        if (auto strip = lib.create("InterfaceBarScoreStep")) {
+            strip->gotoAndStop(1);
+            strip->setPosition(kFieldW, kMiddle);
+            strip->setWidth(Global::vScoreSize + vExtraMarge);
+            strip->setHeight(kFieldH);
+            strip->name = "barStrip";
+            addChildAt(strip, 0);
+        }
+    }
     vBarScore0->setVisible(false);
     vBarScore1->setVisible(false);
     refreshScore();

@@ -123,6 +123,10 @@ protected:
 private:
     struct Side {
         int side = 0;
+        /// The still backdrop, one opaque picture: the blue sky, and the grey one of a side that lost.
+        std::shared_ptr<kit::bitmapClip> sky;
+        std::shared_ptr<kit::bitmapClip> skyLost;
+        /// What moves over it (clouds, sun, confetti, rain).
         std::shared_ptr<MovieClip> bg;
         std::shared_ptr<kit::bitmapClip> title;
         std::shared_ptr<DisplayObject> puppet;
@@ -160,6 +164,8 @@ private:
         double outAt = 0;
     };
     void addBanner(const Banner& banner, std::vector<std::shared_ptr<DisplayObject>>& list);
+    /// Scales the result puppets so that none of them covers a button.
+    void fitResultPuppets();
     std::shared_ptr<kit::bitmapClip> clipOf(const std::string& key) const;
     void releaseTitleCard();
     void handStart(int side, Vec2 point, std::function<void(std::shared_ptr<kit::bitmapClip>)> then);

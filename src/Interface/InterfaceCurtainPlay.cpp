@@ -1,6 +1,7 @@
 // The curtain interface in play: countdown, timer tab, pause, the curtain's buttons, the end of
 // the game, the result curtain and the ways out.
 
+#include <algorithm>
 #include <cmath>
 
 #include "Games/GameXXX.hpp"
@@ -38,6 +39,9 @@ constexpr int kButtonsWait = 1500;        // ms before the result's buttons answ
 constexpr double kBannerStart = 0.5;
 constexpr double kEndSound = 0.5;
 constexpr double kFountainBand = 128;
+constexpr double kGreySkyIn = 0.2;        // the losing side's sky turns grey in this time
+constexpr double kPuppetClearance = 12;   // units between the result puppets and the buttons
+constexpr double kPoseAllowance = 1.12;   // arms thrown up in a pose reach this much further
 constexpr double kTimerTabX = kFieldW;
 constexpr double kTimerTabXWide = 640;
 const double kDigitY[4] = {-24, -11, 4, 22};
@@ -346,6 +350,7 @@ void InterfaceCurtain::showFinalResult()
             side.resultPuppets.push_back(p);
         }
     }
+    fitResultPuppets();
     // Each side's own puppet in front.
     for (int s = 0; s < 2; ++s)
         if (!vCurtainSide[size_t(s)].resultPuppets.empty())
@@ -364,6 +369,12 @@ void InterfaceCurtain::showFinalResult()
     for (int s = 0; s < 2; ++s) {
         Side& side = vCurtainSide[size_t(s)];
         if (side.bg) side.bg->gotoAndPlay(w == s ? "anim" : "lose");
+        if (w != s && side.skyLost) {
+            // The grey sky comes in once, over the blue one, which it then hides wholly.
+            side.skyLost->setVisible(true);
+            side.skyLost->setAlpha(0);
+            Runtime::get().tweens().to(scope(), side.skyLost, kGreySkyIn, {{Prop::Alpha, 1}}, {.ease = Ease::Linear});
+        }
         if (side.title) side.title->setVisible(false);
         if (side.puppet) side.puppet->setVisible(false);
     }
@@ -372,6 +383,30 @@ void InterfaceCurtain::showFinalResult()
     vCurtainButtons.restart->setVisible(ModeLink::get().endGameRestart());
     vCurtainButtons.quit->setAlpha(0);
     vCurtainButtons.restart->setAlpha(0);
+}
+
+void InterfaceCurtain::fitResultPuppets()
+{
+    // The puppets keep their places, their feet towards the player; all four shrink alike until
+    // the tallest, whatever pose it strikes, stays clear of the buttons' band.
+    double buttonsReach = 0;
+    for (auto& b : {vCurtainButtons.restart, vCurtainButtons.resume, vCurtainButtons.quit}) {
+        if (!b) continue;
+        const Rect r = b->getBounds(vCurtain.get());
+        if (!r.empty()) buttonsReach = std::max({buttonsReach, -r.y, r.bottom()});
+    }
+    double scale = 1;
+    for (auto& side : vCurtainSide)
+        for (auto& p : side.resultPuppets) {
+            const Rect r = p->getBounds(vCurtain.get());
+            // How far the puppet reaches from its feet towards the middle line.
+            const double feet = std::abs(p->y());
+            const double reach = side.side == 0 ? feet - r.y : r.bottom() + feet;
+            const double room = feet - buttonsReach - kPuppetClearance;
+            if (reach > 0 && room > 0) scale = std::min(scale, room / (reach * kPoseAllowance));
+        }
+    for (auto& side : vCurtainSide)
+        for (auto& p : side.resultPuppets) p->setScale(p->scaleX() * scale);
 }
 
 void InterfaceCurtain::onFinalCovered()

@@ -7,6 +7,7 @@
 
 #include "bitmapkit/Ticks.hpp"
 #include "bitmapkit/mcToBitmapQueue.hpp"
+#include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
@@ -729,6 +730,30 @@ void mcToBitmapAS3::finishPuppet()
     } else {
         complete();
     }
+}
+
+namespace {
+void collectPictures(const mcToBitmapAS3& conv, std::vector<std::weak_ptr<const BitmapData>>& out)
+{
+    if (!conv.hasBitmaps()) return;
+    for (const auto& bo : conv.vBDTab)
+        if (bo && bo->vBD) out.push_back(bo->vBD);
+    for (const auto& part : conv.vBitmapAS3Tab)
+        if (part) collectPictures(*part, out);
+}
+} // namespace
+
+std::vector<std::weak_ptr<const BitmapData>> picturesOf(const std::map<std::string, mcToBitmapAS3Ptr>& cache)
+{
+    std::vector<std::weak_ptr<const BitmapData>> out;
+    for (const auto& [key, conv] : cache)
+        if (conv) collectPictures(*conv, out);
+    return out;
+}
+
+void uploadPictures(const std::map<std::string, mcToBitmapAS3Ptr>& cache)
+{
+    Runtime::get().prepareTextures(picturesOf(cache));
 }
 
 } // namespace vyra::kit

@@ -219,4 +219,10 @@ void collectPlainActions(const std::string& text, std::optional<std::string>& pl
 void collectPuppetActions(const std::string& text, std::optional<std::string>& plain,
                           std::optional<std::string>& once);
 
+/// Every picture these conversions hold (a puppet's parts too).
+std::vector<std::weak_ptr<const BitmapData>> picturesOf(const std::map<std::string, mcToBitmapAS3Ptr>& cache);
+/// Has the screen take these conversions' pictures ahead, so that their first drawing does not
+/// wait for them (a game asks while its intro card shows).
+void uploadPictures(const std::map<std::string, mcToBitmapAS3Ptr>& cache);
+
 } // namespace vyra::kit

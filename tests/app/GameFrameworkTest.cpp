@@ -14,9 +14,15 @@
 #include "Tools/Assets.hpp"
 #include "Interface/InterfaceCurtain.hpp"
 #include "Interface/ScoreBar.hpp"
+#include "Tools/MyPuppet.hpp"
+#include "Tools/VYRA_User.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
+#include "platform/display/Bitmap.hpp"
+#include "platform/display/MovieClip.hpp"
+#include "platform/display/GpuPainter.hpp"
+#include "platform/display/Painter.hpp"
 #include "support/GameFixture.hpp"
 
 namespace vyra::test {
@@ -621,6 +627,206 @@ TEST_F(GameFrameworkTest, ScoreBarsAreStepsUpToTwelve)
     five->setScoreOther(1);
     EXPECT_FALSE(five->vArrowOther->visible()) << "stays hidden for the rest of the game";
     Global::destroyCache(art);
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(GameFrameworkTest, ScoreBarsShowTheScoreInBothLayouts)
+{
+    // Type 1: the field at the left edge, the score strip at the right. Type 2: bands above and
+    // below the field, here shrunk so that both fit on the screen.
+    struct Case {
+        int type;
+        Vec2 delta;
+        double scale;
+    };
+    for (const Case& c : {Case{1, {15, 0}, 1}, Case{2, {0, 40}, 960.0 / 1040}}) {
+        SCOPED_TRACE(c.type);
+        Global::vInterfaceSize.type = c.type;
+        Global::vScreenDelta = c.delta;
+        launch();
+        game->target0 = game->target1 = 100;
+        game->setScale(c.scale);
+        game->setY(c.delta.y * c.scale);
+        toRunning();
+        ticks(60);
+        auto* ui = static_cast<InterfaceCurtain*>(game->vInterface.get());
+        ASSERT_EQ(ui->layoutType(), c.type);
+        auto pixelAt = [&](const BitmapData& shot, double along) {
+            const ScoreBar& bar = *ui->vBarScore0;
+            Vec2 p = bar.localToGlobal({along * bar.vLength, 0});
+            return shot.getPixel32(int(p.x), int(p.y));
+        };
+        auto empty = runtime->screenshot();
+        ui->setScore(50, 0);
+        auto half = runtime->screenshot();
+        EXPECT_NE(pixelAt(*half, 0.25), pixelAt(*empty, 0.25)) << "the filled half shows";
+        EXPECT_EQ(pixelAt(*half, 0.75), pixelAt(*empty, 0.75)) << "the rest is still the track";
+        EXPECT_EQ(pixelAt(*half, 0.25), pixelAt(*half, 0.4)) << "one fill colour";
+        game->destroy();
+        game->removeFromParent();
+        game.reset();
+        ticks(2);
+    }
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+namespace {
+/// A mode whose players wear real puppets (of the looks given).
+struct PuppetMode : FakeMode {
+    std::shared_ptr<DisplayObject> puppet(int side, int animation) const override
+    {
+        auto p = MyPuppet::create(looks[size_t(side & 1)], 0);
+        if (p) p->playAnim(animation);
+        return p;
+    }
+    std::array<int, 2> looks{0, 1};
+};
+} // namespace
+
+class ResultCurtainTest : public GameFixture<PuppetMode, ToyGame> {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        MyPuppet::Users users;
+        for (int p = 0; p < 8; ++p) {
+            auto u = std::make_shared<VYRA_User>(p + 1, "P");
+            u->setPuppetData(p, 0, "", "", "");
+            users.push_back(u);
+        }
+        bool done = false;
+        MyPuppet::prepareUsers(std::move(users), [&] { done = true; });
+        for (int i = 0; i < 6000 && !done; ++i) ticks(1);
+        ASSERT_TRUE(done);
+    }
+    void TearDown() override
+    {
+        GameFixture::TearDown();
+        MyPuppet::resetAll();
+    }
+};
+
+TEST_F(ResultCurtainTest, NoPuppetCoversAButton)
+{
+    // The layouts of 640x960 (type 1), 720x1280 and 1080x1920 (type 2), in design units.
+    struct Layout {
+        const char* size;
+        int type;
+        double resolution;
+        Vec2 delta;
+    };
+    const Layout layouts[] = {{"640x960", 1, 1, {15, 0}},
+                              {"720x1280", 2, 720.0 / 610, {0, (1280 - 960 * 720.0 / 610) / 2}},
+                              {"1080x1920", 2, 1080.0 / 610, {0, (1920 - 960 * 1080.0 / 610) / 2}}};
+    for (const Layout& l : layouts)
+        for (int pair = 0; pair < 4; ++pair) {
+            SCOPED_TRACE(std::string(l.size) + " puppets " + std::to_string(2 * pair));
+            Global::vInterfaceSize.type = l.type;
+            Global::vResolution = l.resolution;
+            Global::vScreenDelta = l.delta;
+            link->looks = {2 * pair, 2 * pair + 1};
+            game = std::make_shared<ToyGame>();
+            game->timer = 1;
+            stage().addChild(game);
+            game->doInitGame();
+            for (int i = 0; i < 600 && game->phase() != GameXXX::Phase::Intro; ++i) ticks(1);
+            for (int k = 0; k < 2; ++k) {
+                runtime->pushTouch(TouchPhase::Down, 1, 320, 300);
+                runtime->pumpEvents();
+                ticks(3);
+                runtime->pushTouch(TouchPhase::Up, 1, 320, 300);
+                runtime->pumpEvents();
+                ticks(60);
+            }
+            for (int i = 0; i < 1200 && game->phase() != GameXXX::Phase::Result; ++i) ticks(1);
+            ASSERT_EQ(game->phase(), GameXXX::Phase::Result);
+            auto* ui = static_cast<InterfaceCurtain*>(game->vInterface.get());
+            int puppets = 0;
+            // Through the poses: every sixth of a second for three seconds.
+            for (int t = 0; t < 18; ++t, ticks(10))
+                for (const auto& child : ui->vCurtain->children()) {
+                    auto p = std::dynamic_pointer_cast<MyPuppet>(child);
+                    if (!p || !p->visible()) continue;
+                    puppets += t == 0;
+                    const Rect pb = p->getBounds(ui->vCurtain.get());
+                    for (auto& b : {ui->vCurtainButtons.restart, ui->vCurtainButtons.quit}) {
+                        const Rect bb = b->getBounds(ui->vCurtain.get());
+                        EXPECT_TRUE(pb.intersected(bb).empty()) << "at tick " << 10 * t;
+                    }
+                }
+            EXPECT_EQ(puppets, 4);
+            game->destroy();
+            game->removeFromParent();
+            game.reset();
+            ticks(2);
+        }
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(GameFrameworkTest, TheClosedCurtainHidesTheGameBelowIt)
+{
+    launch();
+    toRunning();
+    // A field of full-screen layers, as a game might have.
+    for (int i = 0; i < 3; ++i)
+        game->piece->addChild(make<Bitmap>(std::make_shared<BitmapData>(610, 960, i == 0 ? false : true, 0xff3a6ea5u)));
+    const double screen = double(stage().stageWidth()) * stage().stageHeight();
+    auto screensDrawn = [&] {
+        const uint64_t before = gpuDrawnPixels();
+        runtime->draw();
+        return double(gpuDrawnPixels() - before) / screen;
+    };
+    const double inPlay = screensDrawn();
+    EXPECT_GT(inPlay, 2.5);
+    game->onBackButton();
+    seconds(0.5);
+    ASSERT_EQ(game->phase(), GameXXX::Phase::Paused);
+    // Only the curtain: its two skies, strips, rail, cards, buttons and clouds.
+    EXPECT_LT(screensDrawn(), 2.0);
+    EXPECT_GE(countCovered(stage(), {0, 0, double(stage().stageWidth()), double(stage().stageHeight())}), 3);
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(GameFrameworkTest, TheLosingSideComesInOnceThenLoops)
+{
+    auto bg = runtime->library().create("CurtainSideBG");
+    ASSERT_TRUE(bg);
+    const int loop = bg->frameOfLabel("lose_loop");
+    ASSERT_GT(loop, bg->frameOfLabel("lose"));
+    bg->gotoAndPlay("lose");
+    int lowest = bg->frameOfLabel("lose_end");
+    for (int i = 0; i < 120; ++i) {
+        bg->advanceTimeline();
+        if (i > loop - bg->frameOfLabel("lose")) lowest = std::min(lowest, bg->currentFrame());
+    }
+    EXPECT_EQ(lowest, loop) << "each lap starts at the loop, not where the rain cloud comes in";
+
+    // The grey sky of a losing side fades in once and then stays.
+    launch();
+    game->timer = 1;
+    toRunning();
+    ASSERT_TRUE(until(GameXXX::Phase::Result, 10));
+    seconds(3);
+    auto* ui = static_cast<InterfaceCurtain*>(game->vInterface.get());
+    int greyShown = 0;
+    for (const auto& child : ui->vCurtain->children())
+        if (auto b = std::dynamic_pointer_cast<kit::bitmapClip>(child); b && b->visible() && b->currentFrame() == 2) {
+            ++greyShown;
+            EXPECT_DOUBLE_EQ(b->alpha(), 1);
+        }
+    EXPECT_EQ(greyShown, 2) << "a draw: both sides lost";
 }
 
 } // namespace vyra::test

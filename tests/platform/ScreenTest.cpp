@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/GpuPainter.hpp"
+#include "platform/display/Painter.hpp"
 #include "platform/display/Shape.hpp"
 #include "platform/display/TextField.hpp"
 #include "support/RuntimeFixture.hpp"
@@ -103,7 +105,6 @@ TEST_F(ScreenTest, ScreenShowsWhatThePictureDrawingShows)
     ASSERT_EQ(screen->height(), stage().stageHeight());
     BitmapData ref(screen->width(), screen->height(), false, 0xff000000u);
     ref.draw(stage());
-    screen->savePng("/tmp/rx/gpu.png"); ref.savePng("/tmp/rx/cairo.png");
 
     // Edges differ by antialiasing and filtering; the picture as a whole must agree.
     double total = 0;
@@ -158,6 +159,113 @@ TEST_F(ScreenTest, LiveShapesAndTextAreRasterisedOnce)
     t->setText("Score 13");
     runtime->draw();
     EXPECT_EQ(gpuRasterCount(), after + 1);
+}
+
+TEST_F(ScreenTest, WhatOpaquePicturesCoverWhollyIsLeftOut)
+{
+    const double w = stage().stageWidth(), h = stage().stageHeight();
+    const double seam = std::floor(h / 2) + 0.4;
+    // Below: a field picture, shapes, a text and a glowing shape, in colours that must not show.
+    auto field = make<Bitmap>(std::make_shared<BitmapData>(int(w), int(h), false, 0xffff0000u));
+    stage().addChild(field);
+    auto below = Sprite::make();
+    for (int i = 0; i < 4; ++i) {
+        auto s = shapeOf("<circle r='30' fill='#00ff00'/>");
+        s->setPosition(80 + i * 120, i % 2 ? seam : 200);
+        below->addChild(s);
+    }
+    auto text = make<TextField>();
+    text->setText("under");
+    text->setColor(0x00ff00);
+    text->setPosition(40, seam - 10);
+    below->addChild(text);
+    auto glow = shapeOf("<rect width='40' height='40' fill='#00ff00'/>");
+    glow->filters.push_back({.kind = Filter::Kind::Glow, .blurX = 8, .blurY = 8, .strength = 2});
+    glow->setPosition(300, 700);
+    below->addChild(glow);
+    stage().addChild(below);
+    const int belowCount = 1 + 6;
+
+    // Above: two opaque halves meeting at a seam that is not on a pixel edge, one turned.
+    auto top = make<Bitmap>(std::make_shared<BitmapData>(16, 16, false, 0xff2040a0u));
+    top->setScaleX(w / 16);
+    top->setScaleY(seam / 16);
+    auto bottom = make<Bitmap>(std::make_shared<BitmapData>(16, 16, false, 0xffa04020u));
+    bottom->setRotation(180);
+    bottom->setScaleX(w / 16);
+    bottom->setScaleY((h - seam) / 16);
+    bottom->setPosition(w, h);
+    stage().addChild(top);
+    stage().addChild(bottom);
+    EXPECT_EQ(countCovered(stage(), {0, 0, w, h}), belowCount);
+    auto shot = runtime->screenshot();
+    for (int y = 0; y < int(h); ++y)
+        for (int x : {0, 80, 200, int(w) - 1}) {
+            const uint32_t want = y + 0.5 < seam ? 0xff2040a0u : 0xffa04020u;
+            ASSERT_EQ(shot->getPixel32(x, y), want) << x << "," << y;
+        }
+
+    // What does not hide: a half that lets the field show at its edge, a faded, a turned, a
+    // transparent or a blended picture.
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+    };
+    std::vector<Case> cases = {
+        {"short", [&] { bottom->setScaleY((h - seam - 3) / 16); }, [&] { bottom->setScaleY((h - seam) / 16); }},
+        {"faded", [&] { top->setAlpha(0.99); }, [&] { top->setAlpha(1); }},
+        {"turned", [&] { top->setRotation(1); }, [&] { top->setRotation(0); }},
+        {"blended", [&] { top->blendMode = BlendMode::Multiply; }, [&] { top->blendMode = BlendMode::Normal; }},
+        {"transparent", [&] { top->setBitmapData(std::make_shared<BitmapData>(16, 16, true, 0xff2040a0u)); },
+         [&] { top->setBitmapData(std::make_shared<BitmapData>(16, 16, false, 0xff2040a0u)); }},
+    };
+    for (auto& c : cases) {
+        c.change();
+        EXPECT_LT(countCovered(stage(), {0, 0, w, h}), belowCount) << c.what;
+        auto seen = runtime->screenshot();
+        c.undo();
+        if (std::string(c.what) == "short") {
+            EXPECT_EQ(seen->getPixel32(10, int(seam) + 1), 0xffff0000u);
+        }
+    }
+    EXPECT_EQ(countCovered(stage(), {0, 0, w, h}), belowCount);
+
+    // Covered for longer than unused textures are kept, the pictures, shapes and text below
+    // show again at once.
+    glow->removeFromParent();
+    for (int i = 0; i < 400; ++i) runtime->draw();
+    const uint64_t uploads = gpuUploadCount(), rasters = gpuRasterCount();
+    top->setVisible(false);
+    bottom->setVisible(false);
+    runtime->draw();
+    EXPECT_EQ(gpuUploadCount(), uploads);
+    EXPECT_EQ(gpuRasterCount(), rasters);
+}
+
+TEST_F(ScreenTest, PicturesAskedForAheadAreTexturesBeforeTheirFirstDrawing)
+{
+    std::vector<std::shared_ptr<BitmapData>> pics;
+    for (int i = 0; i < 3; ++i) pics.push_back(std::make_shared<BitmapData>(1200, 1200, false, 0xff336699u));
+    runtime->draw();
+    runtime->prepareTextures({pics.begin(), pics.end()});
+    const uint64_t before = gpuUploadCount();
+    // A few megabytes a frame: not all in the first one, all within a few.
+    runtime->draw();
+    EXPECT_LT(gpuUploadCount(), before + 3);
+    for (int i = 0; i < 3; ++i) runtime->draw();
+    EXPECT_EQ(gpuUploadCount(), before + 3);
+    // Undrawn for longer than textures are kept, they are still there when first drawn.
+    for (int i = 0; i < 400; ++i) runtime->draw();
+    for (auto& p : pics) stage().addChild(make<Bitmap>(p));
+    runtime->draw();
+    EXPECT_EQ(gpuUploadCount(), before + 3);
+    // A picture that is gone leaves the list; a new list replaces the old one.
+    pics.pop_back();
+    stage().removeChildren();
+    auto fresh = std::make_shared<BitmapData>(64, 64, false, 0xff000000u);
+    runtime->prepareTextures({fresh});
+    runtime->draw();
+    EXPECT_EQ(gpuUploadCount(), before + 4);
 }
 
 TEST_F(ScreenTest, FrameTimesAreMeasured)

@@ -22,6 +22,7 @@
 #include "bitmapkit/Toolz.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/Bitmap.hpp"
+#include "platform/display/GpuPainter.hpp"
 #include "platform/display/Stage.hpp"
 
 namespace vyra::drive {
@@ -468,15 +469,18 @@ private:
     {
         auto& rt = vHost->runtime();
         int n = std::max(1, ticksOf(seconds));
-        std::vector<double> tickMs, drawMs;
+        std::vector<double> tickMs, drawMs, screens;
+        const double screenPixels = std::max(1.0, double(rt.pixelWidth()) * rt.pixelHeight());
         for (int i = 0; i < n && !exited(); ++i) {
             int64_t t0 = nowNs();
             vHost->tick();
             int64_t t1 = nowNs();
+            const uint64_t px0 = gpuDrawnPixels();
             rt.draw();
             int64_t t2 = nowNs();
             tickMs.push_back(double(t1 - t0) / 1e6);
             drawMs.push_back(double(t2 - t1) / 1e6);
+            screens.push_back(double(gpuDrawnPixels() - px0) / screenPixels);
         }
         // The floor: one full-screen opaque picture drawn alone, measured the same way.
         BitmapData floorPic(rt.pixelWidth(), rt.pixelHeight(), false, 0xFF3A6EA5);
@@ -496,6 +500,7 @@ private:
         o.raw("tickMs", json::Object().num("p50", round3(pct(tickMs, 0.5))).num("p99", round3(pct(tickMs, 0.99))).text());
         o.raw("drawMs", json::Object().num("p50", round3(pct(drawMs, 0.5))).num("p99", round3(pct(drawMs, 0.99))).text());
         o.num("floorMs", round3(pct(floorMs, 0.5)));
+        o.raw("screens", json::Object().num("p50", round3(pct(screens, 0.5))).num("max", round3(pct(screens, 1))).text());
         std::cout << o.text() << std::endl;
     }
 

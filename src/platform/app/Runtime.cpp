@@ -234,6 +234,11 @@ std::shared_ptr<BitmapData> Runtime::screenshot()
 
 double Runtime::measureFloorFrame(const BitmapData& picture) { return vImpl->renderer->drawFloor(picture); }
 
+void Runtime::prepareTextures(std::vector<std::weak_ptr<const BitmapData>> pictures)
+{
+    vImpl->renderer->prepareTextures(std::move(pictures));
+}
+
 void Runtime::run()
 {
     auto& im = *vImpl;

@@ -71,6 +71,9 @@ public:
     std::shared_ptr<BitmapData> screenshot();
     /// A full-screen opaque picture drawn alone, as the floor of what a frame costs (ms).
     double measureFloorFrame(const BitmapData& picture);
+    /// Has the screen make textures of these pictures before they are first drawn (some each
+    /// frame) and keep them while the pictures live; replaces the pictures asked for before.
+    void prepareTextures(std::vector<std::weak_ptr<const BitmapData>> pictures);
 
     /// The real loop: ticks at the frame rate on the clock, draws, until quit.
     void run();

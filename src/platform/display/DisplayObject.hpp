@@ -140,6 +140,9 @@ public:
     Rect getBounds(const DisplayObject* space = nullptr) const;
     /// Bounds of the content in its own coordinates, without filters.
     virtual Rect localBounds() const { return {}; }
+    /// Where this object's own content may put pixels, in its own coordinates (the bounds
+    /// unless what it draws reaches further, as glyphs may).
+    virtual Rect drawnBounds() const { return localBounds(); }
     Vec2 localToGlobal(Vec2 p) const;
     Vec2 globalToLocal(Vec2 p) const;
     /// Stage point against the bounds (shapeFlag false) or the drawn pixels (true). Hidden

@@ -31,10 +31,13 @@ constexpr uint64_t kAnimatingFrames = 30;
 constexpr double kGrowthHeadroom = 1.5;
 /// Unused textures are dropped after this many frames.
 constexpr uint64_t kBitmapKeepFrames = 300;
+constexpr size_t kPrepareBytesPerFrame = size_t(8) << 20;
 constexpr uint64_t kRasterKeepFrames = 120;
 constexpr size_t kRastersPerOwner = 4;
 
 std::atomic<uint64_t> gRasters{0};
+std::atomic<uint64_t> gUploads{0};
+std::atomic<uint64_t> gPixels{0};
 
 double gridScale(double s)
 {
@@ -89,6 +92,7 @@ struct TintKeyHash {
 
 SDL_Texture* upload(SDL_Renderer* r, const BitmapData& bd)
 {
+    ++gUploads;
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bd.width(), bd.height());
     if (t) SDL_UpdateTexture(t, nullptr, bd.data(), bd.width() * 4);
     return t;
@@ -138,6 +142,25 @@ struct GpuCache::Impl {
     };
     std::vector<Target> targets;
     SDL_Texture* white = nullptr; ///< one opaque white pixel, for plain shapes
+    std::vector<std::weak_ptr<const BitmapData>> prepared;
+
+    /// Makes the textures of listed pictures, up to a budget, and keeps the listed ones.
+    void prepareSome()
+    {
+        size_t budget = kPrepareBytesPerFrame;
+        std::erase_if(prepared, [](const auto& w) { return w.expired(); });
+        for (const auto& w : prepared) {
+            auto bd = w.lock();
+            auto it = bitmaps.find(bd->id());
+            if (it != bitmaps.end() && it->second.tex && it->second.version == bd->version()) {
+                it->second.lastUsed = frame;
+                continue;
+            }
+            if (budget == 0) continue;
+            budget -= std::min(budget, bd->byteSize());
+            bitmapTexture(*bd, {});
+        }
+    }
 
     explicit Impl(SDL_Renderer* renderer) : r(renderer)
     {
@@ -409,10 +432,27 @@ struct GpuCache::Impl {
 };
 
 uint64_t gpuRasterCount() { return gRasters.load(); }
+uint64_t gpuUploadCount() { return gUploads.load(); }
+uint64_t gpuDrawnPixels() { return gPixels.load(); }
 
 GpuCache::GpuCache(SDL_Renderer* r) : vImpl(std::make_unique<Impl>(r)) {}
 GpuCache::~GpuCache() = default;
-void GpuCache::beginFrame() { ++vImpl->frame; }
+void GpuCache::beginFrame()
+{
+    ++vImpl->frame;
+    if (!vImpl->prepared.empty()) vImpl->prepareSome();
+}
+void GpuCache::prepare(std::vector<std::weak_ptr<const BitmapData>> pictures) { vImpl->prepared = std::move(pictures); }
+size_t GpuCache::preparedCount() const
+{
+    size_t n = 0;
+    for (const auto& w : vImpl->prepared)
+        if (auto bd = w.lock()) {
+            auto it = vImpl->bitmaps.find(bd->id());
+            n += it != vImpl->bitmaps.end() && it->second.tex && it->second.version == bd->version();
+        }
+    return n;
+}
 void GpuCache::endFrame() { vImpl->prune(); }
 void GpuCache::clear() { vImpl->clear(); }
 uint64_t GpuCache::rasterCount() const { return vImpl->rasters; }
@@ -539,6 +579,9 @@ struct GpuPainter::State {
         if (area.w <= 0 || area.h <= 0 || x1 <= area.x || y1 <= area.y || x0 >= area.x + area.w ||
             y0 >= area.y + area.h)
             return;
+        const double cw = std::min(x1, double(area.x + area.w)) - std::max(x0, double(area.x));
+        const double ch = std::min(y1, double(area.y + area.h)) - std::max(y0, double(area.y));
+        gPixels += uint64_t(std::max(0.0, cw) * std::max(0.0, ch));
         if (tex != bTex || blend != bBlend || scale != bScale) {
             flush();
             bTex = tex;
@@ -695,6 +738,27 @@ void GpuPainter::drawBitmap(const BitmapData& bd, const Matrix& m, const ColorTr
 namespace {
 double shownScale(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 } // namespace
+
+void GpuPainter::keepCovered(const DisplayObject& o)
+{
+    auto& c = vS->c;
+    auto keepOwner = [&](auto& owners, const auto& key) {
+        auto it = owners.find(key);
+        if (it == owners.end()) return;
+        for (auto& ra : it->second.rasters) ra.lastUsed = c.frame;
+    };
+    keepOwner(c.filtered, static_cast<const void*>(&o));
+    if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+        if (b->bitmapData()) {
+            auto it = c.bitmaps.find(b->bitmapData()->id());
+            if (it != c.bitmaps.end()) it->second.lastUsed = c.frame;
+        }
+    } else if (auto* s = dynamic_cast<const Shape*>(&o)) {
+        if (s->art()) keepOwner(c.vectors, s->art()->id());
+    } else if (auto* t = dynamic_cast<const TextField*>(&o)) {
+        keepOwner(c.texts, static_cast<const void*>(t));
+    }
+}
 
 void GpuPainter::drawVector(const VectorArt& art, const Matrix& m, const ColorTransform& ct, BlendMode blend)
 {

@@ -30,6 +30,12 @@ public:
     /// Starts a frame; caches then drop what belongs to dead pictures or went unused.
     void beginFrame();
     void endFrame();
+    /// Pictures to have as textures before they are first drawn: made at the start of the
+    /// frames that follow, a few megabytes a frame, and kept while the pictures live (however
+    /// long they go undrawn). Replaces the list given before.
+    void prepare(std::vector<std::weak_ptr<const BitmapData>> pictures);
+    /// How many of the listed pictures have their texture.
+    size_t preparedCount() const;
     /// Drops every texture (the renderer is going away or was reset).
     void clear();
     /// Texture count, for tests and figures.
@@ -46,6 +52,11 @@ private:
 
 /// How many times vector art or text has been rasterised for the screen, in the whole process.
 uint64_t gpuRasterCount();
+/// How many pictures have been made into textures, in the whole process.
+uint64_t gpuUploadCount();
+/// The area of everything drawn (each quad's box within its clip and layer), in pixels, in the
+/// whole process: divided by the screen's area, how many screens a frame covers.
+uint64_t gpuDrawnPixels();
 
 class GpuPainter : public Painter {
 public:
@@ -66,6 +77,8 @@ public:
     void popClip() override;
     Rect viewport() const override { return {0, 0, double(vW), double(vH)}; }
     bool bestQuality() const override { return false; }
+    bool skipsCovered() const override { return true; }
+    void keepCovered(const DisplayObject& o) override;
 
     /// Sends what is batched to the renderer.
     void flush();

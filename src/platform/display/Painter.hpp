@@ -47,11 +47,21 @@ public:
     /// The painter's whole area in pixels.
     virtual Rect viewport() const = 0;
     virtual bool bestQuality() const { return true; }
+    /// Whether the tree walk leaves out what opaque pictures above cover wholly. Painters that
+    /// fill a pixel by its centre, as the screen does, can; those that blend partly covered
+    /// edge pixels cannot.
+    virtual bool skipsCovered() const { return false; }
+    /// Told of an object left out as covered: a painter that keeps what it draws from frame to
+    /// frame keeps that object's too, so that it shows again at no cost when uncovered.
+    virtual void keepCovered(const DisplayObject& o) {}
 };
 
 /// Draws `root` and everything below it. `base` maps the root's parent space to pixels.
 /// The root itself is drawn even when hidden or used as a mask.
 void paintTree(Painter& painter, const DisplayObject& root, const Matrix& base = {},
                const ColorTransform& baseColor = {});
+
+/// How many objects below `root` a drawing over `view` (pixels) would leave out as covered.
+int countCovered(const DisplayObject& root, const Rect& view);
 
 } // namespace vyra

@@ -1,7 +1,11 @@
 // The one walk of the display tree that feeds every painter.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_set>
+#include <vector>
 
+#include "platform/display/Bitmap.hpp"
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/Painter.hpp"
 #include "platform/display/RenderState.hpp"
@@ -35,6 +39,146 @@ double pixelScale(const Matrix& m) { return std::sqrt(std::abs(m.determinant()))
 void paintNode(Painter& painter, const DisplayObject& o, const Matrix& parentM, const ColorTransform& parentCt,
                bool isRoot, bool asSource = false);
 
+// Occlusion ---------------------------------------------------------------------------------------
+//
+// Before a frame is drawn, one walk from the top of the stack down collects the opaque pictures
+// (pixel rectangles that a picture fills wholly) and marks every object whose pixels all lie
+// under those drawn above it; the drawing walk then skips the marked ones. Only what cannot
+// show is left out, so the frame looks the same.
+
+/// The pixels a quad fills: those whose centres lie inside it.
+Rect filledPixels(const Rect& r)
+{
+    const double l = std::ceil(r.x - 0.5), t = std::ceil(r.y - 0.5);
+    const double rr = std::ceil(r.right() - 0.5), b = std::ceil(r.bottom() - 0.5);
+    return {l, t, std::max(0.0, rr - l), std::max(0.0, b - t)};
+}
+
+/// Every pixel a drawing of these bounds might touch, with room for edge smoothing.
+Rect touchedPixels(const Rect& r)
+{
+    constexpr double kEdge = 2;
+    const double l = std::floor(r.x) - kEdge, t = std::floor(r.y) - kEdge;
+    return {l, t, std::ceil(r.right()) + kEdge - l, std::ceil(r.bottom()) + kEdge - t};
+}
+
+bool axisAligned(const Matrix& m)
+{
+    constexpr double e = 1e-9;
+    return (std::abs(m.b) < e && std::abs(m.c) < e) || (std::abs(m.a) < e && std::abs(m.d) < e);
+}
+
+/// Whether `area` lies wholly within the union of `cover`.
+bool coveredBy(const Rect& area, const std::vector<Rect>& cover)
+{
+    if (area.empty()) return true;
+    std::vector<Rect> left{area}, next;
+    for (const Rect& c : cover) {
+        next.clear();
+        for (const Rect& r : left) {
+            Rect in = r.intersected(c);
+            if (in.empty()) {
+                next.push_back(r);
+                continue;
+            }
+            // What is left of r around `in`: above, below, then the two sides.
+            if (in.y > r.y) next.push_back({r.x, r.y, r.w, in.y - r.y});
+            if (in.bottom() < r.bottom()) next.push_back({r.x, in.bottom(), r.w, r.bottom() - in.bottom()});
+            if (in.x > r.x) next.push_back({r.x, in.y, in.x - r.x, in.h});
+            if (in.right() < r.right()) next.push_back({in.right(), in.y, r.right() - in.right(), in.h});
+        }
+        left.swap(next);
+        if (left.empty()) return true;
+    }
+    return false;
+}
+
+struct Occlusion {
+    Rect view;
+    std::vector<Rect> cover;                      ///< pixels filled by opaque pictures seen so far
+    std::unordered_set<const DisplayObject*> hidden;
+};
+
+thread_local const Occlusion* tOcclusion = nullptr;
+
+bool isHidden(const DisplayObject& o) { return tOcclusion && tOcclusion->hidden.count(&o) != 0; }
+
+/// The picture's filled pixels when it is drawn opaque, else nothing.
+std::optional<Rect> opaqueArea(const DisplayObject& o, const Matrix& m, const ColorTransform& ct)
+{
+    auto* bmp = dynamic_cast<const Bitmap*>(&o);
+    if (!bmp || !bmp->bitmapData() || bmp->bitmapData()->transparent()) return std::nullopt;
+    if (o.blendMode != BlendMode::Normal || ct.am < 1 || ct.ao < 0 || !axisAligned(m)) return std::nullopt;
+    Rect r = filledPixels(m.mapRect(bmp->localBounds()));
+    if (r.empty()) return std::nullopt;
+    return r;
+}
+
+/// Walks the tree from the top of the stack down (the reverse of the drawing order).
+/// `clip`: the pixels the enclosing clip rectangles leave, when they are plain rectangles;
+/// `noCover`: nothing here may hide what lies below (a clip of another shape).
+void gatherOcclusion(Occlusion& occ, const DisplayObject& o, const Matrix& parentM, const ColorTransform& parentCt,
+                     bool isRoot, const std::optional<Rect>& clip, bool noCover)
+{
+    if (!isRoot && (!o.visible() || o.isMask())) return;
+    Matrix m = parentM * o.matrix();
+    if (!m.invertible()) return;
+    ColorTransform ct = parentCt * ownColor(o);
+    if (ct.am <= 0 && ct.ao <= 0) return;
+    auto covered = [&](const Rect& localArea, double reach) {
+        Rect a = m.mapRect(localArea);
+        a = Rect{a.x - reach, a.y - reach, a.w + 2 * reach, a.h + 2 * reach};
+        Rect px = touchedPixels(a).intersected(occ.view);
+        if (clip) px = px.intersected(touchedPixels(*clip));
+        return coveredBy(px, occ.cover);
+    };
+
+    if (needsLayer(o)) {
+        // Drawn apart as a whole: hidden only whole, and it hides nothing below.
+        double reach = 0;
+        for (const auto& f : scaledFilters(o.filters, pixelScale(m))) reach += f.reach();
+        if (!occ.cover.empty() && covered(o.localBounds(), reach)) occ.hidden.insert(&o);
+        return;
+    }
+    if (auto* c = const_cast<DisplayObject&>(o).asContainer()) {
+        std::optional<Rect> inner = clip;
+        bool innerNoCover = noCover;
+        if (o.scrollRect) {
+            if (axisAligned(m)) {
+                Rect r = m.mapRect(*o.scrollRect);
+                inner = clip ? clip->intersected(r) : r;
+            } else {
+                innerNoCover = true;
+            }
+        }
+        const auto& kids = c->childList();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (*it) gatherOcclusion(occ, **it, m, ct, false, inner, innerNoCover);
+        return;
+    }
+    if (!occ.cover.empty()) {
+        // A picture laid straight fills exactly the pixels whose centres it covers; anything
+        // else may reach a little further.
+        bool hide;
+        if (dynamic_cast<const Bitmap*>(&o) && axisAligned(m)) {
+            Rect px = filledPixels(m.mapRect(o.localBounds())).intersected(occ.view);
+            if (clip) px = px.intersected(touchedPixels(*clip));
+            hide = coveredBy(px, occ.cover);
+        } else {
+            hide = covered(o.drawnBounds(), 0);
+        }
+        if (hide) {
+            occ.hidden.insert(&o);
+            return;
+        }
+    }
+    if (noCover) return;
+    if (auto area = opaqueArea(o, m, ct)) {
+        Rect r = clip ? area->intersected(filledPixels(*clip)) : *area;
+        if (!r.empty()) occ.cover.push_back(r);
+    }
+}
+
 void paintContent(Painter& painter, const DisplayObject& o, const Matrix& m, const ColorTransform& ct)
 {
     if (o.scrollRect) painter.pushClip(*o.scrollRect, m);
@@ -49,6 +193,10 @@ void paintNode(Painter& painter, const DisplayObject& o, const Matrix& parentM, 
                bool isRoot, bool asSource)
 {
     if (!isRoot && (!o.visible() || o.isMask())) return;
+    if (isHidden(o)) {
+        painter.keepCovered(o);
+        return;
+    }
     Matrix m = asSource ? parentM : parentM * o.matrix();
     if (!m.invertible()) return;
     ColorTransform ct = asSource ? parentCt : parentCt * ownColor(o);
@@ -118,16 +266,37 @@ BlendMode selfBlend(const DisplayObject& o)
 void paintTree(Painter& painter, const DisplayObject& root, const Matrix& base, const ColorTransform& baseColor)
 {
     const DisplayObject* saved = tLayeredSelf;
+    const Occlusion* savedOcc = tOcclusion;
     tLayeredSelf = nullptr;
+    Occlusion occ;
+    if (painter.skipsCovered()) {
+        occ.view = painter.viewport();
+        gatherOcclusion(occ, root, base, baseColor, true, std::nullopt, false);
+        tOcclusion = &occ;
+    } else {
+        tOcclusion = nullptr;
+    }
     paintNode(painter, root, base, baseColor, true);
+    tOcclusion = savedOcc;
     tLayeredSelf = saved;
+}
+
+int countCovered(const DisplayObject& root, const Rect& view)
+{
+    Occlusion occ;
+    occ.view = view;
+    gatherOcclusion(occ, root, {}, {}, true, std::nullopt, false);
+    return int(occ.hidden.size());
 }
 
 void paintSource(Painter& painter, const DisplayObject& source, const Matrix& m, const ColorTransform& ct)
 {
     const DisplayObject* saved = tLayeredSelf;
+    const Occlusion* savedOcc = tOcclusion;
     tLayeredSelf = nullptr;
+    tOcclusion = nullptr;
     paintNode(painter, source, m, ct, true, true);
+    tOcclusion = savedOcc;
     tLayeredSelf = saved;
 }
 

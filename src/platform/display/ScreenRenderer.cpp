@@ -162,6 +162,11 @@ double ScreenRenderer::drawFloor(const BitmapData& picture)
     return nowMs() - t0;
 }
 
+void ScreenRenderer::prepareTextures(std::vector<std::weak_ptr<const BitmapData>> pictures)
+{
+    vImpl->cache->prepare(std::move(pictures));
+}
+
 void ScreenRenderer::resize(int, int) { vImpl->updateSize(); }
 int ScreenRenderer::width() const { return vImpl->w; }
 int ScreenRenderer::height() const { return vImpl->h; }

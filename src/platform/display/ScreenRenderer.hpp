@@ -2,6 +2,7 @@
 // Internal to the platform: includes nothing third-party, but names SDL's window type.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct SDL_Window;
 
@@ -21,6 +22,8 @@ public:
     std::shared_ptr<BitmapData> readScreen();
     /// Draws only `picture` stretched over the whole screen, presents and waits; returns ms taken.
     double drawFloor(const BitmapData& picture);
+    /// Textures made ahead of the first drawing (see GpuCache::prepare).
+    void prepareTextures(std::vector<std::weak_ptr<const BitmapData>> pictures);
     void resize(int w, int h);
     int width() const;
     int height() const;

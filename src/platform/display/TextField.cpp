@@ -124,6 +124,7 @@ bool TextField::overflows() const
 }
 
 Rect TextField::localBounds() const { return layout().box; }
+Rect TextField::drawnBounds() const { return layout().box.united(layout().drawBounds); }
 
 void TextField::paintSelf(Painter& painter, const Matrix& m, const ColorTransform& ct) const
 {

@@ -70,6 +70,7 @@ public:
     bool overflows() const;
 
     Rect localBounds() const override;
+    Rect drawnBounds() const override;
     void paintSelf(Painter& painter, const Matrix& m, const ColorTransform& ct) const override;
 
     /// The layout, made on demand by the text engine (opaque outside platform/).
