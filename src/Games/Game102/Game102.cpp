@@ -26,9 +26,6 @@ namespace {
 constexpr int kLabelMaxLine = 15;
 constexpr int kLabelScoreFrame = 3;
 constexpr int kLabelLostFrame = 2;
-/// The halloween look of a ball, its triangles and its burst.
-constexpr int kAltFrame = 6;
-
 constexpr double kBurstPower = 0.2;
 constexpr double kBurstSpeed = 0.7;
 constexpr double kPulseScale = 1.3;

@@ -18,12 +18,9 @@
 #include "Games/Game102/Player.hpp"
 #include "Games/GameXXX.hpp"
 
-namespace vyra {
-namespace kit {
+namespace vyra::kit {
 class bitmapClip;
-class mcToBitmapAS3;
-} // namespace kit
-} // namespace vyra
+}
 
 namespace vyra::game102 {
 
@@ -65,8 +62,10 @@ public:
     BallPtr addNewBall(int side, int color, int col);
     /// A picture of a ball of that colour, turned for side 1.
     std::shared_ptr<kit::bitmapClip> ballGraf(int side, int color) const;
-    /// The picture frame of a colour: the colour, or 6 for the seasonal colour.
-    int grafFrame(int color) const { return color == vColorAlt ? 6 : color; }
+    /// The Halloween look of a ball, its triangles and its burst.
+    static constexpr int kAltFrame = 6;
+    /// The picture frame of a colour: the colour, or the Halloween look for the seasonal colour.
+    int grafFrame(int color) const { return color == vColorAlt ? kAltFrame : color; }
     /// One check for the side: its lines scored and cleared, the gaps closed; true when it
     /// cleared a ball.
     bool checkScore(int side);
