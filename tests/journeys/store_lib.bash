@@ -64,7 +64,8 @@ make_seed() {
     echo "wait 1"
     echo "expect-sql SELECT COUNT(*) AS n FROM Users => [{\"n\":2}]"
     echo "expect-sql SELECT COUNT(*) AS n FROM Stats_Games WHERE g_duration > 0 => [{\"n\":4}]"
-    echo "expect-sql SELECT COUNT(*) AS n FROM NewTag WHERE type = 3 AND num = 101 => [{\"n\":1}]"
+    # (101's badge; the other built games have badges of their own.)
+    echo "expect-sql SELECT COUNT(*) AS n FROM NewTag WHERE num = 101 => [{\"n\":1}]"
   } | run_drive "$seed" "$work/seed.log" >/dev/null || { cat "$work/seed.log" >&2; fail "the seed store could not be made"; }
   [ -s "$seed/vyra3.db" ] && [ -s "$seed/vyra3.salt" ] || fail "the seed store is missing"
   dump_queries | run_drive "$seed" "$work/seed.log" >"$work/seed.rows" || fail "the seed store could not be read"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Puck table, two people: side 0 flicks its middle puck straight up through the gap. Half a
+# second later it has crossed the midline, so the score is 4:2. Played twice from the same seed
+# the run ends in the same state (the same hash); without the flick it ends in another.
+set -euo pipefail
+drive="$1"
+
+journey() {
+  cat <<EOF2
+until step=18 30
+wait 2
+testplayers
+game 109 0
+start
+expect score=3,3
+EOF2
+  if [ "$1" = flick ]; then
+    cat <<EOF2
+down 1 305 816
+wait 0.1
+move 1 305 700
+wait 0.1
+up 1
+wait 0.5
+expect score=4,2
+EOF2
+  else
+    echo "wait 0.7"
+  fi
+  cat <<EOF2
+wait 3
+state
+EOF2
+}
+hash_of() { journey "$1" | "$drive" --seed 7 | sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p'; }
+
+first=$(hash_of flick)
+again=$(hash_of flick)
+idle=$(hash_of none)
+[ -n "$first" ] || { echo "no hash" >&2; exit 1; }
+[ "$first" = "$again" ] || { echo "same script, different hash: $first $again" >&2; exit 1; }
+[ "$first" != "$idle" ] || { echo "the flick left the hash as it was: $first" >&2; exit 1; }
