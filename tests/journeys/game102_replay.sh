@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Gumball board: one scripted shot with its exact score, and replay. The opening board always
+# holds one colour on both sides of the centre line in the middle column; with this seed the
+# first waiting ball has that colour, so a tap on the middle column at once makes a column of
+# three (5 x 3 x 3 = 45). The same script twice gives the same hash; without the tap another.
+set -euo pipefail
+drive="$1"
+
+journey() {
+  cat <<EOF2
+until step=18 30
+wait 2
+testplayers
+game 102 0
+start
+wait 0.2
+$1
+wait 1
+expect score=$2
+wait 5
+state
+EOF2
+}
+hash_of() { journey "$1" "$2" | "$drive" --seed 7 | sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p'; }
+
+first=$(hash_of "tap 267 900" "45,0")
+again=$(hash_of "tap 267 900" "45,0")
+idle=$(hash_of "wait 0.1" "0,0")
+[ -n "$first" ] || { echo "no hash" >&2; exit 1; }
+[ "$first" = "$again" ] || { echo "same script, different hash: $first $again" >&2; exit 1; }
+[ "$first" != "$idle" ] || { echo "leaving the scoring tap out left the hash as it was: $first" >&2; exit 1; }
