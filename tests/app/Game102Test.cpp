@@ -24,32 +24,12 @@ using namespace game102;
 
 constexpr double kDt = 1.0 / 60;
 
-class Handicaps : public ModeLink {
-public:
-    int h0 = 0;
-    int h1 = 0;
-    bool running() const override { return true; }
-    int handicap(int side) const override { return side == 0 ? h0 : h1; }
-    std::shared_ptr<DisplayObject> puppet(int, int) const override { return nullptr; }
-};
-
 class Game102Test : public GameFixture<Handicaps, Game102> {
 protected:
     /// A game on the stage with its field built, before its start; level 0 is two people.
     void makeGame(int level = 0)
     {
-        if (game) {
-            game->destroy();
-            game->removeFromParent();
-        }
-        game = std::make_shared<Game102>();
-        if (level > 0) game->startModeSolo(level);
-        stage().addChild(game);
-        ui = std::make_shared<InterfaceXXX>();
-        ui->vGame = game.get();
-        game->vInterface = ui;
-        game->initGame();
-        for (int i = 0; i < 600 && !game->vLayerGame; ++i) ticks();
+        ui = placeGame(level, [this] { return bool(game->vLayerGame); });
         ASSERT_TRUE(game->vLayerGame) << "the art was never converted";
     }
     /// Runs the game's own frame step, as the base does while it runs.
