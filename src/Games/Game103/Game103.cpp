@@ -203,7 +203,7 @@ void Game103::verifChoiceDone()
     }
     // The puppets' reaction still comes when the game ends meanwhile.
     delayedCall(kPreviewDelay, [this] { animPreview(); });
-    delayedCall(kPreviewDelay + kScoreDelay, [this] { calcScore(); });
+    delayedCall(kScoreDelay, [this] { calcScore(); });
 }
 
 void Game103::animPreview()
