@@ -279,7 +279,7 @@ void Game103::iaNewRound()
 
 void Game103::onFrameIA(double dt)
 {
-    if (vRoundDone || !iaCanPlay() || vPlayers[1]->vChoice != kNone) return;
+    if (vRoundDone || !iaCanPlay() || !vTimer || vPlayers[1]->vChoice != kNone) return;
     const double bar = vTimer->scaleX();
     if (bar > 0 && bar < iaTimerScale) iaOnChoice(1 + int(std::floor(3 * platformRandom())));
     const int human = vPlayers[0]->vChoice;
