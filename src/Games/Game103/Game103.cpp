@@ -1,0 +1,337 @@
+#include "Games/Game103/Game103.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Games/Common/ArtTable.hpp"
+#include "Games/ModeLink.hpp"
+#include "Global.hpp"
+#include "Interface/InterfaceXXX.hpp"
+#include "Tools/MyPuppet.hpp"
+#include "VYRA_Games.hpp"
+#include "bitmapkit/bitmapClip.hpp"
+#include "bitmapkit/mcToBitmapAS3.hpp"
+#include "bitmapkit/particleManager.hpp"
+#include "platform/app/Runtime.hpp"
+#include "platform/display/MovieClip.hpp"
+#include "platform/tween/Tween.hpp"
+
+VYRA_REGISTER_GAME(103, vyra::game103::Game103, {.variant = 1, .iaEval = 4, .statId = "Chifoumi"});
+
+namespace vyra::game103 {
+
+namespace {
+constexpr double kPuppetScale = 0.5;
+constexpr Vec2 kPuppet0{0.8 * Game103::kWidth, 0.7 * Game103::kHeight};
+constexpr Vec2 kPuppet1{0.2 * Game103::kWidth, 0.3 * Game103::kHeight};
+constexpr double kBarFadeIn = 0.3;
+constexpr double kBarCollapse = 0.2;
+constexpr double kWinnerScale = 1.2;
+constexpr double kLoserScale = 0.8;
+constexpr double kPreviewDelay = 0.5;
+constexpr double kScoreDelay = 1;
+constexpr double kNextDelay = 1;
+constexpr double kRoundDelay = 1;
+constexpr double kLabelScale = 2;
+constexpr double kWinBurstPower = 0.65;
+constexpr double kIATapSeconds = 0.2;
+constexpr int kLabelWinFrame = 3;
+constexpr int kLabelLostFrame = 2;
+
+double platformRandom() { return Runtime::get().random().next(); }
+
+MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
+
+ArtEntry label(const std::string& key, int frame, const std::string& textKey)
+{
+    return {key, "InfoScore", Transparent,
+            {.frames = std::to_string(frame), .scale = 2, .prepare = [frame, textKey](MovieClip& clip) {
+                 clip.gotoAndStop(frame);
+                 setArtText(clip, "txtInfo", "<B>" + Global::getText(textKey) + "</B>");
+             }}};
+}
+
+/// A label's point on a side: (305, 720) for side 0, (305, 240) for side 1.
+Vec2 labelPoint(int side) { return {Game103::kWidth / 2, (3 - 2 * side) * Game103::kHeight / 4}; }
+} // namespace
+
+int roundWinner(int c0, int c1)
+{
+    if (c0 == kNoItem && c1 == kNoItem) return -1;
+    if (c0 == kNoItem) return 1;
+    if (c1 == kNoItem) return 0;
+    if (c0 == c1) return -1;
+    return c0 == (c1 + 1) % kItemCount ? 0 : 1;
+}
+
+Game103::Game103() { vVersion = "1.0.3"; }
+
+// Set-up --------------------------------------------------------------------------------------
+
+void Game103::initGame()
+{
+    vInterface->setTimer(kGameSeconds);
+    vInterface->setScoreMax(kTarget - getHandicap(0), kTarget - getHandicap(1));
+    convertArt({{"bg", "G103_BG", Opaque},
+                {"items", "G103_Items"},
+                {"particle_0", "G103_Particle_A"},
+                {"particle_1", "G103_Particle_B"},
+                {"particle_2", "G103_Particle_C"},
+                {"particle_win", "G103_ParticleWin"},
+                {"timer", "G103_Timer"},
+                label("winner", kLabelWinFrame, "GameWin"),
+                label("looser", kLabelLostFrame, "GameLost"),
+                label("tie", kLabelLostFrame, "GameTie")},
+               [this] { initGameGrafDone(); });
+}
+
+void Game103::initGameGrafDone()
+{
+    prepareGame();
+    onGameReady();
+}
+
+std::shared_ptr<kit::bitmapClip> Game103::getItem(int frame) const
+{
+    auto art = image("items");
+    if (!art) return nullptr;
+    auto graf = kit::bitmapClip::create(art);
+    graf->gotoAndStop(frame);
+    return graf;
+}
+
+void Game103::prepareGame()
+{
+    if (auto bg = image("bg")) vGame->addChild(kit::bitmapClip::create(bg));
+    for (int side = 0; side < 2; ++side) {
+        vPlayers[size_t(side)] = std::make_shared<Player>(*this, side);
+        vGame->addChild(vPlayers[size_t(side)]);
+    }
+    vTimer = kit::bitmapClip::create(image("timer"));
+    vTimer->setPosition(kCenter.x, kCenter.y);
+    vTimer->setScaleX(0);
+    vGame->addChild(vTimer);
+    for (int side = 0; side < 2; ++side) {
+        auto puppet = ModeLink::get().puppet(side, 1);
+        vPuppets[size_t(side)] = puppet;
+        if (!puppet) continue;
+        puppet->setScale(kPuppetScale);
+        const Vec2 at = side == 0 ? kPuppet0 : kPuppet1;
+        puppet->setPosition(at.x, at.y);
+        if (side == 1) puppet->setRotation(180);
+        vGame->addChild(puppet);
+    }
+}
+
+void Game103::showHandHelp()
+{
+    for (int side = 0; side < 2; ++side)
+        if (sideNeedHelp(side) && vPlayers[size_t(side)])
+            vInterface->handShortTap(side, vPlayers[size_t(side)]->vPos[2]);
+}
+
+void Game103::onStartGame()
+{
+    vTimerLength = vTimerInit;
+    startGame();
+    startRound();
+}
+
+// Rounds --------------------------------------------------------------------------------------
+
+void Game103::startRound()
+{
+    if (!isRunning()) return;
+    vRoundDone = false;
+    for (auto& p : vPlayers) p->startCountDown();
+    tweens().killTweensOf(vTimer.get());
+    vTimer->setScaleX(kTimerFull);
+    vTimer->setAlpha(0);
+    tweens().to(scope(), vTimer, kBarFadeIn, {{Prop::Alpha, 1}});
+    vMode = 1;
+    vTimeSpeedCoef = 1;
+    if (iaLevel() > 0) iaNewRound();
+    vTimerLength = std::max(vTimerMin, vTimerLength - vTimerDecay);
+    ++vRound;
+    for (auto& p : vPuppets)
+        if (auto* puppet = asPuppet(p)) puppet->animVS();
+}
+
+void Game103::onFrame(double dt)
+{
+    if (vMode != 1 || !vTimer) return;
+    const double scale = std::max(0.0, vTimer->scaleX() - vTimeSpeedCoef * kTimerFull * dt / vTimerLength);
+    vTimer->setScaleX(scale);
+    if (scale <= 0) onTimerDone();
+}
+
+void Game103::onTimerDone()
+{
+    if (!isRunning() || vRoundDone) return;
+    vPlayers[0]->forceChoice();
+    vPlayers[1]->forceChoice();
+}
+
+void Game103::onEventDown(const MyTouch& touch)
+{
+    for (auto& p : vPlayers) p->onTapDown(touch);
+}
+
+void Game103::verifChoiceDone()
+{
+    if (!isRunning() || vRoundDone) return;
+    const int c0 = vPlayers[0]->vChoice;
+    const int c1 = vPlayers[1]->vChoice;
+    for (int side = 0; side < 2; ++side)
+        if (vPlayers[size_t(side)]->vChoice != kNone)
+            if (auto* puppet = asPuppet(vPuppets[size_t(side)])) puppet->animWait();
+    if (c0 != kNone || c1 != kNone) vTimeSpeedCoef = 2;
+    if (c0 == kNone || c1 == kNone) return;
+
+    vRoundDone = true;
+    for (auto& p : vPuppets)
+        if (auto* puppet = asPuppet(p)) puppet->animWait();
+    tweens().killTweensOf(vTimer.get());
+    tweens().to(scope(), vTimer, kBarCollapse, {{Prop::ScaleX, 0}});
+
+    vRoundWin = roundWinner(c0, c1);
+    if (vRoundWin >= 0) {
+        const int loser = 1 - vRoundWin;
+        vPlayers[size_t(vRoundWin)]->goCenter(kWinnerScale);
+        vPlayers[size_t(loser)]->goCenter(kLoserScale);
+        vGame->setChildIndex(vPlayers[size_t(loser)].get(), 1);
+    }
+    // The puppets' reaction still comes when the game ends meanwhile.
+    delayedCall(kPreviewDelay, [this] { animPreview(); });
+    delayedCall(kScoreDelay, [this] { calcScore(); });
+}
+
+void Game103::animPreview()
+{
+    if (vRoundWin < 0) return;
+    if (auto* puppet = asPuppet(vPuppets[size_t(vRoundWin)])) puppet->animGood();
+    if (auto* puppet = asPuppet(vPuppets[size_t(1 - vRoundWin)])) puppet->animBad();
+}
+
+void Game103::calcScore()
+{
+    if (!isRunning()) return;
+    if (vRoundWin >= 0) {
+        const int w = vRoundWin;
+        const int l = 1 - w;
+        if (auto art = image("winner")) {
+            auto pic = kit::bitmapClip::create(art);
+            pic->setScale(kLabelScale);
+            vInterface->addInfoVanish(pic, labelPoint(w).x, labelPoint(w).y, w * 180.0);
+        }
+        vInterface->addScoreSide(w, 1);
+        if (auto art = image("looser")) {
+            auto pic = kit::bitmapClip::create(art);
+            pic->setScale(kLabelScale);
+            vInterface->addInfoVanish(pic, labelPoint(l).x, labelPoint(l).y, l * 180.0);
+        }
+        if (auto* puppet = asPuppet(vPuppets[size_t(w)])) puppet->animWin();
+        if (auto* puppet = asPuppet(vPuppets[size_t(l)])) puppet->animLose();
+        if (auto art = image("particle_win"))
+            kit::particleManager::getInstance().showParticles(*vGame, Point{labelPoint(w).x, labelPoint(w).y}, art,
+                                                              {.power = kWinBurstPower, .side = w});
+        sfxGood();
+    } else {
+        for (int side = 0; side < 2; ++side)
+            if (auto art = image("tie")) {
+                auto pic = kit::bitmapClip::create(art);
+                pic->setScale(kLabelScale);
+                vInterface->addInfoVanish(pic, labelPoint(side).x, labelPoint(side).y, side * 180.0);
+            }
+        sfxBad();
+    }
+    // The swipe still sounds when this point ended the game.
+    delayedCall(kNextDelay, [this] { beforeGoNextRound(); });
+}
+
+void Game103::beforeGoNextRound()
+{
+    sfxSwipe();
+    goNextRound();
+}
+
+void Game103::goNextRound()
+{
+    if (!isRunning()) return;
+    for (auto& p : vPlayers) p->resetItems();
+    for (auto& p : vPuppets)
+        if (auto* puppet = asPuppet(p)) puppet->animWait();
+    delayedCall(kRoundDelay, [this] { startRound(); });
+}
+
+// The computer ------------------------------------------------------------------------------
+
+void Game103::iaNewRound()
+{
+    const double r = platformRandom();
+    switch (iaLevel()) {
+    case 1: iaTimerScale = 0.3 + 0.5 * r; break;
+    case 2: iaTimerScale = 0.1 + 0.35 * r; break;
+    default: iaTimerScale = -0.05 + 0.35 * r; break;
+    }
+    iaTimeCounter = -1;
+}
+
+void Game103::onFrameIA(double dt)
+{
+    if (vRoundDone || !iaCanPlay() || !vTimer || vPlayers[1]->vChoice != kNone) return;
+    const double bar = vTimer->scaleX();
+    if (bar > 0 && bar < iaTimerScale) iaOnChoice(1 + int(std::floor(3 * platformRandom())));
+    const int human = vPlayers[0]->vChoice;
+    if (iaTimeCounter == -1) {
+        if (human == kNone) return;
+        const double r = platformRandom();
+        switch (iaLevel()) {
+        case 1: iaTimeCounter = 0.5 + 2 * r; break;
+        case 2: iaTimeCounter = 0.3 + 0.6 * r; break;
+        default: iaTimeCounter = 0.2 + 0.4 * r; break;
+        }
+        return;
+    }
+    iaTimeCounter -= dt;
+    if (iaTimeCounter >= 0) return;
+    // The item that beats side 0's, at its place along the top edge.
+    static constexpr int kAnswer[] = {2, 1, 3};
+    iaOnChoice(human >= 0 && human < kItemCount ? kAnswer[human] : 2);
+}
+
+void Game103::iaOnChoice(int n)
+{
+    iaDoTap(kWidth * (0.2 + 0.3 * (n - 1)), 0.1 * kHeight, kIATapSeconds);
+}
+
+// The end -----------------------------------------------------------------------------------
+
+void Game103::onEndGame(int)
+{
+    if (vInterface->getScore(0) == 0 && vInterface->getScore(1) == 0) submitAchieve();
+}
+
+void Game103::addHashState(StateHash& hash) const
+{
+    hash.add(vMode);
+    hash.add(vRound);
+    hash.add(vRoundDone);
+    hash.add(vRoundWin);
+    hash.add(vTimerLength);
+    hash.add(vTimeSpeedCoef);
+    hash.add(iaTimerScale);
+    hash.add(iaTimeCounter);
+    for (const auto& p : vPlayers)
+        if (p) hash.add(p->vChoice);
+}
+
+void Game103::onDestroy()
+{
+    if (vGame) vGame->removeChildren();
+    vPlayers = {};
+    vPuppets = {};
+    vTimer.reset();
+}
+
+} // namespace vyra::game103

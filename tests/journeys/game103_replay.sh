@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Rock, paper, scissors: one scripted point with its exact time, and replay. Side 0 taps the
+# rock as the first round opens; side 1 never picks. The bar runs at double speed from 0.3 s
+# after the tap and is empty at 2.53 s, the empty hand is settled 0.3 s later and the point is
+# scored 1 s after that, at 3.83 s (the tap itself takes four ticks). The same script twice gives the same hash; without the
+# tap another.
+set -euo pipefail
+drive="$1"
+
+journey() {
+  cat <<EOF2
+until step=18 30
+wait 2
+testplayers
+game 103 0
+start
+$1
+wait 3.65
+expect score=0,0
+wait 0.2
+expect score=$2
+state
+EOF2
+}
+hash_of() { journey "$1" "$2" | "$drive" --seed 7 | sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p'; }
+
+first=$(hash_of "tap 122 816" "1,0")
+again=$(hash_of "tap 122 816" "1,0")
+idle=$(hash_of "wait 0.07" "0,0")
+[ -n "$first" ] || { echo "no hash" >&2; exit 1; }
+[ "$first" = "$again" ] || { echo "same script, different hash: $first $again" >&2; exit 1; }
+[ -n "$idle" ] && [ "$first" != "$idle" ] || { echo "the tap left the hash as it was: $first" >&2; exit 1; }
