@@ -299,6 +299,22 @@ TEST_F(Game108Test, TheGoalIsReachedWhenMetOrJumpedOverAndEndsTheGameNextFrame)
     }
 }
 
+TEST_F(Game108Test, TwoGoalsInTheSameFrameAreADraw)
+{
+    makeGame();
+    start();
+    for (int side = 0; side < 2; ++side) {
+        clearLane(side);
+        p(side).vPos = 19288 + 229;
+        p(side).vSpeed = 450;
+    }
+    ticks(2);
+    EXPECT_EQ(ui->getScore(0), 100);
+    EXPECT_EQ(ui->getScore(1), 100);
+    EXPECT_TRUE(game->isGameOver());
+    EXPECT_EQ(ui->getWinner(), -1);
+}
+
 TEST_F(Game108Test, ATouchPressesTheButtonOfItsHalfAndAnUnseenReleaseIsIgnored)
 {
     makeGame();

@@ -134,6 +134,8 @@ void Game108::onStartGame() { startGame(); }
 void Game108::onFrame(double dt)
 {
     for (auto& p : vPlayers) p->onFrame(dt);
+    // Both scores at once: two goals in the same frame are a draw, not a win of side 0.
+    vInterface->setScore(vPlayers[0]->vScore, vPlayers[1]->vScore);
 }
 
 std::string Game108::buttonFor(double x, double y)

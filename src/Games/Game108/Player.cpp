@@ -6,7 +6,6 @@
 #include "Games/Game108/Game108.hpp"
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
-#include "Interface/InterfaceXXX.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
@@ -106,8 +105,7 @@ void Player::onFrame(double dt)
         vReviva->gotoAndStop(int(std::floor(vFrame + 0.5)));
         showBombFrame();
     }
-    if (!vFinalReached)
-        vGameRef.vInterface->setScoreSide(vSide, std::min(99, int(std::floor(100 * vPos / vFinalPos))));
+    if (!vFinalReached) vScore = std::min(99, int(std::floor(100 * vPos / vFinalPos)));
 }
 
 void Player::showBombFrame()
@@ -327,7 +325,7 @@ void Player::onBombReceived()
 void Player::onFinal()
 {
     vFinalReached = true;
-    vGameRef.vInterface->setScoreSide(vSide, 100);
+    vScore = 100;
     if (vFinal) {
         const Vec2 at = toField(vFinal->x(), vFinal->y());
         vFinal->removeFromParent();

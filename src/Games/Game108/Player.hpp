@@ -84,6 +84,8 @@ public:
     std::shared_ptr<DisplayObject> vPuppet;
     std::shared_ptr<kit::bitmapClip> vChain;
     double vPos = 0;
+    /// The side's score as this frame leaves it: the progress in per cent, 100 at the goal.
+    int vScore = 0;
     double vSpeed = 0;
     double vSpeedCoef = 1;
     double vBoost = 0;
