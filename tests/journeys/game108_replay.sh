@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Climbing race, two people: 1.1 s into the climb side 0 taps its jump button and hops over
+# the first lit bomb, which knocks side 1 back, so two seconds later the score is 6:5 where
+# the idle climb stands at 5:5. Played twice from the same seed the run ends in the same state
+# (the same hash); without the jump it ends in another.
+set -euo pipefail
+drive="$1"
+
+journey() {
+  cat <<EOF2
+until step=18 30
+wait 2
+testplayers
+game 108 0
+start
+expect score=0,0
+wait 1.1
+EOF2
+  if [ "$1" = jump ]; then
+    echo "tap 427 902"
+  else
+    echo "wait 0.067"
+  fi
+  cat <<EOF2
+wait 2
+expect timeLeft=56833
+EOF2
+  if [ "$1" = jump ]; then echo "expect score=6,5"; else echo "expect score=5,5"; fi
+  cat <<EOF2
+wait 2
+state
+EOF2
+}
+hash_of() { journey "$1" | "$drive" --seed 7 | sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p'; }
+
+first=$(hash_of jump)
+again=$(hash_of jump)
+idle=$(hash_of none)
+[ -n "$first" ] || { echo "no hash" >&2; exit 1; }
+[ "$first" = "$again" ] || { echo "same script, different hash: $first $again" >&2; exit 1; }
+[ "$first" != "$idle" ] || { echo "the jump left the hash as it was: $first" >&2; exit 1; }
