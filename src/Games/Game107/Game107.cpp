@@ -67,6 +67,14 @@ CupCake::CupCake(Game107& game, int side, std::vector<int> colors) : vSide(side)
                      {.ease = Ease::SineInOut, .repeat = 999, .yoyo = true});
     vCur = last;
     vGraf->setX(xFor(vCur));
+    showNear();
+}
+
+void CupCake::showNear()
+{
+    // Only the segments near the one to match can be on the field, even while the rope slides;
+    // the rest of a long rope is left out of the drawing. Matched ones fade out by themselves.
+    for (int i = 0; i <= vCur; ++i) vSeq[size_t(i)].picture->setVisible(i >= vCur - kNearSegments);
 }
 
 double CupCake::xFor(int cur) const
@@ -87,6 +95,7 @@ bool CupCake::onColor(int color)
     vGame.tweens().to(vGame.scope(), picture, 0.2, {{Prop::Alpha, 0}},
                       {.onComplete = [picture] { picture->setVisible(false); }});
     --vCur;
+    showNear();
     vGame.tweens().to(vGame.scope(), vGraf, kSlideSeconds, {{Prop::X, xFor(vCur)}});
     vGame.onScoreSide(vSide);
     if (usedUp()) vGame.onCupcakeReached(vSide);

@@ -49,6 +49,9 @@ public:
     double xFor(int cur) const;
     void onWin();
     void onLost() {}
+    /// Segments beyond the one to match that can show on the field.
+    static constexpr int kNearSegments = 5;
+    void showNear();
 
     std::vector<Segment> vSeq;
     int vCur = 0;
