@@ -292,10 +292,9 @@ void Game107::onClickButton(const Zone& zone)
         const double dir = zone.side == 0 ? 1 : -1;
         trail->setPosition(puppet->x() + 50 * dir, puppet->y());
         vGame->addChild(trail);
-        kit::particleManager::getInstance().startParticles(
+        kit::particleManager::getInstance().showParticles(
             *trail, std::monostate{}, art,
-            {.perFrame = 1, .total = 30, .lifeFrames = 30, .scaleTime = 0.5, .speedXMax = 1.5, .speedXMin = -1.5,
-             .speedYMax = 1.5, .speedYMin = -1.5, .rotation = true});
+            {.power = 0.3, .side = -1, .fast = false, .sided = true, .spin = true, .endless = false, .speed = 1.5});
         tweens().to(scope(), trail, 0.8, {{Prop::X, puppet->x() - 350 * dir}});
         tweens().delayedCall(scope(), 1.0, [trail] { trail->removeFromParent(); });
     }
