@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Rope race: one scripted tap with its exact score and time, and replay. With this seed the
+# first segment of side 0's rope has the colour of the button shown over its right zone, so a
+# tap there pulls in one segment: 1:0, 0.77 s into the minute. The same script twice gives the
+# same hash; without the tap another.
+set -euo pipefail
+drive="$1"
+
+journey() {
+  cat <<EOF2
+until step=18 30
+wait 2
+testplayers
+game 107 0
+start
+wait 0.2
+$1
+wait 0.5
+expect score=$2
+expect timeLeft=$3
+wait 2
+state
+EOF2
+}
+hash_of() { journey "$1" "$2" "$3" | "$drive" --seed 7 | sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p'; }
+
+first=$(hash_of "tap 499 876" "1,0" 59233)
+again=$(hash_of "tap 499 876" "1,0" 59233)
+idle=$(hash_of "wait 0.07" "0,0" 59216)
+[ -n "$first" ] || { echo "no hash" >&2; exit 1; }
+[ "$first" = "$again" ] || { echo "same script, different hash: $first $again" >&2; exit 1; }
+[ "$first" != "$idle" ] || { echo "leaving the scoring tap out left the hash as it was: $first" >&2; exit 1; }
