@@ -10,6 +10,8 @@
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/app/Runtime.hpp"
+#include "platform/art/Library.hpp"
+#include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
 VYRA_REGISTER_GAME(105, vyra::game105::Game105, {.variant = 1, .iaEval = 3, .statId = "Wolf"});
@@ -46,6 +48,36 @@ constexpr double kIATapSeconds = 0.2;
 /// The two hand-help spots of side 0.
 constexpr Vec2 kHelpA{0.7 * Game105::kWidth, 0.85 * Game105::kHeight};
 constexpr Vec2 kHelpB{0.3 * Game105::kWidth, 0.85 * Game105::kHeight};
+/// The chances per frame of the art's idle details.
+constexpr double kWolfHeadUp = 0.005;
+constexpr double kWolfHeadDown = 0.01;
+constexpr double kWolfBlink = 0.01;
+constexpr double kSheepBlink = 0.01;
+
+/// The idle details of the art and the meadow's flowers: each flower, when first shown, turns
+/// by a random angle, takes one of its kinds at random and keeps its proportions. Registered
+/// once with each library.
+void registerArtDetails()
+{
+    static const Library* done = nullptr;
+    Library& lib = Runtime::get().library();
+    if (done == &lib) return;
+    done = &lib;
+    lib.registerScript("G105_Flower", 1, [](MovieClip& flower) {
+        flower.setRotation(360 * platformRandom());
+        flower.gotoAndStop(1 + int(std::floor(flower.totalFrames() * platformRandom())));
+        flower.setScaleX(flower.scaleY());
+    });
+    auto chance = [](const char* cls, int frame, double p, const char* label) {
+        Runtime::get().library().registerScript(cls, frame, [p, label](MovieClip& clip) {
+            if (platformRandom() < p) clip.gotoAndPlay(std::string(label));
+        });
+    };
+    chance("G105_Wolf/mcHead", 2, kWolfHeadUp, "up");
+    chance("G105_Wolf/mcHead", 21, kWolfHeadDown, "down");
+    chance("G105_Wolf/mcHead/mcPose/mcEyes", 2, kWolfBlink, "clin");
+    chance("G105_Sheep/mcHead/mcEyes", 2, kSheepBlink, "closed");
+}
 } // namespace
 
 Game105::Game105() { vVersion = "0.1.5"; }
@@ -62,6 +94,7 @@ void Game105::initGame()
 
 void Game105::initGameGraf()
 {
+    registerArtDetails();
     convertArt({{"berger", "G105_Berger"},
                 {"wolf", "G105_Wolf"},
                 {"sheep", "G105_Sheep"},
