@@ -322,5 +322,36 @@ TEST_F(Game105Test, TheComputerMovesToTheHighestWolfThatComesAtItsEdge)
     EXPECT_EQ(game->endResult()->winner, 1);
 }
 
+/// An interface that records the hands it is asked to show.
+class HandsUi : public InterfaceXXX {
+public:
+    void handShortTap(int side, Vec2 p) override { taps.push_back({side, p}); }
+    std::vector<std::pair<int, Vec2>> taps;
+};
+
+TEST_F(Game105Test, TheHandHelpAlternatesItsTwoSpotsAcrossGamesMirroredForTheTopSide)
+{
+    Game105::vHandStep = 1;
+    auto hands = placeGame<HandsUi>(0, [this] { return !game->vWolf.empty(); });
+    game->showHandHelp();
+    game->showHandHelp();
+    EXPECT_DOUBLE_EQ(game->vHandRestart, 1.5);
+    game->showHandHelp();
+    // A new game carries on where the last one stopped.
+    auto next = placeGame<HandsUi>(0, [this] { return !game->vWolf.empty(); });
+    game->showHandHelp();
+    const std::vector<std::pair<int, Vec2>> want = {{0, {427, 816}}, {1, {183, 144}}, {0, {183, 816}},
+                                                     {1, {427, 144}}, {0, {427, 816}}, {1, {183, 144}}};
+    ASSERT_EQ(hands->taps.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(hands->taps[i].first, want[i].first) << i;
+        EXPECT_NEAR(hands->taps[i].second.x, want[i].second.x, 1e-9) << i;
+        EXPECT_NEAR(hands->taps[i].second.y, want[i].second.y, 1e-9) << i;
+    }
+    ASSERT_EQ(next->taps.size(), 2u);
+    EXPECT_NEAR(next->taps[0].second.x, 183, 1e-9);
+    EXPECT_NEAR(next->taps[1].second.x, 427, 1e-9);
+}
+
 } // namespace
 } // namespace vyra::test
