@@ -38,11 +38,9 @@ wait 0.5
 state
 EOF2
 }
-hash_of() { journey "$1" | "$drive" --seed 7 | sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p'; }
+source "$(dirname "$0")/replay_lib.bash"
 
 first=$(hash_of tap)
 again=$(hash_of tap)
 idle=$(hash_of none)
-[ -n "$first" ] || { echo "no hash" >&2; exit 1; }
-[ "$first" = "$again" ] || { echo "same script, different hash: $first $again" >&2; exit 1; }
-[ "$first" != "$idle" ] || { echo "the tap left the hash as it was: $first" >&2; exit 1; }
+compare_replay "$first" "$again" "$idle" "the tap"

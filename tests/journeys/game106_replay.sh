@@ -33,11 +33,9 @@ EOF2
 state
 EOF2
 }
-hash_of() { journey "$1" | "$drive" --seed 7 | sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p'; }
+source "$(dirname "$0")/replay_lib.bash"
 
 first=$(hash_of 4)
 again=$(hash_of 4)
 short=$(hash_of 3)
-[ -n "$first" ] || { echo "no hash" >&2; exit 1; }
-[ "$first" = "$again" ] || { echo "same script, different hash: $first $again" >&2; exit 1; }
-[ "$first" != "$short" ] || { echo "leaving out a shot left the hash as it was: $first" >&2; exit 1; }
+compare_replay "$first" "$again" "$short" "a shot"

@@ -22,11 +22,9 @@ wait 2
 state
 EOF2
 }
-hash_of() { journey "$1" "$2" "$3" | "$drive" --seed 7 | sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p'; }
+source "$(dirname "$0")/replay_lib.bash"
 
 first=$(hash_of "tap 499 876" "1,0" 59233)
 again=$(hash_of "tap 499 876" "1,0" 59233)
 idle=$(hash_of "wait 0.07" "0,0" 59216)
-[ -n "$first" ] || { echo "no hash" >&2; exit 1; }
-[ "$first" = "$again" ] || { echo "same script, different hash: $first $again" >&2; exit 1; }
-[ "$first" != "$idle" ] || { echo "leaving the scoring tap out left the hash as it was: $first" >&2; exit 1; }
+compare_replay "$first" "$again" "$idle" "the scoring tap"
