@@ -6,6 +6,7 @@ set -euo pipefail
 drive="$1"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/camera_lib.bash"
 
 # The picture: a plain face drawn with SDL and saved by SDL_image as a JPEG.
 python3 - "$out/huge.jpg" <<'PY'
@@ -28,45 +29,6 @@ for x, y, w, h, colour in [(0.3, 0.35, 0.1, 0.1, 0x202020), (0.6, 0.35, 0.1, 0.1
 assert img.IMG_SaveJPG(surface, sys.argv[1].encode(), 85) == 0
 PY
 
-"$drive" --camera "$out/huge.jpg" > "$out/rows.json" <<DRIVE
-until screen=UserList 60
-wait 1.5
-type Big
-enter
-wait 1.5
-tap 115 620
-wait 1
-tap 320 864
-wait 4
-tap 320 864
-wait 3
-tap 320 864
-wait 3
-tap 320 864
-wait 4
-# Had the drawn faces shown instead, the taps on the capture button above would have taken
-# none and no player would be stored. The skill test, left untouched: level 1.
-tap 320 656
-wait 30
-sql SELECT u_name, u_face0, u_face1, u_face2 FROM Users
-DRIVE
+{ photo_walk Big; printf '%s\n' 'sql SELECT u_name, u_level, u_face0, u_face1, u_face2 FROM Users'; } | "$drive" --camera "$out/huge.jpg" > "$out/rows.json"
 
-python3 - "$out/rows.json" <<'PY'
-import base64, json, sys
-
-def jpeg_size(data):
-    assert data[:2] == b"\xff\xd8", "not a JPEG"
-    i = 2
-    while i < len(data):
-        marker, length = data[i + 1], int.from_bytes(data[i + 2:i + 4], "big")
-        if marker in (0xC0, 0xC1, 0xC2):
-            return int.from_bytes(data[i + 7:i + 9], "big"), int.from_bytes(data[i + 5:i + 7], "big")
-        i += 2 + length
-    raise AssertionError("no frame header")
-
-rows = json.load(open(sys.argv[1]))
-assert len(rows) == 1 and rows[0]["u_name"] == "Big", rows
-for key in ("u_face0", "u_face1", "u_face2"):
-    size = jpeg_size(base64.b64decode(rows[0][key], validate=True))
-    assert size == (128, 128), (key, size)
-PY
+check_faces "$out/rows.json" Big
