@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "GameMode/GameMode.hpp"
 #include "Global.hpp"
 #include "ShellScreen.hpp"
 #include "Tools/Assets.hpp"
@@ -116,6 +117,13 @@ std::string AppHost::stateValue(const std::string& key) const
         const MsgBox* box = find(vRuntime->stage());
         return box ? json::quote(box->vOptions.text) : "null";
     }
+    if (key == "standings") {
+        auto st = Global::vGameMode ? Global::vGameMode->standings() : std::nullopt;
+        if (!st) return "null";
+        std::string out = "[";
+        for (size_t i = 0; i < st->size(); ++i) out += (i ? "," : "") + json::number((*st)[i]);
+        return out + "]";
+    }
     return GameState::value(key);
 }
 
@@ -124,7 +132,7 @@ std::string AppHost::stateJson() const
     json::Object o;
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
                           "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "musicPlaying", "active",
-                          "message"})
+                          "message", "standings"})
         o.raw(k, stateValue(k));
     return o.text();
 }

@@ -1,5 +1,6 @@
 #include "GameMode/GameMode.hpp"
 
+#include <map>
 #include <utility>
 
 #include "GameMode/DuelIntro.hpp"
@@ -260,6 +261,30 @@ void GameMode::destroy()
     destroyInside();
     vScope.cancel();
     tweens().killAll();
+}
+
+// Registry -----------------------------------------------------------------------------------
+
+namespace {
+std::map<std::string, GameMode::Factory>& modeTable()
+{
+    static std::map<std::string, GameMode::Factory> t;
+    return t;
+}
+} // namespace
+
+bool ModeRegistry::add(const std::string& name, GameMode::Factory make)
+{
+    modeTable()[name] = std::move(make);
+    return true;
+}
+
+bool ModeRegistry::has(const std::string& name) { return modeTable().count(name) != 0; }
+
+GameMode::Factory ModeRegistry::factory(const std::string& name)
+{
+    auto it = modeTable().find(name);
+    return it == modeTable().end() ? GameMode::Factory{} : it->second;
 }
 
 } // namespace vyra

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,12 @@ public:
     /// True from startDuel until that duel has ended (onAfterGame).
     bool duelRunning() const { return vDuelRunning; }
     int phase() const { return vPhase; }
+    /// The mode's standing as the driver reports it, in slot order: a duel's won games, the
+    /// nine tic-tac-toe cells row by row (-1 empty, else the holding side), each hot-seat
+    /// player's step, each league player's points. None for a mode without one.
+    virtual std::optional<std::vector<int>> standings() const { return std::nullopt; }
+    /// The button of the mode's screen that goes on to the next game, while it is shown.
+    std::weak_ptr<DisplayObject> vNextButton;
 
     // State ------------------------------------------------------------------------------------
     int vNbPlayers = 0;
@@ -186,4 +193,18 @@ private:
 
 using GameModePtr = std::shared_ptr<GameMode>;
 
+/// The modes by class name, so that the menus start a mode that is built and leave out one
+/// that is not. A mode registers itself in its own source file with VYRA_REGISTER_MODE.
+class ModeRegistry {
+public:
+    static bool add(const std::string& name, GameMode::Factory make);
+    static bool has(const std::string& name);
+    /// The mode's factory; empty for a name that is not registered.
+    static GameMode::Factory factory(const std::string& name);
+};
+
 } // namespace vyra
+
+#define VYRA_REGISTER_MODE(NAME, CLASS)                                                            \
+    static const bool vyraModeRegistered_##CLASS [[maybe_unused]] =                                \
+        ::vyra::ModeRegistry::add(NAME, ::vyra::GameMode::factory<CLASS>())

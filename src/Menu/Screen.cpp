@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Tools/MyPuppet.hpp"
 #include "Tools/VYRA_Lang.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/app/Runtime.hpp"
@@ -93,6 +94,26 @@ void Screen::tweenOut(const std::shared_ptr<DisplayObject>& o)
 }
 
 void Screen::addGraf(const std::string& name, Vec2 pos, int frame) { addAndPop(player(name, frame), pos); }
+
+std::shared_ptr<Container> Screen::addPuppet(int puppet, int hue, Vec2 pos, double scale, ButtonCallback callback,
+                                             std::any args, int animation, std::vector<std::string> faces)
+{
+    auto holder = Sprite::make();
+    auto doll = MyPuppet::create(puppet, hue);
+    doll->setScale(scale);
+    holder->addChild(doll);
+    if (faces.empty()) {
+        doll->playAnim(animation);
+    } else {
+        std::weak_ptr<MyPuppet> weak = doll;
+        doll->addFacesData(std::move(faces), vScope.guard(std::function<void()>([weak, animation] {
+                               if (auto d = weak.lock()) d->playAnim(animation);
+                           })));
+    }
+    if (callback) addButtonSprite(holder, pos, std::move(callback), std::move(args), false, true);
+    else addAndPop(holder, pos);
+    return holder;
+}
 
 std::shared_ptr<DisplayObject> Screen::addSprite(const std::shared_ptr<DisplayObject>& o, Vec2 pos)
 {

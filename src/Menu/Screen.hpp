@@ -71,6 +71,13 @@ public:
     /// button (clear true) shrinks the whole page away when tapped.
     void addButtonSprite(const std::shared_ptr<DisplayObject>& o, Vec2 pos, ButtonCallback callback = {},
                          std::any args = {}, bool clear = false, bool tween = true);
+    /// A puppet of puppet number `puppet` turned by `hue`, at `scale`, in a new container that
+    /// is returned; a button (keeping the page) when a callback is given. Without faces it
+    /// plays `animation` at once; with a player's three face texts it wears them first and
+    /// plays once all three are in.
+    std::shared_ptr<Container> addPuppet(int puppet, int hue, Vec2 pos, double scale = 1,
+                                         ButtonCallback callback = {}, std::any args = {}, int animation = 1,
+                                         std::vector<std::string> faces = {});
     /// As a roll-out: disarms and returns every button to scale 1.
     void allButtonsOut();
     /// A MenuLabel clip on `frame` with the text in bold, fitted to the language; with a
