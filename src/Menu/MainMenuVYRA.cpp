@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "GameMode/GameMode.hpp"
+#include "Menu/LogoSans.hpp"
 #include "Menu/MainBG.hpp"
 #include "Menu/Screen.hpp"
 #include "Tools/Facades.hpp"
@@ -164,6 +166,7 @@ void MainMenuVYRA::build()
     }
     if (auto b = lib.create("MenuButton_Puppet")) (*vImages)["button_puppet"] = convert(b, kPuppetButtonScale * r, queue);
     if (auto b = lib.create("MenuButton_Back")) (*vImages)["button_back"] = convert(b, r, queue);
+    convertOptionsArt(queue);
     queue->startConversion(vScope.guard(std::function<void()>([this] { onImagesReady(); })));
 }
 
@@ -220,6 +223,7 @@ void MainMenuVYRA::onStageRemoved()
     vScope.cancel();
     vPageScope.cancel();
     vTiretteScope.cancel();
+    vFollowScope.cancel();
     if (vLogoSans) vLogoSans->destroyAll();
     vLogoSans.reset();
     vPage = Page::None;
@@ -244,6 +248,7 @@ std::shared_ptr<DisplayObject> MainMenuVYRA::picture(const std::string& key, int
 void MainMenuVYRA::newScreen()
 {
     vPageScope.cancel();
+    removeOptions();
     if (vCurScreen) {
         vCurScreen->clearAll();
         vCurScreen->removeFromParent();
@@ -299,6 +304,7 @@ void MainMenuVYRA::buildHome()
     Global::adjustPos(*players, 0, 0.5);
 
     if (Global::vMain) Global::vMain->checkUnlocked();
+    addOptions();
 
     if (period == "christmas") {
         if (!vSnow) vSnow = Snow::create();
@@ -352,6 +358,30 @@ void MainMenuVYRA::buildCrowd()
 
 void MainMenuVYRA::addLogo()
 {
+    if (Global::vLang && Global::vLang->isSans) {
+        // The logo of the words of the language file, drawn in the system's font.
+        if (vLogoSans) vLogoSans->destroyAll();
+        vLogoSans.reset();
+        std::weak_ptr<Screen> page = vCurScreen;
+        LogoSans::getInstance().createLogoSans(
+            Global::getText("txtLogoSans", false), Global::vResolution,
+            vScope.guard(std::function<void(std::shared_ptr<kit::mcToBitmapAS3>)>(
+                [this, page](std::shared_ptr<kit::mcToBitmapAS3> logo) {
+                    auto shown = page.lock();
+                    if (!logo) return;
+                    if (!onStage() || !shown || shown != vCurScreen) {
+                        logo->destroyAll();
+                        return;
+                    }
+                    if (vLogoSans) vLogoSans->destroyAll();
+                    vLogoSans = logo;
+                    auto p = kit::bitmapClip::create(logo);
+                    shown->addSprite(p, kLogoPos);
+                    Global::adjustPos(*p, 0, -0.5);
+                    vLogoShown = p;
+                })));
+        return;
+    }
     auto& lib = Runtime::get().library();
     if (auto back = lib.create("Splash_Logo_Back")) {
         vCurScreen->addSprite(back, kLogoPos);
@@ -470,6 +500,14 @@ void MainMenuVYRA::onBackButton()
         buildHome();
         return;
     case Page::Home:
+        if (isOption && isCredits) {
+            closeCredits();
+            return;
+        }
+        if (isOption) {
+            closeOptions();
+            return;
+        }
         Runtime::get().quit();
         return;
     case Page::None: return;

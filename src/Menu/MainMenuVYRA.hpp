@@ -122,7 +122,9 @@ private:
     void addOptions();
     void buildOptionsScreen();
     void openOptions();
-    void onTirettePress(double stageX);
+    void onTirettePress(double stageX, int touchId);
+    /// Takes the drawer off the page (the page is replaced).
+    void removeOptions();
     void askReset();
     void openCredits();
     void buildCredits();
@@ -147,6 +149,7 @@ private:
     Scope vScope;
     Scope vPageScope;
     Scope vTiretteScope;
+    Scope vFollowScope;
 };
 
 } // namespace vyra
