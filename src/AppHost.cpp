@@ -7,6 +7,7 @@
 
 #include "GameMode/GameMode.hpp"
 #include "Global.hpp"
+#include "Menu/MainBG.hpp"
 #include "Menu/MainMenuVYRA.hpp"
 #include "ShellScreen.hpp"
 #include "Tools/Assets.hpp"
@@ -118,6 +119,9 @@ std::string AppHost::stateValue(const std::string& key) const
         const MsgBox* box = find(vRuntime->stage());
         return box ? json::quote(box->vOptions.text) : "null";
     }
+    if (key == "background")
+        return Global::vMainBG && !Global::vMainBG->currentPicture().empty() ? json::quote(Global::vMainBG->currentPicture())
+                                                                              : "null";
     if (key == "page" || key == "crowd") {
         // The home screen's page ("home", "gamemodes", "options", "credits") and the number of
         // puppets in its crowd; null on any other screen.
@@ -147,7 +151,7 @@ std::string AppHost::stateJson() const
     json::Object o;
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
                           "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "musicPlaying", "active",
-                          "message", "standings", "page", "crowd"})
+                          "message", "standings", "page", "crowd", "background"})
         o.raw(k, stateValue(k));
     return o.text();
 }

@@ -215,20 +215,24 @@ void MainMenuVYRA::buildOptionsScreen()
         page.addSprite(p, pos);
     };
     auto volume = [](const char* key) { return std::clamp(Global::configNumber(key) / 100.0, 0.0, 1.0); };
+    // The knob is converted almost to nothing so that it does not show; it is hidden too.
+    auto hideKnob = [](const std::shared_ptr<ScreenSlider>& s) {
+        if (s && s->numChildren() > 2) s->childAt(2)->setVisible(false);
+    };
     label("music", kMusicLabel);
-    page.addSlider(
+    hideKnob(page.addSlider(
         kMusicSlider,
         [](double v, bool released) {
             if (released && Global::vSave) Global::vSave->setMusicVolume(volumeOf(v));
         },
-        volume("music_volume"));
+        volume("music_volume")));
     label("sound", kSoundLabel);
-    page.addSlider(
+    hideKnob(page.addSlider(
         kSoundSlider,
         [](double v, bool released) {
             if (released && Global::vSave) Global::vSave->setSoundVolume(volumeOf(v));
         },
-        volume("sound_volume"));
+        volume("sound_volume")));
 
     page.addButtonSprite(picture("button_mail"), kMailPos, [this](const std::any&) {
         playSimple();

@@ -36,9 +36,9 @@ constexpr double kLogoMargin = 64;
 constexpr double kGameModesResolution = 1.2;
 constexpr double kPuppetButtonScale = 0.6;
 const Vec2 kLogoPos{0.5, 0.13};
-const Vec2 kQuickPos{0.5, 0.735};
-const Vec2 kModesPos{0.5, 0.845};
-const Vec2 kPlayersPos{0.5, 0.94};
+const Vec2 kQuickPos{0.5, 0.728};
+const Vec2 kModesPos{0.5, 0.836};
+const Vec2 kPlayersPos{0.5, 0.945};
 /// The crowd's layer is placed at the page's centre so that it pops in from there; its
 /// puppets stand at their slots in design units.
 const Vec2 kCrowdPos{0.5, 0.5};
