@@ -119,6 +119,7 @@ std::string AppHost::stateValue(const std::string& key) const
         const MsgBox* box = find(vRuntime->stage());
         return box ? json::quote(box->vOptions.text) : "null";
     }
+    if (key == "link") return vRuntime->lastUrl().empty() ? "null" : json::quote(vRuntime->lastUrl());
     if (key == "background")
         return Global::vMainBG && !Global::vMainBG->currentPicture().empty() ? json::quote(Global::vMainBG->currentPicture())
                                                                               : "null";
@@ -151,7 +152,7 @@ std::string AppHost::stateJson() const
     json::Object o;
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
                           "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "musicPlaying", "active",
-                          "message", "standings", "page", "crowd", "background"})
+                          "message", "standings", "page", "crowd", "background", "link"})
         o.raw(k, stateValue(k));
     return o.text();
 }

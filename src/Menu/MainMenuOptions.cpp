@@ -134,6 +134,7 @@ void MainMenuVYRA::addOptions()
     // The background picture, covering the whole screen once open and none of it while closed.
     auto bg = Sprite::make();
     vOptions->addChild(bg);
+    vOptionBG = bg;
     const double fullW = size.x + 2 * band.x, fullH = size.y + 2 * band.y;
     std::weak_ptr<Sprite> weakBg = bg;
     tweens().delayedCall(vPageScope, 0, [weakBg, fullW, fullH, size, band] {
@@ -170,6 +171,8 @@ void MainMenuVYRA::addOptions()
 
 void MainMenuVYRA::removeOptions()
 {
+    if (vPageCovered) coverPage(false);
+    vOptionBG.reset();
     vTiretteScope.cancel();
     vFollowScope.cancel();
     if (vOptionsScreen) vOptionsScreen->endVisit();
@@ -234,16 +237,18 @@ void MainMenuVYRA::buildOptionsScreen()
         },
         volume("sound_volume")));
 
-    page.addButtonSprite(picture("button_mail"), kMailPos, [this](const std::any&) {
+    auto mail = picture("button_mail"), friends = picture("button_facebook"), news = picture("button_twitter");
+    vLinkButtons = {mail, friends, news};
+    page.addButtonSprite(mail, kMailPos, [this](const std::any&) {
         playSimple();
         openLink("mailto:" + settings::supportAddress());
     });
     page.addButtonSprite(picture("button_trash"), kTrashPos, [this](const std::any&) { askReset(); });
-    page.addButtonSprite(picture("button_facebook"), kFriendsPos, [this](const std::any&) {
+    page.addButtonSprite(friends, kFriendsPos, [this](const std::any&) {
         playSimple();
         openLink(settings::socialPageFriends());
     });
-    page.addButtonSprite(picture("button_twitter"), kNewsPos, [this](const std::any&) {
+    page.addButtonSprite(news, kNewsPos, [this](const std::any&) {
         playSimple();
         openLink(settings::socialPageNews());
     });
@@ -273,7 +278,8 @@ void MainMenuVYRA::openOptions()
     if (!vCanTirette || !vOptions) return;
     vCanTirette = false;
     vFollowScope.cancel();
-    tweens().to(vPageScope, vOptions, kSlideSeconds, {{Prop::X, vOptionsOpen}});
+    tweens().to(vPageScope, vOptions, kSlideSeconds, {{Prop::X, vOptionsOpen}},
+                {.onComplete = [this] { coverPage(true); }});
     if (Global::vGenericSound) Global::vGenericSound->slide();
     if (vOptionsScreen) vOptionsScreen->setVisible(true);
     isOption = true;
@@ -285,6 +291,7 @@ void MainMenuVYRA::closeOptions()
     if (!vOptions) return;
     isOption = false;
     vCanTirette = true;
+    coverPage(false);
     std::weak_ptr<Screen> layer = vOptionsScreen;
     tweens().to(vPageScope, vOptions, kSlideSeconds, {{Prop::X, vOptionsClose}},
                 {.onComplete = [this, layer] {
@@ -292,6 +299,36 @@ void MainMenuVYRA::closeOptions()
                      if (auto l = layer.lock(); l && !isOption) l->setVisible(false);
                  }});
     if (Global::vGenericSound) Global::vGenericSound->slide();
+}
+
+void MainMenuVYRA::coverPage(bool covered)
+{
+    // Open and still, the drawer's picture covers the whole screen: the page, the snow and the
+    // background beneath it are not drawn, and the picture needs no mask (what lies past the
+    // screen's edges is not seen). Closed or sliding, all is as before.
+    if (vCurScreen) vCurScreen->setVisible(!covered);
+    if (vSnow) vSnow->setVisible(!covered);
+    if (Global::vMainBG) Global::vMainBG->setVisible(!covered);
+    vPageCovered = covered;
+    if (auto* holder = vOptionBG ? vOptionBG->asContainer() : nullptr) {
+        if (holder->numChildren() == 2) {
+            auto pic = holder->childAt(0), mask = holder->childAt(1);
+            pic->setMask(covered ? nullptr : mask);
+            mask->setVisible(!covered);
+        }
+    }
+}
+
+bool MainMenuVYRA::driveKeepsOff(double stageX, double stageY) const
+{
+    for (const auto& weak : vLinkButtons) {
+        auto b = weak.lock();
+        if (!b || !b->onStage()) continue;
+        bool shown = true;
+        for (const DisplayObject* o = b.get(); o; o = o->parent()) shown = shown && o->visible();
+        if (shown && b->hitTestPoint(stageX, stageY)) return true;
+    }
+    return false;
 }
 
 void MainMenuVYRA::openLink(const std::string& url) { Runtime::get().openUrl(url); }
@@ -392,6 +429,7 @@ void MainMenuVYRA::buildCredits()
             b->mouseEnabled = true;
             if (auto* c = b->asContainer()) c->mouseChildren = false;
             const std::string address = url;
+            vLinkButtons.push_back(b);
             b->addListener(EventType::Click, vPageScope, [this, address](const Event&) {
                 if (isCredits) openLink(address);
             });

@@ -217,6 +217,8 @@ void MainMenuVYRA::onPuppetsReady()
 
 void MainMenuVYRA::onStageRemoved()
 {
+    // The background layer is shared: it shows again whatever the drawer did.
+    if (vPageCovered) coverPage(false);
     if (vCurScreen) vCurScreen->endVisit();
     if (vOptionsScreen) vOptionsScreen->endVisit();
     if (vCreditsScreen) vCreditsScreen->endVisit();

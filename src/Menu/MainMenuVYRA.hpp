@@ -56,6 +56,8 @@ public:
     /// league), through the game-modes page for the four, as a tap would. False when the
     /// name is unknown, its mode is not built, or the screen is not on one of its pages.
     bool driveOpenMode(const std::string& name) override;
+    /// Over the buttons that open a link (mail, the social pages, the credits' pages).
+    bool driveKeepsOff(double stageX, double stageY) const override;
 
     Page shownPage() const { return vPage; }
     /// The players shown, at most seven, fixed once the players have been read.
@@ -129,6 +131,8 @@ private:
     void openCredits();
     void buildCredits();
     void openLink(const std::string& url);
+    /// While the drawer is open and still, what it covers is not drawn.
+    void coverPage(bool covered);
     void forcePeriod(const std::string& period);
 
     Page vPage = Page::None;
@@ -146,6 +150,10 @@ private:
     /// A mode the driver asked for, to be pressed once the game-modes page is shown.
     std::string vPendingMode;
     double vTirettePressX = 0;
+    std::shared_ptr<DisplayObject> vOptionBG;
+    /// The buttons that open a link outside the application.
+    std::vector<std::weak_ptr<DisplayObject>> vLinkButtons;
+    bool vPageCovered = false;
     Scope vScope;
     Scope vPageScope;
     Scope vTiretteScope;
