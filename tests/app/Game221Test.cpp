@@ -80,6 +80,8 @@ TEST_F(Game221Test, TheArtHoldsTheRulesNumbersInBothLooks)
 
         auto card = library.create(halloween ? "G221_Card_Halloween" : "G221_Card");
         ASSERT_TRUE(card);
+        card->gotoAndStop("show_end");
+        ASSERT_TRUE(card->childClip("mcCard.mcObjects")) << "a face-up card shows its picture";
         EXPECT_EQ(card->childClip("mcCard.mcObjects")->totalFrames(), frames);
         auto mini = library.create(halloween ? "G221_Mini_Halloween" : "G221_Mini");
         ASSERT_TRUE(mini);
@@ -150,8 +152,11 @@ TEST_F(Game221Test, TheDealGivesEachSideItsOwnPicturesTwiceAndOneFillerElsewhere
         EXPECT_EQ(count.size(), size_t(c.own0 + c.own1 + 1));
         // Side 1's pictures face the top player; the rest face the bottom one.
         for (auto& card : game->vBCCardList) {
+            card->gotoAndStop(std::string("show_end"));
             const bool top = std::count(game->vCardList[1].begin(), game->vCardList[1].end(), card->vFrame) > 0;
-            EXPECT_EQ(card->part("mcCard.mcObjects")->rotation(), top ? 180 : 0);
+            auto objects = card->part("mcCard.mcObjects");
+            ASSERT_TRUE(objects);
+            EXPECT_EQ(objects->rotation(), top ? 180 : 0);
         }
     }
 }

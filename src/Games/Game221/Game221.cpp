@@ -129,12 +129,15 @@ void Game221::initGameGrafDone()
         const int at = pick(random(), deal.size());
         card->vFrame = deal[size_t(at)];
         deal.erase(deal.begin() + at);
+        // The face is only on the card while it is turned: dress it face up, then lay it down.
+        card->gotoAndStop(std::string("show_end"));
         if (auto objects = card->part("mcCard.mcObjects")) {
             objects->gotoAndStop(card->vFrame);
             // Side 1's pictures face the top player.
             if (std::find(vCardList[1].begin(), vCardList[1].end(), card->vFrame) != vCardList[1].end())
                 objects->setRotation(180);
         }
+        card->gotoAndStop(1);
     }
 
     for (int side = 0; side < 2; ++side) {
