@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "GameMode/DuelIntro.hpp"
 #include "GameMode/GameMode.hpp"
 #include "Global.hpp"
 #include "ShellScreen.hpp"
@@ -124,6 +125,14 @@ std::string AppHost::stateValue(const std::string& key) const
         for (size_t i = 0; i < st->size(); ++i) out += (i ? "," : "") + json::number((*st)[i]);
         return out + "]";
     }
+    if (key == "choice") {
+        // The choice of the next game on show in the running mode's duel intro.
+        auto mode = Global::vGameMode;
+        auto intro = mode ? mode->vDuelIntro : nullptr;
+        if (!intro || !intro->onStage()) return "null";
+        const std::string name = intro->choiceName();
+        return name.empty() ? "null" : json::quote(name);
+    }
     return GameState::value(key);
 }
 
@@ -132,7 +141,7 @@ std::string AppHost::stateJson() const
     json::Object o;
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
                           "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "musicPlaying", "active",
-                          "message", "standings"})
+                          "message", "standings", "choice"})
         o.raw(k, stateValue(k));
     return o.text();
 }
