@@ -55,6 +55,9 @@ const Vec2 kRandomPos{0.5, 0.88};
 const Vec2 kStartPos{0.5, 0.9};
 const Vec2 kNoticePos{0.5, 0.9};
 constexpr double kNoticeWidth = 340;
+/// The title stays clear of the back button; a button's label stays inside its pill.
+constexpr double kTitleWidth = 380;
+constexpr double kButtonWidth = 310;
 
 struct ArtEntry {
     const char* key;
@@ -71,13 +74,16 @@ const ArtEntry kArt[] = {
 
 Tweens& tweens() { return Runtime::get().tweens(); }
 
-std::shared_ptr<DisplayObject> labelled(const char* cls, const std::string& text)
+/// A clip whose txtLabel shows the text in bold, in the language's font, at most `maxWidth`
+/// units wide when that is given.
+std::shared_ptr<DisplayObject> labelled(const char* cls, const std::string& text, double maxWidth = -1)
 {
     auto clip = Runtime::get().library().create(cls);
     if (!clip) return nullptr;
     if (auto field = std::dynamic_pointer_cast<TextField>(clip->child("txtLabel"))) {
         field->setHtmlText("<b>" + text + "</b>");
         if (Global::vLang) Global::vLang->checkSans(*field);
+        if (maxWidth > 0) Screen::shrinkToWidth(*field, maxWidth);
     }
     return clip;
 }
@@ -121,12 +127,12 @@ void UserSelection::convertArt()
         (*vImages)[key] = kit::mcToBitmapAS3::create(clip, o);
     };
     for (const auto& e : kArt) convert(e.key, lib.create(e.cls), e.scale, e.puppet);
-    convert("title", labelled("MenuVYRA_Title", Global::getText("UserSelectionTitle")), 1, false);
+    convert("title", labelled("MenuVYRA_Title", Global::getText("UserSelectionTitle"), kTitleWidth), 1, false);
     if (quickPlay()) {
-        convert("mosaic", labelled("MenuVYRA_LargeButton", Global::getText("MenuSimplePlayMosaic")), 1.2, false);
-        convert("random", labelled("MenuVYRA_LargeButton", Global::getText("MenuSimplePlayRandom")), 1.2, false);
+        convert("mosaic", labelled("MenuVYRA_LargeButton", Global::getText("MenuSimplePlayMosaic"), kButtonWidth), 1.2, false);
+        convert("random", labelled("MenuVYRA_LargeButton", Global::getText("MenuSimplePlayRandom"), kButtonWidth), 1.2, false);
     } else {
-        convert("start", labelled("MenuVYRA_LargeButton", Global::getText("UserListStart")), 1.2, false);
+        convert("start", labelled("MenuVYRA_LargeButton", Global::getText("UserListStart"), kButtonWidth), 1.2, false);
     }
     std::weak_ptr<UserSelection> weak = std::static_pointer_cast<UserSelection>(self());
     queue->startConversion(vScope.guard(std::function<void()>([weak] {
