@@ -7,6 +7,7 @@
 
 #include "GameMode/DuelIntro.hpp"
 #include "GameMode/GameMode.hpp"
+#include "GameMode/UserSelection.hpp"
 #include "Global.hpp"
 #include "ShellScreen.hpp"
 #include "Tools/Assets.hpp"
@@ -125,6 +126,12 @@ std::string AppHost::stateValue(const std::string& key) const
         for (size_t i = 0; i < st->size(); ++i) out += (i ? "," : "") + json::number((*st)[i]);
         return out + "]";
     }
+    if (key == "slots") {
+        // The running mode's player slots are on screen and take taps.
+        auto mode = Global::vGameMode;
+        auto sel = mode ? mode->selection() : nullptr;
+        return sel && mode->phase() == 1 && sel->shown() && sel->onStage() ? "true" : "false";
+    }
     if (key == "choice") {
         // The choice of the next game on show in the running mode's duel intro.
         auto mode = Global::vGameMode;
@@ -141,7 +148,7 @@ std::string AppHost::stateJson() const
     json::Object o;
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
                           "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "musicPlaying", "active",
-                          "message", "standings", "choice"})
+                          "message", "standings", "choice", "slots"})
         o.raw(k, stateValue(k));
     return o.text();
 }
