@@ -485,8 +485,8 @@ private:
         auto* main = Global::vMain;
         if (!main || !main->startupDone()) throw Failure("the start-up has not finished");
         runUntil([this] { return isHomeScreen(); }, kGameLaunchLimit, "no home screen");
-        const std::string modeName = kModes.at(args[0]);
-        if (!pressModeButton(args[0], modeName)) throw Failure("the home screen has no button for mode " + args[0]);
+        // The home page takes the press once it is built.
+        runUntil([&] { return pressModeButton(args[0]); }, 10, "the home screen has no button for mode " + args[0]);
         runUntil([] {
             auto m = Global::vGameMode;
             return m && modeShown() && m->selection() && m->selection()->shown();
@@ -541,14 +541,10 @@ private:
     }
 
     /// The home screen's own button for the mode, as a tap would press it.
-    bool pressModeButton(const std::string&, const std::string& modeName)
+    bool pressModeButton(const std::string& name)
     {
-        // The developer menu stands in for the home screen: the mode is launched as the home
-        // screen's button launches it.
-        auto factory = ModeRegistry::factory(modeName);
-        if (!factory || !Global::vMain) return false;
-        Global::vMain->launchGameMode(factory, 2, 1, GameMode::CHOICE_LOSER);
-        return true;
+        auto* screen = dynamic_cast<ShellScreen*>(VYRA_Main::vMain.get());
+        return screen && screen->driveOpenMode(name);
     }
 
     /// next: the between-games screen's button for the next game; runs until a choice of the
