@@ -16,6 +16,8 @@
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "Menu/UserList.hpp"
 #include "Tools/Assets.hpp"
+#include "Tools/MsgBox.hpp"
+#include "VYRA_Games.hpp"
 #include "Tools/Settings.hpp"
 #include "VYRA_Main.hpp"
 #include "platform/app/Runtime.hpp"
@@ -289,6 +291,36 @@ TEST_F(HomeScreenTest, TheSansLogoAnswersOnceLaterEvenForAnEmptyLineOrNoText)
         EXPECT_TRUE(logo->hasBitmaps());
         logo->destroyAll();
     }
+}
+
+TEST_F(HomeScreenTest, TheHomePageShowsTheGamesAnUpdateAddedOneAfterAnotherTheLastFirst)
+{
+    auto games = Global::vGames->getPlayableGames();
+    ASSERT_GE(games.size(), 2u);
+    Global::vUnlocked.push_back({1, games[0]});
+    Global::vUnlocked.push_back({1, games[1]});
+    const MainMenuVYRA* before = home();
+    Global::vMain->goMainMenu();
+    ASSERT_TRUE(runUntil([before] { return home() && home() != before && home()->shownPage() == MainMenuVYRA::Page::Home; }));
+    auto box = [] {
+        for (auto& c : home()->children())
+            if (auto b = std::dynamic_pointer_cast<MsgBox>(c)) return b;
+        return std::shared_ptr<MsgBox>();
+    };
+    for (size_t k : {size_t(1), size_t(0)}) {
+        ASSERT_TRUE(runUntil([&] { return box() != nullptr; }, 2));
+        EXPECT_EQ(box()->vOptions.kind, MsgBox::Kind::Game);
+        EXPECT_EQ(box()->vOptions.game, games[k]);
+        ticks(30);
+        host->runtime().pushTouch(TouchPhase::Down, 1, 320, 480);
+        ticks(1);
+        host->runtime().pushTouch(TouchPhase::Up, 1, 320, 480);
+        const auto shown = box();
+        ASSERT_TRUE(runUntil([&] { return box() != shown; }, 2));
+    }
+    ticks(30);
+    EXPECT_FALSE(box());
+    EXPECT_TRUE(Global::vUnlocked.empty());
 }
 
 TEST_F(HomeScreenTest, AVolumeIsStoredAsAWholePercentHalvesUp)
