@@ -184,7 +184,8 @@ void MainMenuVYRA::onUsers(std::vector<UserPtr> users)
     users.erase(std::remove_if(users.begin(), users.end(), [](const UserPtr& u) { return !u || u->isIA(); }),
                 users.end());
     if (users.empty()) {
-        openUserList();
+        // No player at all: the player list, and nothing of the home page.
+        if (Global::vMain) Global::vMain->launchMenuByName("UserList");
         return;
     }
     if (users.size() > kMaxUsers) users.resize(kMaxUsers);
