@@ -553,10 +553,18 @@ private:
     {
         runUntil([] { return nextButtonShown(); }, 10, "no button for the next game");
         settleButton();
+        requireNoMessage();
         auto b = Global::vGameMode->vNextButton.lock();
         tapObject(*b);
         runUntil([this] { return choiceShown() || readinessShown() || (currentGame() && phase() == "intro"); },
                  kGameLaunchLimit, "no choice of the next game");
+    }
+
+    /// A tap would land on the message box that covers the screen.
+    void requireNoMessage()
+    {
+        const std::string m = plain(value("message"));
+        if (m != "null") throw Failure("a message box covers the screen: " + m);
     }
 
     /// Lets a screen's pop-in end, so that a tap lands on a button at its full size.
@@ -566,6 +574,7 @@ private:
     void pick(int n)
     {
         runUntil([this] { return choiceShown(); }, 10, "no choice of the next game");
+        requireNoMessage();
         auto intro = introShown();
         const std::string kind = intro->choiceName();
         if (kind == "three" && !intro->vIAChoose) {
