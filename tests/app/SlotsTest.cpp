@@ -499,3 +499,18 @@ TEST_F(SlotsTest, MosaicPagesBySwipesAndTapsAndTheFirstTapWins)
 }
 
 } // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(SlotsTest, ComputerNamesFollowTheLanguage)
+{
+    start(0);
+    EXPECT_EQ(ia(1)->vUsername, "Snoozy");
+    EXPECT_EQ(ia(3)->vUsername, "Vortex");
+    Global::vMain->changeLang("ja");
+    EXPECT_EQ(ia(1)->vUsername, "Snoozy") << "kept while the new texts load";
+    ASSERT_TRUE(runUntil([&] { return host->stateValue("lang") == "\"ja\"" && !Global::getText("txtNameIA1").empty(); }));
+    EXPECT_EQ(ia(1)->vUsername, "ねぼすけ");
+}
+
+} // namespace vyra::test
