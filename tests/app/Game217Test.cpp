@@ -303,13 +303,15 @@ TEST_F(Game217Test, AFaceCostsAPointNeverBelowZeroAndMarksOnlyTheTappersHouse)
 
 TEST_F(Game217Test, TheComputerTapsGhostsByLevelAndNeverAFaceAboveLevelOne)
 {
+    int scores[4] = {};
     for (int level = 1; level <= 3; ++level) {
         makeGame(level);
         start();
         play(12000);
-        EXPECT_GT(ui->getScore(1), 0) << "level " << level;
-        EXPECT_EQ(ui->getScore(0), level == 3 ? 0 : ui->getScore(0));
+        scores[level] = ui->getScore(1);
+        EXPECT_GT(scores[level], 0) << "level " << level;
     }
+    EXPECT_GT(scores[3], scores[1]) << "the sure aim and the quick taps of level 3 beat level 1";
     // Level 3, aiming exactly: every ghost of its house is taken within 0.7 s of its spawn.
     makeGame(3);
     game->iaSetPrecision(0);
