@@ -192,10 +192,14 @@ void Game217::launchNewGhost()
         ++vFaces;
     }
     sfxPlay("g217_sfx_new");
+    // Both copies show the same spawn: the same look and the same idle loop.
+    const std::array<double, 2> looks{uniform(), uniform()};
     std::array<std::shared_ptr<ghost>, 2> made;
-    for (int c = 0; c < 2; ++c)
+    for (int c = 0; c < 2; ++c) {
+        size_t next = 0;
         made[size_t(c)] = ghost::create(pictures[size_t(c)], type, at, w, onEnd, isGhost, flight, ghostLayer(c), copy(c),
-                                        uniform);
+                                        [&] { return looks[std::min(next++, looks.size() - 1)]; });
+    }
     vGhostList1.push_back(made[0]);
     vGhostList2.push_back(made[1]);
     ++vSpawns;
