@@ -134,6 +134,28 @@ TEST_F(Game217Test, TheHouseHasSixWindowsAwayFromTheMiddleAndGhostsKeepTheirOrig
     }
 }
 
+TEST_F(Game217Test, TheBackdropDrawsEachWindowWhereItsMarksStandInBothHouses)
+{
+    makeGame();
+    auto bo = game->image("bg")->getBitmapObject(1);
+    ASSERT_TRUE(bo && bo->vBD);
+    // The brightness (r + g + b) of the backdrop at a field point.
+    auto bright = [&](Vec2 p) {
+        const uint32_t c = bo->vBD->getPixel32(int((p.x - bo->vX) / bo->vScaleX), int((p.y - bo->vY) / bo->vScaleY));
+        return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF);
+    };
+    for (int w = 0; w < Game217::kWindows; ++w) {
+        const Vec2 at = game->windowPos(w);
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE("window " + std::to_string(w + 1) + " of house " + std::to_string(side + 1));
+            // The dark pane at the mark's point, the lit wall beside the window's frame.
+            EXPECT_LT(bright(game->houseToField(side, at)), 200);
+            EXPECT_GT(bright(game->houseToField(side, at + Vec2{-70, 0})), 250);
+            EXPECT_GT(bright(game->houseToField(side, at + Vec2{70, 0})), 250);
+        }
+    }
+}
+
 TEST_F(Game217Test, OneWindowStaysEmptyAndNoTwoSpawnsShareAWindow)
 {
     for (int round = 0; round < 3; ++round) {
