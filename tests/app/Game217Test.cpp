@@ -280,6 +280,20 @@ TEST_F(Game217Test, ATapCountsForTheHalfItLandsInAndTakesEverySpawnUnderIt)
     EXPECT_EQ(ui->getScore(1), 1);
     EXPECT_EQ(ui->getScore(0), s0);
 
+    // A computer tap that strays below the mid-line is tested against copy 1, for side 0.
+    std::shared_ptr<ghost> bottom;
+    for (int t = 0; t < 600 && !bottom; ++t) {
+        ticks();
+        for (auto& g : game->vGhostList1)
+            if (g->vGhost) bottom = g;
+    }
+    ASSERT_TRUE(bottom);
+    MyTouch stray(fieldPos(0, *bottom).x, fieldPos(0, *bottom).y, 0);
+    stray.isIA = true;
+    game->onEventDown(stray);
+    EXPECT_EQ(ui->getScore(0), s0 + 1);
+    EXPECT_EQ(ui->getScore(1), 1);
+
     // Two spawns of copy 1 on one point: one tap takes both.
     makeGame();
     auto onEnd = [this](ghost& g) { game->endGhost(g); };
