@@ -502,7 +502,10 @@ private:
             } else if (s.size() > 1 && s[0] == 'p') {
                 const int n = static_cast<int>(parseNumber(s.substr(1), "a player"));
                 if (n < 1 || n > static_cast<int>(stored.size())) throw Failure("there is no player " + s);
-                wanted.push_back(stored[static_cast<size_t>(n - 1)]);
+                const auto& user = stored[static_cast<size_t>(n - 1)];
+                if (std::find(wanted.begin(), wanted.end(), user) != wanted.end())
+                    throw Failure("a stored player stands in one slot only: " + s);
+                wanted.push_back(user);
             } else {
                 throw Failure("a slot is pN or ia1 to ia3, not " + s);
             }
