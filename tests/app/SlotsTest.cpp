@@ -514,3 +514,25 @@ TEST_F(SlotsTest, ComputerNamesFollowTheLanguage)
 }
 
 } // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(SlotsTest, TheBackKeyRightAfterTheAddButtonGoesHomeAndNoWizardFollows)
+{
+    start(1);
+    Global::vSave->saveSelection({player(1)});
+    open(kQuick);
+    sel().onSlotTap(1);
+    wait(0.3);
+    auto add = named(*sel().vSlidePanel, "add");
+    ASSERT_TRUE(add);
+    tapAt(*add);
+    host->runtime().pushKey("Escape");
+    ASSERT_TRUE(runUntil([] { return Global::vGameMode == nullptr; }, 2));
+    wait(2);
+    auto* screen = dynamic_cast<ShellScreen*>(VYRA_Main::vMain.get());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->screenName(), "MainMenuVYRA");
+}
+
+} // namespace vyra::test
