@@ -536,3 +536,24 @@ TEST_F(SlotsTest, TheBackKeyRightAfterTheAddButtonGoesHomeAndNoWizardFollows)
 }
 
 } // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(SlotsTest, ACancelAfterThePickHandsNothingOver)
+{
+    start(1);
+    Global::vSave->saveSelection({player(1), ia(2)});
+    open(kQuick);
+    startQuick("random", "roulette");
+    auto d = intro();
+    ASSERT_TRUE(runUntil([&] { return d->vPicked != nullptr; }, 5));
+    host->runtime().pushKey("Escape");
+    ASSERT_TRUE(runUntil([&] { return Global::vGameMode->phase() == 1 && sel().shown(); }, 3));
+    EXPECT_TRUE(d->vCancelled);
+    EXPECT_EQ(host->stateValue("choice"), "null");
+    wait(2);
+    EXPECT_FALSE(VYRA_Main::isGame) << "the picked game is not launched";
+    EXPECT_EQ(host->sqlJson("SELECT COUNT(*) AS n FROM Stats_Games"), "[{\"n\":0}]");
+}
+
+} // namespace vyra::test
