@@ -63,6 +63,7 @@ TEST(RegistryTest, DeckDealsEveryGameOnceAndNeverTheSameTwiceInARow)
 TEST(RegistryTest, ASinglePlayableGameIsDealtEveryTime)
 {
     registerEveryGame();
+    kit::Toolz::setSeed(5);
     VYRA_Games games;
     const auto only = games.games().front();
     for (auto& g : games.games()) g->vCategory = g == only ? 1 : 0;
