@@ -196,7 +196,10 @@ void MainMenuVYRA::buildOptionsScreen()
     vOptions->addChild(vOptionsScreen);
     auto& page = *vOptionsScreen;
 
-    page.addBack([this](const std::any&) { closeOptions(); }, 0.0833, true, false);
+    // A tap answered after the drawer has closed (the back key came in between) does nothing.
+    page.addBack([this](const std::any&) {
+        if (isOption && !isCredits) closeOptions();
+    }, 0.0833, true, false);
     kit::mcToBitmapAS3Ptr title;
     if (auto it = vImages->find("options_title"); it != vImages->end()) title = it->second;
     page.addTitle(kit::bitmapClip::create(title));
@@ -240,21 +243,28 @@ void MainMenuVYRA::buildOptionsScreen()
     auto mail = picture("button_mail"), friends = picture("button_facebook"), news = picture("button_twitter");
     vLinkButtons = {mail, friends, news};
     page.addButtonSprite(mail, kMailPos, [this](const std::any&) {
+        if (!isOption || isCredits) return;
         playSimple();
         openLink("mailto:" + settings::supportAddress());
     });
-    page.addButtonSprite(picture("button_trash"), kTrashPos, [this](const std::any&) { askReset(); });
+    page.addButtonSprite(picture("button_trash"), kTrashPos, [this](const std::any&) {
+        if (isOption && !isCredits) askReset();
+    });
     page.addButtonSprite(friends, kFriendsPos, [this](const std::any&) {
+        if (!isOption || isCredits) return;
         playSimple();
         openLink(settings::socialPageFriends());
     });
     page.addButtonSprite(news, kNewsPos, [this](const std::any&) {
+        if (!isOption || isCredits) return;
         playSimple();
         openLink(settings::socialPageNews());
     });
     auto credits = picture("credits_button");
     credits->setScale(kCreditsButtonScale);
-    page.addButtonSprite(credits, kCreditsPos, [this](const std::any&) { openCredits(); });
+    page.addButtonSprite(credits, kCreditsPos, [this](const std::any&) {
+        if (isOption && !isCredits) openCredits();
+    });
 }
 
 void MainMenuVYRA::onTirettePress(double stageX, int touchId)
@@ -368,7 +378,8 @@ void MainMenuVYRA::openCredits()
     if (Global::vGenericSound) Global::vGenericSound->buttonLarge();
     isCredits = true;
     if (vCreditsArt) {
-        buildCredits();
+        // Built at once, or by the conversion still running from the first opening.
+        if (vCreditsReady) buildCredits();
         return;
     }
     vCreditsArt = true;
@@ -397,6 +408,7 @@ void MainMenuVYRA::openCredits()
                             std::pair{"button_valentin", "MenuButton_Valentin"}})
         if (auto b = lib.create(cls)) (*vImages)[key] = convert(b, kThemeScale * r, queue);
     queue->startConversion(vScope.guard(std::function<void()>([this] {
+        vCreditsReady = true;
         if (onStage() && isCredits && !vCreditsScreen) buildCredits();
     })));
 }
@@ -413,7 +425,9 @@ void MainMenuVYRA::buildCredits()
     kit::mcToBitmapAS3Ptr title;
     if (auto it = vImages->find("credits_title"); it != vImages->end()) title = it->second;
     page.addTitle(kit::bitmapClip::create(title));
-    page.addBack([this](const std::any&) { closeCredits(); });
+    page.addBack([this](const std::any&) {
+        if (isCredits) closeCredits();
+    });
     page.addSprite(picture("credits_screen"), kSheetPos);
 
     // The live sheet's four link buttons, over its picture.
@@ -447,8 +461,9 @@ void MainMenuVYRA::buildCredits()
     for (const auto& [period, key] : kLooks) {
         if (now == period) continue;
         const std::string look = period;
-        page.addButtonSprite(picture(key), {x, kThemeY}, [this, look](const std::any&) { forcePeriod(look); }, {},
-                             true, true);
+        page.addButtonSprite(picture(key), {x, kThemeY}, [this, look](const std::any&) {
+            if (isCredits) forcePeriod(look);
+        }, {}, true, true);
         x += 0.2;
     }
 }

@@ -143,6 +143,7 @@ private:
     std::shared_ptr<DisplayObject> vLogoShown;
     bool vGameModesArt = false;
     bool vCreditsArt = false;
+    bool vCreditsReady = false;
     bool vBuilt = false;
     /// The home page's buttons and the game-modes page's buttons, for driveOpenMode.
     std::shared_ptr<DisplayObject> vQuickButton, vModesButton;
