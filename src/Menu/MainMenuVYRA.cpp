@@ -70,9 +70,9 @@ void setBoldText(MovieClip& clip, const char* field, const std::string& text)
     }
 }
 
-/// The idle of a crowd snapshot, chosen when its holder reaches "anim": one of three idles,
-/// entered at a random frame of its first thirty.
-void registerContainerScript()
+} // namespace
+
+void MainMenuVYRA::registerArtScripts()
 {
     static const Library* done = nullptr;
     Library& lib = Runtime::get().library();
@@ -86,6 +86,8 @@ void registerContainerScript()
         clip.gotoAndPlay(kStarts[idle] + k);
     });
 }
+
+namespace {
 
 void playButtonLarge()
 {
@@ -143,7 +145,7 @@ MainMenuVYRA::~MainMenuVYRA()
 
 void MainMenuVYRA::init()
 {
-    registerContainerScript();
+    registerArtScripts();
     tweens().delayedCall(vScope, kBuildDelay, [this] {
         if (onStage()) build();
     });

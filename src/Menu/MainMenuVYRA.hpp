@@ -85,6 +85,10 @@ public:
     /// Stores a slider's value on release: 100 v rounded, halves up.
     static int volumeOf(double v);
 
+    /// The idle of a crowd snapshot, chosen when its holder reaches "anim": one of three idles,
+    /// entered at a random frame of its first thirty. Registered once with each art library.
+    static void registerArtScripts();
+
     /// The six other slots, in design units.
     static const std::vector<Vec2>& otherSlots();
     /// The mode class of a driver name ("" for an unknown name).
