@@ -83,11 +83,6 @@ int Game215::sideOf(double y)
     return -1;
 }
 
-Vec2 Game215::convert(const DisplayObject& from, const DisplayObject& to, Vec2 p)
-{
-    return to.globalToLocal(from.localToGlobal(p));
-}
-
 // Set-up --------------------------------------------------------------------------------------
 
 void Game215::initGame()
@@ -307,26 +302,43 @@ void Game215::onStartGame()
 
 // Geometry ------------------------------------------------------------------------------------
 
+// Board coordinates are exact: side 0's page is shifted to the lower half, side 1's turned
+// about the field's centre, and the shelf and the marker layer carry no transform of their own
+// beyond an offset; so equal placements on both pages give equal numbers.
+Vec2 Game215::fieldToBoard(int side, Vec2 p)
+{
+    return side == 0 ? Vec2{p.x, p.y - kHalf} : Vec2{kFieldW - p.x, kHalf - p.y};
+}
+
+Vec2 Game215::boardToField(int side, Vec2 p)
+{
+    return side == 0 ? Vec2{p.x, p.y + kHalf} : Vec2{kFieldW - p.x, kHalf - p.y};
+}
+
+Vec2 Game215::partOffset(int side, const std::string& name) const
+{
+    auto part = boardPart(side, name);
+    return part ? Vec2{part->x(), part->y()} : Vec2{};
+}
+
 Vec2 Game215::holderOnBoard(int side, int slot) const
 {
     auto h = holder(side, slot);
-    auto& board = vBCBG[size_t(side)];
-    if (!h || !board) return {};
-    return convert(*h, *board, {0, 0});
+    if (!h) return {};
+    const Vec2 tray = partOffset(side, "mcCartouche");
+    return {h->x() + tray.x, h->y() + tray.y};
 }
 
 Vec2 Game215::traySlotInField(int side, int slot) const
 {
-    auto h = holder(side, slot);
-    if (!h || !h->parent()) return {};
-    return convert(*h->parent(), *vGame, vStartPosition[size_t(side)][size_t(slot)]);
+    const Vec2 tray = partOffset(side, "mcCartouche");
+    const Vec2 p = vStartPosition[size_t(side)][size_t(slot)];
+    return boardToField(side, {p.x + tray.x, p.y + tray.y});
 }
 
 Vec2 Game215::truePlaceInField(int side, int slot) const
 {
-    auto& board = vBCBG[size_t(side)];
-    if (!board) return {};
-    return convert(*board, *vGame, vEndPosition[size_t(side)][size_t(slot)]);
+    return boardToField(side, vEndPosition[size_t(side)][size_t(slot)]);
 }
 
 // The phases ----------------------------------------------------------------------------------
@@ -366,8 +378,10 @@ void Game215::onFrame(double)
                 for (int side = 0; side < 2; ++side)
                     for (int slot = 0; slot < kPieces; ++slot) {
                         auto h = holder(side, slot);
-                        if (!h || !h->parent()) continue;
-                        const Vec2 from = convert(*vBCBG[size_t(side)], *h->parent(), vEndPosition[size_t(side)][size_t(slot)]);
+                        if (!h) continue;
+                        const Vec2 tray = partOffset(side, "mcCartouche");
+                        const Vec2 place = vEndPosition[size_t(side)][size_t(slot)];
+                        const Vec2 from{place.x - tray.x, place.y - tray.y};
                         const Vec2 to = vStartPosition[size_t(side)][size_t(slot)];
                         h->setPosition(from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k);
                         h->setScale(1 - (1 - kTrayScale) * k);
@@ -474,8 +488,9 @@ void Game215::scoreRound()
 
     if (vScore[0] <= vScore[1]) ++vTotalScore[0];
     if (vScore[1] <= vScore[0]) ++vTotalScore[1];
-    vInterface->setScoreSide(0, vTotalScore[0]);
-    vInterface->setScoreSide(1, vTotalScore[1]);
+    // Both at once: a side reaching its target closes the scores, and a shared third round
+    // must reach both targets together.
+    vInterface->setScore(vTotalScore[0], vTotalScore[1]);
 }
 
 void Game215::showLabel(int side, const std::string& key)
@@ -548,17 +563,21 @@ int Game215::slotOfTouch(int side, int id) const
 
 void Game215::dragTo(int side, int slot, Vec2 fieldPoint)
 {
-    const Vec2 p = clampToSide(side, fieldPoint);
+    const Vec2 p = fieldToBoard(side, clampToSide(side, fieldPoint));
     auto h = holder(side, slot);
-    if (!h || !h->parent()) return;
-    const Vec2 inTray = convert(*vGame, *h->parent(), p);
-    h->setPosition(inTray.x, inTray.y);
-    auto own = boardPart(side, "mcBG");
+    if (!h) return;
+    const Vec2 tray = partOffset(side, "mcCartouche");
+    h->setPosition(p.x - tray.x, p.y - tray.y);
+    placeMarker(side, slot, p);
+}
+
+void Game215::placeMarker(int side, int slot, Vec2 boardPoint)
+{
+    // The same coordinates in the other page's marker layer as in one's own.
     auto& marker = vSpotShadowList[size_t(side)][size_t(slot)];
-    if (own && marker) {
-        const Vec2 m = convert(*vGame, *own, p);
-        marker->setPosition(m.x, m.y);
-    }
+    if (!marker) return;
+    const Vec2 layer = partOffset(side, "mcBG");
+    marker->setPosition(boardPoint.x - layer.x, boardPoint.y - layer.y);
 }
 
 void Game215::onEventDown(const MyTouch& touch)
@@ -573,13 +592,8 @@ void Game215::onEventDown(const MyTouch& touch)
         vTouchID[size_t(side)][size_t(slot)] = touch.id;
         h->setScale(1);
         if (auto* tray = h->parent()) tray->setChildIndex(h.get(), tray->numChildren() - 1);
-        auto own = boardPart(side, "mcBG");
-        auto& marker = vSpotShadowList[size_t(side)][size_t(slot)];
-        if (own && marker) {
-            const Vec2 m = convert(*vGame, *own, p);
-            marker->setPosition(m.x, m.y);
-            marker->setVisible(true);
-        }
+        placeMarker(side, slot, fieldToBoard(side, p));
+        vSpotShadowList[size_t(side)][size_t(slot)]->setVisible(true);
         sfxTap();
         return;
     }

@@ -81,6 +81,9 @@ public:
     static Vec2 clampToSide(int side, Vec2 p);
     /// The side a touch at y belongs to: 0 below the mid-line, 1 above, -1 on it.
     static int sideOf(double y);
+    /// A field point on side 0's or side 1's page, and back.
+    static Vec2 fieldToBoard(int side, Vec2 p);
+    static Vec2 boardToField(int side, Vec2 p);
     int64_t now() const;
 
     /// Where a slot's holder stands, in board units (its own board).
@@ -134,8 +137,9 @@ private:
     void puppetsReact();
     std::shared_ptr<kit::bitmapClip> boardPart(int side, const std::string& name) const;
     std::shared_ptr<MovieClip> newPicture() const;
-    /// Converts a point between the spaces of two display objects.
-    static Vec2 convert(const DisplayObject& from, const DisplayObject& to, Vec2 p);
+    /// Where a named part of a side's page stands on the page.
+    Vec2 partOffset(int side, const std::string& name) const;
+    void placeMarker(int side, int slot, Vec2 boardPoint);
     int slotOfTouch(int side, int id) const;
     void dragTo(int side, int slot, Vec2 fieldPoint);
 };
