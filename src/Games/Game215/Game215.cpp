@@ -266,6 +266,7 @@ void Game215::initGameGrafDone()
         vMCPic[size_t(side)] = picture;
         if (picture) vBCBG[size_t(side)]->addChildAt(picture, 1);
     }
+    updateCover();
 
     for (int side = 0; side < 2; ++side) {
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
@@ -349,6 +350,18 @@ void Game215::setPictureAlpha(double a0, double a1)
     if (vMCPic[1]) vMCPic[1]->setAlpha(a1);
 }
 
+void Game215::updateCover()
+{
+    // Drawing cost: the page is drawn only where the snapshot does not hide it wholly, and a
+    // snapshot faded to nothing is not drawn at all.
+    for (int side = 0; side < 2; ++side) {
+        auto& picture = vMCPic[size_t(side)];
+        const double a = picture ? picture->alpha() : 0;
+        if (picture) picture->setVisible(a > 0);
+        if (auto page = boardPart(side, "mcFrame")) page->setVisible(a < 1);
+    }
+}
+
 void Game215::showMarkers(bool visible)
 {
     for (int side = 0; side < 2; ++side)
@@ -358,6 +371,12 @@ void Game215::showMarkers(bool visible)
 void Game215::onFrame(double)
 {
     if (!isRunning() || vTimerList.empty()) return;
+    phaseStep();
+    updateCover();
+}
+
+void Game215::phaseStep()
+{
     const int L = vTimerList.front();
     const double e = double(now() - vTimerDif);
     auto bar = vBCTimer ? vBCTimer->part("mcBar") : nullptr;
@@ -550,6 +569,7 @@ void Game215::nextPicture()
     }
     if (auto bar = vBCTimer ? vBCTimer->part("mcBar") : nullptr) bar->gotoAndStop(1);
     showMarkers(true);
+    updateCover();
 }
 
 // Touches -------------------------------------------------------------------------------------
@@ -650,6 +670,7 @@ void Game215::onEndGame(int winner)
     for (auto& weak : vLabels)
         if (auto label = weak.lock()) Runtime::get().tweens().killTweensOf(label.get());
     vLabels.clear();
+    updateCover();
     if (winner == 0 && vPerfect) submitAchieve();
 }
 

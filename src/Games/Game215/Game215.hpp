@@ -127,6 +127,8 @@ public:
     std::vector<std::weak_ptr<DisplayObject>> vLabels;
 
 private:
+    void phaseStep();
+    void updateCover();
     void spotOrder();
     void fillSlots();
     void scoreRound();
