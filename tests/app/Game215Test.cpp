@@ -171,6 +171,19 @@ TEST_F(Game215Test, PicturesSpotsShelfAndRibbonKeepTheRulesNumbers)
 TEST_F(Game215Test, PhasesRunOnThePlayedTimeAndIdlePlayersTieEveryRound)
 {
     makeGame();
+    // Every piece of every picture is converted before play, and shows its picture at full
+    // strength (the shape masks, it does not fade).
+    for (const auto& spots : game->vPictureList)
+        for (const auto& spot : spots) {
+            auto piece = Global::vImages.count(spot.vName) ? Global::vImages[spot.vName] : nullptr;
+            ASSERT_TRUE(piece) << spot.vName;
+            auto pic = piece->getBitmapObject(1);
+            ASSERT_TRUE(pic && pic->vBD);
+            const int cx = int(-pic->vX / pic->vScaleX), cy = int(-pic->vY / pic->vScaleY);
+            ASSERT_GT(cx, 0);
+            ASSERT_GT(cy, 0);
+            EXPECT_EQ(pic->vBD->getPixel32(cx, cy) >> 24, 0xFFu) << spot.vName;
+        }
     EXPECT_EQ(ui->vTimeMax, 36000);
     EXPECT_EQ(ui->getScoreMax(0), 3);
     EXPECT_EQ(ui->getScoreMax(1), 3);
