@@ -139,21 +139,6 @@ void DuelEndless::prepareNextMove()
     };
     const bool decided = vFinalWinner >= 0;
 
-    auto centre = Sprite::make();
-    centre->addChild(modeart::player(Global::vImagesGameMode, decided ? "gameover" : "nextgame"));
-    if (!decided) {
-        centre->name = "nextgame";
-        s.addButtonSprite(centre, kCentre, call(&DuelEndless::goNextGame));
-        vNextButton = centre;
-    } else {
-        centre->name = "gameover";
-        s.addButtonSprite(centre, kCentre, call(&DuelEndless::askQuitMode));
-        isWinner = true;
-        showRandomParticle();
-        if (vFinalWinner == 0 && vUsers[1]->isIA() && Global::vAchieve)
-            Global::vAchieve->onAchievDone("duel_" + std::to_string(vUsers[1]->vIA));
-    }
-
     s.addSprite(scorePlate(0), kPlate0);
     s.addSprite(scorePlate(1), kPlate1)->setRotation(180);
 
@@ -181,6 +166,22 @@ void DuelEndless::prepareNextMove()
                                   u->isIA() ? std::vector<std::string>{} : u->vFaces);
         puppet->name = "puppet" + std::to_string(side);
         if (side == 1) puppet->setRotation(180);
+    }
+
+    // The centre button comes last, so that it stands above the puppets that reach it.
+    auto centre = Sprite::make();
+    centre->addChild(modeart::player(Global::vImagesGameMode, decided ? "gameover" : "nextgame"));
+    if (!decided) {
+        centre->name = "nextgame";
+        s.addButtonSprite(centre, kCentre, call(&DuelEndless::goNextGame));
+        vNextButton = centre;
+    } else {
+        centre->name = "gameover";
+        s.addButtonSprite(centre, kCentre, call(&DuelEndless::askQuitMode));
+        isWinner = true;
+        showRandomParticle();
+        if (vFinalWinner == 0 && vUsers[1]->isIA() && Global::vAchieve)
+            Global::vAchieve->onAchievDone("duel_" + std::to_string(vUsers[1]->vIA));
     }
 }
 

@@ -84,7 +84,9 @@ const Line kLines[] = {
 TicTacToeCell::TicTacToeCell(TicTacToe& mode, int col, int row)
     : vCol(col), vRow(row), vPos{kBoardX + kPitch * col, kBoardY + kPitch * row}, vMode(mode)
 {
-    vGrafBG = modeart::player(Global::vImagesGameMode, "cell_bg");
+    // The mark is kept for the whole mode: it must not free itself when the board goes.
+    auto it = Global::vImagesGameMode.find("cell_bg");
+    vGrafBG = kit::bitmapClip::create(it == Global::vImagesGameMode.end() ? nullptr : it->second, "stop", false);
     vGrafBG->setPosition(vPos.x, vPos.y);
     vGrafBG->setVisible(false);
     vGraf = Sprite::make();
@@ -392,7 +394,8 @@ void TicTacToe::offerMove()
         area->name = "taparea";
         area->setAlpha(kTapAlpha);
         area->setPosition(kTapCorner.x, kTapCorner.y);
-        area->setScale(kTapSize / 100);
+        area->setWidth(kTapSize);
+        area->setHeight(kTapSize);
         std::weak_ptr<TicTacToe> weak = std::static_pointer_cast<TicTacToe>(self());
         area->addListener(Global::vDebug ? EventType::Click : EventType::TouchTap, vBoardScope, [weak](const Event& e) {
             if (auto m = weak.lock()) m->onBoardTap(e.stageX, e.stageY);
