@@ -409,6 +409,8 @@ void TicTacToe::offerMove()
         // The opening: nobody is to move; any tap on the centre plays it.
         centre.showFirstButton(-1);
         centre.canPlay = true;
+        // The spinning centre is what starts the next game now.
+        vNextButton = centre.vGraf;
         for (auto& p : vPlayers) p->showText("tictacFirstInvite");
         return;
     }
@@ -454,6 +456,7 @@ void TicTacToe::launchCell(TicTacToeCell& cell)
     if (vLeaving || vCellLaunched || vUsers.size() < 2) return;
     vCellLaunched = true;
     vIAChoicePending = false;
+    vNextButton.reset();
     ++vMove;
     vCellPlayed = &cell;
     if (Global::vGenericSound) Global::vGenericSound->gamepick();

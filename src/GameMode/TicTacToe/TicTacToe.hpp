@@ -14,7 +14,8 @@
 ///   the rules or the quit question are open;
 /// - once a cell is played nothing on the board answers until its game has ended;
 /// - the rules and the quit question never change who moves next;
-/// - the final screen's bursts start once, however often that screen is built again.
+/// - the final screen's bursts start once, however often that screen is built again;
+/// - during the opening the spinning centre is the mode's next-game button (vNextButton).
 
 #include <memory>
 #include <vector>
