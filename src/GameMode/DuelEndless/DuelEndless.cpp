@@ -203,16 +203,17 @@ void DuelEndless::goNextGame()
 
 void DuelEndless::afterGame(bool finished, double score1, double score2)
 {
+    // The standing moves at once; the screen that shows it comes 0.5 s later.
+    if (finished && score1 != score2 && vFinalWinner < 0 && vUsers.size() >= 2) {
+        vUsers[score1 > score2 ? 0 : 1]->vScore += 1;
+        if (vUsers[0]->vScore >= vNbRound) vFinalWinner = 0;
+        else if (vUsers[1]->vScore >= vNbRound) vFinalWinner = 1;
+    }
     std::weak_ptr<DuelEndless> weak = std::static_pointer_cast<DuelEndless>(self());
-    tweens().delayedCall(vScope, kAfterGameDelay, [weak, finished, score1, score2] {
+    tweens().delayedCall(vScope, kAfterGameDelay, [weak] {
         auto m = weak.lock();
-        if (!m || m->vLeaving || m->vUsers.size() < 2) return;
+        if (!m || m->vLeaving) return;
         m->showBG();
-        if (finished && score1 != score2 && m->vFinalWinner < 0) {
-            m->vUsers[score1 > score2 ? 0 : 1]->vScore += 1;
-            if (m->vUsers[0]->vScore >= m->vNbRound) m->vFinalWinner = 0;
-            else if (m->vUsers[1]->vScore >= m->vNbRound) m->vFinalWinner = 1;
-        }
         m->prepareNextMove();
     });
 }

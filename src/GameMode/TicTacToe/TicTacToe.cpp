@@ -502,27 +502,28 @@ void TicTacToe::onGameChoiceCancelled()
 
 void TicTacToe::afterGame(bool finished, double score1, double score2)
 {
+    // The outcome is taken at once; the board that shows it is built 0.5 s later.
+    const bool opening = vTurn < 0;
+    const bool cancelled = vChoiceCancelled;
+    vChoiceCancelled = false;
+    if (finished && score1 != score2) {
+        const int winner = score1 > score2 ? 0 : 1;
+        if (vCellPlayed) {
+            vCellPlayed->setSide(winner);
+            if (vLastGame) vCellPlayed->setGame(vLastGame);
+        }
+        vLastSideWin = winner;
+        vTurn = opening ? 1 - winner : 1 - vTurn;
+    } else if ((finished || cancelled) && !opening) {
+        // A draw, or a choice cancelled in the duel intro, passes the move; a game that was
+        // quit keeps it.
+        vTurn = 1 - vTurn;
+    }
     std::weak_ptr<TicTacToe> weak = std::static_pointer_cast<TicTacToe>(self());
-    tweens().delayedCall(vScope, kAfterGameDelay, [weak, finished, score1, score2] {
+    tweens().delayedCall(vScope, kAfterGameDelay, [weak] {
         auto m = weak.lock();
         if (!m || m->vLeaving) return;
-        const bool opening = m->vTurn < 0;
-        const bool cancelled = m->vChoiceCancelled;
-        m->vChoiceCancelled = false;
         m->vCellLaunched = false;
-        if (finished && score1 != score2) {
-            const int winner = score1 > score2 ? 0 : 1;
-            if (m->vCellPlayed) {
-                m->vCellPlayed->setSide(winner);
-                if (m->vLastGame) m->vCellPlayed->setGame(m->vLastGame);
-            }
-            m->vLastSideWin = winner;
-            m->vTurn = opening ? 1 - winner : 1 - m->vTurn;
-        } else if ((finished || cancelled) && !opening) {
-            // A draw, or a choice cancelled in the duel intro, passes the move; a game that
-            // was quit keeps it.
-            m->vTurn = 1 - m->vTurn;
-        }
         m->buildBoard();
     });
 }
