@@ -262,4 +262,26 @@ TEST_F(TicTacToeTest, ALineEndsTheMatchTwoSecondsLaterAndLeavesWithoutAQuestion)
     EXPECT_TRUE(Global::vShortCutGameModes);
 }
 
+TEST_F(TicTacToeTest, ATapOnABorderGoesToTheLeftOrUpperCell)
+{
+    struct Case {
+        Vec2 point;
+        int col, row;
+    };
+    // Borders between cells, and the grid's outer edge (inclusive).
+    const Case cases[] = {{{299, 480}, -1, 0}, {{370, 409}, 0, -1}, {{441, 551}, 0, 0}, {{157, 267}, -1, -1}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        begin(human(1), human(2));
+        tap(at(0, 0));
+        result(true, 1, 0, 101); // side 1 moves and may play every cell
+        seconds(2.1);
+        tap(c.point);
+        ASSERT_TRUE(mode->vCellPlayed) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(mode->vCellPlayed->vCol, c.col) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(mode->vCellPlayed->vRow, c.row) << c.point.x << "," << c.point.y;
+    }
+}
+
 } // namespace vyra::test
