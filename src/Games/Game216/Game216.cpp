@@ -308,6 +308,10 @@ void Game216::onFrame(double dt)
     const bool fall2 = vPosX2 <= -kEnd || vPosX2 >= kEnd;
     if (fall1) fall(1);
     if (fall2) fall(2);
+    // The one who stayed on reaches the target; two falls in one frame reach both, a draw
+    // (in one step: a reached target closes the scores).
+    if (fall1 && fall2) vInterface->setScore(kTarget, kTarget);
+    else if (fall1 || fall2) vInterface->addScoreSide(fall1 ? 1 : 0, kTarget);
 }
 
 void Game216::testCone(int i, const std::string& direction, double x)
@@ -337,7 +341,6 @@ void Game216::fall(int n)
         tweens().to(scope(), clip, kFallSeconds, {{Prop::X, to.x}, {Prop::Y, to.y}, {Prop::Rotation, spin}},
                     {.ease = Ease::CubicIn});
     }
-    vInterface->addScoreSide(n == 1 ? 1 : 0, kTarget);
     for (int k = 1; k <= 2; ++k)
         if (auto r = rider(k)) {
             if (auto bike = r->part("mcBike")) bike->gotoAndStop(1);
