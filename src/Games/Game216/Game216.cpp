@@ -29,7 +29,7 @@ constexpr double kHeadScale = 0.4;
 constexpr double kPuppetNeck = 222;
 constexpr double kHeadAboveNeck = 300;
 constexpr double kHeadWindowBelowNeck = 14;
-constexpr double kHeadWindowHalf = 200;
+constexpr double kHeadWindowHalf = 135;
 // The handle of the crank wheel stands this far out on its arm.
 constexpr double kHandleX = 58;
 constexpr double kFallSeconds = 0.75;
