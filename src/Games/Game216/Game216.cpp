@@ -28,8 +28,8 @@ constexpr double kDeg = 180 / std::numbers::pi;
 constexpr double kHeadScale = 0.4;
 constexpr double kPuppetNeck = 222;
 constexpr double kHeadAboveNeck = 300;
-constexpr double kHeadWindowBelowNeck = 14;
-constexpr double kHeadWindowHalf = 135;
+constexpr double kHeadWindowBelowNeck = 6;
+constexpr double kHeadWindowHalf = 125;
 // The handle of the crank wheel stands this far out on its arm.
 constexpr double kHandleX = 58;
 constexpr double kFallSeconds = 0.75;
