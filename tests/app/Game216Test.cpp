@@ -1,7 +1,7 @@
 // Treadmill bike: the art's numbers against the rules (treadmill ends, belt period, cones,
 // rider frames, topple ranges), the drift and the handicap, the cranks and their dead zone,
-// scores and falls (one, both, at exactly the end), the cones, the tilt schedule, the computer
-// keeping its rider on, and a fall that stops only the game's own tilt, never the rest.
+// scores and falls (one, both, at exactly the end), the belts' windows, the cones, the tilt
+// schedule, the computer keeping its rider on, and a fall that stops only the game's own tilt.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,6 +70,7 @@ TEST_F(Game216Test, TheArtHoldsTheRulesNumbers)
     ASSERT_TRUE(treadmill);
     auto holder = treadmill->childClip("mcTreadmill");
     ASSERT_TRUE(holder);
+    // The belts' windows, read by the game, end with the treadmill.
     for (const char* mask : {"mcMask1", "mcMask2"}) {
         auto shape = holder->childByName(mask);
         ASSERT_TRUE(shape) << mask;
@@ -89,7 +90,6 @@ TEST_F(Game216Test, TheArtHoldsTheRulesNumbers)
     for (int lane = 1; lane <= 2; ++lane) {
         auto belt = treadmill->childClip("mcTreadmill.mcRoad" + std::to_string(lane));
         ASSERT_TRUE(belt);
-        belt->setMask(nullptr);
         const Rect r = belt->getBounds(belt.get());
         EXPECT_LE(r.left(), -Game216::kEnd - Game216::kBeltPeriod);
         EXPECT_GE(r.right(), Game216::kEnd + Game216::kBeltPeriod);
@@ -238,6 +238,36 @@ TEST_F(Game216Test, TheTiltCarriesTheRidersLessWithAHandicap)
         EXPECT_NEAR(game->vNextPosX2, -10 * c.share1, 1e-9);
         EXPECT_NEAR(game->vPosX1, game->vNextPosX1 * 0.025, 1e-9);
         EXPECT_NEAR(game->vRoad1->x(), 10 * c.share0, 1e-9) << "the belt scrolls with its rider";
+    }
+}
+
+TEST_F(Game216Test, ABeltShowsOnlyTheSlatsInsideItsWindowWhereverItHasScrolled)
+{
+    makeGame();
+    start();
+    holdLevel();
+    EXPECT_FALSE(game->vMCTreadmill->childClip("mcTreadmill")->childByName("mcMask1")->visible());
+    for (double tilt : {7.0, -13.0, 25.0}) {
+        game->setAngle(tilt);
+        for (int f = 0; f < 40; ++f) {
+            game->onFrame(1.0 / 60);
+            for (const auto& belt : {game->vRoad1, game->vRoad2}) {
+                ASSERT_GE(belt->x(), -Game216::kBeltPeriod);
+                ASSERT_LE(belt->x(), Game216::kBeltPeriod);
+                double shownFrom = 1e9, shownTo = -1e9;
+                for (const auto& slat : belt->children()) {
+                    const double left = belt->x() + slat->x();
+                    if (!slat->visible()) continue;
+                    ASSERT_GE(left, -Game216::kEnd - 0.5);
+                    ASSERT_LE(left + Game216::kSlatWidth, Game216::kEnd + 0.5);
+                    shownFrom = std::min(shownFrom, left);
+                    shownTo = std::max(shownTo, left + Game216::kSlatWidth);
+                }
+                // At most one slat's width is left out at either end.
+                EXPECT_LE(shownFrom, -Game216::kEnd + Game216::kSlatWidth + 0.5);
+                EXPECT_GE(shownTo, Game216::kEnd - Game216::kSlatWidth - 0.5);
+            }
+        }
     }
 }
 

@@ -23,13 +23,9 @@ namespace vyra::game216 {
 
 namespace {
 constexpr double kDeg = 180 / std::numbers::pi;
-// The puppet worn as a rider's head, and the window that keeps only its hood: the puppet's
-// neck stands at the slot's origin, everything below it is cut away under the jersey.
+// The puppet worn as a rider's head: its neck stands at the slot's origin, above the scarf.
 constexpr double kHeadScale = 0.4;
 constexpr double kPuppetNeck = 222;
-constexpr double kHeadAboveNeck = 300;
-constexpr double kHeadWindowBelowNeck = 6;
-constexpr double kHeadWindowHalf = 125;
 // The handle of the crank wheel stands this far out on its arm.
 constexpr double kHandleX = 58;
 constexpr double kFallSeconds = 0.75;
@@ -44,6 +40,15 @@ constexpr double kCrankShare = 0.25;
 double platformRandom() { return Runtime::get().random().next(); }
 
 MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
+
+/// Shows only the puppet's head: its body, limbs and whatever they hold are hidden, so that
+/// the hood sits on the rider's shoulders (cheaper than cutting it out with a clip window).
+void wearAsHead(DisplayObject& puppet)
+{
+    auto* p = dynamic_cast<MyPuppet*>(&puppet);
+    if (!p || !p->vPuppet) return;
+    for (const auto& part : p->vPuppet->children()) part->setVisible(part->name == "mcHead");
+}
 } // namespace
 
 Game216::Game216() { vVersion = "1.0.0"; }
@@ -119,6 +124,13 @@ void Game216::initGameGrafDone()
     vRoad1 = vMCTreadmill->childClip("mcTreadmill.mcRoad1");
     vRoad2 = vMCTreadmill->childClip("mcTreadmill.mcRoad2");
     Container& inner = belts ? static_cast<Container&>(*belts) : static_cast<Container&>(*vMCTreadmill);
+    // Each belt shows through its window: the window's shape is only read, never drawn.
+    for (int lane = 0; lane < 2; ++lane) {
+        auto window = belts ? belts->childByName(lane == 0 ? "mcMask1" : "mcMask2") : nullptr;
+        vBeltWindow[size_t(lane)] = window ? window->getBounds(belts.get()) : Rect{-kEnd, 0, 2 * kEnd, 0};
+        if (window) window->setVisible(false);
+    }
+    showBeltSlats();
     vShadow = kit::bitmapClip::create(image("treadmill_shadow"));
     inner.addChild(vShadow);
     for (int i = 0; i < 4; ++i) {
@@ -155,18 +167,13 @@ void Game216::initGameGrafDone()
         auto slot = clip->part("mcHead");
         if (!puppet || !slot) continue;
         if (auto* p = asPuppet(puppet)) p->hideShadow();
-        // The window shows the slot from the top of the hood down to just below the neck.
-        auto window = Sprite::make();
-        const Rect view{-kHeadWindowHalf * kHeadScale, -kHeadAboveNeck * kHeadScale, 2 * kHeadWindowHalf * kHeadScale,
-                        (kHeadAboveNeck + kHeadWindowBelowNeck) * kHeadScale};
-        window->scrollRect = view;
+        wearAsHead(*puppet);
         double lift = 0;
         if (n == 2 && iaLevel() == 1) lift = 24;
         if (n == 2 && iaLevel() == 2) lift = 16;
         puppet->setScale(kHeadScale);
         puppet->setPosition(0, kPuppetNeck * kHeadScale + lift);
-        window->addChild(puppet);
-        slot->addChild(window);
+        slot->addChild(puppet);
     }
 
     // The crank wheels near the edges; side 1's is turned for its player.
@@ -259,6 +266,7 @@ void Game216::onFrame(double dt)
     };
     scroll(vRoad1, d0);
     scroll(vRoad2, -d1);
+    showBeltSlats();
 
     vPosX1 += (vNextPosX1 - vPosX1) * vPlayerElastic1 * vDT;
     vPosX2 += (vNextPosX2 - vPosX2) * vPlayerElastic2 * vDT;
@@ -312,6 +320,19 @@ void Game216::onFrame(double dt)
     // (in one step: a reached target closes the scores).
     if (fall1 && fall2) vInterface->setScore(kTarget, kTarget);
     else if (fall1 || fall2) vInterface->addScoreSide(fall1 ? 1 : 0, kTarget);
+}
+
+void Game216::showBeltSlats()
+{
+    for (int lane = 0; lane < 2; ++lane) {
+        const auto& belt = lane == 0 ? vRoad1 : vRoad2;
+        if (!belt) continue;
+        const Rect& window = vBeltWindow[size_t(lane)];
+        for (const auto& slat : belt->children()) {
+            const double left = belt->x() + slat->x();
+            slat->setVisible(left >= window.left() - 0.5 && left + kSlatWidth <= window.right() + 0.5);
+        }
+    }
 }
 
 void Game216::testCone(int i, const std::string& direction, double x)

@@ -38,8 +38,9 @@ public:
     static constexpr double kConeX = 192;
     static constexpr double kConeY = 32;
     static constexpr double kConeReach = 80;
-    /// The belts' pattern repeats every this many units.
+    /// The belts' pattern repeats every this many units, four slats to a period.
     static constexpr double kBeltPeriod = 128;
+    static constexpr double kSlatWidth = 32;
     /// The pedalling cycle of the rider: frames 10 to 33.
     static constexpr int kFrameStart = 10;
     static constexpr int kFrameEnd = 34;
@@ -90,6 +91,8 @@ public:
     /// Played time over the game's length.
     double progress() const;
 
+    /// Shows the slats of both belts that lie wholly inside their lane's window.
+    void showBeltSlats();
     void initGameGraf();
     void initGameGrafDone();
 
@@ -97,6 +100,8 @@ public:
     std::shared_ptr<MovieClip> vMCTreadmill;
     std::shared_ptr<MovieClip> vRoad1;
     std::shared_ptr<MovieClip> vRoad2;
+    /// The window of each lane (mcMask1, mcMask2) in the treadmill's frame.
+    std::array<Rect, 2> vBeltWindow{};
     std::array<std::shared_ptr<kit::bitmapClip>, 4> vConeList;
     std::shared_ptr<kit::bitmapClip> vShadow;
     std::shared_ptr<kit::bitmapClip> vBCWheel1;
