@@ -53,9 +53,7 @@ protected:
     /// Holds the treadmill level: no tilt tween, no drift.
     void holdLevel()
     {
-        game->vGameOver = true; // stops the schedule's next step
-        tweens().killTweensOf(game->vMCTreadmill.get());
-        game->vGameOver = false;
+        game->stopPlay();
         game->setAngle(0);
     }
     Tweens& tweens() { return game->tweens(); }
@@ -354,7 +352,7 @@ TEST_F(Game216Test, TiltsGoAgainstTheAngleWithinTheRange)
     const double first = game->angle();
     EXPECT_LT(first, -4 + 0.5) << "the first tilt from level goes counter-clockwise";
     EXPECT_GT(first, -24 - 0.5);
-    tweens().killTweensOf(game->vMCTreadmill.get());
+    game->stopPlay();
     game->moveTreadmill();
     play(2100);
     EXPECT_GT(game->angle(), 0) << "the next goes the other way";

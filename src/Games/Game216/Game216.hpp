@@ -91,6 +91,8 @@ public:
     /// Played time over the game's length.
     double progress() const;
 
+    /// Stops the tilt schedule: the tilt tween and the waits between tilts, nothing else.
+    void stopPlay();
     /// Shows the slats of both belts that lie wholly inside their lane's window.
     void showBeltSlats();
     void initGameGraf();
@@ -148,7 +150,6 @@ private:
     double touchAngle(int n, double x, double y) const;
     void takeWheel(int n, const MyTouch& touch);
     void setFace(int n, int face);
-    void stopPlay();
     void startIADrag();
 
     /// The tilt tween and the waits between tilts: only these stop at a fall or the end.
