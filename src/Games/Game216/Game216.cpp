@@ -279,7 +279,8 @@ void Game216::onFrame(double dt)
         phase = std::fmod(phase + rate * 0.25 * vDT, double(cycle));
         if (phase < 0) phase += cycle;
         const int frame = std::clamp(int(std::floor(kFrameStart + phase)), kFrameStart, kFrameEnd - 1);
-        if (auto clip = rider(n)) {
+        auto clip = rider(n);
+        if (clip && clip->currentFrame() != frame) {
             clip->gotoAndStop(frame);
             if (auto bike = clip->part("mcBike")) bike->gotoAndStop(frame);
         }
