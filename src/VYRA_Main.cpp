@@ -335,6 +335,9 @@ void VYRA_Main::cleanAll()
     if (vMain) {
         auto* s = currentShellScreen();
         if (s && s->isGameScreen()) {
+            // A game left earlier that still waits beneath the background (the curtain meant
+            // to cover it never came: this game was left before its own closed) goes now.
+            if (vPreviousGame && vPreviousGame != vMain) vPreviousGame->removeFromParent();
             vPreviousGame = vMain;
         } else {
             vMain->removeFromParent();
