@@ -9,6 +9,7 @@
 #include "GameMode/GameMode.hpp"
 #include "GameMode/UserSelection.hpp"
 #include "Global.hpp"
+#include "Menu/MainBG.hpp"
 #include "Menu/MainMenuVYRA.hpp"
 #include "ShellScreen.hpp"
 #include "Tools/Assets.hpp"
@@ -120,6 +121,10 @@ std::string AppHost::stateValue(const std::string& key) const
         const MsgBox* box = find(vRuntime->stage());
         return box ? json::quote(box->vOptions.text) : "null";
     }
+    if (key == "link") return vRuntime->lastUrl().empty() ? "null" : json::quote(vRuntime->lastUrl());
+    if (key == "background")
+        return Global::vMainBG && !Global::vMainBG->currentPicture().empty() ? json::quote(Global::vMainBG->currentPicture())
+                                                                              : "null";
     if (key == "page" || key == "crowd") {
         // The home screen's page ("home", "gamemodes", "options", "credits") and the number of
         // puppets in its crowd; null on any other screen.
@@ -163,7 +168,7 @@ std::string AppHost::stateJson() const
     json::Object o;
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
                           "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "musicPlaying", "active",
-                          "message", "standings", "page", "crowd", "choice", "slots"})
+                          "message", "standings", "page", "crowd", "choice", "slots", "background", "link"})
         o.raw(k, stateValue(k));
     return o.text();
 }

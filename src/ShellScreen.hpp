@@ -31,6 +31,9 @@ public:
     /// The driver's way into a mode: the home screen presses its own button for mode `name`
     /// (quick, duel, tictactoe, hotseat, league) as a tap would. False where there is none.
     virtual bool driveOpenMode(const std::string& /*name*/) { return false; }
+    /// The driver's monkey presses nowhere that this is true for (a stage point over a button
+    /// that opens a link outside the application).
+    virtual bool driveKeepsOff(double /*stageX*/, double /*stageY*/) const { return false; }
     /// The screen's class name, for the driver's state.
     virtual std::string screenName() const = 0;
 };

@@ -134,6 +134,7 @@ void MainMenuVYRA::addOptions()
     // The background picture, covering the whole screen once open and none of it while closed.
     auto bg = Sprite::make();
     vOptions->addChild(bg);
+    vOptionBG = bg;
     const double fullW = size.x + 2 * band.x, fullH = size.y + 2 * band.y;
     std::weak_ptr<Sprite> weakBg = bg;
     tweens().delayedCall(vPageScope, 0, [weakBg, fullW, fullH, size, band] {
@@ -170,6 +171,8 @@ void MainMenuVYRA::addOptions()
 
 void MainMenuVYRA::removeOptions()
 {
+    if (vPageCovered) coverPage(false);
+    vOptionBG.reset();
     vTiretteScope.cancel();
     vFollowScope.cancel();
     if (vOptionsScreen) vOptionsScreen->endVisit();
@@ -193,7 +196,10 @@ void MainMenuVYRA::buildOptionsScreen()
     vOptions->addChild(vOptionsScreen);
     auto& page = *vOptionsScreen;
 
-    page.addBack([this](const std::any&) { closeOptions(); }, 0.0833, true, false);
+    // A tap answered after the drawer has closed (the back key came in between) does nothing.
+    page.addBack([this](const std::any&) {
+        if (isOption && !isCredits) closeOptions();
+    }, 0.0833, true, false);
     kit::mcToBitmapAS3Ptr title;
     if (auto it = vImages->find("options_title"); it != vImages->end()) title = it->second;
     page.addTitle(kit::bitmapClip::create(title));
@@ -215,37 +221,50 @@ void MainMenuVYRA::buildOptionsScreen()
         page.addSprite(p, pos);
     };
     auto volume = [](const char* key) { return std::clamp(Global::configNumber(key) / 100.0, 0.0, 1.0); };
+    // The knob is converted almost to nothing so that it does not show; it is hidden too.
+    auto hideKnob = [](const std::shared_ptr<ScreenSlider>& s) {
+        if (s && s->numChildren() > 2) s->childAt(2)->setVisible(false);
+    };
     label("music", kMusicLabel);
-    page.addSlider(
+    hideKnob(page.addSlider(
         kMusicSlider,
         [](double v, bool released) {
             if (released && Global::vSave) Global::vSave->setMusicVolume(volumeOf(v));
         },
-        volume("music_volume"));
+        volume("music_volume")));
     label("sound", kSoundLabel);
-    page.addSlider(
+    hideKnob(page.addSlider(
         kSoundSlider,
         [](double v, bool released) {
             if (released && Global::vSave) Global::vSave->setSoundVolume(volumeOf(v));
         },
-        volume("sound_volume"));
+        volume("sound_volume")));
 
-    page.addButtonSprite(picture("button_mail"), kMailPos, [this](const std::any&) {
+    auto mail = picture("button_mail"), friends = picture("button_facebook"), news = picture("button_twitter");
+    vLinkButtons = {mail, friends, news};
+    page.addButtonSprite(mail, kMailPos, [this](const std::any&) {
+        if (!isOption || isCredits) return;
         playSimple();
         openLink("mailto:" + settings::supportAddress());
     });
-    page.addButtonSprite(picture("button_trash"), kTrashPos, [this](const std::any&) { askReset(); });
-    page.addButtonSprite(picture("button_facebook"), kFriendsPos, [this](const std::any&) {
+    page.addButtonSprite(picture("button_trash"), kTrashPos, [this](const std::any&) {
+        if (isOption && !isCredits) askReset();
+    });
+    page.addButtonSprite(friends, kFriendsPos, [this](const std::any&) {
+        if (!isOption || isCredits) return;
         playSimple();
         openLink(settings::socialPageFriends());
     });
-    page.addButtonSprite(picture("button_twitter"), kNewsPos, [this](const std::any&) {
+    page.addButtonSprite(news, kNewsPos, [this](const std::any&) {
+        if (!isOption || isCredits) return;
         playSimple();
         openLink(settings::socialPageNews());
     });
     auto credits = picture("credits_button");
     credits->setScale(kCreditsButtonScale);
-    page.addButtonSprite(credits, kCreditsPos, [this](const std::any&) { openCredits(); });
+    page.addButtonSprite(credits, kCreditsPos, [this](const std::any&) {
+        if (isOption && !isCredits) openCredits();
+    });
 }
 
 void MainMenuVYRA::onTirettePress(double stageX, int touchId)
@@ -269,7 +288,8 @@ void MainMenuVYRA::openOptions()
     if (!vCanTirette || !vOptions) return;
     vCanTirette = false;
     vFollowScope.cancel();
-    tweens().to(vPageScope, vOptions, kSlideSeconds, {{Prop::X, vOptionsOpen}});
+    tweens().to(vPageScope, vOptions, kSlideSeconds, {{Prop::X, vOptionsOpen}},
+                {.onComplete = [this] { coverPage(true); }});
     if (Global::vGenericSound) Global::vGenericSound->slide();
     if (vOptionsScreen) vOptionsScreen->setVisible(true);
     isOption = true;
@@ -281,6 +301,7 @@ void MainMenuVYRA::closeOptions()
     if (!vOptions) return;
     isOption = false;
     vCanTirette = true;
+    coverPage(false);
     std::weak_ptr<Screen> layer = vOptionsScreen;
     tweens().to(vPageScope, vOptions, kSlideSeconds, {{Prop::X, vOptionsClose}},
                 {.onComplete = [this, layer] {
@@ -288,6 +309,36 @@ void MainMenuVYRA::closeOptions()
                      if (auto l = layer.lock(); l && !isOption) l->setVisible(false);
                  }});
     if (Global::vGenericSound) Global::vGenericSound->slide();
+}
+
+void MainMenuVYRA::coverPage(bool covered)
+{
+    // Open and still, the drawer's picture covers the whole screen: the page, the snow and the
+    // background beneath it are not drawn, and the picture needs no mask (what lies past the
+    // screen's edges is not seen). Closed or sliding, all is as before.
+    if (vCurScreen) vCurScreen->setVisible(!covered);
+    if (vSnow) vSnow->setVisible(!covered);
+    if (Global::vMainBG) Global::vMainBG->setVisible(!covered);
+    vPageCovered = covered;
+    if (auto* holder = vOptionBG ? vOptionBG->asContainer() : nullptr) {
+        if (holder->numChildren() == 2) {
+            auto pic = holder->childAt(0), mask = holder->childAt(1);
+            pic->setMask(covered ? nullptr : mask);
+            mask->setVisible(!covered);
+        }
+    }
+}
+
+bool MainMenuVYRA::driveKeepsOff(double stageX, double stageY) const
+{
+    for (const auto& weak : vLinkButtons) {
+        auto b = weak.lock();
+        if (!b || !b->onStage()) continue;
+        bool shown = true;
+        for (const DisplayObject* o = b.get(); o; o = o->parent()) shown = shown && o->visible();
+        if (shown && b->hitTestPoint(stageX, stageY)) return true;
+    }
+    return false;
 }
 
 void MainMenuVYRA::openLink(const std::string& url) { Runtime::get().openUrl(url); }
@@ -327,7 +378,8 @@ void MainMenuVYRA::openCredits()
     if (Global::vGenericSound) Global::vGenericSound->buttonLarge();
     isCredits = true;
     if (vCreditsArt) {
-        buildCredits();
+        // Built at once, or by the conversion still running from the first opening.
+        if (vCreditsReady) buildCredits();
         return;
     }
     vCreditsArt = true;
@@ -356,6 +408,7 @@ void MainMenuVYRA::openCredits()
                             std::pair{"button_valentin", "MenuButton_Valentin"}})
         if (auto b = lib.create(cls)) (*vImages)[key] = convert(b, kThemeScale * r, queue);
     queue->startConversion(vScope.guard(std::function<void()>([this] {
+        vCreditsReady = true;
         if (onStage() && isCredits && !vCreditsScreen) buildCredits();
     })));
 }
@@ -372,7 +425,9 @@ void MainMenuVYRA::buildCredits()
     kit::mcToBitmapAS3Ptr title;
     if (auto it = vImages->find("credits_title"); it != vImages->end()) title = it->second;
     page.addTitle(kit::bitmapClip::create(title));
-    page.addBack([this](const std::any&) { closeCredits(); });
+    page.addBack([this](const std::any&) {
+        if (isCredits) closeCredits();
+    });
     page.addSprite(picture("credits_screen"), kSheetPos);
 
     // The live sheet's four link buttons, over its picture.
@@ -388,6 +443,7 @@ void MainMenuVYRA::buildCredits()
             b->mouseEnabled = true;
             if (auto* c = b->asContainer()) c->mouseChildren = false;
             const std::string address = url;
+            vLinkButtons.push_back(b);
             b->addListener(EventType::Click, vPageScope, [this, address](const Event&) {
                 if (isCredits) openLink(address);
             });
@@ -405,8 +461,9 @@ void MainMenuVYRA::buildCredits()
     for (const auto& [period, key] : kLooks) {
         if (now == period) continue;
         const std::string look = period;
-        page.addButtonSprite(picture(key), {x, kThemeY}, [this, look](const std::any&) { forcePeriod(look); }, {},
-                             true, true);
+        page.addButtonSprite(picture(key), {x, kThemeY}, [this, look](const std::any&) {
+            if (isCredits) forcePeriod(look);
+        }, {}, true, true);
         x += 0.2;
     }
 }

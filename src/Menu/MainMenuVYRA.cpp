@@ -36,9 +36,9 @@ constexpr double kLogoMargin = 64;
 constexpr double kGameModesResolution = 1.2;
 constexpr double kPuppetButtonScale = 0.6;
 const Vec2 kLogoPos{0.5, 0.13};
-const Vec2 kQuickPos{0.5, 0.735};
-const Vec2 kModesPos{0.5, 0.845};
-const Vec2 kPlayersPos{0.5, 0.94};
+const Vec2 kQuickPos{0.5, 0.728};
+const Vec2 kModesPos{0.5, 0.836};
+const Vec2 kPlayersPos{0.5, 0.945};
 /// The crowd's layer is placed at the page's centre so that it pops in from there; its
 /// puppets stand at their slots in design units.
 const Vec2 kCrowdPos{0.5, 0.5};
@@ -70,9 +70,9 @@ void setBoldText(MovieClip& clip, const char* field, const std::string& text)
     }
 }
 
-/// The idle of a crowd snapshot, chosen when its holder reaches "anim": one of three idles,
-/// entered at a random frame of its first thirty.
-void registerContainerScript()
+} // namespace
+
+void MainMenuVYRA::registerArtScripts()
 {
     static const Library* done = nullptr;
     Library& lib = Runtime::get().library();
@@ -86,6 +86,8 @@ void registerContainerScript()
         clip.gotoAndPlay(kStarts[idle] + k);
     });
 }
+
+namespace {
 
 void playButtonLarge()
 {
@@ -143,7 +145,7 @@ MainMenuVYRA::~MainMenuVYRA()
 
 void MainMenuVYRA::init()
 {
-    registerContainerScript();
+    registerArtScripts();
     tweens().delayedCall(vScope, kBuildDelay, [this] {
         if (onStage()) build();
     });
@@ -184,7 +186,8 @@ void MainMenuVYRA::onUsers(std::vector<UserPtr> users)
     users.erase(std::remove_if(users.begin(), users.end(), [](const UserPtr& u) { return !u || u->isIA(); }),
                 users.end());
     if (users.empty()) {
-        openUserList();
+        // No player at all: the player list, and nothing of the home page.
+        if (Global::vMain) Global::vMain->launchMenuByName("UserList");
         return;
     }
     if (users.size() > kMaxUsers) users.resize(kMaxUsers);
@@ -217,6 +220,8 @@ void MainMenuVYRA::onPuppetsReady()
 
 void MainMenuVYRA::onStageRemoved()
 {
+    // The background layer is shared: it shows again whatever the drawer did.
+    if (vPageCovered) coverPage(false);
     if (vCurScreen) vCurScreen->endVisit();
     if (vOptionsScreen) vOptionsScreen->endVisit();
     if (vCreditsScreen) vCreditsScreen->endVisit();

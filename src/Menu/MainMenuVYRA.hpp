@@ -56,6 +56,8 @@ public:
     /// league), through the game-modes page for the four, as a tap would. False when the
     /// name is unknown, its mode is not built, or the screen is not on one of its pages.
     bool driveOpenMode(const std::string& name) override;
+    /// Over the buttons that open a link (mail, the social pages, the credits' pages).
+    bool driveKeepsOff(double stageX, double stageY) const override;
 
     Page shownPage() const { return vPage; }
     /// The players shown, at most seven, fixed once the players have been read.
@@ -82,6 +84,10 @@ public:
     std::shared_ptr<DisplayObject> vTirette;
     /// Stores a slider's value on release: 100 v rounded, halves up.
     static int volumeOf(double v);
+
+    /// The idle of a crowd snapshot, chosen when its holder reaches "anim": one of three idles,
+    /// entered at a random frame of its first thirty. Registered once with each art library.
+    static void registerArtScripts();
 
     /// The six other slots, in design units.
     static const std::vector<Vec2>& otherSlots();
@@ -129,6 +135,8 @@ private:
     void openCredits();
     void buildCredits();
     void openLink(const std::string& url);
+    /// While the drawer is open and still, what it covers is not drawn.
+    void coverPage(bool covered);
     void forcePeriod(const std::string& period);
 
     Page vPage = Page::None;
@@ -139,6 +147,7 @@ private:
     std::shared_ptr<DisplayObject> vLogoShown;
     bool vGameModesArt = false;
     bool vCreditsArt = false;
+    bool vCreditsReady = false;
     bool vBuilt = false;
     /// The home page's buttons and the game-modes page's buttons, for driveOpenMode.
     std::shared_ptr<DisplayObject> vQuickButton, vModesButton;
@@ -146,6 +155,10 @@ private:
     /// A mode the driver asked for, to be pressed once the game-modes page is shown.
     std::string vPendingMode;
     double vTirettePressX = 0;
+    std::shared_ptr<DisplayObject> vOptionBG;
+    /// The buttons that open a link outside the application.
+    std::vector<std::weak_ptr<DisplayObject>> vLinkButtons;
+    bool vPageCovered = false;
     Scope vScope;
     Scope vPageScope;
     Scope vTiretteScope;

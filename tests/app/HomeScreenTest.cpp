@@ -9,9 +9,15 @@
 
 #include "AppHost.hpp"
 #include "GameMode/GameMode.hpp"
+#include "Menu/LogoSans.hpp"
+#include "Menu/MainBG.hpp"
 #include "Menu/MainMenuVYRA.hpp"
+#include "Menu/Screen.hpp"
+#include "bitmapkit/mcToBitmapAS3.hpp"
 #include "Menu/UserList.hpp"
 #include "Tools/Assets.hpp"
+#include "Tools/MsgBox.hpp"
+#include "VYRA_Games.hpp"
 #include "Tools/Settings.hpp"
 #include "VYRA_Main.hpp"
 #include "platform/app/Runtime.hpp"
@@ -162,6 +168,159 @@ TEST_F(HomeScreenTest, EveryBuildOfTheHomePageDealsTheWholeCrowdAndTheBackKeyThe
     host->runtime().pushKey("Escape");
     ticks(1);
     EXPECT_TRUE(host->runtime().quitting());
+}
+
+TEST_F(HomeScreenTest, AtChristmasTheHomePageKeepsOneSnowLayerThroughEveryPageChange)
+{
+    auto snowLayers = [] {
+        int n = 0;
+        for (auto& c : home()->children()) n += std::dynamic_pointer_cast<Snow>(c) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(snowLayers(), 0);
+    Global::vPeriodForced = "christmas";
+    const MainMenuVYRA* before = home();
+    Global::vMain->goMainMenu();
+    ASSERT_TRUE(runUntil([before] { return home() && home() != before && home()->shownPage() == MainMenuVYRA::Page::Home; }));
+    EXPECT_EQ(snowLayers(), 1);
+    for (int i = 0; i < 2; ++i) {
+        host->runtime().pushTouch(TouchPhase::Down, 1, 320, 811);
+        ticks(3);
+        host->runtime().pushTouch(TouchPhase::Up, 1, 320, 811);
+        ASSERT_TRUE(runUntil([] { return home()->shownPage() == MainMenuVYRA::Page::GameModes; }, 2));
+        ticks(30);
+        host->runtime().pushKey("Escape");
+        ticks(30);
+        EXPECT_EQ(snowLayers(), 1);
+    }
+}
+
+TEST_F(HomeScreenTest, ASliderStoresOnlyWhenLiftedAndAnEighthOfItsTrackStoresThirteen)
+{
+    // The drawer opens by a drag of its tab, at the screen's right edge.
+    auto& rt = host->runtime();
+    rt.pushTouch(TouchPhase::Down, 1, 620, 470);
+    ticks(1);
+    rt.pushTouch(TouchPhase::Move, 1, 590, 470);
+    ticks(1);
+    rt.pushTouch(TouchPhase::Move, 1, 555, 470);
+    ticks(1);
+    rt.pushTouch(TouchPhase::Up, 1, 555, 470);
+    ASSERT_TRUE(runUntil([] { return home()->isOption; }, 2));
+    ticks(30);
+    std::shared_ptr<ScreenSlider> music;
+    for (auto& c : home()->vOptionsScreen->children())
+        if (auto sl = std::dynamic_pointer_cast<ScreenSlider>(c)) {
+            music = sl;
+            break;
+        }
+    ASSERT_TRUE(music);
+    const Vec2 at = music->localToGlobal({music->vWidth * (0.125 - 0.5), 0});
+    const Vec2 away = music->localToGlobal({music->vWidth * 0.3, 0});
+    const double before = Global::configNumber("music_volume");
+    rt.pushTouch(TouchPhase::Down, 2, away.x, away.y);
+    ticks(2);
+    rt.pushTouch(TouchPhase::Move, 2, at.x, at.y);
+    ticks(2);
+    EXPECT_EQ(Global::configNumber("music_volume"), before);
+    rt.pushTouch(TouchPhase::Up, 2, at.x, at.y);
+    ticks(2);
+    EXPECT_EQ(Global::configNumber("music_volume"), 13);
+}
+
+TEST(LogoSansRequest, ReadsItsFieldsAndCopesWithWhatALanguageFileMayHold)
+{
+    struct Case {
+        const char* text;
+        size_t letters1, letters2;
+        double scale, blur;
+        bool arc;
+    };
+    const Case cases[] = {
+        {"Brimble,Frolix,1,1,true", 7, 6, 1, 1, true},
+        {"\xD0\x91\xD1\x80\xD0\xB8\xD0\xBC,\xD0\xA4\xD1\x80\xD0\xBE,0.8,1,true", 4, 3, 0.8, 0.8, true},
+        {"\xE3\x83\x96\xE3\x83\xAA,\xE3\x83\x95,1,1.25,true", 2, 1, 1, 1.25, true},
+        // Only the two lines: scale 1, blur 1, arc on.
+        {"Brimble,Frolix", 7, 6, 1, 1, true},
+        // An empty line has no letters; an empty text none at all.
+        {",Frolix", 0, 6, 1, 1, true},
+        {"", 0, 0, 1, 1, true},
+        // A comma inside a line pushes words into the number fields: they take their defaults.
+        {"Bri,mble,Frolix,1,1,true", 3, 4, 1, 1, true},
+        {"A,B,0.5,0,false", 1, 1, 0.5, 0, false},
+        {"A,B,-2,-1,0", 1, 1, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto r = LogoSans::parse(c.text);
+        EXPECT_EQ(r.line1.size(), c.letters1);
+        EXPECT_EQ(r.line2.size(), c.letters2);
+        EXPECT_DOUBLE_EQ(r.scale, c.scale);
+        EXPECT_DOUBLE_EQ(r.blur, c.blur);
+        EXPECT_EQ(r.arc, c.arc);
+    }
+}
+
+TEST(LogoSansRequest, LettersTurnAlongTheArcAndTheLineTurnsBackByHalfItsLast)
+{
+    EXPECT_EQ(LogoSans::letterAngles({40}, 1), std::vector<double>({0}));
+    EXPECT_DOUBLE_EQ(LogoSans::lineTurn(LogoSans::letterAngles({40}, 1)), 0);
+    const auto two = LogoSans::letterAngles({10, 20}, 1);
+    EXPECT_DOUBLE_EQ(two[1], (5 + 10) * 0.09);
+    EXPECT_DOUBLE_EQ(LogoSans::lineTurn(two), (5 + 10) * 0.09 / 2);
+    // At scale 0.8 a unit along the arc turns by 0.1125 degrees.
+    const auto three = LogoSans::letterAngles({10, 20, 30}, 0.8);
+    EXPECT_NEAR(three[2], (5 + 20 + 15) * 0.1125, 1e-9);
+}
+
+TEST_F(HomeScreenTest, TheSansLogoAnswersOnceLaterEvenForAnEmptyLineOrNoText)
+{
+    for (const char* text : {",Frolix,1,1,true", "", "Brimble,Frolix"}) {
+        SCOPED_TRACE(text);
+        int calls = 0;
+        std::shared_ptr<kit::mcToBitmapAS3> logo;
+        LogoSans::getInstance().createLogoSans(text, 1, [&](std::shared_ptr<kit::mcToBitmapAS3> c) {
+            ++calls;
+            logo = c;
+        });
+        EXPECT_EQ(calls, 0);
+        ASSERT_TRUE(runUntil([&] { return calls > 0; }, 10));
+        ticks(5);
+        EXPECT_EQ(calls, 1);
+        ASSERT_TRUE(logo);
+        EXPECT_TRUE(logo->hasBitmaps());
+        logo->destroyAll();
+    }
+}
+
+TEST_F(HomeScreenTest, TheHomePageShowsTheGamesAnUpdateAddedOneAfterAnotherTheLastFirst)
+{
+    auto games = Global::vGames->getPlayableGames();
+    ASSERT_GE(games.size(), 2u);
+    Global::vUnlocked.push_back({1, games[0]});
+    Global::vUnlocked.push_back({1, games[1]});
+    const MainMenuVYRA* before = home();
+    Global::vMain->goMainMenu();
+    ASSERT_TRUE(runUntil([before] { return home() && home() != before && home()->shownPage() == MainMenuVYRA::Page::Home; }));
+    auto box = [] {
+        for (auto& c : home()->children())
+            if (auto b = std::dynamic_pointer_cast<MsgBox>(c)) return b;
+        return std::shared_ptr<MsgBox>();
+    };
+    for (size_t k : {size_t(1), size_t(0)}) {
+        ASSERT_TRUE(runUntil([&] { return box() != nullptr; }, 2));
+        EXPECT_EQ(box()->vOptions.kind, MsgBox::Kind::Game);
+        EXPECT_EQ(box()->vOptions.game, games[k]);
+        ticks(30);
+        host->runtime().pushTouch(TouchPhase::Down, 1, 320, 480);
+        ticks(1);
+        host->runtime().pushTouch(TouchPhase::Up, 1, 320, 480);
+        const auto shown = box();
+        ASSERT_TRUE(runUntil([&] { return box() != shown; }, 2));
+    }
+    ticks(30);
+    EXPECT_FALSE(box());
+    EXPECT_TRUE(Global::vUnlocked.empty());
 }
 
 TEST_F(HomeScreenTest, AVolumeIsStoredAsAWholePercentHalvesUp)

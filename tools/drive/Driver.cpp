@@ -20,6 +20,7 @@
 #include "Tools/VYRA_Save.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "Global.hpp"
+#include "ShellScreen.hpp"
 #include "Menu/UserList.hpp"
 #include "VYRA_Games.hpp"
 #include "Tools/Json.hpp"
@@ -648,8 +649,12 @@ private:
             if (r < 0.08 && held.size() < 4) {
                 int f = nextFinger++;
                 Vec2 p{rnd() * w, rnd() * h};
-                held[f] = p;
-                rt.pushTouch(TouchPhase::Down, f, p.x, p.y);
+                // Nowhere that would open a link outside the application.
+                auto* screen = dynamic_cast<ShellScreen*>(VYRA_Main::vMain.get());
+                if (!screen || !screen->driveKeepsOff(p.x, p.y)) {
+                    held[f] = p;
+                    rt.pushTouch(TouchPhase::Down, f, p.x, p.y);
+                }
             } else if (r < 0.20 && !held.empty()) {
                 auto it = std::next(held.begin(), static_cast<long>(rnd() * double(held.size())) % long(held.size()));
                 it->second = {std::clamp(it->second.x + (rnd() - 0.5) * 80, 0.0, w - 1),
