@@ -7,6 +7,7 @@
 
 #include "GameMode/GameMode.hpp"
 #include "Global.hpp"
+#include "Menu/MainMenuVYRA.hpp"
 #include "ShellScreen.hpp"
 #include "Tools/Assets.hpp"
 #include "Tools/GameState.hpp"
@@ -117,6 +118,20 @@ std::string AppHost::stateValue(const std::string& key) const
         const MsgBox* box = find(vRuntime->stage());
         return box ? json::quote(box->vOptions.text) : "null";
     }
+    if (key == "page" || key == "crowd") {
+        // The home screen's page ("home", "gamemodes", "options", "credits") and the number of
+        // puppets in its crowd; null on any other screen.
+        auto* home = dynamic_cast<MainMenuVYRA*>(VYRA_Main::vMain.get());
+        if (!home) return "null";
+        if (key == "crowd") return home->homeUsers() ? json::number(double(home->homeUsers()->numChildren())) : "null";
+        switch (home->shownPage()) {
+        case MainMenuVYRA::Page::GameModes: return json::quote("gamemodes");
+        case MainMenuVYRA::Page::Home:
+            return json::quote(home->isCredits ? "credits" : home->isOption ? "options" : "home");
+        case MainMenuVYRA::Page::None: return "null";
+        }
+        return "null";
+    }
     if (key == "standings") {
         auto st = Global::vGameMode ? Global::vGameMode->standings() : std::nullopt;
         if (!st) return "null";
@@ -132,7 +147,7 @@ std::string AppHost::stateJson() const
     json::Object o;
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
                           "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "musicPlaying", "active",
-                          "message", "standings"})
+                          "message", "standings", "page", "crowd"})
         o.raw(k, stateValue(k));
     return o.text();
 }

@@ -28,6 +28,9 @@ public:
     }
     /// The developer menu reopens the list used before a test game.
     virtual void goBackCategory() {}
+    /// The driver's way into a mode: the home screen presses its own button for mode `name`
+    /// (quick, duel, tictactoe, hotseat, league) as a tap would. False where there is none.
+    virtual bool driveOpenMode(const std::string& /*name*/) { return false; }
     /// The screen's class name, for the driver's state.
     virtual std::string screenName() const = 0;
 };

@@ -107,7 +107,11 @@ std::vector<GamePtr> VYRA_Games::getPlayableGames(bool) const
     std::vector<GamePtr> out;
     for (auto& g : vGames) {
         if (g->vCategory < 1 || g->vCategory > 3) continue;
-        if (Global::configNumber("games_category_" + std::to_string(g->vCategory)) == 1) out.push_back(g);
+        // A category not yet in the configuration (the first start, while the defaults are
+        // being made) counts as its default: the first on, the two others off.
+        const std::string key = "games_category_" + std::to_string(g->vCategory);
+        const bool on = Global::vConfig.count(key) ? Global::configNumber(key) == 1 : g->vCategory == 1;
+        if (on) out.push_back(g);
     }
     return out;
 }

@@ -26,6 +26,41 @@ inline const std::string& supportAddress()
     return value;
 }
 
+/// The product's pages on its two social networks (the options' friends and news buttons).
+inline const std::string& socialPageFriends()
+{
+    static const std::string value = "https://kestro.games/brimble-frolix/friends";
+    return value;
+}
+inline const std::string& socialPageNews()
+{
+    static const std::string value = "https://kestro.games/brimble-frolix/news";
+    return value;
+}
+
+/// The four web pages of the credits: the maker, the libraries the game is built with, the
+/// music's sound font and the typefaces.
+inline const std::string& creditsMakerPage()
+{
+    static const std::string value = "https://kestro.games";
+    return value;
+}
+inline const std::string& creditsLibrariesPage()
+{
+    static const std::string value = "https://kestro.games/brimble-frolix/built-with";
+    return value;
+}
+inline const std::string& creditsMusicPage()
+{
+    static const std::string value = "https://kestro.games/brimble-frolix/music";
+    return value;
+}
+inline const std::string& creditsFontsPage()
+{
+    static const std::string value = "https://kestro.games/brimble-frolix/fonts";
+    return value;
+}
+
 /// The hidden developer code: typed as a player's name it stores two test players and goes
 /// straight to the home screen. Compared exactly, so a name differing in case is a name.
 inline const std::string& developerCode()

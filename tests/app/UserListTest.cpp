@@ -271,7 +271,7 @@ TEST_F(UserListTest, TheBackKeyLeavesAPlayersPageForTheListAndTheListForTheHomeS
     host->runtime().pushKey("Escape");
     EXPECT_TRUE(runUntil([] {
         auto* s = dynamic_cast<ShellScreen*>(VYRA_Main::vMain.get());
-        return s && s->screenName() == "MenuDebug";
+        return s && s->screenName() == "MainMenuVYRA";
     }));
 }
 

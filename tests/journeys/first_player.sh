@@ -61,6 +61,6 @@ expect-sql SELECT value FROM Config WHERE key='tutorial_step' => [{"value":"6"}]
 expect-sql SELECT userid, lastgame FROM UserSelection => [{"lastgame":1,"userid":1}]
 expect screen=UserList
 tap 320 480
-until screen=MenuDebug 10
+until screen=MainMenuVYRA 10
 DRIVE
 } | "$drive" >/dev/null

@@ -23,7 +23,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-first=$(hash_of "tap 267 900" "45,0")
-again=$(hash_of "tap 267 900" "45,0")
-idle=$(hash_of "wait 0.1" "0,0")
-compare_replay "$first" "$again" "$idle" "the scoring tap"
+check_replay "the scoring tap" "tap 267 900" "45,0" / "wait 0.1" "0,0"

@@ -24,7 +24,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-first=$(hash_of "tap 122 816" "1,0")
-again=$(hash_of "tap 122 816" "1,0")
-idle=$(hash_of "wait 0.07" "0,0")
-compare_replay "$first" "$again" "$idle" "the tap"
+check_replay "the tap" "tap 122 816" "1,0" / "wait 0.07" "0,0"

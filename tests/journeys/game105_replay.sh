@@ -40,7 +40,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-first=$(hash_of tap)
-again=$(hash_of tap)
-idle=$(hash_of none)
-compare_replay "$first" "$again" "$idle" "the tap"
+check_replay "the tap" tap / none

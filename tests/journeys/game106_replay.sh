@@ -35,7 +35,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-first=$(hash_of 4)
-again=$(hash_of 4)
-short=$(hash_of 3)
-compare_replay "$first" "$again" "$short" "a shot"
+check_replay "a shot" 4 / 3

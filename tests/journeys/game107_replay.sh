@@ -24,7 +24,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-first=$(hash_of "tap 499 876" "1,0" 59233)
-again=$(hash_of "tap 499 876" "1,0" 59233)
-idle=$(hash_of "wait 0.07" "0,0" 59216)
-compare_replay "$first" "$again" "$idle" "the scoring tap"
+check_replay "the scoring tap" "tap 499 876" "1,0" 59233 / "wait 0.07" "0,0" 59216

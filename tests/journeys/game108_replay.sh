@@ -33,7 +33,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-first=$(hash_of jump)
-again=$(hash_of jump)
-idle=$(hash_of none)
-compare_replay "$first" "$again" "$idle" "the jump"
+check_replay "the jump" jump / none

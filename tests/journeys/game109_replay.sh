@@ -34,7 +34,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-first=$(hash_of flick)
-again=$(hash_of flick)
-idle=$(hash_of none)
-compare_replay "$first" "$again" "$idle" "the flick"
+check_replay "the flick" flick / none

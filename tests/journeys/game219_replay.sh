@@ -5,30 +5,21 @@
 set -euo pipefail
 drive="$1"
 
-# Sets `hash` after two seconds of play, with the tap given as "X Y" or none for "".
-run() {
-  local out tap=""
-  [ -n "$1" ] && tap="tap $1"
-  out=$("$drive" --seed 7 <<EOF2
+# Two seconds of play with ACTION, after which the scores are SCORE.
+journey() {
+  cat <<EOF2
 until step=18 30
 wait 2
 testplayers
 game 219 0
 start
 wait 1
-$tap
+$1
 wait 1
 expect score=$2
 state
 EOF2
-)
-  hash=$(sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p' <<<"$out")
-  [ -n "$hash" ] || { echo "no hash" >&2; exit 1; }
 }
+source "$(dirname "$0")/replay_lib.bash"
 
-run "357 647" 1,0
-first=$hash
-run "357 647" 1,0
-[ "$first" = "$hash" ] || { echo "same script, different hash: $first $hash" >&2; exit 1; }
-run "" 0,0
-[ "$first" != "$hash" ] || { echo "the scoring tap left out left the hash as it was: $first" >&2; exit 1; }
+check_replay "the scoring tap" "tap 357 647" "1,0" / "wait 0" "0,0"

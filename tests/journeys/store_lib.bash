@@ -115,7 +115,7 @@ sums_of() { find "$1" -type f -exec sha256sum {} + 2>/dev/null | awk '{print $1}
 # screen unless the store kept no finished first run), and how long the start may take.
 # The checksums of what was there before are in $work/NAME.before. Prints the rows kept.
 check_case() {
-  local name="$1" dir="$2" want="$3" first="${4:-MenuDebug}" limit="${5:-120}"
+  local name="$1" dir="$2" want="$3" first="${4:-MainMenuVYRA}" limit="${5:-120}"
   local log="$work/$name.log" out="$work/$name.out"
   {
     echo "until step=18 $limit"

@@ -22,7 +22,7 @@ for _ in $(seq 100); do [ -e "$work/locked.ready" ] && break; sleep 0.05; done
 started=$(date +%s.%N)
 # The clock of the driver runs free while the loading screen waits: 3 s of wall time are
 # many simulated seconds.
-check_case locked "$dir" "" MenuDebug 100000
+check_case locked "$dir" "" MainMenuVYRA 100000
 wait "$locker"
 grep -q "in use by another program" "$work/locked.log" || fail "locked: the start did not meet the lock"
 python3 -c "import sys; sys.exit(0 if float('$(date +%s.%N)') - float('$started') >= 3 else 1)" || fail "locked: the start did not wait"
