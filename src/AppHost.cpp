@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <set>
 
+#include "GameMode/DuelIntro.hpp"
 #include "GameMode/GameMode.hpp"
+#include "GameMode/UserSelection.hpp"
 #include "Global.hpp"
 #include "Menu/MainMenuVYRA.hpp"
 #include "ShellScreen.hpp"
@@ -139,6 +141,20 @@ std::string AppHost::stateValue(const std::string& key) const
         for (size_t i = 0; i < st->size(); ++i) out += (i ? "," : "") + json::number((*st)[i]);
         return out + "]";
     }
+    if (key == "slots") {
+        // The running mode's player slots are on screen and take taps.
+        auto mode = Global::vGameMode;
+        auto sel = mode ? mode->selection() : nullptr;
+        return sel && mode->phase() == 1 && sel->shown() && sel->onStage() ? "true" : "false";
+    }
+    if (key == "choice") {
+        // The choice of the next game on show in the running mode's duel intro.
+        auto mode = Global::vGameMode;
+        auto intro = mode ? mode->vDuelIntro : nullptr;
+        if (!intro || !intro->onStage()) return "null";
+        const std::string name = intro->choiceName();
+        return name.empty() ? "null" : json::quote(name);
+    }
     return GameState::value(key);
 }
 
@@ -147,7 +163,7 @@ std::string AppHost::stateJson() const
     json::Object o;
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
                           "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "musicPlaying", "active",
-                          "message", "standings", "page", "crowd"})
+                          "message", "standings", "page", "crowd", "choice", "slots"})
         o.raw(k, stateValue(k));
     return o.text();
 }

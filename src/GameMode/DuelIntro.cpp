@@ -90,7 +90,7 @@ void DuelIntro::convertArt()
     // button, and the readiness stage and tap hint.
     static const std::pair<const char*, const char*> kArt[] = {
         {"gameiconbg", "GameIconBG"},   {"buttonquit", "MenuButton_Quit"}, {"button_achieve", "MenuButton_Achieve"},
-        {"duelstage", "DuelIntroStage"}, {"duelready", "DuelIntroReady"},
+        {"duelstage", "DuelIntroStage"}, {"duelready", "DuelIntroReady"}, {"msgboxbg", "MsgboxBG"},
     };
     vQueue = kit::mcToBitmapQueue::create();
     auto& lib = Runtime::get().library();
@@ -287,10 +287,19 @@ void DuelIntro::goGameChoice()
     vChoiceStarted = true;
     vTouchScope.cancel();
     switch (vGameChoice) {
+    case GameMode::CHOICE_RANDOM: goChoiceRandom(); break;
+    case GameMode::CHOICE_LOSER: {
+        const bool level = vUser1->vScore == vUser2->vScore && !vUser1->vForceUserChoice && !vUser2->vForceUserChoice;
+        if (level) goChoiceRandom();
+        else goChoiceLoser();
+        break;
+    }
+    case GameMode::CHOICE_FIRSTPICK: goChoiceFirstPick(); break;
     case GameMode::CHOICE_GAMEFIXED:
     default: goChoiceFixed(); break;
     }
     if (!vCantQuitGameChoice && vRunning) addQuitButton();
+    if (vGameChoice == GameMode::CHOICE_FIRSTPICK && vRunning) addAchieveButton();
 }
 
 void DuelIntro::goChoiceFixed()
@@ -310,8 +319,9 @@ void DuelIntro::goChoiceFixed()
         finishGame(game);
         return;
     }
-    bumpIcon(addGameIcon(game, 0));
-    bumpIcon(addGameIcon(game, 1));
+    vChoiceName = "given";
+    vStacks = {addGameIcon(game, 0), addGameIcon(game, 1)};
+    for (auto& stack : vStacks) bumpIcon(stack);
     if (Global::vGenericSound) Global::vGenericSound->gamepick();
     std::weak_ptr<DuelIntro> weak = std::static_pointer_cast<DuelIntro>(self());
     tweens().delayedCall(vScope, kPickWait, [weak, game] {
@@ -358,7 +368,8 @@ void DuelIntro::addQuitButton()
 
 void DuelIntro::launchGame(std::shared_ptr<MyGame> game)
 {
-    if (vCancelled || !vRunning) return;
+    if (vCancelled || !vRunning || !game) return;
+    vSwipeScope.cancel();
     if (Global::vGameMode) Global::vGameMode->vLastGame = game;
     vRunning = false;
     vGame2Launch = game;
@@ -378,6 +389,7 @@ void DuelIntro::onCancelChoice()
     vRunning = false;
     vCancelled = true;
     vTouchScope.cancel();
+    vSwipeScope.cancel();
     if (Global::vGenericSound) Global::vGenericSound->buttonSimple();
     if (vGameChoice == GameMode::CHOICE_IAVSIA)
         finishResult(false, 0, 0, 0);
@@ -423,6 +435,11 @@ void DuelIntro::onStageChanged(bool added)
 void DuelIntro::cleanUp()
 {
     vTouchScope.cancel();
+    vSwipeScope.cancel();
+    vStacks.clear();
+    vLoserStacks.clear();
+    vAllIcons.clear();
+    for (auto& p : vFirstPickPage) p.holder.reset(), p.strip.reset();
     removeChildren();
     vUserSprite1.reset();
     vUserSprite2.reset();

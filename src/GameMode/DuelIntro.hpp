@@ -12,7 +12,9 @@
 /// - whenever the intro leaves the display it empties itself, frees its art and stops
 ///   listening to touches.
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -80,6 +82,55 @@ public:
     /// Which side a tap at design height y belongs to (-1: ignored).
     int sideOfTap(double y) const;
 
+    // The choice of the next game ------------------------------------------------------------
+    /// The choice on show: "roulette", "three", "mosaic" or "given"; empty before the choice
+    /// starts and after a cancel.
+    std::string choiceName() const;
+    /// A tile of the mosaic: a game on a page of one side's strip.
+    struct Tile {
+        std::shared_ptr<Sprite> sprite;
+        std::shared_ptr<DisplayObject> overlay;
+        std::shared_ptr<MyGame> game;
+        int page = 0;
+        int side = 0;
+    };
+    /// One side's strip of mosaic pages.
+    struct PageStrip {
+        std::shared_ptr<Sprite> holder;
+        std::shared_ptr<Sprite> strip;
+        int page = 0;
+        int nbPage = 1;
+        bool moving = false;
+        int side = 0;
+    };
+    /// Pages the mosaic of a side by `step` pages (a refused step bounces).
+    void moveFirstPickPage(int side, int step);
+    /// A tap on a tile: picks its game on its side's page, else pages towards it.
+    void onFirstPickChoice(const Tile& tile);
+    /// A touch on offer i (0 to 2) of the pick of three.
+    void onIconLooserChoice(int i);
+
+    /// Position in vGames of the icon the roulette shows; -1 before it starts.
+    int vShuffleNum = -1;
+    double vShuffleDelay = 0;
+    /// The three offers, as positions in vGames, and their stacks.
+    std::vector<int> vLoserShuffle;
+    std::vector<std::shared_ptr<Sprite>> vLoserStacks;
+    /// The side that picks one of three, and whether it is a computer.
+    int vChooserSide = 0;
+    bool vIAChoose = false;
+    /// The roulette's (or the given game's) two stacks, side 0 then side 1.
+    std::vector<std::shared_ptr<Sprite>> vStacks;
+    std::array<PageStrip, 2> vFirstPickPage;
+    std::vector<Tile> vAllIcons;
+    bool vFirstPickDone = false;
+    static constexpr int vNbCol = 5;
+    static constexpr int vNbRow = 4;
+    static constexpr double vPageWidth = 530;
+    static constexpr double vSwipeLimit = 100;
+    /// The game picked (by the roulette, a player, the computer or a tile), before the hand-over.
+    std::shared_ptr<MyGame> vPicked;
+
 protected:
     void onStageChanged(bool added) override;
 
@@ -93,6 +144,23 @@ private:
     void settleIADuel();
     void goGameChoice();
     void goChoiceFixed();
+    void goChoiceRandom();
+    void nextShuffle();
+    void afterShuffle();
+    void goChoiceLoser();
+    void doIAChoice();
+    void goChoiceFirstPick();
+    void buildFirstPickPage(int side, const std::vector<std::shared_ptr<MyGame>>& games);
+    void refreshShadeIcons(int side, bool fade);
+    void startSwipe(const Event& e);
+    void onSwipeMove(const Event& e);
+    void endSwipe(const Event& e);
+    void addAchieveButton();
+    void showIcon(const std::shared_ptr<Sprite>& stack, int index);
+    void hideIcon(const std::shared_ptr<DisplayObject>& stack);
+    std::shared_ptr<Sprite> addGameStack(int side);
+    int positionOf(const std::shared_ptr<MyGame>& game) const;
+    void pickWith(std::shared_ptr<MyGame> game);
     void addQuitButton();
     void launchGame(std::shared_ptr<MyGame> game);
     void finishGame(std::shared_ptr<MyGame> game);
@@ -112,8 +180,17 @@ private:
     int vSlidesLeft = 0;
     std::shared_ptr<kit::mcToBitmapQueue> vQueue;
     std::shared_ptr<DisplayObject> vQuitButton;
+    std::string vChoiceName;
+    std::shared_ptr<MyGame> vShuffleGame;
+    /// The swipe followed: its touch, anchor (design units) and the anchor's time (ms).
+    int vSwipeTouch = -1;
+    Vec2 vSwipeStart;
+    int64_t vSwipeTimer = 0;
+    /// A touch that paged by a swipe: its tap on a tile is not a pick.
+    int vSwipeUsedTouch = -1;
     Scope vScope;
     Scope vTouchScope;
+    Scope vSwipeScope;
 };
 
 using DuelIntroPtr = std::shared_ptr<DuelIntro>;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "GameMode/DuelIntro.hpp"
+#include "GameMode/UserSelection.hpp"
 #include "Global.hpp"
 #include "Menu/MainBG.hpp"
 #include "Tools/Facades.hpp"
@@ -66,6 +67,15 @@ void GameMode::initGameMode(int nbPlayers, int nbRounds, int gameChoice)
 
 void GameMode::openUserSelection()
 {
+    if (vSelection) vSelection->removeFromParent();
+    std::weak_ptr<GameMode> weak = std::static_pointer_cast<GameMode>(self());
+    vSelection = UserSelection::create(
+        vNbPlayers,
+        [weak](bool ok, std::vector<UserPtr> players) {
+            if (auto m = weak.lock()) m->onUserSelection(ok, std::move(players));
+        },
+        vNbPlayersMin, vNbPlayersMax);
+    addChild(vSelection);
 }
 
 void GameMode::onUserSelection(bool ok, Users players)
@@ -198,7 +208,14 @@ void GameMode::isBack()
     tweens().delayedCall(vScope, 1, [weak] {
         if (weak.lock() && Global::vMain) Global::vMain->checkUnlocked();
     });
-    if (vPhase != kPhaseSlots) return;
+    if (vPhase != kPhaseSlots || !vSelection) return;
+    // Back from the new-player wizard: a player made there is placed once.
+    if (vNewUser) {
+        vSelection->vNewUser = std::move(vNewUser);
+        vNewUser.reset();
+    }
+    vSelection->showCurSelection();
+    addChild(vSelection);
 }
 
 // Reading the duel ------------------------------------------------------------------------------
@@ -224,7 +241,8 @@ int GameMode::getHandicap(int side) const
 void GameMode::onBackButton()
 {
     if (vPhase == kPhaseSlots) {
-        onUserSelection(false);
+        if (vSelection) vSelection->onBackKey();
+        else onUserSelection(false);
         return;
     }
     if (vDuelIntro) {

@@ -116,6 +116,8 @@ public:
     /// True from startDuel until that duel has ended (onAfterGame).
     bool duelRunning() const { return vDuelRunning; }
     int phase() const { return vPhase; }
+    /// The player slots of this mode (kept for its life; quick play makes new ones).
+    const std::shared_ptr<UserSelection>& selection() const { return vSelection; }
     /// The mode's standing as the driver reports it, in slot order: a duel's won games, the
     /// nine tic-tac-toe cells row by row (-1 empty, else the holding side), each hot-seat
     /// player's step, each league player's points. None for a mode without one.

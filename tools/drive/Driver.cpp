@@ -12,7 +12,13 @@
 #include <vector>
 
 #include "AppHost.hpp"
+#include "GameMode/DuelIntro.hpp"
+#include "GameMode/GameMode.hpp"
+#include "GameMode/UserSelection.hpp"
 #include "Games/GameXXX.hpp"
+#include "Interface/InterfaceCurtain.hpp"
+#include "Tools/VYRA_Save.hpp"
+#include "bitmapkit/bitmapClip.hpp"
 #include "Global.hpp"
 #include "Menu/UserList.hpp"
 #include "VYRA_Games.hpp"
@@ -303,6 +309,14 @@ public:
             launchTestGame(id, level, skill0, skill1);
         } else if (cmd == "start") {
             startGame();
+        } else if (cmd == "mode") {
+            openMode(args);
+        } else if (cmd == "next") {
+            nextGame();
+        } else if (cmd == "pick") {
+            pick(static_cast<int>(parseNumber(arg(0, "an offer"), "pick")));
+        } else if (cmd == "finish") {
+            finish(static_cast<int>(parseNumber(arg(0, "a side"), "finish")));
         } else if (cmd == "expect-sql") {
             // expect-sql QUERY => JSON: the rows of the query, exactly.
             auto sep = rest.find(" => ");
@@ -410,6 +424,193 @@ private:
                 throw Failure("the game is " + p);
             }
         }
+    }
+
+    // Modes ------------------------------------------------------------------------------------
+
+    /// Runs ticks until `done`, failing after `seconds` with `what`.
+    void runUntil(const std::function<bool()>& done, double seconds, const std::string& what)
+    {
+        const double end = double(vHost->millis()) + seconds * 1000.0;
+        while (!done()) {
+            if (double(vHost->millis()) >= end || exited()) throw Failure(what + " within " + json::number(seconds) + " s");
+            vHost->tick();
+        }
+    }
+
+    /// Taps the centre of a display object, where it stands on the screen.
+    void tapObject(const DisplayObject& o)
+    {
+        const Rect b = o.getBounds(&vHost->runtime().stage());
+        tap(b.x + b.w / 2, b.y + b.h / 2);
+    }
+
+    static std::shared_ptr<DuelIntro> introShown()
+    {
+        auto mode = Global::vGameMode;
+        auto intro = mode ? mode->vDuelIntro : nullptr;
+        return intro && intro->onStage() ? intro : nullptr;
+    }
+    static bool readinessShown()
+    {
+        auto intro = introShown();
+        return intro && intro->started() && !intro->choiceStarted() && !intro->vCancelled &&
+               (intro->vUserSprite1 || intro->vUserSprite2);
+    }
+    bool choiceShown() { return plain(value("choice")) != "null"; }
+    static bool modeShown() { return Global::vGameMode && VYRA_Main::vMain == Global::vGameMode; }
+    static bool nextButtonShown()
+    {
+        auto mode = Global::vGameMode;
+        auto b = mode ? mode->vNextButton.lock() : nullptr;
+        return b && b->onStage() && b->visible();
+    }
+
+    /// mode NAME SLOT... [mosaic|random]: the home screen's button for the mode, its slots
+    /// filled in order, its start button; runs until the mode's first screen after the slots.
+    void openMode(const std::vector<std::string>& args)
+    {
+        static const std::map<std::string, std::string> kModes = {
+            {"quick", "SimplePlay"}, {"duel", "DuelEndless"}, {"tictactoe", "TicTacToe"},
+            {"hotseat", "HotSeat"},  {"league", "League"},
+        };
+        if (args.empty() || !kModes.count(args[0])) throw Failure("mode takes quick, duel, tictactoe, hotseat or league");
+        std::vector<std::string> slots(args.begin() + 1, args.end());
+        std::string startKey = args[0] == "quick" ? "random" : "start";
+        if (!slots.empty() && (slots.back() == "mosaic" || slots.back() == "random")) {
+            if (args[0] != "quick") throw Failure("only quick play has the mosaic and random buttons");
+            startKey = slots.back();
+            slots.pop_back();
+        }
+        auto* main = Global::vMain;
+        if (!main || !main->startupDone()) throw Failure("the start-up has not finished");
+        runUntil([this] { return isHomeScreen(); }, kGameLaunchLimit, "no home screen");
+        // The home page takes the press once it is built.
+        runUntil([&] { return pressModeButton(args[0]); }, 10, "the home screen has no button for mode " + args[0]);
+        runUntil([] {
+            auto m = Global::vGameMode;
+            return m && modeShown() && m->selection() && m->selection()->shown();
+        }, kGameLaunchLimit, "no player slots");
+
+        auto sel = Global::vGameMode->selection();
+        if (static_cast<int>(slots.size()) > sel->nbSlots()) throw Failure("the mode has " + std::to_string(sel->nbSlots()) + " slots");
+        std::vector<UserPtr> wanted;
+        const auto stored = Global::vSave ? Global::vSave->getGetUserList() : std::vector<UserPtr>{};
+        for (const auto& s : slots) {
+            if (s.size() == 3 && s.rfind("ia", 0) == 0 && s[2] >= '1' && s[2] <= '3') {
+                wanted.push_back(Global::vSave->getUserIA(s[2] - '0'));
+            } else if (s.size() > 1 && s[0] == 'p') {
+                const int n = static_cast<int>(parseNumber(s.substr(1), "a player"));
+                if (n < 1 || n > static_cast<int>(stored.size())) throw Failure("there is no player " + s);
+                wanted.push_back(stored[static_cast<size_t>(n - 1)]);
+            } else {
+                throw Failure("a slot is pN or ia1 to ia3, not " + s);
+            }
+        }
+        // Each slot as the player's taps would set it: select it, then the panel's player, an
+        // exchange with the slot holding it, or the remove button.
+        auto settle = [this] { ticks(ticksOf(0.25)); };
+        for (int k = 0; k < sel->nbSlots(); ++k) {
+            const UserPtr want = k < static_cast<int>(wanted.size()) ? wanted[static_cast<size_t>(k)] : nullptr;
+            const UserPtr have = sel->vSlots[static_cast<size_t>(k)].user;
+            if (have == want) continue;
+            int holder = -1;
+            if (want && !want->isIA())
+                for (int j = 0; j < sel->nbSlots(); ++j)
+                    if (sel->vSlots[static_cast<size_t>(j)].user == want) holder = j;
+            sel->onSlotTap(k);
+            settle();
+            if (!want) sel->onRemoveTap();
+            else if (holder >= 0) sel->onSlotTap(holder);
+            else sel->onPanelPick(want);
+            settle();
+        }
+        std::shared_ptr<DisplayObject> button;
+        for (auto& b : sel->startButtons())
+            if (b->name == startKey) button = b;
+        if (!button || !button->visible()) throw Failure("the slots show no " + startKey + " button");
+        settle();
+        tapObject(*button);
+        runUntil([this, sel] {
+            auto m = Global::vGameMode;
+            if (!m) return true;
+            if (plain(value("message")) != "null") return true;
+            if (m->phase() != 2) return false;
+            return choiceShown() || nextButtonShown() || readinessShown() || currentGame() != nullptr;
+        }, kGameLaunchLimit, "no screen after the slots");
+    }
+
+    /// The home screen's own button for the mode, as a tap would press it.
+    bool pressModeButton(const std::string& name)
+    {
+        auto* screen = dynamic_cast<ShellScreen*>(VYRA_Main::vMain.get());
+        return screen && screen->driveOpenMode(name);
+    }
+
+    /// next: the between-games screen's button for the next game; runs until a choice of the
+    /// next game, the ready puppets or the game's intro card.
+    void nextGame()
+    {
+        runUntil([] { return nextButtonShown(); }, 10, "no button for the next game");
+        settleButton();
+        auto b = Global::vGameMode->vNextButton.lock();
+        tapObject(*b);
+        runUntil([this] { return choiceShown() || readinessShown() || (currentGame() && phase() == "intro"); },
+                 kGameLaunchLimit, "no choice of the next game");
+    }
+
+    /// Lets a screen's pop-in end, so that a tap lands on a button at its full size.
+    void settleButton() { ticks(ticksOf(0.3)); }
+
+    /// pick N: offer N of the choice on show; runs until the game's intro card.
+    void pick(int n)
+    {
+        runUntil([this] { return choiceShown(); }, 10, "no choice of the next game");
+        auto intro = introShown();
+        const std::string kind = intro->choiceName();
+        if (kind == "three" && !intro->vIAChoose) {
+            if (n < 1 || n > static_cast<int>(intro->vLoserStacks.size())) throw Failure("the pick of three takes 1 to 3");
+            ticks(1);
+            tapObject(*intro->vLoserStacks[static_cast<size_t>(n - 1)]);
+        } else if (kind == "mosaic") {
+            runUntil([&] { return !intro->vFirstPickPage[0].moving; }, 2, "the mosaic still moves");
+            const int page = intro->vFirstPickPage[0].page;
+            int seen = 0;
+            std::shared_ptr<DisplayObject> tile;
+            for (auto& t : intro->vAllIcons)
+                if (t.side == 0 && t.page == page && ++seen == n) tile = t.sprite;
+            if (!tile) throw Failure("side 0's page has no game " + std::to_string(n));
+            settleButton();
+            tapObject(*tile);
+        }
+        runUntil([this] { return currentGame() && phase() == "intro"; }, kGameLaunchLimit, "no intro card");
+    }
+
+    /// finish WINNER: the game in play ends by its own end, as when side WINNER reaches its
+    /// target (-1: the time runs out on equal scores); then the result curtain's quit button,
+    /// and on until the mode's screen shows again.
+    void finish(int winner)
+    {
+        if (winner < -1 || winner > 1) throw Failure("finish takes 0, 1 or -1");
+        GameXXX* g = currentGame();
+        if (!g || phase() != "running" || !g->vInterface) throw Failure("no game in play");
+        auto& ui = *g->vInterface;
+        if (winner >= 0) {
+            ui.setScoreSide(winner, ui.getScoreMax(winner));
+        } else {
+            ui.setScore(0, 0);
+            if (ui.timerRunning()) ui.vTime = 0;
+            else g->onTimeout();
+        }
+        runUntil([this] { return !currentGame() || phase() == "result"; }, 30, "no result curtain");
+        auto* curtain = dynamic_cast<InterfaceCurtain*>(currentGame() ? currentGame()->vInterface.get() : nullptr);
+        if (!curtain || !curtain->vCurtainButtons.quit) throw Failure("the result curtain has no quit button");
+        // Its buttons answer 1.5 s after it starts to come in.
+        runFor(1.6);
+        std::weak_ptr<DisplayObject> game = VYRA_Main::vMain;
+        tapObject(*curtain->vCurtainButtons.quit);
+        runUntil([&] { return !game.lock() || VYRA_Main::vMain != game.lock(); }, 10, "the result curtain stays");
+        runUntil([this] { return modeShown() || isHomeScreen(); }, 10, "the mode's screen does not show");
     }
 
     void tap(double x, double y)

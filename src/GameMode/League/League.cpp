@@ -366,15 +366,7 @@ void League::goNextGame()
 void League::afterGame(bool finished, double score1, double score2)
 {
     vBusy = true;
-    std::weak_ptr<League> weak = std::static_pointer_cast<League>(self());
-    tweens().delayedCall(vScope, kAfterGameDelay, [weak, finished, score1, score2] {
-        if (auto m = weak.lock()) m->afterGameDo(finished, score1, score2);
-    });
-}
-
-void League::afterGameDo(bool finished, double score1, double score2)
-{
-    if (vLeaving) return;
+    // The table moves at once; the screen that shows it comes 0.5 s later.
     if (finished && vCurGame >= 0) {
         Game& g = vGames[static_cast<size_t>(vCurGame)];
         Record& r1 = record(g.user1);
@@ -393,7 +385,18 @@ void League::afterGameDo(bool finished, double score1, double score2)
             g.winner = 0;
         }
         g.game = vLastGame ? vLastGame->vId : Global::vLastGamePlayed;
+        // The next game is the current one from now on, even before the screen shows it.
+        findCurGame();
     }
+    std::weak_ptr<League> weak = std::static_pointer_cast<League>(self());
+    tweens().delayedCall(vScope, kAfterGameDelay, [weak] {
+        if (auto m = weak.lock()) m->afterGameDo();
+    });
+}
+
+void League::afterGameDo()
+{
+    if (vLeaving) return;
     showBG();
     prepareNextMove();
 }

@@ -89,7 +89,7 @@ private:
     void showRanking();
     std::shared_ptr<DisplayObject> buildUserIcon(const UserPtr& user) const;
     void goNextGame();
-    void afterGameDo(bool finished, double score1, double score2);
+    void afterGameDo();
     void showGames();
     void backFromGames();
     std::shared_ptr<SlidePanel> initGames();

@@ -1,0 +1,57 @@
+#include "Games/Game221/MemoryLayout.hpp"
+
+#include "platform/art/Library.hpp"
+#include "platform/display/MovieClip.hpp"
+
+namespace vyra::game221 {
+
+namespace {
+Placement placementOf(const DisplayObject* o)
+{
+    Placement p;
+    if (!o) return p;
+    p.x = o->x();
+    p.y = o->y();
+    p.scaleX = o->scaleX();
+    p.scaleY = o->scaleY();
+    p.rotation = o->rotation();
+    p.found = true;
+    return p;
+}
+} // namespace
+
+std::string picturesClip(bool halloween) { return halloween ? "G221_Objects_Halloween" : "G221_Objects"; }
+
+PictureSet readPictures(Library& library, const std::string& clip)
+{
+    PictureSet set;
+    if (!library.has(clip)) return set;
+    auto mc = library.create(clip);
+    if (!mc) return set;
+    const int frames = mc->totalFrames();
+    set.neutralFrame = mc->frameOfLabel("neutral");
+    // Without the label every frame is a picture and none is a filler.
+    if (set.neutralFrame <= 0) set.neutralFrame = frames + 1;
+    set.pictures = set.neutralFrame - 1;
+    set.fillers = frames - set.pictures;
+    return set;
+}
+
+MemoryLayout readLayout(Library& library)
+{
+    MemoryLayout layout;
+    if (!library.has(kLayoutClip)) return layout;
+    auto clip = library.create(kLayoutClip);
+    if (!clip) return layout;
+    for (int side = 0; side < 2; ++side) {
+        const std::string deckName = "mcDeck" + std::to_string(side + 1);
+        auto deck = clip->childClip(deckName);
+        layout.decks[size_t(side)] = placementOf(deck.get());
+        for (int k = 0; k < 5; ++k)
+            if (deck) layout.pairs[size_t(side)][size_t(k)] = placementOf(deck->child("mcCard" + std::to_string(k + 1)).get());
+        layout.puppets[size_t(side)] = placementOf(clip->child("mcPuppet" + std::to_string(side + 1)).get());
+    }
+    return layout;
+}
+
+} // namespace vyra::game221
