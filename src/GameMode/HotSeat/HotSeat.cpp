@@ -98,6 +98,12 @@ std::optional<std::vector<int>> HotSeat::standings() const
     return steps;
 }
 
+std::optional<int> HotSeat::modeTarget() const
+{
+    if (!vStarted) return std::nullopt;
+    return vScoreMax;
+}
+
 void HotSeat::showBG()
 {
     if (Global::vMainBG) Global::vMainBG->setBG("bg/bg_hotseat.jpg", false);

@@ -43,6 +43,7 @@ public:
     std::string screenName() const override { return "HotSeat"; }
     /// Each player's step, in slot order.
     std::optional<std::vector<int>> standings() const override;
+    std::optional<int> modeTarget() const override;
 
     /// The target for a number of players: max(5, n - 1).
     static int targetFor(int nbPlayers);
