@@ -252,9 +252,12 @@ void League::prepareNextMove()
             prepareGames(k, false);
             findCurGame();
             showRanking();
+            // The new games are listed over the ranking, which they cover wholly, scrolled to
+            // the first of them so that the players see who meets whom.
+            if (vLines) vLines->setVisible(false);
             vPanelGames = initGames();
             s.addSprite(vPanelGames, kPanelPos);
-            vPanelGames->setPos(0.5, 0);
+            vPanelGames->setPos(0.5, double(vCurGame) / double(vGames.size()));
         } else {
             showFinalWinner();
             return;
