@@ -3,7 +3,7 @@
 # win of the top player, a win of the challenger and a draw; the target for three to eight
 # players. Standings are each player's step (0 the top), in slot order.
 # Leaving asks first, and the back key on the question answers no; the back key in the duel
-# intro cancels the game and changes nothing.
+# intro cancels the game and changes nothing; yes leaves for the game-modes page.
 set -euo pipefail
 drive="$1"
 out=$(mktemp)
@@ -68,6 +68,12 @@ expect choice=null
 expect standings=2,0,1,3
 expect mode=HotSeat
 expect mode=HotSeat
+# Yes to the question: the home screen opens on its game-modes page.
+back
+wait 0.5
+tap 400 560
+until page=gamemodes 10
+expect mode=null
 # The target follows the number of players: 5 up to six, 6 for seven, 7 for eight.
 sql INSERT INTO Users (u_name, u_level, u_puppet, u_hue, u_face0, u_face1, u_face2) SELECT 'Elio', 2, 0, 0, u_face0, u_face1, u_face2 FROM Users WHERE u_id = 1
 sql INSERT INTO Users (u_name, u_level, u_puppet, u_hue, u_face0, u_face1, u_face2) SELECT 'Fran', 2, 2, 30, u_face0, u_face1, u_face2 FROM Users WHERE u_id = 1
