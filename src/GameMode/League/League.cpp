@@ -122,8 +122,22 @@ void League::init()
         auto m = weak.lock();
         if (!m) return;
         MyPuppet::prepareUsersIcons(m->vUsers, m->vScope.guard(std::function<void()>([weak] {
-                                        if (auto l = weak.lock()) l->allGrafReady();
+                                        if (auto l = weak.lock()) l->bakeIcons();
                                     })));
+    })));
+}
+
+std::string League::iconKey(const UserPtr& user) { return "icon" + std::to_string(user->vId); }
+
+void League::bakeIcons()
+{
+    // Each player's masked icon becomes one picture at the size it is shown: a mask drawn live
+    // on every frame would cost more than the whole ranking.
+    auto queue = kit::mcToBitmapQueue::create();
+    for (const auto& u : vUsers) modeart::convert(Global::vImagesGameMode, iconKey(u), buildUserIcon(u), kIconScale, queue);
+    std::weak_ptr<League> weak = std::static_pointer_cast<League>(self());
+    queue->startConversion(vScope.guard(std::function<void()>([weak] {
+        if (auto m = weak.lock()) m->allGrafReady();
     })));
 }
 
@@ -284,7 +298,6 @@ std::shared_ptr<DisplayObject> League::buildUserIcon(const UserPtr& user) const
     } catch (const std::exception&) {
         // The icon could not be made: the line keeps its empty frame.
     }
-    group->setScale(kIconScale);
     return group;
 }
 
@@ -312,7 +325,9 @@ void League::showRanking()
             gamelines::putText(*line, "txtGames", "(x" + std::to_string(r.nbGames) + ")");
             row->addChild(line);
         }
-        auto icon = buildUserIcon(u);
+        auto icon = modeart::player(Global::vImagesGameMode, iconKey(u));
+        icon->name = "icon";
+        icon->setScale(kIconScale);
         icon->setX(-kIconLeft);
         row->addChild(icon);
         vLines->addChild(row);

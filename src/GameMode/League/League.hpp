@@ -87,7 +87,10 @@ private:
     void findCurGame();
     void prepareNextMove();
     void showRanking();
+    /// A player's icon masked by its window, at scale 1 (baked into a picture by bakeIcons).
     std::shared_ptr<DisplayObject> buildUserIcon(const UserPtr& user) const;
+    void bakeIcons();
+    static std::string iconKey(const UserPtr& user);
     void goNextGame();
     void afterGameDo();
     void showGames();
