@@ -59,6 +59,7 @@ constexpr double kInfoTop = 65;
 constexpr double kInfoTopTime = 0.2;
 constexpr double kInfoTopScale = 1.2;
 constexpr double kParticlePower = 0.65;
+/// The round buttons are drawn at 0.8 of their art, as on the other mode screens.
 constexpr double kButtonArt = 0.8;
 
 Tweens& tweens() { return Runtime::get().tweens(); }
@@ -520,9 +521,14 @@ void HotSeat::showFinalWinner()
         showRandomParticle();
     }
     std::weak_ptr<HotSeat> weak = std::static_pointer_cast<HotSeat>(self());
-    vCurScreen->addButtonSprite(gamelines::button("gameover", "gameover"), kGameOverPos, [weak](const std::any&) {
+    // From five players on the lower row of steps stands where the button would: it takes the
+    // next-game button's place below them instead.
+    const bool low = vUsers.size() >= 5;
+    auto over = gamelines::button("gameover", "gameover");
+    vCurScreen->addButtonSprite(over, low ? kNextPos : kGameOverPos, [weak](const std::any&) {
         if (auto m = weak.lock()) m->askQuitMode();
     });
+    if (low) Global::adjustPos(*over, 0, 1);
     const auto& champion = vUsers[0];
     if (champion->isIA()) return;
     int level = 0;

@@ -53,6 +53,7 @@ const Vec2 kPanelPos{0.5, 0.58};
 const Vec2 kChampionPos{0.5, 0.75};
 constexpr double kChampionScale = 1;
 constexpr double kAfterGameDelay = 0.5;
+/// The round buttons are drawn at 0.8 of their art, as on the other mode screens.
 constexpr double kButtonArt = 0.8;
 
 Tweens& tweens() { return Runtime::get().tweens(); }
