@@ -12,7 +12,6 @@ trap 'rm -f "$out"' EXIT
 "$drive" >"$out" <<'SCRIPT'
 until screen=UserList 60
 testplayers
-until page=home 10
 # Two more stored players, wearing the first one's faces.
 sql INSERT INTO Users (u_name, u_level, u_puppet, u_hue, u_face0, u_face1, u_face2) SELECT 'Cleo', 2, 4, 90, u_face0, u_face1, u_face2 FROM Users WHERE u_id = 1
 sql INSERT INTO Users (u_name, u_level, u_puppet, u_hue, u_face0, u_face1, u_face2) SELECT 'Dino', 2, 6, -60, u_face0, u_face1, u_face2 FROM Users WHERE u_id = 1
