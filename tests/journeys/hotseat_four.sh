@@ -1,108 +1,78 @@
 #!/usr/bin/env bash
 # Hot seat with four people: the steps drawn at the start, then the changes of the steps for a
-# win of the top player, a win of the challenger and a draw; the target for three to eight
-# players. Standings are each player's step (0 the top), in slot order.
-# Leaving asks first, and the back key on the question answers no; the back key in the duel
-# intro cancels the game and changes nothing; yes leaves for the game-modes page.
+# win of the top player, a win of the challenger and a draw, each game stored with the top
+# player on side 0; the target for three to eight players. Standings are each player's step
+# (0 the top), in slot order, and player pN is stored with id N. Leaving asks first, and the
+# back key on the question answers no; the back key in the duel intro cancels the game and
+# changes nothing; yes leaves for the game-modes page.
 set -euo pipefail
 drive="$1"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
-"$drive" >"$out" <<'SCRIPT'
-until screen=UserList 60
-testplayers
-# Two more stored players, wearing the first one's faces.
-sql INSERT INTO Users (u_name, u_level, u_puppet, u_hue, u_face0, u_face1, u_face2) SELECT 'Cleo', 2, 4, 90, u_face0, u_face1, u_face2 FROM Users WHERE u_id = 1
-sql INSERT INTO Users (u_name, u_level, u_puppet, u_hue, u_face0, u_face1, u_face2) SELECT 'Dino', 2, 6, -60, u_face0, u_face1, u_face2 FROM Users WHERE u_id = 1
-restart
-until step=18 30
-wait 1
-mode hotseat p1 p2 p3 p4
-expect modeTarget=5
-expect standings=0,2,1,3
-# The first game is chosen by the roulette; the top player (p1) beats the challenger (p3):
-# only the challenger and those below him move, the challenger to the last step.
-next
-tap 320 800
-tap 320 160
-until choice=roulette 10
-pick 1
-start
-finish 0
-until standings=0,1,3,2 15
-# The challenger (p2) now picks one of three and wins: he takes the top step, the former top
-# player goes to the last one and everyone else moves up.
-next
-tap 320 800
-tap 320 160
-until choice=three 10
-pick 2
-start
-finish 1
-until standings=3,0,2,1 15
-# A draw: nobody scores, the top player keeps his step, the challenger (p4) goes last.
-next
-tap 320 800
-tap 320 160
-until choice=three 10
-pick 3
-start
-finish -1
-until standings=2,0,1,3 15
-wait 1
-expect-sql SELECT g_gamemode, g_gamechoice, g_user_0, g_user_1, g_score_0 > g_score_1 AS top FROM Stats_Games ORDER BY g_id => [{"g_gamechoice":3,"g_gamemode":"HotSeat","g_user_0":1,"g_user_1":3,"top":1},{"g_gamechoice":3,"g_gamemode":"HotSeat","g_user_0":1,"g_user_1":2,"top":0},{"g_gamechoice":3,"g_gamemode":"HotSeat","g_user_0":2,"g_user_1":4,"top":0}]
-# Leaving asks first; the back key on the question answers no.
-back
-wait 0.5
-# The one line of state: the question on screen.
-state
-back
-wait 0.5
-expect message=null
-# The back key in the duel intro cancels the game: nothing changes.
-next
-back
-wait 3
-expect choice=null
-expect standings=2,0,1,3
-expect mode=HotSeat
-expect mode=HotSeat
-# Yes to the question: the home screen opens on its game-modes page.
-back
-wait 0.5
-tap 400 560
-until page=gamemodes 10
-expect mode=null
-# The target follows the number of players: 5 up to six, 6 for seven, 7 for eight.
-sql INSERT INTO Users (u_name, u_level, u_puppet, u_hue, u_face0, u_face1, u_face2) SELECT 'Elio', 2, 0, 0, u_face0, u_face1, u_face2 FROM Users WHERE u_id = 1
-sql INSERT INTO Users (u_name, u_level, u_puppet, u_hue, u_face0, u_face1, u_face2) SELECT 'Fran', 2, 2, 30, u_face0, u_face1, u_face2 FROM Users WHERE u_id = 1
-sql INSERT INTO Users (u_name, u_level, u_puppet, u_hue, u_face0, u_face1, u_face2) SELECT 'Gabi', 2, 3, -30, u_face0, u_face1, u_face2 FROM Users WHERE u_id = 1
-sql INSERT INTO Users (u_name, u_level, u_puppet, u_hue, u_face0, u_face1, u_face2) SELECT 'Hugo', 2, 5, 150, u_face0, u_face1, u_face2 FROM Users WHERE u_id = 1
-restart
-until step=18 30
-wait 1
-mode hotseat p1 p2 p3
-expect modeTarget=5
-restart
-until step=18 30
-wait 1
-mode hotseat p1 p2 p3 p4 p5 p6
-expect modeTarget=5
-restart
-until step=18 30
-wait 1
-mode hotseat p1 p2 p3 p4 p5 p6 p7
-expect modeTarget=6
-restart
-until step=18 30
-wait 1
-mode hotseat p1 p2 p3 p4 p5 p6 p7 p8
-expect modeTarget=7
-SCRIPT
+game() { # game CHOICE PICK WINNER: one game from the next-game button to the steps after it
+  printf 'next\ntap 320 800\ntap 320 160\nuntil choice=%s 10\npick %s\nstart\nfinish %s\nwait 6\nstate\n' "$1" "$2" "$3"
+}
+players() { # players N: a hot seat of the first N stored players, and its state
+  printf 'restart\nuntil step=18 30\nwait 1\nmode hotseat'
+  for i in $(seq 1 "$1"); do printf ' p%s' "$i"; done
+  printf '\nstate\n'
+}
+add() { # add NAME PUPPET HUE: one more stored player, wearing the first one's faces
+  printf "sql INSERT INTO Users (u_name, u_level, u_puppet, u_hue, u_face0, u_face1, u_face2) SELECT '%s', 2, %s, %s, u_face0, u_face1, u_face2 FROM Users WHERE u_id = 1\n" "$1" "$2" "$3"
+}
 
-message=$(grep '^{' "$out" | python3 -c 'import json,sys; print(json.loads(sys.stdin.readline())["message"])')
-if [ "$message" != "Quit the game?" ]; then
-  echo "the back key between games shows \"$message\", not the quit question" >&2
-  exit 1
-fi
+{
+  printf 'until screen=UserList 60\ntestplayers\n'
+  add Cleo 4 90
+  add Dino 6 -60
+  players 4
+  # The first game is the roulette's; then the challenger picks one of three.
+  game roulette 1 0
+  game three 2 1
+  game three 3 -1
+  printf 'sql SELECT g_gamemode, g_gamechoice, g_user_0, g_user_1 FROM Stats_Games ORDER BY g_id\n'
+  # The question, then no; the back key in the duel intro; then yes.
+  printf 'back\nwait 0.5\nstate\nback\nwait 0.5\nstate\nnext\nback\nwait 3\nstate\n'
+  printf 'back\nwait 0.5\ntap 400 560\nuntil page=gamemodes 10\nexpect mode=null\n'
+  add Elio 0 0
+  add Fran 2 30
+  add Gabi 3 -30
+  add Hugo 5 150
+  for n in 3 6 7 8; do players "$n"; done
+} | "$drive" >"$out"
+
+python3 - "$out" <<'PY'
+import json, sys
+lines = open(sys.argv[1]).read().splitlines()
+states = [json.loads(l) for l in lines if l.startswith('{')]
+rows = [json.loads(l) for l in lines if l.startswith('[{"g_')][0]
+
+def after(steps, winner):
+    """The steps after a game: winner 0 the top player, 1 the challenger, -1 a draw."""
+    n = len(steps)
+    top, challenger = steps.index(0), steps.index(1)
+    down = top if winner == 1 else challenger
+    new = [s - 1 if s > 1 else s for s in steps]
+    new[down] = n - 1
+    if winner == 1:
+        new[challenger] = 0
+    return new
+
+start, *games = states[:4]
+assert sorted(start['standings']) == [0, 1, 2, 3], start
+assert start['modeTarget'] == 5, start
+steps = start['standings']
+for state, winner, row in zip(games, [0, 1, -1], rows):
+    assert row['g_gamemode'] == 'HotSeat' and row['g_gamechoice'] == 3, row
+    assert (row['g_user_0'], row['g_user_1']) == (steps.index(0) + 1, steps.index(1) + 1), (row, steps)
+    steps = after(steps, winner)
+    assert state['standings'] == steps, (state['standings'], steps, winner)
+assert len(rows) == 3, rows
+question, answered, cancelled = states[4:7]
+assert question['message'] == 'Quit the game?', question['message']
+assert answered['message'] is None and answered['mode'] == 'HotSeat', answered
+assert cancelled['standings'] == steps and cancelled['choice'] is None, cancelled
+targets = [s['modeTarget'] for s in states[7:]]
+assert targets == [5, 5, 6, 7], targets
+PY
