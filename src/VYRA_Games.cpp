@@ -145,8 +145,11 @@ GamePtr VYRA_Games::getNextRandomGame()
 {
     if (!vHasDeck) {
         vShuffleList.clear();
-        for (auto& g : getPlayableGames())
+        const auto playable = getPlayableGames();
+        for (auto& g : playable)
             if (g != vShuffleLastGame) vShuffleList.push_back(g);
+        // A single playable game is dealt again rather than nothing at all.
+        if (vShuffleList.empty()) vShuffleList = playable;
         vShuffleList = kit::Toolz::shuffleTab(vShuffleList);
         vHasDeck = true;
     }

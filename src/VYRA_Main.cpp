@@ -184,7 +184,8 @@ void VYRA_Main::initSave()
     };
     o.startMenuMusic = [] { Global::startInterfaceMusic(); };
     o.playableGames = playableIds;
-    o.getText = [](const std::string& key) { return Global::getText(key); };
+    // Plain texts: the database names the computer players with them.
+    o.getText = [](const std::string& key) { return Global::getText(key, false); };
     o.makeNewTag = [](VYRA_Save& save) {
         Global::vNewTag = std::make_shared<NewTag>(save.weak_from_this(), playableIds, newTagArt());
         return Global::vNewTag;
@@ -334,6 +335,9 @@ void VYRA_Main::cleanAll()
     if (vMain) {
         auto* s = currentShellScreen();
         if (s && s->isGameScreen()) {
+            // A game left earlier that still waits beneath the background (the curtain meant
+            // to cover it never came: this game was left before its own closed) goes now.
+            if (vPreviousGame && vPreviousGame != vMain) vPreviousGame->removeFromParent();
             vPreviousGame = vMain;
         } else {
             vMain->removeFromParent();

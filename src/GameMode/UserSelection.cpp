@@ -552,6 +552,8 @@ void UserSelection::onStart()
     if (Global::vGenericSound) Global::vGenericSound->buttonLarge();
     const bool human = std::any_of(players.begin(), players.end(), [](const UserPtr& u) { return !u->isIA(); });
     if (!human || static_cast<int>(players.size()) < vMin) {
+        // The page has shrunk away; it is built again when the message is closed.
+        vShown = false;
         MsgBox::show(*this, {.kind = MsgBox::TYPE_OK,
                              .text = Global::getText("OnePlayerNeeded"),
                              .onClose = vScope.guard(std::function<void(bool)>([this](bool) { showCurSelection(); }))});

@@ -867,7 +867,15 @@ UserPtr VYRA_Save::getUserIA(int level)
         }
     }
     if (level < 1 || level > 3) return nullptr;
-    return vUserIA[static_cast<size_t>(level - 1)];
+    // The name follows the language in use, also after a change of language.
+    auto& user = vUserIA[static_cast<size_t>(level - 1)];
+    const std::string key = "txtNameIA" + std::to_string(level);
+    if (vOpt.getText) {
+        // While a new language file loads it has no texts yet: the name stays as it was.
+        const std::string name = vOpt.getText(key);
+        if (!name.empty()) user->vUsername = name;
+    }
+    return user;
 }
 
 std::shared_ptr<Container> VYRA_Save::getAvatarIA(int level) const

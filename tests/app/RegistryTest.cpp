@@ -60,6 +60,17 @@ TEST(RegistryTest, DeckDealsEveryGameOnceAndNeverTheSameTwiceInARow)
     EXPECT_EQ(firstRound.size(), 46u);
 }
 
+TEST(RegistryTest, ASinglePlayableGameIsDealtEveryTime)
+{
+    registerEveryGame();
+    kit::Toolz::setSeed(5);
+    VYRA_Games games;
+    const auto only = games.games().front();
+    for (auto& g : games.games()) g->vCategory = g == only ? 1 : 0;
+    ASSERT_EQ(games.getNbTotalGames(), 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(games.getNextRandomGame(), only) << "deal " << i;
+}
+
 TEST(RegistryTest, OrderLookupsAndCategories)
 {
     registerEveryGame();

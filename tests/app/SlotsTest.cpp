@@ -499,3 +499,61 @@ TEST_F(SlotsTest, MosaicPagesBySwipesAndTapsAndTheFirstTapWins)
 }
 
 } // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(SlotsTest, ComputerNamesFollowTheLanguage)
+{
+    start(0);
+    EXPECT_EQ(ia(1)->vUsername, "Snoozy");
+    EXPECT_EQ(ia(3)->vUsername, "Vortex");
+    Global::vMain->changeLang("ja");
+    EXPECT_EQ(ia(1)->vUsername, "Snoozy") << "kept while the new texts load";
+    ASSERT_TRUE(runUntil([&] { return host->stateValue("lang") == "\"ja\"" && !Global::getText("txtNameIA1").empty(); }));
+    EXPECT_EQ(ia(1)->vUsername, "ねぼすけ");
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(SlotsTest, TheBackKeyRightAfterTheAddButtonGoesHomeAndNoWizardFollows)
+{
+    start(1);
+    Global::vSave->saveSelection({player(1)});
+    open(kQuick);
+    sel().onSlotTap(1);
+    wait(0.3);
+    auto add = named(*sel().vSlidePanel, "add");
+    ASSERT_TRUE(add);
+    tapAt(*add);
+    host->runtime().pushKey("Escape");
+    ASSERT_TRUE(runUntil([] { return Global::vGameMode == nullptr; }, 2));
+    wait(2);
+    auto* screen = dynamic_cast<ShellScreen*>(VYRA_Main::vMain.get());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->screenName(), "MainMenuVYRA");
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(SlotsTest, ACancelAfterThePickHandsNothingOver)
+{
+    start(1);
+    Global::vSave->saveSelection({player(1), ia(2)});
+    open(kQuick);
+    startQuick("random", "roulette");
+    auto d = intro();
+    ASSERT_TRUE(runUntil([&] { return d->vPicked != nullptr; }, 5));
+    host->runtime().pushKey("Escape");
+    ASSERT_TRUE(runUntil([&] { return Global::vGameMode->phase() == 1 && sel().shown(); }, 3));
+    EXPECT_TRUE(d->vCancelled);
+    EXPECT_EQ(host->stateValue("choice"), "null");
+    wait(2);
+    EXPECT_FALSE(VYRA_Main::isGame) << "the picked game is not launched";
+    EXPECT_EQ(host->sqlJson("SELECT COUNT(*) AS n FROM Stats_Games"), "[{\"n\":0}]");
+}
+
+} // namespace vyra::test

@@ -502,7 +502,10 @@ private:
             } else if (s.size() > 1 && s[0] == 'p') {
                 const int n = static_cast<int>(parseNumber(s.substr(1), "a player"));
                 if (n < 1 || n > static_cast<int>(stored.size())) throw Failure("there is no player " + s);
-                wanted.push_back(stored[static_cast<size_t>(n - 1)]);
+                const auto& user = stored[static_cast<size_t>(n - 1)];
+                if (std::find(wanted.begin(), wanted.end(), user) != wanted.end())
+                    throw Failure("a stored player stands in one slot only: " + s);
+                wanted.push_back(user);
             } else {
                 throw Failure("a slot is pN or ia1 to ia3, not " + s);
             }
@@ -553,10 +556,18 @@ private:
     {
         runUntil([] { return nextButtonShown(); }, 10, "no button for the next game");
         settleButton();
+        requireNoMessage();
         auto b = Global::vGameMode->vNextButton.lock();
         tapObject(*b);
         runUntil([this] { return choiceShown() || readinessShown() || (currentGame() && phase() == "intro"); },
                  kGameLaunchLimit, "no choice of the next game");
+    }
+
+    /// A tap would land on the message box that covers the screen.
+    void requireNoMessage()
+    {
+        const std::string m = plain(value("message"));
+        if (m != "null") throw Failure("a message box covers the screen: " + m);
     }
 
     /// Lets a screen's pop-in end, so that a tap lands on a button at its full size.
@@ -566,6 +577,7 @@ private:
     void pick(int n)
     {
         runUntil([this] { return choiceShown(); }, 10, "no choice of the next game");
+        requireNoMessage();
         auto intro = introShown();
         const std::string kind = intro->choiceName();
         if (kind == "three" && !intro->vIAChoose) {

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Whack a ghost: one scripted tap with its exact score and time, and replay. With seed 7 the
+# first ghost comes to the bottom house's upper left window, at (155, 702) of the field; a tap
+# on it one second into play takes it: 1:0 with 29 s left. The same script twice gives the
+# same hash; without the tap another.
+set -euo pipefail
+drive="$1"
+
+journey() {
+  cat <<EOF2
+until step=18 30
+wait 2
+testplayers
+game 217 0
+start
+wait 1
+$1
+wait 0.2
+expect score=$2
+expect timeLeft=$3
+wait 2
+state
+EOF2
+}
+source "$(dirname "$0")/replay_lib.bash"
+
+first=$(hash_of "tap 155 702" "1,0" 28733)
+again=$(hash_of "tap 155 702" "1,0" 28733)
+idle=$(hash_of "wait 0.0667" "0,0" 28733)
+compare_replay "$first" "$again" "$idle" "the scoring tap"
