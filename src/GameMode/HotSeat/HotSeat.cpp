@@ -623,6 +623,15 @@ void HotSeat::showStats()
     panel->setPos(0.5, 0);
 }
 
+void HotSeat::destroyInside()
+{
+    // The players' records outlive the mode: they keep no puppet of its screens.
+    for (auto& u : vUsers) u->vPuppet.reset();
+    vSpotLabels.clear();
+    vSeats.reset();
+    vCurScreen.reset();
+}
+
 void HotSeat::onBackButtonInside()
 {
     if (vLeaving || vBusy || duelRunning() || !vStarted) return;

@@ -72,6 +72,7 @@ protected:
     void showBG() override;
     void afterGame(bool finished, double score1, double score2) override;
     void onBackButtonInside() override;
+    void destroyInside() override;
 
 private:
     enum class Pending { NextMove, AnimResults };
