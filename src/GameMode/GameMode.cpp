@@ -254,7 +254,17 @@ void GameMode::onBackButton()
 
 void GameMode::showRandomParticle()
 {
-    if (!parent()) return;
+    if (vBurstsRunning || vDestroyed) return;
+    vBurstsRunning = true;
+    nextBurst();
+}
+
+void GameMode::nextBurst()
+{
+    if (!parent()) {
+        vBurstsRunning = false;
+        return;
+    }
     auto it = Global::vImagesGameMode.find("particle");
     if (it != Global::vImagesGameMode.end() && it->second) {
         const double x = (kBurstMargin + kBurstSpread * kit::Toolz::random()) * Global::vSize.x;
@@ -264,7 +274,7 @@ void GameMode::showRandomParticle()
     }
     std::weak_ptr<GameMode> weak = std::static_pointer_cast<GameMode>(self());
     tweens().delayedCall(vScope, kBurstWait + kBurstWaitSpread * kit::Toolz::random(), [weak] {
-        if (auto m = weak.lock()) m->showRandomParticle();
+        if (auto m = weak.lock()) m->nextBurst();
     });
 }
 

@@ -111,8 +111,11 @@ public:
     void hidePuppets() { vHidePuppets = true; }
     /// Neither the duel intro nor the game's intro card offers a quit button.
     void cantQuitGameChoice() { vCantQuitGameChoice = true; }
-    /// The celebration bursts of a final result, until the mode leaves the display.
+    /// The celebration bursts of a final result, until the mode leaves the display. One chain
+    /// runs at a time: a call while it runs (a final screen built again) changes nothing.
     void showRandomParticle();
+    /// The chain of bursts is running.
+    bool burstsRunning() const { return vBurstsRunning; }
     /// True from startDuel until that duel has ended (onAfterGame).
     bool duelRunning() const { return vDuelRunning; }
     int phase() const { return vPhase; }
@@ -186,12 +189,14 @@ protected:
 
 private:
     void continueDuel(uint64_t duel);
+    void nextBurst();
 
     int vPhase = 0;
     std::shared_ptr<UserSelection> vSelection;
     bool vHidePuppets = false;
     bool vDuelRunning = false;
     bool vDestroyed = false;
+    bool vBurstsRunning = false;
     /// Counts duels, so that a preparation answering late for an earlier duel is dropped.
     uint64_t vDuelCount = 0;
 };

@@ -313,6 +313,24 @@ TEST_F(GameModeTest, BackKeyAfterTheHandOverHasBegunDoesNothing)
     EXPECT_EQ(mode->vLastGame, fixed);
 }
 
+TEST_F(GameModeTest, BurstsRunAsOneChainThatEndsOffTheDisplay)
+{
+    const size_t before = tweens().count();
+    mode->showRandomParticle();
+    const size_t one = tweens().count();
+    EXPECT_EQ(one, before + 1) << "one pending burst";
+    mode->showRandomParticle(); // a final screen built again
+    seconds(2);
+    EXPECT_EQ(tweens().count(), one);
+
+    mode->removeFromParent(); // the chain ends once the mode has left the display
+    seconds(1);
+    EXPECT_FALSE(mode->burstsRunning());
+    host->addChild(mode);
+    mode->showRandomParticle();
+    EXPECT_TRUE(mode->burstsRunning());
+}
+
 TEST_F(GameModeTest, DestroyedModeStartsNoDuel)
 {
     mode->destroy();

@@ -1,0 +1,295 @@
+#include "GameMode/DuelEndless/DuelEndless.hpp"
+
+#include <string>
+
+#include "GameMode/ModeArt.hpp"
+#include "Global.hpp"
+#include "Menu/MainBG.hpp"
+#include "Menu/Screen.hpp"
+#include "Tools/Facades.hpp"
+#include "Tools/GenericSound.hpp"
+#include "Tools/MsgBox.hpp"
+#include "Tools/MyPuppet.hpp"
+#include "VYRA_Main.hpp"
+#include "bitmapkit/Toolz.hpp"
+#include "bitmapkit/bitmapClip.hpp"
+#include "bitmapkit/mcToBitmapQueue.hpp"
+#include "platform/app/Runtime.hpp"
+#include "platform/display/MovieClip.hpp"
+#include "platform/display/TextField.hpp"
+#include "platform/tween/Tween.hpp"
+
+namespace vyra {
+
+VYRA_REGISTER_MODE("DuelEndless", DuelEndless);
+
+namespace {
+// Places on the 640 x 960 mode area, as fractions; side 1's twin is turned by 180 degrees.
+const Vec2 kCentre{0.5, 0.5};
+const Vec2 kPlate0{0.5, 910.0 / 960};
+const Vec2 kPlate1{0.5, 50.0 / 960};
+constexpr double kBackY = 0.5;
+const Vec2 kHelp0{0.125, 0.62};
+const Vec2 kHelp1{0.125, 0.38};
+const Vec2 kPuppet0{0.5, 0.896};
+const Vec2 kPuppet1{0.5, 0.104};
+constexpr double kPuppetScale = 0.8;
+/// A result is shown this long after the game has handed it back.
+constexpr double kAfterGameDelay = 0.5;
+
+Tweens& tweens() { return Runtime::get().tweens(); }
+} // namespace
+
+DuelEndless::DuelEndless()
+{
+    name = "DuelEndless";
+    vNbPlayersMin = 2;
+    vNbPlayersMax = 2;
+    vGameModeTitle = "DuelEndless";
+    vEndGameRestart = false;
+}
+
+std::optional<std::vector<int>> DuelEndless::standings() const
+{
+    if (vUsers.size() < 2 || !vUsers[0] || !vUsers[1]) return std::nullopt;
+    return std::vector<int>{vUsers[0]->vScore, vUsers[1]->vScore};
+}
+
+void DuelEndless::showBG()
+{
+    if (Global::vMainBG) Global::vMainBG->setBG("bg/bg_duelendless.jpg", false);
+}
+
+// Start -------------------------------------------------------------------------------------
+
+void DuelEndless::init()
+{
+    auto queue = kit::mcToBitmapQueue::create();
+    auto& cache = Global::vImagesGameMode;
+    modeart::convert(cache, "button_back", modeart::scaled(modeart::clip("MenuButton_Quit"), 0.8), 1.2, queue);
+    modeart::convert(cache, "particle", modeart::clip(modeart::particleClass()), 1, queue);
+    if (auto next = modeart::clip("MenuVYRA_LargeButton")) {
+        modeart::setText(*next, "txtLabel", Global::getText("duelStart"));
+        modeart::convert(cache, "nextgame", next, 1.2, queue);
+    }
+    modeart::convert(cache, "duelscore", modeart::clip("DuelScore"), 1, queue);
+    if (auto over = modeart::clip("MenuVYRA_LargeButton")) {
+        modeart::setText(*over, "txtLabel", Global::getText("txtGameOver"));
+        modeart::convert(cache, "gameover", over, 1.2, queue);
+    }
+    modeart::convert(cache, "button_help", modeart::scaled(modeart::clip("MenuButton_Help"), 0.8), 1.2, queue);
+    if (auto rules = modeart::clip("GameModeHelpDual")) {
+        modeart::setText(*rules, "txtTitle", Global::getText("txtGameModeTitle_1"));
+        modeart::setText(*rules, "txtHelp", Global::getText("duelHelp"), true);
+        modeart::convert(cache, "rules", rules, 1, queue);
+    }
+    std::weak_ptr<DuelEndless> weak = std::static_pointer_cast<DuelEndless>(self());
+    queue->startConversion(vScope.guard(std::function<void()>([weak] {
+        if (auto m = weak.lock()) m->start();
+    })));
+}
+
+void DuelEndless::start()
+{
+    if (vStarted || vUsers.size() < 2) return;
+    vStarted = true;
+    if (Global::vStats) Global::vStats->Stats_Event("GameMode", "Start", "Duel");
+    for (auto& u : vUsers) u->vScore = 0;
+    if (vUsers[0]->isIA()) std::swap(vUsers[0], vUsers[1]);
+    std::weak_ptr<DuelEndless> weak = std::static_pointer_cast<DuelEndless>(self());
+    MyPuppet::prepareUsers({vUsers[0], vUsers[1]}, vScope.guard(std::function<void()>([weak] {
+                               if (auto m = weak.lock()) m->prepareNextMove();
+                           })));
+}
+
+// The between-games screen ------------------------------------------------------------------
+
+void DuelEndless::newScreen()
+{
+    vNextButton.reset();
+    if (vCurScreen) vCurScreen->clearAll();
+    vCurScreen = Screen::create(Global::vImagesGameMode);
+    addChild(vCurScreen);
+}
+
+std::shared_ptr<DisplayObject> DuelEndless::scorePlate(int side) const
+{
+    auto plate = Sprite::make();
+    plate->name = side == 0 ? "score0" : "score1";
+    plate->addChild(modeart::player(Global::vImagesGameMode, "duelscore"));
+    if (auto text = modeart::clip("DuelScoreText")) {
+        if (auto field = std::dynamic_pointer_cast<TextField>(text->child("txtScore")))
+            field->setText(std::to_string(vUsers[side]->vScore) + "/" + std::to_string(vNbRound));
+        plate->addChild(text);
+    }
+    return plate;
+}
+
+void DuelEndless::prepareNextMove()
+{
+    if (vLeaving || vUsers.size() < 2) return;
+    isHelp = false;
+    newScreen();
+    Screen& s = *vCurScreen;
+    std::weak_ptr<DuelEndless> weak = std::static_pointer_cast<DuelEndless>(self());
+    auto call = [weak](void (DuelEndless::*fn)()) {
+        return [weak, fn](const std::any&) {
+            if (auto m = weak.lock()) ((*m).*fn)();
+        };
+    };
+    const bool decided = vFinalWinner >= 0;
+
+    s.addSprite(scorePlate(0), kPlate0);
+    s.addSprite(scorePlate(1), kPlate1)->setRotation(180);
+
+    s.addBack(call(&DuelEndless::askQuitMode), kBackY, false, true)->name = "back";
+    for (int side = 0; side < 2; ++side) {
+        auto help = Sprite::make();
+        help->name = "help" + std::to_string(side);
+        help->addChild(modeart::player(Global::vImagesGameMode, "button_help"));
+        s.addButtonSprite(help, side == 0 ? kHelp0 : kHelp1, call(&DuelEndless::showHelp));
+        if (side == 1) help->setRotation(180);
+    }
+
+    for (int side = 0; side < 2; ++side) {
+        const UserPtr& u = vUsers[side];
+        int anim = MyPuppet::ANIM_VS;
+        if (decided) {
+            const bool won = vFinalWinner == side;
+            const bool coin = kit::Toolz::random() < 0.5;
+            if (side == 0) anim = won ? MyPuppet::ANIM_WIN2 : MyPuppet::ANIM_LOSE2;
+            else if (won) anim = coin ? MyPuppet::ANIM_WIN : MyPuppet::ANIM_WIN2;
+            else anim = coin ? MyPuppet::ANIM_LOSE : MyPuppet::ANIM_LOSE2;
+        }
+        auto puppet = s.addPuppet(u->vPuppetId, u->vHue, side == 0 ? kPuppet0 : kPuppet1, kPuppetScale,
+                                  decided ? Screen::ButtonCallback{} : call(&DuelEndless::goNextGame), {}, anim,
+                                  u->isIA() ? std::vector<std::string>{} : u->vFaces);
+        puppet->name = "puppet" + std::to_string(side);
+        if (side == 1) puppet->setRotation(180);
+    }
+
+    // The centre button comes last, so that it stands above the puppets that reach it.
+    auto centre = Sprite::make();
+    centre->addChild(modeart::player(Global::vImagesGameMode, decided ? "gameover" : "nextgame"));
+    if (!decided) {
+        centre->name = "nextgame";
+        s.addButtonSprite(centre, kCentre, call(&DuelEndless::goNextGame));
+        vNextButton = centre;
+    } else {
+        centre->name = "gameover";
+        s.addButtonSprite(centre, kCentre, call(&DuelEndless::askQuitMode));
+        isWinner = true;
+        showRandomParticle();
+        if (vFinalWinner == 0 && vUsers[1]->isIA() && Global::vAchieve)
+            Global::vAchieve->onAchievDone("duel_" + std::to_string(vUsers[1]->vIA));
+    }
+}
+
+void DuelEndless::goNextGame()
+{
+    // The button and both puppets lead here: only the first tap of a screen starts a duel.
+    if (vLeaving || vFinalWinner >= 0 || duelRunning() || vUsers.size() < 2) return;
+    vNextButton.reset();
+    if (vCurScreen) vCurScreen->endVisit();
+    vCurScreen.reset();
+    vQuitBox.reset();
+    removeChildren();
+    if (Global::vGenericSound) Global::vGenericSound->buttonLarge();
+    hidePuppets();
+    startDuel(vUsers[0], vUsers[1]);
+}
+
+// After a game ------------------------------------------------------------------------------
+
+void DuelEndless::afterGame(bool finished, double score1, double score2)
+{
+    // The standing moves at once; the screen that shows it comes 0.5 s later.
+    if (finished && score1 != score2 && vFinalWinner < 0 && vUsers.size() >= 2) {
+        vUsers[score1 > score2 ? 0 : 1]->vScore += 1;
+        if (vUsers[0]->vScore >= vNbRound) vFinalWinner = 0;
+        else if (vUsers[1]->vScore >= vNbRound) vFinalWinner = 1;
+    }
+    std::weak_ptr<DuelEndless> weak = std::static_pointer_cast<DuelEndless>(self());
+    tweens().delayedCall(vScope, kAfterGameDelay, [weak] {
+        auto m = weak.lock();
+        if (!m || m->vLeaving) return;
+        m->showBG();
+        m->prepareNextMove();
+    });
+}
+
+// Rules, quit, back key ---------------------------------------------------------------------
+
+void DuelEndless::showHelp()
+{
+    if (vLeaving || duelRunning()) return;
+    if (Global::vGenericSound) Global::vGenericSound->buttonSimple();
+    isHelp = true;
+    newScreen();
+    Screen& s = *vCurScreen;
+    s.addSprite(modeart::player(Global::vImagesGameMode, "rules"), kCentre);
+    s.addSprite(modeart::player(Global::vImagesGameMode, "rules"), kCentre)->setRotation(180);
+    auto back = Sprite::make();
+    back->name = "back";
+    back->addChild(modeart::player(Global::vImagesGameMode, "button_back"));
+    std::weak_ptr<DuelEndless> weak = std::static_pointer_cast<DuelEndless>(self());
+    s.addButtonSprite(back, kCentre,
+                      [weak](const std::any&) {
+                          if (auto m = weak.lock()) m->prepareNextMove();
+                      },
+                      {}, true);
+}
+
+void DuelEndless::askQuitMode()
+{
+    if (vLeaving || duelRunning()) return;
+    Global::vShortCutGameModes = true;
+    newScreen();
+    if (Global::vGenericSound) Global::vGenericSound->buttonSimple();
+    if (vFinalWinner >= 0) {
+        leave();
+        return;
+    }
+    std::weak_ptr<DuelEndless> weak = std::static_pointer_cast<DuelEndless>(self());
+    vQuitBox = MsgBox::show(*this, {.kind = MsgBox::Kind::YesNo,
+                                    .text = Global::getText("txtGameModeQuitAsk"),
+                                    .onClose = [weak](bool yes) {
+                                        if (auto m = weak.lock()) m->askQuitAnswer(yes);
+                                    }});
+}
+
+void DuelEndless::askQuitAnswer(bool yes)
+{
+    vQuitBox.reset();
+    if (yes) leave();
+    else prepareNextMove();
+}
+
+void DuelEndless::leave()
+{
+    if (vLeaving) return;
+    vLeaving = true;
+    vNextButton.reset();
+    if (vCurScreen) vCurScreen->endVisit();
+    if (Global::vMain) Global::vMain->goMainMenu();
+}
+
+void DuelEndless::onBackButtonInside()
+{
+    // While the next duel is being prepared its intro is on the way: the key waits for it.
+    if (vLeaving || duelRunning() || !vStarted) return;
+    if (isHelp) {
+        prepareNextMove();
+        return;
+    }
+    if (!vQuitBox) {
+        askQuitMode();
+        return;
+    }
+    // The open question is taken away at once and counts as a "no".
+    auto box = std::move(vQuitBox);
+    box->removeFromParent();
+    askQuitAnswer(false);
+}
+
+} // namespace vyra
