@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Replay: the treadmill bike played twice from the same seed with the same crank turn ends in
+# the same state (the same hash); leaving out the turn gives another.
+set -euo pipefail
+drive="$1"
+source "$(dirname "$0")/replay_lib.bash"
+
+# The script for a crank turn of side 0 (or none), ending on the state 0.85 s into play.
+journey() {
+  cat <<EOF2
+until step=18 30
+wait 2
+testplayers
+game 216 0
+start
+$1
+wait 0.85
+expect score=$2
+state
+EOF2
+}
+
+turn="down 1 365 864
+move 1 305 924
+move 1 245 864
+up 1"
+first=$(hash_of "$turn" 206,239)
+again=$(hash_of "$turn" 206,239)
+other=$(hash_of "wait 0" 240,240)
+compare_replay "$first" "$again" "$other" "the crank turn"
