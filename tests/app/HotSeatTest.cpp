@@ -191,6 +191,7 @@ TEST_F(HotSeatTest, TheChampionIsKnownAfterThePointAndLeavesWithoutAQuestion)
     EXPECT_TRUE(mode->isWinner);
     EXPECT_FALSE(mode->vNextButton.lock()) << "no next game after the champion";
     EXPECT_TRUE(mode->vCurScreen->findByName("gameover"));
+    EXPECT_TRUE(mode->burstsRunning());
 
     // Rebuilding the final screen (help and back) starts no second chain of bursts.
     tapOn(mode->vCurScreen->findByName("help"));
@@ -198,6 +199,7 @@ TEST_F(HotSeatTest, TheChampionIsKnownAfterThePointAndLeavesWithoutAQuestion)
     mode->onBackButton();
     ASSERT_TRUE(untilWaiting());
     EXPECT_TRUE(mode->vCurScreen->findByName("gameover"));
+    EXPECT_TRUE(mode->burstsRunning());
 
     Global::vShortCutGameModes = false;
     mode->onBackButton();

@@ -515,11 +515,8 @@ void HotSeat::showInfoScore()
 void HotSeat::showFinalWinner()
 {
     if (!vCurScreen) return;
-    // The bursts run for the rest of the mode: a rebuilt final screen does not start more.
-    if (!vBurstsStarted) {
-        vBurstsStarted = true;
-        showRandomParticle();
-    }
+    // One chain of bursts runs for the rest of the mode, however often this screen is built.
+    showRandomParticle();
     std::weak_ptr<HotSeat> weak = std::static_pointer_cast<HotSeat>(self());
     // From five players on the lower row of steps stands where the button would: it takes the
     // next-game button's place below them instead.

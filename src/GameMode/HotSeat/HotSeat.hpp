@@ -113,7 +113,6 @@ private:
     bool vStarted = false;
     bool vBusy = true;
     bool vLeaving = false;
-    bool vBurstsStarted = false;
     /// Counts built screens, so that a puppet preparation answering late is dropped.
     uint64_t vSeatsCount = 0;
     /// The delayed steps of the current screen layer.

@@ -483,11 +483,8 @@ void League::showFinalWinner()
     s.addButtonSprite(gamelines::button("gameover", "gameover"), kNextPos, [weak](const std::any&) {
         if (auto m = weak.lock()) m->askQuitMode();
     });
-    // The bursts run for the rest of the mode: a rebuilt final screen does not start more.
-    if (!vBurstsStarted) {
-        vBurstsStarted = true;
-        showRandomParticle();
-    }
+    // One chain of bursts runs for the rest of the mode, however often this screen is built.
+    showRandomParticle();
     if (champion->isIA()) return;
     int level = 0;
     for (size_t i = 1; i < vUsers.size(); ++i) {

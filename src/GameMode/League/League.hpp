@@ -112,7 +112,6 @@ private:
     bool vStarted = false;
     bool vBusy = true;
     bool vLeaving = false;
-    bool vBurstsStarted = false;
     /// Counts final screens, so that a late puppet preparation is dropped.
     uint64_t vScreenCount = 0;
 };
