@@ -222,6 +222,7 @@ void League::sortUsers() { std::stable_sort(vUsers.begin(), vUsers.end(), sortOn
 
 void League::newScreen()
 {
+    ++vScreenCount;
     vNextButton.reset();
     if (vCurScreen) {
         vCurScreen->endVisit();
@@ -237,7 +238,6 @@ void League::prepareNextMove()
     vBusy = false;
     isStats = false;
     isHelp = false;
-    ++vScreenCount;
     newScreen();
     Screen& s = *vCurScreen;
     std::weak_ptr<League> weak = std::static_pointer_cast<League>(self());

@@ -112,7 +112,7 @@ private:
     bool vStarted = false;
     bool vBusy = true;
     bool vLeaving = false;
-    /// Counts final screens, so that a late puppet preparation is dropped.
+    /// Counts built screens, so that a puppet preparation answering late is dropped.
     uint64_t vScreenCount = 0;
 };
 
