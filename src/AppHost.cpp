@@ -146,6 +146,10 @@ std::string AppHost::stateValue(const std::string& key) const
         for (size_t i = 0; i < st->size(); ++i) out += (i ? "," : "") + json::number((*st)[i]);
         return out + "]";
     }
+    if (key == "modeTarget") {
+        auto t = Global::vGameMode ? Global::vGameMode->modeTarget() : std::nullopt;
+        return t ? json::number(double(*t)) : "null";
+    }
     if (key == "slots") {
         // The running mode's player slots are on screen and take taps.
         auto mode = Global::vGameMode;
@@ -169,6 +173,7 @@ std::string AppHost::stateJson() const
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
                           "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "musicPlaying", "active",
                           "message", "standings", "page", "crowd", "choice", "slots", "background", "link"})
+                          "message", "standings", "page", "crowd", "choice", "slots", "modeTarget"})
         o.raw(k, stateValue(k));
     return o.text();
 }

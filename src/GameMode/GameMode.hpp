@@ -125,6 +125,9 @@ public:
     /// nine tic-tac-toe cells row by row (-1 empty, else the holding side), each hot-seat
     /// player's step, each league player's points. None for a mode without one.
     virtual std::optional<std::vector<int>> standings() const { return std::nullopt; }
+    /// The points that win the mode, as the driver reports it (the hot seat's target, which
+    /// follows the number of players). None for a mode without one.
+    virtual std::optional<int> modeTarget() const { return std::nullopt; }
     /// The button of the mode's screen that goes on to the next game, while it is shown.
     std::weak_ptr<DisplayObject> vNextButton;
 
