@@ -172,8 +172,8 @@ std::string AppHost::stateJson() const
     json::Object o;
     for (const char* k : {"screen", "mode", "game", "phase", "score", "target", "timeLeft", "winner", "step", "hash",
                           "music", "missing", "objects", "bitmapBytes", "period", "lang", "musicPos", "musicPlaying", "active",
-                          "message", "standings", "page", "crowd", "choice", "slots", "background", "link"})
-                          "message", "standings", "page", "crowd", "choice", "slots", "modeTarget"})
+                          "message", "standings", "page", "crowd", "choice", "slots", "modeTarget", "background",
+                          "link"})
         o.raw(k, stateValue(k));
     return o.text();
 }
