@@ -37,9 +37,13 @@ Player::Player(Game110& game, int side) : Body(kTuning), vGameRef(game), vSide(s
     vBody->gotoAndStop(std::string("wait"));
     game.layerPlayer->addChild(vBody);
 
-    // The puppet's face looks out of the dome, its top toward the facing.
+    // The puppet's face looks out of the dome, its top toward the facing, cut square by a
+    // window whose corners the dome's ring hides.
     if (auto head = vBody->part("mcHead")) {
         head->removeChildren();
+        auto window = Sprite::make();
+        window->scrollRect = Rect{-kFaceWindow, -kFaceWindow, 2 * kFaceWindow, 2 * kFaceWindow};
+        head->addChild(window);
         vPuppet = ModeLink::get().puppet(side, MyPuppet::ANIM_ICON);
         if (vPuppet) {
             double faceY = kNeckY - kFaceAboveNeck;
@@ -51,7 +55,7 @@ Player::Player(Game110& game, int side) : Body(kTuning), vGameRef(game), vSide(s
             vPuppet->setScale(kPuppetScale);
             vPuppet->setRotation(90);
             vPuppet->setPosition(faceY * kPuppetScale, 0);
-            head->addChild(vPuppet);
+            window->addChild(vPuppet);
         }
     }
 

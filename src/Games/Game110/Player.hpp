@@ -34,6 +34,8 @@ public:
     static constexpr double kAnticipatedTapLimit = 0.25;
     static constexpr double kDeadTimerFull = 2;
     static constexpr double kPuppetScale = 0.25;
+    /// Half the side of the square that shows the face in the dome (31 units in radius).
+    static constexpr double kFaceWindow = 23;
 
     Player(Game110& game, int side);
 
