@@ -322,6 +322,17 @@ TEST_F(Game110Test, ALandingCloseByShovesTheOtherRobotAndARobotOffTheArenaFalls)
     EXPECT_NEAR(robot(1).vPos.x - 385, 137, 8);
     EXPECT_FALSE(robot(1).vIsPushed);
 
+    // Two robots on one spot have no line between them: the gust pushes by nothing, never by
+    // numbers that are not numbers.
+    makeGame();
+    start();
+    park({305, 480}, 0, {305, 480}, 0);
+    game->vCubes[0]->vPos = {100, 800};
+    game->addWind(0, 1);
+    frame();
+    EXPECT_EQ(robot(1).vSpeed, (Vec2{0, 0}));
+    EXPECT_EQ(robot(1).vPos, (Vec2{305, 480}));
+
     // Off the arena on the ground: into the lava; back at the centre 2 s later, facing as it
     // was, and a push gathered in the lava does not follow it back.
     makeGame();

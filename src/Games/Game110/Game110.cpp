@@ -205,7 +205,8 @@ void Game110::addWind(int side, double strength)
                     {.ease = Ease::QuadOut, .onComplete = [puff] { puff->removeFromParent(); }});
     }
     Player& other = *vPlayers[size_t(1 - side)];
-    if (other.jumping() || other.vDead) return;
+    // A robot lying in the lava gathers the push too; its respawn clears it.
+    if (other.jumping()) return;
     const Vec2 d = other.vPos - me.vPos;
     if (d.length() >= kWindReach) return;
     other.addForce(scaledTo(d, 100 * strength));
@@ -268,7 +269,7 @@ void Game110::onFrameIA(double dt)
         iaSetPrecision(0);
     }
     Player& me = *vPlayers[1];
-    if (me.jumping() || me.vDead) return;
+    if (me.jumping()) return;
 
     Vec2 target = vPlayers[0]->vPos;
     int best = -1;
