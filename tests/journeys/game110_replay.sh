@@ -2,7 +2,7 @@
 # Lava robots, two people: side 0's robot starts at (305, 672) facing down and turns 240
 # degrees a second, so 0.75 s in it faces the cube at the centre. Its owner holds the jump
 # button through a whole jump (about 97 units), lets go as it lands and holds it again: the
-# second jump lands on the cube, 1:0. Played twice from the same seed the run ends in the same
+# second jump lands on the cube 1.7 s in (43.25 s left), 1:0. Played twice from the same seed the run ends in the same
 # state (the same hash); without the jumps it ends in another.
 set -euo pipefail
 drive="$1"
@@ -23,10 +23,14 @@ down 1 498 848
 wait 0.5
 up 1
 down 1 498 848
-wait 0.6
-up 1
-wait 0.3
+wait 0.45
+expect score=0,0
+expect timeLeft=43300
+wait 0.05
 expect score=1,0
+expect timeLeft=43250
+up 1
+wait 0.4
 EOF2
   else
     echo "wait 2.14"
