@@ -66,7 +66,8 @@ public:
     void putOnTop(const std::shared_ptr<DisplayObject>& picture);
     /// The push effect between the robots: sound and sparks at the midpoint.
     void addChoc();
-    /// Against the computer, the side of a touch's owner; two people may touch any robot.
+    /// Whether the side's robot takes a touch: two people may touch any robot; against the
+    /// computer each robot answers only to its own player.
     bool accepts(int side, bool byComputer) const;
 
     // Steps -------------------------------------------------------------------------------
