@@ -199,6 +199,7 @@ std::shared_ptr<particles> particleManager::startParticles(Container& parent, Pa
     auto e = std::make_shared<particles>();
     e->mouseEnabled = false;
     e->mouseChildren = false;
+    e->touchThrough = true;
     e->vParent = parent.self();
 
     if (auto* obj = std::get_if<std::shared_ptr<DisplayObject>>(&target)) {

@@ -140,4 +140,20 @@ TEST_F(DisplayTreeTest, FingersGetFreshIdsAndBubble)
     EXPECT_EQ(taps, 1);
 }
 
+TEST_F(DisplayTreeTest, TouchesPassThroughAnObjectMarkedSoToTheButtonBelow)
+{
+    auto button = Sprite::make();
+    button->addChild(std::make_shared<Box>(Rect{0, 0, 100, 100}));
+    auto burst = Sprite::make();
+    burst->mouseEnabled = false;
+    burst->mouseChildren = false;
+    burst->addChild(std::make_shared<Box>(Rect{0, 0, 100, 100}));
+    stage().addChild(button);
+    stage().addChild(burst);
+    // Without the mark the object above takes the touch, as any drawn content does.
+    EXPECT_NE(stage().hitTarget(50, 50), button.get());
+    burst->touchThrough = true;
+    EXPECT_EQ(stage().hitTarget(50, 50), button.get());
+}
+
 } // namespace vyra::test

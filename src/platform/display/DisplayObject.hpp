@@ -111,6 +111,9 @@ public:
     // Input ---------------------------------------------------------------------------------
     bool mouseEnabled = true;
     bool mouseChildren = true;
+    /// Touches pass through this object and all it holds to what lies below (bursts of
+    /// particles drawn over buttons).
+    bool touchThrough = false;
     void addListener(EventType type, Scope& scope, Listener fn);
     /// Delivers the event here and, when it bubbles, to each ancestor up to the stage.
     void dispatch(Event e);

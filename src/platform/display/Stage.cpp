@@ -14,7 +14,7 @@ std::vector<std::shared_ptr<DisplayObject>>& graveyard()
 /// rectangles and mouseChildren.
 DisplayObject* deepestHit(DisplayObject& o, Vec2 parentPoint)
 {
-    if (!o.visible() || o.isMask()) return nullptr;
+    if (!o.visible() || o.isMask() || o.touchThrough) return nullptr;
     Matrix m = o.matrix();
     if (!m.invertible()) return nullptr;
     Vec2 p = m.inverted().apply(parentPoint);
