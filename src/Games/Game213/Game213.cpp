@@ -331,7 +331,11 @@ void Game213::onFrameIA(double)
         if (near || crossed || turned) endCustomDrag();
     } else if (vPhase2 == "stop") {
         if (t < vIAWaitTimer) return;
+        // The hook first gets a wait to float in: a tap the moment it lands would reel in an
+        // empty hook every time.
+        const bool landed = vIAWaitTimer == 0;
         vIAWaitTimer = t + int64_t(vIAWait) + std::lround(uniform() * vIAWaitRandom);
+        if (landed) return;
         iaDoTap(100, 100, 0.2);
         if (vTargetFish) {
             const double hx = vSPuppet2->hookPos().x;
