@@ -328,7 +328,7 @@ void Game213::onFrameIA(double)
         const bool crossed = vLastDist >= 0 && (vLastDist - vLaunchDist) * (d - vLaunchDist) <= 0;
         const bool turned = vSPuppet2->vFrameSpeed < 0;
         vLastDist = d;
-        if (near || crossed || turned) endCustomDrag();
+        if (near || crossed || turned)        if (near || crossed || turned) endCustomDrag();
     } else if (vPhase2 == "stop") {
         if (t < vIAWaitTimer) return;
         // The hook first gets a wait to float in: a tap the moment it lands would reel in an
