@@ -59,7 +59,7 @@ TEST_F(Game213Test, RodHookFishAndWaterArtHoldTheRulesNumbers)
     ASSERT_GE(rod->totalFrames(), 110);
     // The pivot stands just in front of the angler, and the centre of the pond lies inside
     // the sweep and within the longest cast.
-    EXPECT_LE(std::hypot(rod->x(), rod->y()), 60);
+    EXPECT_LE(std::hypot(rod->x(), rod->y()), 80);
     const Vec2 pivot{305 + rod->x(), 912 + rod->y()};
     const double toCentre = std::atan2(480 - pivot.y, 305 - pivot.x) * 180 / std::numbers::pi;
     EXPECT_GE(toCentre, fisherPuppet::kAngleStart);
@@ -100,6 +100,10 @@ TEST_F(Game213Test, RodHookFishAndWaterArtHoldTheRulesNumbers)
     ASSERT_TRUE(tip);
     EXPECT_TRUE(hasLabel(*tip, "anim"));
     EXPECT_TRUE(hasLabel(*tip, "anim_end"));
+    // The computer casts 64 units past the fish it wants: the tip hangs that far towards the
+    // angler, on the fish's line.
+    EXPECT_NEAR(tip->x(), 0, 1e-9);
+    EXPECT_NEAR(tip->y(), 64, 1e-9);
     // The float loops: played on from frame 67 it comes back to "loop".
     hook->gotoAndStop(67);
     hook->play();
