@@ -1,0 +1,104 @@
+#pragma once
+/// Fishing. Two anglers sit on opposite banks of one pond, side 0 at the bottom edge and side 1
+/// at the top edge turned by 180 degrees. Each rod sweeps by itself; a press in one's own half
+/// stops it and swings the cast length in and out, the release throws the hook; fish that come
+/// near a floating hook are drawn to it and bite, any number on one hook; the next press reels
+/// in: 2 points for each small fish, 1 for each large one. 15 points win at once, otherwise
+/// the higher score after 45 seconds. The handicap widens the weaker player's reach.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Games/Field.hpp"
+#include "Games/Game213/fish.hpp"
+#include "Games/Game213/fisherPuppet.hpp"
+#include "Games/GameXXX.hpp"
+
+namespace vyra {
+class MovieClip;
+} // namespace vyra
+
+namespace vyra::kit {
+class bitmapClip;
+} // namespace vyra::kit
+
+namespace vyra::game213 {
+
+class Game213 final : public GameXXX {
+public:
+    static constexpr int kGameSeconds = 45;
+    static constexpr int kTarget = 15;
+    static constexpr int kFishAtStart = 5;
+    static constexpr double kPuppetScale = 0.5;
+    static constexpr double kWaterPeriod = 256;
+    static constexpr double kMaxLaunchDist = 661;
+
+    Game213();
+
+    void initGame() override;
+    void showHandHelp() override;
+    void onStartGame() override;
+    void onEventDown(const MyTouch& touch) override;
+    void onEventUp(const MyTouch& touch) override;
+    void onFrame(double dt) override;
+    void onFrameIA(double dt) override;
+    void onTimeUp() override;
+    void onEndGame(int winner) override;
+    void onDestroy() override;
+    void addHashState(StateHash& hash) const override;
+
+    void initGameGrafDone();
+    /// A press of a side in its own half, and a release.
+    void press(int side);
+    void release(int side);
+    /// The take of a side in "stop".
+    void take(int side);
+    /// A new fish of random type, swimming from outside the field.
+    void addFish(bool swimming);
+    /// The free fish: in the pond and on no hook.
+    int freeFish() const;
+    /// The least number of free fish at a played time in milliseconds.
+    static int minFreeFish(int64_t playedMs);
+    fisherPuppet& angler(int side) const { return side == 0 ? *vSPuppet1 : *vSPuppet2; }
+    std::string& phaseOf(int side) { return side == 0 ? vPhase1 : vPhase2; }
+    int64_t now() const;
+
+    std::shared_ptr<DisplayObject> vPuppet1;
+    std::shared_ptr<DisplayObject> vPuppet2;
+    std::shared_ptr<kit::bitmapClip> vBCPuppet1;
+    std::shared_ptr<kit::bitmapClip> vBCPuppet2;
+    std::shared_ptr<fisherPuppet> vSPuppet1;
+    std::shared_ptr<fisherPuppet> vSPuppet2;
+    std::string vPhase1 = "rotate";
+    std::string vPhase2 = "rotate";
+    std::vector<std::shared_ptr<fish>> vFishList;
+    std::vector<std::shared_ptr<kit::bitmapClip>> vShadowList;
+    int vNBFish = kFishAtStart;
+    int vNBMaxScore = kTarget;
+    int vNBFishAchiev = 0;
+    double vDT = 1;
+    std::shared_ptr<kit::bitmapClip> vBCBG;
+    std::shared_ptr<MovieClip> vBCWater;
+    std::array<bool, 2> vHandHelp{true, true};
+
+    // The computer (side 1)
+    std::shared_ptr<fish> vTargetFish;
+    double vLaunchAngle = 0;
+    double vLaunchDist = 0;
+    IADragPtr vCustomDrag;
+    double vIAWait = 200;
+    double vIAWaitRandom = 200;
+    int64_t vIAWaitTimer = 0;
+    /// The hook distance of side 1 at the previous computer step in "launch".
+    double vLastDist = -1;
+
+private:
+    void chooseTarget();
+    void endCustomDrag();
+    void removeFishAt(size_t index);
+    bool vPlaying = false;
+};
+
+} // namespace vyra::game213
