@@ -20,5 +20,10 @@ run() {
     echo "expect link=null"
   } | "$drive" --seed "$seed" >/dev/null || { echo "the monkey of seed $seed failed" >&2; exit 1; }
 }
-for seed in 1 2 3 4 5; do run "$seed" 0 300; done
-for seed in 6 7; do run "$seed" 1 150; done
+# The seeds run side by side; each reports its own failure.
+pids=()
+for seed in 1 2 3 4 5; do run "$seed" 0 300 & pids+=($!); done
+for seed in 6 7; do run "$seed" 1 150 & pids+=($!); done
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+exit "$failed"
