@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Walker and wanted items, two people: from seed 7 the walker's first request (1.5 s in) is
+# Walker and wanted items, two people (the scores are 0 to 0 until the first step sets them
+# to 50 to 50): from seed 7 the walker's first request (1.5 s in) is
 # for the item in side 0's rightmost fifth. Its owner throws it: the round is won, and the
 # walker steps 41 units toward side 0's edge, to y = 521, so the scores become
 # trunc(50 + 100 x 41/480) = 58 and trunc(50 - 100 x 41/480) = 41 (3.5 s in, 36.5 s left).
@@ -15,8 +16,9 @@ wait 2
 testplayers
 game 111 0
 start
-expect score=50,50
+expect score=0,0
 wait 1.5
+expect score=50,50
 EOF2
   if [ "$1" = throw ]; then
     cat <<EOF2
