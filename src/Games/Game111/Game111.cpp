@@ -207,8 +207,14 @@ void Game111::checkScore()
     const double o = std::clamp((vJuliet->vPos.y - kMiddleY) / kMiddleY, -0.5, 0.5);
     const int score0 = int(std::trunc(50 + 100 * o));
     const int score1 = int(std::trunc(50 - 100 * o));
-    vInterface->setScoreSide(0, score0);
-    vInterface->setScoreSide(1, score1);
+    // The side falling behind first: once a side is at its target the scores hold.
+    if (score0 >= score1) {
+        vInterface->setScoreSide(1, score1);
+        vInterface->setScoreSide(0, score0);
+    } else {
+        vInterface->setScoreSide(0, score0);
+        vInterface->setScoreSide(1, score1);
+    }
     for (int side = 0; side < 2; ++side) {
         if ((side == 0 ? score0 : score1) != kScoreTarget) continue;
         vJuliet->vGraf->setScaleY(1);
