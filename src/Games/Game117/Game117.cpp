@@ -296,7 +296,9 @@ void Game117::onFrameIA(double dt)
 {
     if (!iaCanPlay()) return;
     if (vMode != 1) {
+        // Far off the field: the game ignores it, only the wait starts.
         iaDoTap(-1000, -1000, kIATapSeconds);
+        iaDoTempo(kIATapSeconds);
         return;
     }
     vTempo -= dt;
@@ -308,6 +310,7 @@ void Game117::onFrameIA(double dt)
     if (platformRandom() < error) yes = !yes;
     const int k = yes ? 1 : 0;
     iaDoTap((0.25 + 0.5 * k) * kWidth, 0.1 * kHeight, kIATapSeconds);
+    iaDoTempo(kIATapSeconds);
 }
 
 // The end -----------------------------------------------------------------------------------
