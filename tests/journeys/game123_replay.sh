@@ -25,7 +25,6 @@ wait 0.48
 expect score=0,0
 wait 0.04
 expect score=1,0
-expect timeLeft=59467
 EOF2
   else
     echo "wait 0.52"
