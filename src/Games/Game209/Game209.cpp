@@ -12,6 +12,7 @@
 #include "Tools/MyPuppet.hpp"
 #include "Tools/SoundManager.hpp"
 #include "VYRA_Games.hpp"
+#include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
 #include "platform/app/Runtime.hpp"
@@ -47,7 +48,8 @@ void Game209::initGame()
     vTonesPlayed.clear();
     iaSetPrecision(0.25);
     iaSetSpeed(iaLevel() <= 2 ? 2 : 3);
-    convertArt({{"particle_note", "G209_particle_note", Transparent, {.margin = 32}},
+    convertArt({{"bg", "G209_BG", Opaque, {.limitRect = Rect{0, 0, field::kWidth, field::kHeight}}},
+                {"particle_note", "G209_particle_note", Transparent, {.margin = 32}},
                 {"particle_win", "G209_particle_win", Transparent, {.margin = 32}}},
                [this] { initGameGrafDone(); });
 }
@@ -55,7 +57,7 @@ void Game209::initGame()
 void Game209::initGameGrafDone()
 {
     Library& library = Runtime::get().library();
-    vMCBG = library.create("G209_BG");
+    if (auto bg = image("bg")) vMCBG = kit::bitmapClip::create(bg);
     vMCPhones = library.create("G209_phones");
     if (vMCBG) vGame->addChild(vMCBG);
     if (vMCPhones) vGame->addChild(vMCPhones);

@@ -69,7 +69,8 @@ public:
     Vec2 phonePos(const MovieClip& phone) const;
 
     // State -------------------------------------------------------------------------------
-    std::shared_ptr<MovieClip> vMCBG;
+    /// The desk, converted once: a full-field drawing is too slow to draw live.
+    std::shared_ptr<DisplayObject> vMCBG;
     std::shared_ptr<MovieClip> vMCPhones;
     std::vector<std::shared_ptr<MovieClip>> vPhoneList;
     std::array<std::shared_ptr<MovieClip>, 2> vNextPhone;
