@@ -7,6 +7,8 @@
 #include "GameMode/UserSelection.hpp"
 #include "Global.hpp"
 #include "Menu/MainBG.hpp"
+#include "Menu/Screen.hpp"
+#include "Tools/MsgBox.hpp"
 #include "Tools/Facades.hpp"
 #include "VYRA_Games.hpp"
 #include "VYRA_Main.hpp"
@@ -289,6 +291,25 @@ void GameMode::destroy()
     destroyInside();
     vScope.cancel();
     tweens().killAll();
+}
+
+// Quitting -----------------------------------------------------------------------------------
+
+std::shared_ptr<MsgBox> GameMode::askQuit(std::function<void(bool yes)> answer)
+{
+    std::weak_ptr<DisplayObject> weak = self();
+    return MsgBox::show(*this, {.kind = MsgBox::Kind::YesNo,
+                                .text = Global::getText("txtGameModeQuitAsk"),
+                                .onClose = [weak, answer = std::move(answer)](bool yes) {
+                                    if (weak.lock() && answer) answer(yes);
+                                }});
+}
+
+void GameMode::leaveForMenu(Screen* page)
+{
+    vNextButton.reset();
+    if (page) page->endVisit();
+    if (Global::vMain) Global::vMain->goMainMenu();
 }
 
 // Registry -----------------------------------------------------------------------------------

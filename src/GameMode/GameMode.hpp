@@ -36,7 +36,9 @@ namespace vyra {
 
 class DuelIntro;
 class MyGame;
+class MsgBox;
 class MyPuppet;
+class Screen;
 class UserSelection;
 
 class GameMode : public Container, public ShellScreen {
@@ -184,6 +186,13 @@ protected:
     bool vFixedAtOnce = false;
 
     bool vDuelCancelled = false;
+    /// The modes' quit question ("Quit the game?", yes or no) over the mode; the answer is
+    /// passed on only while the mode lives.
+    std::shared_ptr<MsgBox> askQuit(std::function<void(bool yes)> answer);
+    /// The way out of a mode to the menus: the mode's page takes no more taps, its next-game
+    /// button is forgotten and the shell goes to the home screen.
+    void leaveForMenu(Screen* page);
+
     /// Delayed calls and listeners of the mode; cancelled by destroy.
     Scope vScope;
 

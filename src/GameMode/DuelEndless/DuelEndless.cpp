@@ -250,12 +250,7 @@ void DuelEndless::askQuitMode()
         leave();
         return;
     }
-    std::weak_ptr<DuelEndless> weak = std::static_pointer_cast<DuelEndless>(self());
-    vQuitBox = MsgBox::show(*this, {.kind = MsgBox::Kind::YesNo,
-                                    .text = Global::getText("txtGameModeQuitAsk"),
-                                    .onClose = [weak](bool yes) {
-                                        if (auto m = weak.lock()) m->askQuitAnswer(yes);
-                                    }});
+    vQuitBox = askQuit([this](bool yes) { askQuitAnswer(yes); });
 }
 
 void DuelEndless::askQuitAnswer(bool yes)
@@ -269,9 +264,7 @@ void DuelEndless::leave()
 {
     if (vLeaving) return;
     vLeaving = true;
-    vNextButton.reset();
-    if (vCurScreen) vCurScreen->endVisit();
-    if (Global::vMain) Global::vMain->goMainMenu();
+    leaveForMenu(vCurScreen.get());
 }
 
 void DuelEndless::onBackButtonInside()

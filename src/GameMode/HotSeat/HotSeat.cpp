@@ -547,12 +547,7 @@ void HotSeat::askQuitMode()
         return;
     }
     if (vCurScreen) vCurScreen->endVisit();
-    std::weak_ptr<HotSeat> weak = std::static_pointer_cast<HotSeat>(self());
-    vQuitBox = MsgBox::show(*this, {.kind = MsgBox::Kind::YesNo,
-                                    .text = Global::getText("txtGameModeQuitAsk"),
-                                    .onClose = [weak](bool yes) {
-                                        if (auto m = weak.lock()) m->askQuitAnswer(yes);
-                                    }});
+    vQuitBox = askQuit([this](bool yes) { askQuitAnswer(yes); });
 }
 
 void HotSeat::askQuitAnswer(bool yes)
@@ -570,10 +565,8 @@ void HotSeat::leave()
 {
     if (vLeaving) return;
     vLeaving = true;
-    vNextButton.reset();
     vScreenScope.cancel();
-    if (vCurScreen) vCurScreen->endVisit();
-    if (Global::vMain) Global::vMain->goMainMenu();
+    leaveForMenu(vCurScreen.get());
 }
 
 void HotSeat::showHelp()

@@ -532,12 +532,7 @@ void League::askQuitMode()
         return;
     }
     if (vCurScreen) vCurScreen->endVisit();
-    std::weak_ptr<League> weak = std::static_pointer_cast<League>(self());
-    vQuitBox = MsgBox::show(*this, {.kind = MsgBox::Kind::YesNo,
-                                    .text = Global::getText("txtGameModeQuitAsk"),
-                                    .onClose = [weak](bool yes) {
-                                        if (auto m = weak.lock()) m->askQuitAnswer(yes);
-                                    }});
+    vQuitBox = askQuit([this](bool yes) { askQuitAnswer(yes); });
 }
 
 void League::askQuitAnswer(bool yes)
@@ -551,9 +546,7 @@ void League::leave()
 {
     if (vLeaving) return;
     vLeaving = true;
-    vNextButton.reset();
-    if (vCurScreen) vCurScreen->endVisit();
-    if (Global::vMain) Global::vMain->goMainMenu();
+    leaveForMenu(vCurScreen.get());
 }
 
 void League::onBackButtonInside()

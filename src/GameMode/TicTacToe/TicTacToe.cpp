@@ -591,12 +591,7 @@ void TicTacToe::askQuitMode()
         return;
     }
     if (vQuitBox) return;
-    std::weak_ptr<TicTacToe> weak = std::static_pointer_cast<TicTacToe>(self());
-    vQuitBox = MsgBox::show(*this, {.kind = MsgBox::Kind::YesNo,
-                                    .text = Global::getText("txtGameModeQuitAsk"),
-                                    .onClose = [weak](bool yes) {
-                                        if (auto m = weak.lock()) m->askQuitAnswer(yes);
-                                    }});
+    vQuitBox = askQuit([this](bool yes) { askQuitAnswer(yes); });
 }
 
 void TicTacToe::askQuitAnswer(bool yes)
@@ -610,8 +605,7 @@ void TicTacToe::leave()
 {
     if (vLeaving) return;
     vLeaving = true;
-    if (vCurScreen) vCurScreen->endVisit();
-    if (Global::vMain) Global::vMain->goMainMenu();
+    leaveForMenu(vCurScreen.get());
 }
 
 void TicTacToe::onBackButtonInside()
