@@ -130,12 +130,16 @@ int Game116::grafFrame(double e) { return std::max(1, int(std::ceil((735 - e) / 
 
 void Game116::updateScore()
 {
-    vInterface->setScoreSide(1, int(std::trunc(vRoofY - kRoofLimit)));
-    vInterface->setScoreSide(0, int(std::trunc(kHeight - kRoofLimit - vRoofY)));
+    const int score1 = int(std::trunc(vRoofY - kRoofLimit));
+    const int score0 = int(std::trunc(kHeight - kRoofLimit - vRoofY));
+    if (score0 != vInterface->getScore(0)) vInterface->setScoreSide(0, score0);
+    if (score1 != vInterface->getScore(1)) vInterface->setScoreSide(1, score1);
     for (int side = 0; side < 2; ++side)
         if (vRoom[size_t(side)])
-            if (auto graf = vRoom[size_t(side)]->childClip("mcGraf"))
-                graf->gotoAndStop(std::min(kGrafFrames, grafFrame(roofDistance(side))));
+            if (auto graf = vRoom[size_t(side)]->childClip("mcGraf")) {
+                const int f = std::min(kGrafFrames, grafFrame(roofDistance(side)));
+                if (graf->currentFrame() != f) graf->gotoAndStop(f);
+            }
     if (vTargetDone || !vInterface->vScoreMaxReached) return;
     const int winner = vInterface->getWinner();
     if (winner < 0) return;

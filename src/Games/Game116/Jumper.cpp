@@ -97,10 +97,10 @@ void Jumper::onFrame(double dt)
     const double s = vPos.y - kGround;
     if (s > 0) {
         onTunnelCollision({0, -1}, s);
-        if (vTrampoline) vTrampoline->gotoAndStop(std::clamp(int(std::trunc(s / 5)), 1, kSofaFrames));
+        showSofa(std::clamp(int(std::trunc(s / 5)), 1, kSofaFrames));
         if (vSpeed.y > 0) vSpeed.y *= 0.9;
-    } else if (vTrampoline) {
-        vTrampoline->gotoAndStop(1);
+    } else {
+        showSofa(1);
     }
     vTrampolineDiff = s;
     const double d = overlap();
@@ -113,6 +113,11 @@ void Jumper::onFrame(double dt)
         }
     }
     update(dt);
+}
+
+void Jumper::showSofa(int frame)
+{
+    if (vTrampoline && vTrampoline->currentFrame() != frame) vTrampoline->gotoAndStop(frame);
 }
 
 void Jumper::update(double dt)

@@ -49,6 +49,7 @@ public:
     void onTunnelCollision(Vec2 unit, double amount) { addForce(unit, kTunnelSpring * amount); }
     void update(double dt);
     void redraw();
+    void showSofa(int frame);
     void puppetWin();
     void puppetLose();
 
