@@ -59,6 +59,7 @@ void Game116::prepareGame()
     vRoofY = kRoofStart;
     vRoofMove = 0;
     vTargetDone = false;
+    vScoreSet = {-1, -1};
     auto& library = Runtime::get().library();
     for (int side = 0; side < 2; ++side) {
         auto room = library.create("G116_RoomBG");
@@ -132,8 +133,8 @@ void Game116::updateScore()
 {
     const int score1 = int(std::trunc(vRoofY - kRoofLimit));
     const int score0 = int(std::trunc(kHeight - kRoofLimit - vRoofY));
-    if (score0 != vInterface->getScore(0)) vInterface->setScoreSide(0, score0);
-    if (score1 != vInterface->getScore(1)) vInterface->setScoreSide(1, score1);
+    if (score1 != vScoreSet[1]) vInterface->setScoreSide(1, vScoreSet[1] = score1);
+    if (score0 != vScoreSet[0]) vInterface->setScoreSide(0, vScoreSet[0] = score0);
     for (int side = 0; side < 2; ++side)
         if (vRoom[size_t(side)])
             if (auto graf = vRoom[size_t(side)]->childClip("mcGraf")) {

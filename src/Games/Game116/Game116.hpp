@@ -67,6 +67,8 @@ public:
     double vRoofY = kRoofStart;
     double vRoofMove = 0;
     bool vTargetDone = false;
+    /// The scores last given to the interface.
+    std::array<int, 2> vScoreSet{-1, -1};
     std::shared_ptr<DisplayObject> vRoof;
     std::array<std::shared_ptr<MovieClip>, 2> vRoom;
     std::array<std::unique_ptr<Jumper>, 2> vPlayers;
