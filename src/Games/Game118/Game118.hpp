@@ -1,0 +1,78 @@
+#pragma once
+/// Slot-car race: two cars on one closed track. A touch anywhere in a player's own half holds
+/// that player's button and speeds the car up; letting go brakes it. A car that takes a bend
+/// too fast throws its pilot off, who runs back before the car can go on. The score is the
+/// share of three laps, scaled to 10000: the first to finish wins at once, else the further
+/// car after 60 s.
+///
+/// Side 0 plays from the lower half, side 1 (the computer, when there is one) from the upper.
+
+#include <array>
+#include <memory>
+
+#include "Games/Field.hpp"
+#include "Games/Game118/Car.hpp"
+#include "Games/Game118/Track.hpp"
+#include "Games/GameXXX.hpp"
+
+namespace vyra::kit {
+class bitmapClip;
+}
+
+namespace vyra::game118 {
+
+class Game118 final : public GameXXX {
+public:
+    static constexpr double kWidth = field::kWidth;
+    static constexpr double kHeight = field::kHeight;
+    static constexpr int kGameSeconds = 60;
+    static constexpr int kScoreTarget = 10000;
+    static constexpr int kNbLaps = 3;
+    static constexpr Vec2 kButton0{531, 818};
+    static constexpr Vec2 kButton1{79, 142};
+    static constexpr double kPuppetScale = 0.4;
+    static constexpr double kCountdownScale = 2;
+    /// The computer waits this long after the start of play, just past the start signal.
+    static constexpr int kIAStartMs = 3100;
+
+    Game118();
+
+    // Hooks -------------------------------------------------------------------------------
+    void initGame() override;
+    void showHandHelp() override;
+    void onStartGame() override;
+    void onEventDown(const MyTouch& touch) override;
+    void onEventUp(const MyTouch& touch) override;
+    void onFrame(double dt) override;
+    void onFrameIA(double dt) override;
+    void onEndGame(int winner) override;
+    void onDestroy() override;
+    void addHashState(StateHash& hash) const override;
+
+    // Used by the cars ----------------------------------------------------------------------
+    int handicapOf(int side) { return getHandicap(side); }
+    /// The side's score from the distance its car has driven.
+    void setProgress(int side, double distance);
+    void onRoadExit(int side);
+
+    // Steps -------------------------------------------------------------------------------
+    void initGameGraf();
+    void prepareGame();
+    void nextCountDown();
+    void checkDoublefile();
+    void iaRecalcSpeedLimit();
+
+    // State -------------------------------------------------------------------------------
+    Track vTrack;
+    int vFullLength;
+    std::array<std::unique_ptr<Car>, 2> vCars;
+    std::array<std::shared_ptr<kit::bitmapClip>, 2> vButtons;
+    std::array<std::shared_ptr<DisplayObject>, 2> vPuppets;
+    int vCountdown = 0;
+    std::shared_ptr<Sprite> layerFX;
+    bool vRoadExit = false;
+    int vIASpeedLimit = 0;
+    IADragPtr vIADrag;
+};
+
+} // namespace vyra::game118
