@@ -39,7 +39,7 @@ add() { # add NAME PUPPET HUE: one more stored player, wearing the first one's f
   add Fran 2 30
   add Gabi 3 -30
   add Hugo 5 150
-  for n in 3 6 7 8; do players "$n"; done
+  for n in 3 5 6 7 8; do players "$n"; done
 } | "$drive" >"$out"
 
 python3 - "$out" <<'PY'
@@ -74,5 +74,5 @@ assert question['message'] == 'Quit the game?', question['message']
 assert answered['message'] is None and answered['mode'] == 'HotSeat', answered
 assert cancelled['standings'] == steps and cancelled['choice'] is None, cancelled
 targets = [s['modeTarget'] for s in states[7:]]
-assert targets == [5, 5, 6, 7], targets
+assert targets == [5, 5, 5, 6, 7], targets
 PY
