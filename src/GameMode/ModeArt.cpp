@@ -65,4 +65,31 @@ std::string particleClass()
     return "ParticleWinner";
 }
 
+void convertRoundButtons(ImageCache& cache, double buttonScale, const std::shared_ptr<kit::mcToBitmapQueue>& queue)
+{
+    convert(cache, "button_back", scaled(clip("MenuButton_Quit"), buttonScale), 1.2, queue);
+    convert(cache, "button_help", scaled(clip("MenuButton_Help"), buttonScale), 1.2, queue);
+    convert(cache, "button_stats", scaled(clip("MenuButton_Stats"), buttonScale), 1.2, queue);
+    convert(cache, "button_return", scaled(clip("MenuButton_Back"), buttonScale), 1.2, queue);
+}
+
+void convertLargeButton(ImageCache& cache, const std::string& key, const std::string& textKey,
+                        const std::shared_ptr<kit::mcToBitmapQueue>& queue)
+{
+    if (auto button = clip("MenuVYRA_LargeButton")) {
+        setText(*button, "txtLabel", Global::getText(textKey));
+        convert(cache, key, button, 1.2, queue);
+    }
+}
+
+void convertRules(ImageCache& cache, const std::string& titleKey, const std::string& helpKey,
+                  const std::shared_ptr<kit::mcToBitmapQueue>& queue)
+{
+    if (auto rules = clip("GameModeHelpDual")) {
+        setText(*rules, "txtTitle", Global::getText(titleKey));
+        setText(*rules, "txtHelp", Global::getText(helpKey), true);
+        convert(cache, "rules", rules, 1, queue);
+    }
+}
+
 } // namespace vyra::modeart

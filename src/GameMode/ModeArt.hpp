@@ -34,6 +34,16 @@ void hideChild(MovieClip& clip, const std::string& name);
 /// scale into cache[key]. Does nothing for a null object.
 void convert(ImageCache& cache, const std::string& key, const std::shared_ptr<DisplayObject>& object,
              double factor, const std::shared_ptr<kit::mcToBitmapQueue>& queue);
+/// The round buttons of a mode screen (back, help, list of games, return) at `buttonScale` of
+/// their art, queued into "button_back", "button_help", "button_stats" and "button_return".
+void convertRoundButtons(ImageCache& cache, double buttonScale, const std::shared_ptr<kit::mcToBitmapQueue>& queue);
+/// A large button with the bold text of `textKey`, queued into cache[key] at 1.2 times the
+/// fitting scale (a pressed button grows to 1.2 and stays sharp).
+void convertLargeButton(ImageCache& cache, const std::string& key, const std::string& textKey,
+                        const std::shared_ptr<kit::mcToBitmapQueue>& queue);
+/// The two-sided rules card with the texts of `titleKey` and `helpKey`, queued into "rules".
+void convertRules(ImageCache& cache, const std::string& titleKey, const std::string& helpKey,
+                  const std::shared_ptr<kit::mcToBitmapQueue>& queue);
 /// A stopped player of the cached picture `key` on `frame` (empty when the key is missing).
 std::shared_ptr<kit::bitmapClip> player(const ImageCache& cache, const std::string& key, int frame = 1);
 /// The winner particles' clip of the period.

@@ -68,21 +68,11 @@ void DuelEndless::init()
     auto& cache = Global::vImagesGameMode;
     modeart::convert(cache, "button_back", modeart::scaled(modeart::clip("MenuButton_Quit"), 0.8), 1.2, queue);
     modeart::convert(cache, "particle", modeart::clip(modeart::particleClass()), 1, queue);
-    if (auto next = modeart::clip("MenuVYRA_LargeButton")) {
-        modeart::setText(*next, "txtLabel", Global::getText("duelStart"));
-        modeart::convert(cache, "nextgame", next, 1.2, queue);
-    }
+    modeart::convertLargeButton(cache, "nextgame", "duelStart", queue);
     modeart::convert(cache, "duelscore", modeart::clip("DuelScore"), 1, queue);
-    if (auto over = modeart::clip("MenuVYRA_LargeButton")) {
-        modeart::setText(*over, "txtLabel", Global::getText("txtGameOver"));
-        modeart::convert(cache, "gameover", over, 1.2, queue);
-    }
+    modeart::convertLargeButton(cache, "gameover", "txtGameOver", queue);
     modeart::convert(cache, "button_help", modeart::scaled(modeart::clip("MenuButton_Help"), 0.8), 1.2, queue);
-    if (auto rules = modeart::clip("GameModeHelpDual")) {
-        modeart::setText(*rules, "txtTitle", Global::getText("txtGameModeTitle_1"));
-        modeart::setText(*rules, "txtHelp", Global::getText("duelHelp"), true);
-        modeart::convert(cache, "rules", rules, 1, queue);
-    }
+    modeart::convertRules(cache, "txtGameModeTitle_1", "duelHelp", queue);
     std::weak_ptr<DuelEndless> weak = std::static_pointer_cast<DuelEndless>(self());
     queue->startConversion(vScope.guard(std::function<void()>([weak] {
         if (auto m = weak.lock()) m->start();

@@ -116,31 +116,18 @@ void HotSeat::init()
 {
     auto queue = kit::mcToBitmapQueue::create();
     auto& cache = Global::vImagesGameMode;
-    modeart::convert(cache, "button_back", modeart::scaled(modeart::clip("MenuButton_Quit"), kButtonArt), 1.2, queue);
-    modeart::convert(cache, "button_help", modeart::scaled(modeart::clip("MenuButton_Help"), kButtonArt), 1.2, queue);
-    modeart::convert(cache, "button_stats", modeart::scaled(modeart::clip("MenuButton_Stats"), kButtonArt), 1.2, queue);
-    modeart::convert(cache, "button_return", modeart::scaled(modeart::clip("MenuButton_Back"), kButtonArt), 1.2, queue);
+    modeart::convertRoundButtons(cache, kButtonArt, queue);
     modeart::convert(cache, "spot", modeart::clip("HotSeat_Spot"), 1, queue);
     modeart::convert(cache, "gamelinebg", modeart::clip("LeagueGameLineBG"), 1, queue);
-    if (auto next = modeart::clip("MenuVYRA_LargeButton")) {
-        modeart::setText(*next, "txtLabel", Global::getText("txtNextGame"));
-        modeart::convert(cache, "nextgame", next, 1.2, queue);
-    }
+    modeart::convertLargeButton(cache, "nextgame", "txtNextGame", queue);
     if (auto info = modeart::clip("InfoScore")) {
         info->gotoAndStop(4);
         if (auto f = std::dynamic_pointer_cast<TextField>(info->child("txtInfo"))) f->setHtmlText("<B>+1</B>");
         modeart::convert(cache, "infoscore", info, 1, queue);
     }
     modeart::convert(cache, "particle", modeart::clip(modeart::particleClass()), 1, queue);
-    if (auto rules = modeart::clip("GameModeHelpDual")) {
-        modeart::setText(*rules, "txtTitle", Global::getText("txtGameModeTitle_3"));
-        modeart::setText(*rules, "txtHelp", Global::getText("hotseatHelp"), true);
-        modeart::convert(cache, "rules", rules, 1, queue);
-    }
-    if (auto over = modeart::clip("MenuVYRA_LargeButton")) {
-        modeart::setText(*over, "txtLabel", Global::getText("txtGameOver"));
-        modeart::convert(cache, "gameover", over, 1.2, queue);
-    }
+    modeart::convertRules(cache, "txtGameModeTitle_3", "hotseatHelp", queue);
+    modeart::convertLargeButton(cache, "gameover", "txtGameOver", queue);
     std::weak_ptr<HotSeat> weak = std::static_pointer_cast<HotSeat>(self());
     queue->startConversion(vScope.guard(std::function<void()>([weak] {
         if (auto m = weak.lock()) m->initGrafDone();

@@ -94,30 +94,17 @@ void League::init()
 {
     auto queue = kit::mcToBitmapQueue::create();
     auto& cache = Global::vImagesGameMode;
-    modeart::convert(cache, "button_back", modeart::scaled(modeart::clip("MenuButton_Quit"), kButtonArt), 1.2, queue);
-    modeart::convert(cache, "button_help", modeart::scaled(modeart::clip("MenuButton_Help"), kButtonArt), 1.2, queue);
-    modeart::convert(cache, "button_stats", modeart::scaled(modeart::clip("MenuButton_Stats"), kButtonArt), 1.2, queue);
-    modeart::convert(cache, "button_return", modeart::scaled(modeart::clip("MenuButton_Back"), kButtonArt), 1.2, queue);
+    modeart::convertRoundButtons(cache, kButtonArt, queue);
     modeart::convert(cache, "linebg", modeart::clip("LeagueRankLineBG"), 1, queue);
-    if (auto next = modeart::clip("MenuVYRA_LargeButton")) {
-        modeart::setText(*next, "txtLabel", Global::getText("leagueNextGame"));
-        modeart::convert(cache, "nextgame", next, 1.2, queue);
-    }
-    if (auto over = modeart::clip("MenuVYRA_LargeButton")) {
-        modeart::setText(*over, "txtLabel", Global::getText("txtGameOver"));
-        modeart::convert(cache, "gameover", over, 1.2, queue);
-    }
+    modeart::convertLargeButton(cache, "nextgame", "leagueNextGame", queue);
+    modeart::convertLargeButton(cache, "gameover", "txtGameOver", queue);
     modeart::convert(cache, "gamenext", modeart::clip("TicTacToe_Random"), 1, queue);
     modeart::convert(cache, "vsicon", modeart::clip("LeagueVSIcon"), 1, queue);
     modeart::convert(cache, "vsbar", modeart::clip("LeagueVSBar"), 1, queue);
     modeart::convert(cache, "vsarrow", modeart::clip("LeagueVSArrow"), 1, queue);
     modeart::convert(cache, "gamelinebg", modeart::clip("LeagueGameLineBG"), 1, queue);
     modeart::convert(cache, "particle", modeart::clip(modeart::particleClass()), 1, queue);
-    if (auto rules = modeart::clip("GameModeHelpDual")) {
-        modeart::setText(*rules, "txtTitle", Global::getText("txtGameModeTitle_4"));
-        modeart::setText(*rules, "txtHelp", Global::getText("leagueHelp"), true);
-        modeart::convert(cache, "rules", rules, 1, queue);
-    }
+    modeart::convertRules(cache, "txtGameModeTitle_4", "leagueHelp", queue);
     std::weak_ptr<League> weak = std::static_pointer_cast<League>(self());
     queue->startConversion(vScope.guard(std::function<void()>([weak] {
         auto m = weak.lock();
