@@ -37,6 +37,13 @@ Tweens& tweens() { return Runtime::get().tweens(); }
 
 GameMode::GameMode() { name = "GameMode"; }
 
+GameMode::GameMode(const std::string& className, int minPlayers, int maxPlayers, bool endGameRestart)
+    : vNbPlayersMin(minPlayers), vNbPlayersMax(maxPlayers), vEndGameRestart(endGameRestart),
+      vGameModeTitle(className)
+{
+    name = className;
+}
+
 GameMode::~GameMode() = default;
 
 void GameMode::construct()

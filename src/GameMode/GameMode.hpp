@@ -70,6 +70,9 @@ public:
     }
 
     GameMode();
+    /// A mode of class `className` (also its title) for `minPlayers` to `maxPlayers`; a mode
+    /// with standings of its own offers no restart on the result curtain.
+    GameMode(const std::string& className, int minPlayers, int maxPlayers, bool endGameRestart);
     ~GameMode() override;
 
     // Called by the shell ------------------------------------------------------------------

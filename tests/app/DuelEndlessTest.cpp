@@ -9,6 +9,7 @@
 #include "GameMode/DuelIntro.hpp"
 #include "Menu/Screen.hpp"
 #include "MenuFixture.hpp"
+#include "ModePlayers.hpp"
 #include "Tools/MsgBox.hpp"
 #include "VYRA_Games.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -17,21 +18,6 @@
 namespace vyra::test {
 
 namespace {
-
-UserPtr human(int id)
-{
-    auto u = std::make_shared<VYRA_User>(id, "P" + std::to_string(id));
-    // Faces that do not decode are worn as drawn faces: the puppet shows and can be tapped.
-    u->setPuppetData(id % 8, 0, "x", "x", "x");
-    return u;
-}
-
-UserPtr computer(int level)
-{
-    auto u = std::make_shared<VYRA_User>(-level, "CPU");
-    u->setIA(level);
-    return u;
-}
 
 class DuelEndlessTest : public MenuFixture {
 protected:

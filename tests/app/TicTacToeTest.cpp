@@ -9,26 +9,13 @@
 #include "GameMode/TicTacToe/TicTacToe.hpp"
 #include "Menu/Screen.hpp"
 #include "MenuFixture.hpp"
+#include "ModePlayers.hpp"
 #include "Tools/MsgBox.hpp"
 #include "VYRA_Games.hpp"
 
 namespace vyra::test {
 
 namespace {
-
-UserPtr human(int id)
-{
-    auto u = std::make_shared<VYRA_User>(id, "P" + std::to_string(id));
-    u->setPuppetData(id % 8, 0, "x", "x", "x");
-    return u;
-}
-
-UserPtr computer(int level)
-{
-    auto u = std::make_shared<VYRA_User>(-level, "CPU");
-    u->setIA(level);
-    return u;
-}
 
 std::shared_ptr<MyGame> record(int id)
 {

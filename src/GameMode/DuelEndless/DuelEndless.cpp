@@ -40,14 +40,7 @@ constexpr double kAfterGameDelay = 0.5;
 Tweens& tweens() { return Runtime::get().tweens(); }
 } // namespace
 
-DuelEndless::DuelEndless()
-{
-    name = "DuelEndless";
-    vNbPlayersMin = 2;
-    vNbPlayersMax = 2;
-    vGameModeTitle = "DuelEndless";
-    vEndGameRestart = false;
-}
+DuelEndless::DuelEndless() : GameMode("DuelEndless", 2, 2, false) {}
 
 std::optional<std::vector<int>> DuelEndless::standings() const
 {

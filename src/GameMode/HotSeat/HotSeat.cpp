@@ -66,14 +66,7 @@ Tweens& tweens() { return Runtime::get().tweens(); }
 
 } // namespace
 
-HotSeat::HotSeat()
-{
-    name = "HotSeat";
-    vNbPlayersMin = 3;
-    vNbPlayersMax = 8;
-    vGameModeTitle = "HotSeat";
-    vEndGameRestart = false;
-}
+HotSeat::HotSeat() : GameMode("HotSeat", 3, 8, false) {}
 
 int HotSeat::targetFor(int nbPlayers) { return std::max(kMinTarget, nbPlayers - 1); }
 

@@ -59,14 +59,7 @@ constexpr double kButtonArt = 0.8;
 Tweens& tweens() { return Runtime::get().tweens(); }
 } // namespace
 
-League::League()
-{
-    name = "League";
-    vNbPlayersMin = 3;
-    vNbPlayersMax = 8;
-    vGameModeTitle = "League";
-    vEndGameRestart = false;
-}
+League::League() : GameMode("League", 3, 8, false) {}
 
 League::Record& League::record(const UserPtr& user)
 {

@@ -12,13 +12,9 @@ namespace {
 constexpr double kNextDelay = 0.5;
 } // namespace
 
-SimplePlay::SimplePlay()
+SimplePlay::SimplePlay() : GameMode("SimplePlay", 2, 2, true)
 {
-    name = "SimplePlay";
     vSimplePlay = true;
-    vNbPlayersMin = 2;
-    vNbPlayersMax = 2;
-    vGameModeTitle = "SimplePlay";
     vMosaicPage = {0, 0};
 }
 

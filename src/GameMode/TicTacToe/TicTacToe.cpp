@@ -200,13 +200,8 @@ void TicTacToePlayer::hideCraie() { vCraie->setVisible(false); }
 
 // The mode ---------------------------------------------------------------------------------------
 
-TicTacToe::TicTacToe()
+TicTacToe::TicTacToe() : GameMode("TicTacToe", 2, 2, false)
 {
-    name = "TicTacToe";
-    vNbPlayersMin = 2;
-    vNbPlayersMax = 2;
-    vGameModeTitle = "TicTacToe";
-    vEndGameRestart = false;
     hidePuppets();
     cantQuitGameChoice();
 }
