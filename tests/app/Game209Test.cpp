@@ -31,11 +31,7 @@ protected:
         ui = placeGame(level, [this] { return bool(game->vMCPhones); });
         ASSERT_TRUE(game->vMCPhones) << "the art was never converted";
     }
-    void start()
-    {
-        game->onStartGame();
-        ticks();
-    }
+    void start() { startPlay(); }
     /// Milliseconds of play, the bare interface's timer counted down by hand.
     void play(int millis)
     {

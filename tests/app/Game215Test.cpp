@@ -30,19 +30,8 @@ protected:
         ui = placeGame(level, [this] { return bool(game->vBCTimer); });
         ASSERT_TRUE(game->vBCTimer) << "the art was never converted";
     }
-    void start()
-    {
-        game->onStartGame();
-        ticks();
-    }
-    /// Milliseconds of play: the bare interface keeps no timer of its own.
-    void play(int millis)
-    {
-        for (int t = 0; t < millis; t += 17) {
-            ui->vTime -= 17;
-            ticks();
-        }
-    }
+    void start() { startPlay(); }
+    void play(int millis) { playFor(*ui, millis); }
     /// Plays until the phase changes from the one under way.
     void playPhase()
     {

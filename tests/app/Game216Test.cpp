@@ -31,11 +31,7 @@ protected:
         ui = placeGame(level, [this] { return bool(game->vBCWheel2); });
         ASSERT_TRUE(game->vBCWheel2) << "the art was never converted";
     }
-    void start()
-    {
-        game->onStartGame();
-        ticks();
-    }
+    void start() { startPlay(); }
     /// Milliseconds of play: the bare interface keeps no timer of its own.
     void play(int millis)
     {

@@ -46,19 +46,8 @@ protected:
         ui = placeGame(level, [this] { return bool(game->vBCBG2); });
         ASSERT_TRUE(game->vBCBG2) << "the art was never converted";
     }
-    void start()
-    {
-        game->onStartGame();
-        ticks();
-    }
-    /// Milliseconds of play, the bare interface's timer counted down by hand.
-    void play(int millis)
-    {
-        for (int t = 0; t < millis; t += 17) {
-            ui->vTime -= 17;
-            ticks();
-        }
-    }
+    void start() { startPlay(); }
+    void play(int millis) { playFor(*ui, millis); }
     /// A spawn of copy 1 (side 0's) or copy 2 in field units.
     Vec2 fieldPos(int side, const ghost& g) const { return game->houseToField(side, {g.x(), g.y()}); }
     void tapAt(Vec2 p, int id = 1) { game->onEventDown(MyTouch(p.x, p.y, id)); }

@@ -37,19 +37,8 @@ protected:
         ui = placeGame(level, [this] { return bool(game->vBCBubble[0]); });
         ASSERT_TRUE(game->vBCBubble[0]) << "the art was never converted";
     }
-    void start()
-    {
-        game->onStartGame();
-        ticks();
-    }
-    /// Milliseconds of play: the bare interface keeps no timer of its own.
-    void play(int millis)
-    {
-        for (int t = 0; t < millis; t += 17) {
-            ui->vTime -= 17;
-            ticks();
-        }
-    }
+    void start() { startPlay(); }
+    void play(int millis) { playFor(*ui, millis); }
     /// A tap on the centre of a side's door with that number.
     void tapDoor(int side, int number)
     {

@@ -31,19 +31,8 @@ protected:
         ui = placeGame(level, [this] { return !game->vBCCardList.empty(); });
         ASSERT_EQ(game->vBCCardList.size(), 36u) << "the art was never converted";
     }
-    void start()
-    {
-        game->onStartGame();
-        ticks();
-    }
-    /// Milliseconds of play: the bare interface keeps no timer of its own.
-    void play(int millis)
-    {
-        for (int t = 0; t < millis; t += 17) {
-            ui->vTime -= 17;
-            ticks();
-        }
-    }
+    void start() { startPlay(); }
+    void play(int millis) { playFor(*ui, millis); }
     /// A release over the centre of a card.
     void turn(int index)
     {

@@ -67,6 +67,21 @@ protected:
         return ui;
     }
 
+    /// The start of play, as the interface's countdown ends it, and one tick.
+    void startPlay()
+    {
+        game->onStartGame();
+        ticks();
+    }
+    /// Milliseconds of play under a bare interface, whose timer is counted down here.
+    void playFor(InterfaceXXX& ui, int millis)
+    {
+        for (int t = 0; t < millis; t += 17) {
+            ui.vTime -= 17;
+            ticks();
+        }
+    }
+
     std::shared_ptr<Link> link;
     std::shared_ptr<Game> game;
 };
