@@ -314,6 +314,8 @@ std::shared_ptr<MsgBox> GameMode::askQuit(std::function<void(bool yes)> answer)
 
 void GameMode::leaveForMenu(Screen* page)
 {
+    if (vLeaving) return;
+    vLeaving = true;
     vNextButton.reset();
     if (page) page->endVisit();
     if (Global::vMain) Global::vMain->goMainMenu();

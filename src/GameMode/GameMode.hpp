@@ -192,9 +192,11 @@ protected:
     /// The modes' quit question ("Quit the game?", yes or no) over the mode; the answer is
     /// passed on only while the mode lives.
     std::shared_ptr<MsgBox> askQuit(std::function<void(bool yes)> answer);
-    /// The way out of a mode to the menus: the mode's page takes no more taps, its next-game
-    /// button is forgotten and the shell goes to the home screen.
+    /// The way out of a mode to the menus, taken once: the mode's page takes no more taps, its
+    /// next-game button is forgotten and the shell goes to the home screen.
     void leaveForMenu(Screen* page);
+    /// The mode is on its way out: nothing of it starts any more.
+    bool vLeaving = false;
 
     /// Delayed calls and listeners of the mode; cancelled by destroy.
     Scope vScope;

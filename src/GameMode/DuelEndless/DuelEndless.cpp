@@ -245,8 +245,6 @@ void DuelEndless::askQuitAnswer(bool yes)
 
 void DuelEndless::leave()
 {
-    if (vLeaving) return;
-    vLeaving = true;
     leaveForMenu(vCurScreen.get());
 }
 

@@ -59,7 +59,6 @@ private:
     std::shared_ptr<DisplayObject> scorePlate(int side) const;
 
     bool vStarted = false;
-    bool vLeaving = false;
 };
 
 } // namespace vyra

@@ -543,8 +543,6 @@ void HotSeat::askQuitAnswer(bool yes)
 
 void HotSeat::leave()
 {
-    if (vLeaving) return;
-    vLeaving = true;
     vScreenScope.cancel();
     leaveForMenu(vCurScreen.get());
 }

@@ -112,7 +112,6 @@ private:
     std::vector<std::shared_ptr<MovieClip>> vSpotLabels;
     bool vStarted = false;
     bool vBusy = true;
-    bool vLeaving = false;
     /// Counts built screens, so that a puppet preparation answering late is dropped.
     uint64_t vSeatsCount = 0;
     /// The delayed steps of the current screen layer.

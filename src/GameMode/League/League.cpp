@@ -524,8 +524,6 @@ void League::askQuitAnswer(bool yes)
 
 void League::leave()
 {
-    if (vLeaving) return;
-    vLeaving = true;
     leaveForMenu(vCurScreen.get());
 }
 

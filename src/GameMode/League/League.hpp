@@ -111,7 +111,6 @@ private:
     Users vSlotUsers;
     bool vStarted = false;
     bool vBusy = true;
-    bool vLeaving = false;
     /// Counts built screens, so that a puppet preparation answering late is dropped.
     uint64_t vScreenCount = 0;
 };

@@ -598,8 +598,6 @@ void TicTacToe::askQuitAnswer(bool yes)
 
 void TicTacToe::leave()
 {
-    if (vLeaving) return;
-    vLeaving = true;
     leaveForMenu(vCurScreen.get());
 }
 

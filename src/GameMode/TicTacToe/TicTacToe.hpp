@@ -155,7 +155,6 @@ private:
     void leave();
 
     bool vStarted = false;
-    bool vLeaving = false;
     bool vChoiceCancelled = false;
     /// Counts the moves, so that a computer's choice answers only the move it was made for.
     uint64_t vMove = 0;
