@@ -32,7 +32,7 @@ Player::Player(Game127& game, int side)
     vPuppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
     if (vPuppet) {
         if (auto* puppet = dynamic_cast<MyPuppet*>(vPuppet.get())) puppet->hideShadow();
-        vPuppet->setScale(kPuppetScale);
+        vPuppet->setScale(kPuppetScale * kSeatScale);
         if (auto seat = vGraf->part("mcDuck.mcPuppet")) {
             seat->removeChildren();
             seat->addChild(vPuppet);

@@ -38,6 +38,8 @@ public:
     static constexpr double kTrailFirst = 120;
     static constexpr double kTrailStep = 75;
     static constexpr double kPuppetScale = 0.3;
+    /// The seat's own scale: a rider at 0.3 would hide the whole duck.
+    static constexpr double kSeatScale = 0.75;
 
     struct PathPoint {
         Vec2 pos;
