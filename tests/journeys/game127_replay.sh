@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Duck family, two people: at the first tick of play side 0 taps the jetty just behind its
 # duck, at (305, 924). The wave, 60 units behind her, sends her straight up the pond at about
-# 59 units a second; she glides between the lower rocks and meets the duckling circling the
-# lower right rock: 1 point, with 55817 ms left. Played twice from the same seed the run ends
+# 59 units a second; she glides up between the two lower rocks and meets one of her ducklings
+# circling them: 1 point, with 55817 ms left. Played twice from the same seed the run ends
 # in the same state (the same hash); without the tap in another, where nobody has scored.
 set -euo pipefail
 drive="$1"
