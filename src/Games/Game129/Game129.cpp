@@ -120,6 +120,7 @@ void Game129::initGame()
     vIAMode = -1;
     vIAMisses = 0;
     vDone = {};
+    vBadFeedback = {};
 
     // The whole picture as one bitmap: the tray with the period's 40 pieces laid on it. The
     // hole is drawn over it, so a replay keeps the picture and shows its own hole.
@@ -303,6 +304,7 @@ void Game129::dropPiece(const std::shared_ptr<Piece>& keep, Vec2 end)
     forceInZone(piece->vGraf);
     const int side = end.y > kFeedback0 ? 0 : end.y < kFeedback1 ? 1 : -1;
     if (side < 0) return;
+    ++vBadFeedback[size_t(side)];
     sfxBad();
     if (auto* puppet = asPuppet(vPlayers[size_t(side)]->vPuppet)) puppet->animBad();
 }
@@ -382,6 +384,8 @@ void Game129::addHashState(StateHash& hash) const
     hash.add(vIAMisses);
     hash.add(vDone[0]);
     hash.add(vDone[1]);
+    hash.add(vBadFeedback[0]);
+    hash.add(vBadFeedback[1]);
     for (const auto& piece : vPieces) {
         hash.add(piece->vNum);
         hash.add(piece->vRotation);

@@ -124,6 +124,8 @@ public:
     double vIATempo = kIATempo;
     /// Pictures completed, side 0 and side 1.
     std::array<bool, 2> vDone{};
+    /// Drops that gave a side the bad feedback.
+    std::array<int, 2> vBadFeedback{};
     /// Moves of the computer that found nothing to take (it tries again after its tempo).
     int vIAMisses = 0;
 
