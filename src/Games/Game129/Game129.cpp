@@ -35,6 +35,8 @@ constexpr int kShuffles = 200;
 constexpr double kFeedback0 = 0.6 * field::kHeight;
 constexpr double kFeedback1 = 0.4 * field::kHeight;
 constexpr Vec2 kHandFrom{366, 480};
+/// The felt strips left and right of each tray, from the table's centre.
+constexpr Vec2 kPanelSides[] = {{-305, 180}, {290, 180}, {-305, -480}, {290, -480}};
 
 MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
 Vec2 centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
@@ -128,6 +130,7 @@ void Game129::initGame()
     std::optional<Rect> cut;
     if (auto mask = Runtime::get().library().create("G129_Mask")) cut = mask->getBounds(mask.get());
     convertArt({{"wood_panel", "G129_Panel", Opaque},
+                {"panel_side", "G129_PanelSide", Opaque},
                 {"puzzle", "G129_BG", Opaque, {.limitRect = cut, .prepare = [cls](MovieClip& board) {
                                                    for (int n = 1; n <= kNbPieces; ++n) {
                                                        auto piece = Runtime::get().library().create(cls);
@@ -152,15 +155,18 @@ void Game129::prepareField()
     vGame->removeChildren();
     vPieces.clear();
     vDrag.clear();
-    if (auto panel = image("wood_panel")) {
-        vPanel = kit::bitmapClip::create(panel);
-        vPanel->setPosition(field::kWidth / 2, field::kHeight / 2);
-        vGame->addChild(vPanel);
-    } else {
-        // Keeps the stack's count: the panel's place is the first.
-        vPanel = Sprite::make();
-        vGame->addChild(vPanel);
-    }
+    // The table: its band across the middle and the felt beside the trays, one layer.
+    auto panel = Sprite::make();
+    panel->setPosition(field::kWidth / 2, field::kHeight / 2);
+    if (auto band = image("wood_panel")) panel->addChild(kit::bitmapClip::create(band));
+    if (auto side = image("panel_side"))
+        for (const Vec2 at : kPanelSides) {
+            auto strip = kit::bitmapClip::create(side);
+            strip->setPosition(at.x, at.y);
+            panel->addChild(strip);
+        }
+    vPanel = panel;
+    vGame->addChild(vPanel);
     vPlayers[0] = std::make_unique<Player>(*this, 0);
     vPlayers[1] = std::make_unique<Player>(*this, 1);
 
