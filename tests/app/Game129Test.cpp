@@ -14,6 +14,7 @@
 #include "Interface/InterfaceXXX.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "platform/art/Library.hpp"
+#include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
 
@@ -144,6 +145,61 @@ TEST_F(Game129Test, EachPieceIsDrawnAtItsPlaceFromOneOriginWithTightBoundsAndAMa
         EXPECT_LE(all.right(), cut.right() + 0.5);
         EXPECT_GE(all.top(), cut.top() - 0.5);
         EXPECT_LE(all.bottom(), cut.bottom() + 0.5);
+    }
+}
+
+/// The share of pixels, in percent, that plainly differ between two pictures of one size.
+double differing(const BitmapData& a, const BitmapData& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const uint32_t p = a.getPixel32(x, y);
+            const uint32_t q = b.getPixel32(x, y);
+            int d = 0;
+            for (int shift : {0, 8, 16}) d += std::abs(int((p >> shift) & 255) - int((q >> shift) & 255));
+            if (d > 90 || std::abs(int(p >> 24) - int(q >> 24)) > 128) ++n;
+        }
+    return 100.0 * n / (a.width() * a.height());
+}
+
+TEST_F(Game129Test, TheInnerPiecesCannotBeMistakenAndShowWhichWayIsUp)
+{
+    // What a player sees of an inner piece is the square in the middle of its cell: every
+    // piece that can be the missing one must look unlike the others there, and unlike itself
+    // turned a half or a quarter turn, so that the copy turned toward a side can be told.
+    Library& lib = runtime->library();
+    constexpr int kSide = 52;
+    for (const char* cls : {"G129_Puzzle", "G129_Puzzle_Halloween", "G129_Puzzle_Christmas"}) {
+        SCOPED_TRACE(cls);
+        auto pieces = lib.create(cls);
+        ASSERT_TRUE(pieces);
+        std::vector<std::shared_ptr<BitmapData>> upright;
+        for (int n : Game129::canBeIt()) {
+            SCOPED_TRACE("piece " + std::to_string(n));
+            pieces->gotoAndStop(n);
+            const Rect c = cell(n);
+            const double cx = c.x + c.w / 2;
+            const double cy = c.y + c.h / 2;
+            // The square around the cell's centre, at a turn about that centre.
+            auto look = [&](Matrix turn) {
+                auto pic = std::make_shared<BitmapData>(kSide, kSide, true, 0);
+                pic->draw(*pieces, Matrix::translation(kSide / 2.0 - cx, kSide / 2.0 - cy) * turn);
+                return pic;
+            };
+            const auto up = look({});
+            const auto half = look({-1, 0, 0, -1, 2 * cx, 2 * cy});
+            const auto quarter = look({0, 1, -1, 0, cx + cy, cy - cx});
+            const auto threeQuarters = look({0, -1, 1, 0, cx - cy, cy + cx});
+            EXPECT_GT(differing(*up, *half), 8.0);
+            EXPECT_GT(differing(*up, *quarter), 8.0);
+            EXPECT_GT(differing(*up, *threeQuarters), 8.0);
+            upright.push_back(up);
+        }
+        for (size_t a = 0; a < upright.size(); ++a)
+            for (size_t b = a + 1; b < upright.size(); ++b)
+                EXPECT_GT(differing(*upright[a], *upright[b]), 8.0)
+                    << "pieces " << Game129::canBeIt()[a] << " and " << Game129::canBeIt()[b];
     }
 }
 
