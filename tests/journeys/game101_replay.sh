@@ -7,12 +7,8 @@ WAIT=2.5 X=240 Y=580
 
 # The shot at X Y, which lands on a good pretzel riding through side 0's half at that moment.
 journey() {
+  game_opening 101 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 101 0
-start
 wait ${WAIT}
 tap $1 $2
 wait 0.1

@@ -8,12 +8,8 @@ set -euo pipefail
 drive="$1"
 
 journey() {
+  game_opening 103 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 103 0
-start
 $1
 wait 3.65
 expect score=0,0

@@ -8,12 +8,8 @@ set -euo pipefail
 drive="$1"
 
 journey() {
+  game_opening 106 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 106 0
-start
 expect score=0,0
 EOF2
   for i in $(seq 1 "$1"); do printf 'tap 92 900\nwait 0.5\n'; done

@@ -7,12 +7,8 @@ set -euo pipefail
 drive="$1"
 
 journey() {
+  game_opening 108 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 108 0
-start
 expect score=0,0
 wait 1.1
 EOF2

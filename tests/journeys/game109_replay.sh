@@ -6,12 +6,8 @@ set -euo pipefail
 drive="$1"
 
 journey() {
+  game_opening 109 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 109 0
-start
 expect score=3,3
 EOF2
   if [ "$1" = flick ]; then

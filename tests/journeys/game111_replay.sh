@@ -10,12 +10,8 @@ set -euo pipefail
 drive="$1"
 
 journey() {
+  game_opening 111 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 111 0
-start
 expect score=0,0
 wait 1.5
 expect score=50,50

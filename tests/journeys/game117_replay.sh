@@ -9,12 +9,8 @@ set -euo pipefail
 drive="$1"
 
 journey() {
+  game_opening 117 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 117 0
-start
 expect score=0,0
 EOF2
   if [ "$1" = answers ]; then

@@ -8,12 +8,8 @@ set -euo pipefail
 drive="$1"
 
 journey() {
+  game_opening 129 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 129 0
-start
 expect score=0,0
 EOF2
   if [ "$1" = drag ]; then

@@ -8,12 +8,8 @@ set -euo pipefail
 drive="$1"
 
 journey() {
+  game_opening 132 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 132 0
-start
 wait 1
 EOF2
   if [ "$1" = tap ]; then

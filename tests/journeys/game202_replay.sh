@@ -7,12 +7,8 @@ replay_seed=1
 
 # ACTION, after which the scores are SCORE.
 journey() {
+  game_opening 202 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 202 0
-start
 wait 1
 $1
 wait 1

@@ -8,12 +8,8 @@ drive="$1"
 replay_seed=1
 
 journey() {
+  game_opening 213 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 213 0
-start
 wait 0.5
 down 1 510 860
 wait 0.5

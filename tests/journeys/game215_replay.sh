@@ -8,12 +8,8 @@ set -euo pipefail
 drive="$1"
 
 journey() {
+  game_opening 215 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 215 0
-start
 wait 7
 $1
 wait 4.9

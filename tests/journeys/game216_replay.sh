@@ -7,12 +7,8 @@ source "$(dirname "$0")/replay_lib.bash"
 
 # The script for a crank turn of side 0 (or none), ending on the state 0.85 s into play.
 journey() {
+  game_opening 216 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 216 0
-start
 $1
 wait 0.85
 expect score=$2

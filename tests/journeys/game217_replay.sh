@@ -7,12 +7,8 @@ set -euo pipefail
 drive="$1"
 
 journey() {
+  game_opening 217 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 217 0
-start
 wait 1
 $1
 wait 0.2

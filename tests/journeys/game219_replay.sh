@@ -7,12 +7,8 @@ drive="$1"
 
 # Two seconds of play with ACTION, after which the scores are SCORE.
 journey() {
+  game_opening 219 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 219 0
-start
 wait 1
 $1
 wait 1

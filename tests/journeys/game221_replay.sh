@@ -8,12 +8,8 @@ drive="$1"
 source "$(dirname "$0")/replay_lib.bash"
 
 journey() {
+  game_opening 221 0
   cat <<EOF2
-until step=18 30
-wait 2
-testplayers
-game 221 0
-start
 wait 1
 tap 50 288
 $1

@@ -2,6 +2,10 @@
 # defines `journey`, which prints a driver script ending in `state` for the arguments it gets;
 # `replay_seed` sets the driver's seed (7 when unset).
 
+# game_opening ID LEVEL [SKILL0 SKILL1]: the script's opening, from a fresh start to the first
+# tick of play of that game.
+game_opening() { printf 'until step=18 30\nwait 2\ntestplayers\ngame %s\nstart\n' "$*"; }
+
 # hash_of ARGS...: the hash of the game's state that the journey's script for ARGS ends on.
 # Used as a plain assignment, so that a failed driver run ends the journey.
 hash_of() { journey "$@" | "$drive" --seed "${replay_seed:-7}" | sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p'; }
