@@ -140,9 +140,16 @@ void Game215::initGameGraf()
 
     auto label = [](const std::string& key, int frame, const std::string& text) {
         return ArtEntry{key, "InfoScore", Transparent,
-                        {.frames = std::to_string(frame), .scale = 2, .prepare = [frame, text](MovieClip& clip) {
+                        {.frames = std::to_string(frame), .scale = kLabelScale, .prepare = [frame, text](MovieClip& clip) {
                              clip.gotoAndStop(frame);
                              setArtText(clip, "txtInfo", "<b>" + Global::getText(text) + "</b>");
+                             // Drawn twice as large, the words keep the halo of a small label:
+                             // a halo grown with them runs together between the letters.
+                             if (auto info = clip.findByName("txtInfo"))
+                                 for (auto& f : info->filters) {
+                                     f.blurX /= kLabelScale;
+                                     f.blurY /= kLabelScale;
+                                 }
                          }}};
     };
     std::vector<ArtEntry> table{

@@ -35,6 +35,8 @@ public:
     static constexpr int kPieces = 3;
     static constexpr int kPictures = 5;
     static constexpr double kTrayScale = 0.75;
+    /// The result words are converted at twice a score label's size.
+    static constexpr double kLabelScale = 2;
     /// Pieces are kept this far from the edges of their owner's half.
     static constexpr double kClamp = 64;
     static constexpr double kHalf = field::kHeight / 2;
