@@ -29,8 +29,12 @@ using field::kWidth;
 constexpr double kHalf = Game211::kBallWidth / 2;
 constexpr double kBarHalfHeight = Game211::kBarHeight / 2;
 constexpr double kDeg = std::numbers::pi / 180;
-/// Where a puppet's face lies above its feet, in puppet units.
+/// Where a puppet's face lies above its feet, in puppet units, when its head part says nothing.
 constexpr double kFaceY = -310;
+/// The face above the head part's origin.
+constexpr double kFaceAboveNeck = 88;
+/// Half the side of the window in which a ball shows its owner's face.
+constexpr double kFaceWindow = 9.5;
 
 const char* const kLayoutNames[] = {"mcBG", "mcBar1", "mcBar2", "mcBall1", "mcBall2", "mcLose1", "mcLose2"};
 
@@ -155,15 +159,21 @@ void Game211::initGame()
         for (int copy = 0; copy < 2; ++copy) {
             auto icon = ModeLink::get().puppet(side, MyPuppet::ANIM_ICON);
             if (!icon) continue;
-            if (auto puppet = std::dynamic_pointer_cast<MyPuppet>(icon)) puppet->hideShadow();
+            double faceY = kFaceY;
+            if (auto puppet = std::dynamic_pointer_cast<MyPuppet>(icon)) {
+                puppet->hideShadow();
+                if (puppet->vPuppet)
+                    if (auto head = puppet->vPuppet->part("mcHead")) faceY = head->y() - kFaceAboveNeck;
+            }
             const int ball = copy == 0 ? side : 1 - side;
             vIcons[size_t(ball)][size_t(side)] = icon;
+            vFaceY[size_t(ball)][size_t(side)] = faceY;
         }
 
     std::vector<ArtEntry> table = {
         {"bg", "G211_bg_gfx", Opaque, {.margin = 32, .limitRect = Rect{0, 0, kWidth, kHeight}}},
         {"game_bg", "G211_BG2", Transparent, {.margin = 32, .puppet = true}},
-        {"brick", "G211_brick", Opaque, {.margin = 32, .puppet = true}},
+        {"brick", "G211_brick", Transparent, {.margin = 32, .puppet = true}},
         {"particle_move", "G211_particle_move", Transparent, {.margin = 32}},
     };
     for (int c = 1; c <= 6; ++c) {
@@ -223,12 +233,17 @@ void Game211::initGameGrafDone()
             if (auto box = clip->part("mcBox")) box->gotoAndStop(2);
         }
         vBallList.push_back(std::make_shared<squareBall>(clip, 0, 0, kBallWidth, kBallWidth));
-        if (auto holder = clip->part("mcBall"))
+        if (auto holder = clip->part("mcBall")) {
+            // Only the face shows, in the ball's round window.
+            auto window = Sprite::make();
+            window->scrollRect = Rect{-kFaceWindow, -kFaceWindow, 2 * kFaceWindow, 2 * kFaceWindow};
+            holder->addChild(window);
             for (int side = 0; side < 2; ++side)
                 if (auto& icon = vIcons[size_t(b)][size_t(side)]) {
                     icon->setRotation(side == 1 ? 180 : 0);
-                    holder->addChild(icon);
+                    window->addChild(icon);
                 }
+        }
         setOwner(b, b);
     }
 
@@ -264,7 +279,7 @@ void Game211::setOwner(int ball, int side)
         icon->setScale(scale);
         icon->setVisible(shown);
         // The face, not the feet, sits on the ball's centre.
-        icon->setPosition(0, (s == 1 ? 1 : -1) * kFaceY * scale);
+        icon->setPosition(0, (s == 1 ? 1 : -1) * vFaceY[size_t(ball)][size_t(s)] * scale);
     }
 }
 

@@ -113,6 +113,7 @@ public:
     std::array<int, 2> vOwner{0, 1};
     /// Icons of each ball, by side.
     std::array<std::array<std::shared_ptr<DisplayObject>, 2>, 2> vIcons;
+    std::array<std::array<double, 2>, 2> vFaceY{};
     std::array<std::shared_ptr<kit::particles>, 2> vTrails;
 
     double vX1 = 0, vX2 = 0;
