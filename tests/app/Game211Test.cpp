@@ -209,6 +209,10 @@ TEST_F(Game211Test, ABallBreaksOnlyTheFirstBrickItTouchesForItsOwner)
     start();
     auto& first = *game->vBrickList[0];
     auto& second = *game->vBrickList[1];
+    // The box is the drawn brick, not its converted picture with the margin around it.
+    EXPECT_NEAR(first.vWidth, 64, 0.5);
+    EXPECT_NEAR(first.vHeight, 30, 0.5);
+    EXPECT_NEAR(first.vX, first.vBitmapClip->x(), 1e-9);
     // Ball 2, owned by side 1, comes down onto the gap between the two first bricks and overlaps both.
     game->setOwner(1, 1);
     const double between = (first.vX + second.vX) / 2;
