@@ -1,0 +1,141 @@
+#pragma once
+/// Hurdle sprint. Two runners share one track on a split screen: the bottom half shows the race
+/// for side 0, the top half the same scene turned for side 1, each with the player's own runner
+/// in the near lane and the opponent's in the far lane. Quick taps raise the runner's speed; a
+/// finger held longer than 150 ms makes it jump. Four hurdles stand on the track: the first
+/// runner to reach one clears it by jumping or knocks it over (and loses three quarters of its
+/// speed); either way it then lies flat for the other. The score is the distance run; the finish
+/// is at 4575 units, the race lasts 30 s.
+///
+/// Side 0 runs with the lower half, side 1 (the computer, when there is one) with the upper.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "Games/GameXXX.hpp"
+
+namespace vyra {
+class DisplayObject;
+class Sprite;
+namespace kit {
+class bitmapClip;
+class particles;
+} // namespace kit
+} // namespace vyra
+
+namespace vyra::game210 {
+
+class Game210 final : public GameXXX {
+public:
+    static constexpr int kGameSeconds = 30;
+    static constexpr int kFinish = 4575;
+    static constexpr double kHalf = 480;
+    /// Hurdle positions from this index on show the finish line and are never knocked.
+    static constexpr int kHurdles = 4;
+    /// Frames of the hurdle part from this one on never knock (the fallen hurdle, the line).
+    static constexpr int kKnockFrames = 40;
+    /// The fallen hurdle's frame, which the computer reads as "nothing to jump".
+    static constexpr int kFallenFrame = 55;
+    static constexpr int kRunFirst = 10, kRunLast = 58, kJumpFirst = 70, kJumpLast = 110;
+    static constexpr double kIconScale = 0.45;
+
+    Game210();
+
+    // Hooks (public for the tests) ----------------------------------------------------------
+    void initGame() override;
+    void showHandHelp() override;
+    void onStartGame() override;
+    void onFrame(double dt) override;
+    void onFrameIA(double dt) override;
+    void onEventDown(const MyTouch& touch) override;
+    void onEventUp(const MyTouch& touch) override;
+    void onPauseGame() override;
+    void onResumeGame() override;
+    void onEndGame(int winner) override;
+    void onDestroy() override;
+    void addHashState(StateHash& hash) const override;
+
+    // Steps ---------------------------------------------------------------------------------
+    /// The side's distance run: the total scroll of its view.
+    double distance(int side) const;
+    /// The x of the side's runner within the scene.
+    double runnerX(int side) const;
+    /// The side's view and its hurdle part.
+    const std::shared_ptr<kit::bitmapClip>& view(int side) const { return vView[size_t(side)]; }
+    std::shared_ptr<kit::bitmapClip> wall(int side) const;
+    /// The side's runner in its own view (copy false) or in the other view.
+    const std::shared_ptr<kit::bitmapClip>& runner(int side, bool copy) const;
+
+    // State, per side: the field ending in 1 is side 0's, the one ending in 2 side 1's ------
+    double vSpeedX1 = 0, vSpeedX2 = 0;
+    double vRealSpeedX1 = 0, vRealSpeedX2 = 0;
+    int vTimer1 = 0, vTimer2 = 0;
+    int vTimerTouch1 = 0, vTimerTouch2 = 0;
+    int vTouchID1 = -1, vTouchID2 = -1;
+    bool vJump1 = false, vJump2 = false;
+    double vFrameX1 = kRunFirst, vFrameX2 = kRunFirst;
+    int vNextWallIndex1 = 0, vNextWallIndex2 = 0;
+
+    /// One record per hurdle position, shared by both sides.
+    struct Wall {
+        bool vFall = false;
+    };
+    std::vector<Wall> vWallList;
+    /// Who leads for the faces: 0 nobody, 1 side 0, 2 side 1.
+    int vFirstPuppet = 0;
+    /// Side 0 has jumped at least once by holding a finger.
+    bool vJumpInGame = false;
+    double vDT = 1;
+
+    // Constants -----------------------------------------------------------------------------
+    double vSpeedX1Min = 1, vSpeedX2Min = 1;
+    double vSpeedX1Max = 10, vSpeedX2Max = 10;
+    int vTimerMin = 100;
+    int vTimerMax = 400;
+    int vTimerTouchMin = 150;
+    double vJumpSpeedMin = 1;
+    double vDamp = 0.9;
+    double vScrollWidth = 976;
+
+    // The computer ---------------------------------------------------------------------------
+    int vIAWaitTimer = 0;
+    int vIAWait = 190;
+    int vIAWaitRandom = 0;
+
+    // Display ---------------------------------------------------------------------------------
+    std::array<std::shared_ptr<kit::bitmapClip>, 2> vView;
+    std::array<std::shared_ptr<Sprite>, 2> vPiste;
+    /// Player 1's runner in view 0 and its copy in view 1; player 2's in view 1 and its copy.
+    std::shared_ptr<kit::bitmapClip> vPuppet1, vPuppet1b, vPuppet2, vPuppet2b;
+    std::shared_ptr<kit::particles> vParticles1, vParticles1b, vParticles2, vParticles2b;
+    /// The puppet icons: [player][runner in own view, copy].
+    std::array<std::array<std::shared_ptr<DisplayObject>, 2>, 2> vIcons;
+    double vPuppetX1 = 0, vPuppetX2 = 0;
+    /// Sounds started, for the tests.
+    int vKnocks = 0, vClears = 0;
+
+private:
+    void initGameGrafDone();
+    void runSide(int side);
+    void jump(int side);
+    void jumpBurst(int side);
+    void nextWall(int side);
+    void setFaces(int lead);
+    void dustEmission(int side, int perEmission);
+    void dropDust();
+    /// The other side's hurdle part, when its view shows the same position.
+    std::shared_ptr<kit::bitmapClip> twinWall(int side) const;
+
+    double& speedX(int s) { return s ? vSpeedX2 : vSpeedX1; }
+    double& realSpeedX(int s) { return s ? vRealSpeedX2 : vRealSpeedX1; }
+    int& timer(int s) { return s ? vTimer2 : vTimer1; }
+    int& timerTouch(int s) { return s ? vTimerTouch2 : vTimerTouch1; }
+    int& touchID(int s) { return s ? vTouchID2 : vTouchID1; }
+    bool& jumping(int s) { return s ? vJump2 : vJump1; }
+    double& frameX(int s) { return s ? vFrameX2 : vFrameX1; }
+    int& wallIndex(int s) { return s ? vNextWallIndex2 : vNextWallIndex1; }
+    int wallIndex(int s) const { return s ? vNextWallIndex2 : vNextWallIndex1; }
+};
+
+} // namespace vyra::game210
