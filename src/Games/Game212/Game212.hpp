@@ -66,6 +66,8 @@ public:
     Vec2 toField(int side, Vec2 course) const;
     /// Length of a warp phase for a side, in played milliseconds.
     int warpMillis(int side) { return 700 - 100 * getHandicap(side); }
+    /// The faces of the four heads by who leads by more than 32 units.
+    void setFaces();
     /// A new gap row: 7 to 12.
     static int drawRow();
 
@@ -99,8 +101,6 @@ private:
     void flap(int side);
     void enterPipe(flapuppet& bird, const std::shared_ptr<pipe>& p, const std::string& direction);
     void recycle(int side);
-    void score(int side);
-    void setFaces();
     void scrollCameras();
     void startTrails(int side, double life);
     void stopTrails(int side);
