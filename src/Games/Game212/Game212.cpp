@@ -41,10 +41,9 @@ constexpr double kEnterSpeed = 4;
 constexpr double kSink = 64;
 constexpr double kRise = 80;
 constexpr double kMouthGap = 16;
-// Where a puppet's face lies, in its own units, and the window that shows just the face.
+// Where a puppet's face lies above its feet, in its own units.
 constexpr double kNeckY = -222;
 constexpr double kFaceAboveNeck = 88;
-constexpr double kFaceWindow = 18;
 
 kit::ParticleOptions trail(double life)
 {
@@ -159,19 +158,20 @@ void Game212::initGameGrafDone()
             if (auto part = art->part(name))
                 part->gotoAndStop(halloween ? (side == 0 ? kit::FrameArg("halloween") : kit::FrameArg("halloween2"))
                                             : kit::FrameArg(side + 1));
-        // Only the face shows, through a round-cornered window the bird's head holds.
+        // Only the puppet's head rides on the bird: its body, arms and legs are hidden (no clip
+        // window, which would cost a layer of its own every frame).
         if (auto part = art->part("mcHead"); part && head) {
-            auto window = Sprite::make();
-            window->scrollRect = Rect{-kFaceWindow, -kFaceWindow, 2 * kFaceWindow, 2 * kFaceWindow};
             double faceY = kNeckY - kFaceAboveNeck;
             if (auto puppet = std::dynamic_pointer_cast<MyPuppet>(head)) {
                 puppet->hideShadow();
-                if (puppet->vPuppet)
+                if (puppet->vPuppet) {
+                    for (const char* name : {"mcBody", "mcBodyBG", "mcArmL", "mcArmR", "mcLegL", "mcLegR"})
+                        if (auto limb = puppet->vPuppet->part(name)) limb->setVisible(false);
                     if (auto face = puppet->vPuppet->part("mcHead")) faceY = face->y() - kFaceAboveNeck;
+                }
             }
             head->setPosition(0, -faceY * vPuppetScale);
-            window->addChild(head);
-            part->addChild(window);
+            part->addChild(head);
         }
         return art;
     };
