@@ -426,7 +426,7 @@ TEST_F(Game212Test, ThePacesOfTheComputerAndItsFirstLook)
     }
 }
 
-TEST_F(Game212Test, TheComputerAtLevelThreeOutflysAnIdleHuman)
+TEST_F(Game212Test, TheComputerAtLevelThreeOutfliesAnIdleHuman)
 {
     kit::Toolz::setSeed(3);
     makeGame(3);
