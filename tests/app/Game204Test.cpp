@@ -336,6 +336,11 @@ TEST_F(Game204Test, TheComputerHoldsWheelTwoAndTurnsItByItsLevel)
         EXPECT_EQ(game->wheelID(1), game->vCurIADrag->touch.id);
         EXPECT_EQ(game->wheelID(0), -1);
         game->resumeGame();
+        // Once the game is over a pause starts no new drag.
+        game->onGameOver();
+        const int last = game->vCurIADrag->touch.id;
+        game->pauseGame();
+        EXPECT_EQ(game->vCurIADrag->touch.id, last);
     }
 }
 
