@@ -1,0 +1,155 @@
+#pragma once
+/// Paint-roller cars. Two cars roll without pause over a floor that wraps at all four edges,
+/// each painting what it rolls over in its side's colour, over any paint already there. Each
+/// player steers with a wheel in his half: the top of the wheel points where the car goes.
+/// Pins knock the cars back. After 25 seconds the colour that covers more floor wins.
+///
+/// The score in play is sampled, one row in two and one column in two, one row a frame; the
+/// exact count of every cell runs once, when the time is up.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Games/GameXXX.hpp"
+#include "platform/Geometry.hpp"
+
+namespace vyra {
+class Bitmap;
+class BitmapData;
+class MovieClip;
+namespace kit {
+class bitmapClip;
+class particles;
+} // namespace kit
+} // namespace vyra
+
+namespace vyra::game204 {
+
+/// Angle in degrees brought into [-180, 180).
+double wrapAngle(double a);
+
+/// Whom a painted cell counts for: 0, 1, or -1 for nobody (also for bare floor).
+int cellOwner(uint32_t argb);
+
+class Game204 final : public GameXXX {
+public:
+    static constexpr int kGameSeconds = 25;
+    static constexpr int kPixelSize = 4;
+    static constexpr int kCols = 152;
+    static constexpr int kRows = 240;
+    static constexpr int kNBPixels = 36600;
+    static constexpr int kTarget = kNBPixels / 2;
+    static constexpr int kRowStep = 2;
+    static constexpr double kSpeed = 4;
+    static constexpr double kCarRadius = 95;
+    static constexpr double kPlotRadius = 30;
+    static constexpr double kReach = kCarRadius / 2 + kPlotRadius;
+    static constexpr double kShadowDist = 12;
+    static constexpr double kKnock = 10;
+    static constexpr double kPushDecay = 0.9;
+    static constexpr double kWheelDeadZone = 20;
+    static constexpr Vec2 kCarStart[2] = {{305, 896}, {305, 64}};
+    static constexpr Vec2 kWheelStart[2] = {{457.5, 816}, {152.5, 144}};
+    /// The brush picture's point that lies on the car.
+    static constexpr Vec2 kBrushPivot = {8, 4};
+    static constexpr double kPuppetScale = 0.3;
+    /// Where the computer holds wheel 2, and how far from there it moves its finger.
+    static constexpr Vec2 kIAWheel = {100, 100};
+    static constexpr double kIARadius = 70;
+
+    Game204();
+
+    // Hooks (public for the tests) ----------------------------------------------------------
+    void initGame() override;
+    void showHandHelp() override;
+    void onStartGame() override;
+    void onFrame(double dt) override;
+    void onFrameIA(double dt) override;
+    void onEventDown(const MyTouch& touch) override;
+    void onEventMove(const MyTouch& touch) override;
+    void onEventUp(const MyTouch& touch) override;
+    void onPauseGame() override;
+    void onTimeUp() override;
+    void onEndGame(int winner) override;
+    void onDestroy() override;
+    void addHashState(StateHash& hash) const override;
+
+    // Steps -------------------------------------------------------------------------------
+    /// Turns wheel 1 or 2 (side 0 or 1) toward a field point.
+    void updateWheel(int side, Vec2 p);
+    /// Moves car 1 or 2 one frame, decaying every push first.
+    void moveCar(int side);
+    void checkCollisions();
+    void updateAngles();
+    void paintGround();
+    void checkPixelsScore();
+    /// Exact cell counts of side 0 and side 1.
+    std::array<int, 2> scanPainting() const;
+    /// One probe pair of the computer; false when it finds nothing to steer by.
+    bool checkPixels(double distance, double step);
+    /// Probe class at a cell: 3 pin near, 2 opponent's paint, 1 own paint, 0 free floor.
+    int probeClass(double col, double row) const;
+    /// A field point shows side 0's paint (and not side 1's).
+    bool checkPixel(Vec2 p) const;
+    /// The computer picks a corner region showing side 0's paint, or car 1.
+    void chooseTarget();
+    /// Pins of layout frame `frame` (1-based) of the layout clip, in field units.
+    static std::vector<Vec2> layoutPins(int frame);
+    static int layoutCount();
+
+    Vec2 car(int side) const { return side == 0 ? Vec2{vCarX1, vCarY1} : Vec2{vCarX2, vCarY2}; }
+    double carAngle(int side) const { return side == 0 ? vCarAngle1 : vCarAngle2; }
+    double wheelAngle(int side) const;
+    Vec2 wheelPos(int side) const;
+    int wheelID(int side) const { return side == 0 ? vWheelID1 : vWheelID2; }
+    const std::shared_ptr<BitmapData>& painting() const { return vBDPainting; }
+    const std::string& brushName(int side) const { return vBrushName[size_t(side)]; }
+
+    // State -------------------------------------------------------------------------------
+    std::shared_ptr<kit::bitmapClip> vBCWheel1, vBCWheel2;
+    int vWheelID1 = -1, vWheelID2 = -1;
+    double vCarX1 = 0, vCarY1 = 0, vCarX2 = 0, vCarY2 = 0;
+    double vCarAngle1 = 0, vCarAngle2 = 180;
+    double vSpeed1 = kSpeed, vSpeed2 = kSpeed;
+    double vSpeedX1 = 0, vSpeedY1 = 0, vSpeedX2 = 0, vSpeedY2 = 0;
+    bool vSidePass = false;
+    std::shared_ptr<BitmapData> vBDPainting;
+    std::shared_ptr<Bitmap> vPainting;
+    std::shared_ptr<BitmapData> vBDBrush1, vBDBrush2;
+    std::array<std::string, 2> vBrushName;
+    int vPixelsIndex = 0;
+    int vNBPixels1 = 0, vNBPixels2 = 0;
+    bool vMiddleGame = false;
+    double vDT = 1;
+    std::shared_ptr<DisplayObject> vPuppet1, vPuppet2;
+    std::shared_ptr<kit::particles> vParticles1, vParticles2;
+    std::shared_ptr<kit::bitmapClip> vBCCar1, vBCCar2, vBCShadow1, vBCShadow2;
+    std::vector<std::shared_ptr<kit::bitmapClip>> vBCPlots;
+    std::vector<Vec2> vPlots;
+    int vLevel = 0;
+    std::shared_ptr<MovieClip> vFG;
+    /// Knocks against the other car and against pins, for the tests and the hash.
+    int vKnocks = 0;
+
+    // The computer
+    double vIAAngle = 180;
+    double vRealIAAngle = 180;
+    double vElasticIAAngle = 0;
+    int vMoveFrames = 0;
+    IADragPtr vCurIADrag;
+
+private:
+    void initGameGrafDone();
+    void prepareGame();
+    void knockWheel(int side);
+    void burst(Vec2 at, double speed);
+    void placeCars();
+    std::shared_ptr<BitmapData> makeBrush(const std::string& clip) const;
+    void setWheelAngle(int side, double a);
+    void freeWheels();
+    void startIADrag();
+};
+
+} // namespace vyra::game204
