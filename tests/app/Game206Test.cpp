@@ -5,6 +5,7 @@
 // hand help, the end's achievement and the computer's play by level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -85,6 +86,11 @@ TEST_F(Game206Test, TheArtHoldsTheChoreographyTheTurnsAndTheFootprintsTheGameRea
         }
     }
     EXPECT_GE(L.size() + R.size(), 40u) << "a round of 35 s wants a real dance";
+    // The chain ends at the first launch of a foot with no step left: the foot that dances
+    // last may have one step after the other's last, or the rest of its steps go undanced.
+    const auto& later = L.back().vTimer > R.back().vTimer ? L : R;
+    const double otherLast = std::min(L.back().vTimer, R.back().vTimer);
+    EXPECT_LE(std::count_if(later.begin(), later.end(), [&](const auto& s) { return s.vTimer > otherLast; }), 1);
     EXPECT_EQ(game->vBGTimerTurn, (std::vector<int>{11266, 15600, 25266, 30266}));
     EXPECT_EQ(game->vBGTurn, (std::vector<std::string>{"t1", "t2", "t3", "t4"}));
     for (size_t i = 0; i < 4; ++i) {
@@ -257,6 +263,9 @@ TEST_F(Game206Test, TheComputerTapsItsLandingFootAndLevelThreeOutdancesLevelOne)
         startAt(0);
         play(36000);
         score[size_t(level)] = ui->getScore(1);
+        // The chain danced every step of both feet before the time ran out.
+        EXPECT_GE(size_t(game->vIndexL2) + 1, game->vStepLObject.size());
+        EXPECT_GE(size_t(game->vIndexR2) + 1, game->vStepRObject.size());
         EXPECT_EQ(ui->getScore(0), 0);
         const auto& j = game->vJudged[1];
         if (level == 3) {
