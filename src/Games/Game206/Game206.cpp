@@ -1,0 +1,435 @@
+#include "Games/Game206/Game206.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Games/Common/ArtTable.hpp"
+#include "Games/Field.hpp"
+#include "Games/ModeLink.hpp"
+#include "Global.hpp"
+#include "Interface/InterfaceXXX.hpp"
+#include "Tools/MyPuppet.hpp"
+#include "VYRA_Games.hpp"
+#include "bitmapkit/bitmapClip.hpp"
+#include "bitmapkit/mcToBitmapAS3.hpp"
+#include "bitmapkit/particleManager.hpp"
+#include "platform/app/Runtime.hpp"
+#include "platform/art/Library.hpp"
+#include "platform/display/MovieClip.hpp"
+#include "platform/tween/Tween.hpp"
+
+VYRA_REGISTER_GAME(206, vyra::game206::Game206, {.variant = 1, .iaEval = 3, .statId = "Tango"});
+
+namespace vyra::game206 {
+
+namespace {
+double uniform() { return Runtime::get().random().next(); }
+
+std::string textOf(const Value& v)
+{
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    if (const auto* d = std::get_if<double>(&v)) return std::to_string(int(*d));
+    return {};
+}
+} // namespace
+
+Game206::Game206() { vVersion = "0.0.1"; }
+
+double Game206::wrap(double r) { return std::fmod(std::fmod(r + 540, 360) + 360, 360) - 180; }
+
+// Set-up --------------------------------------------------------------------------------------
+
+void Game206::initGame()
+{
+    vAchievPerfect = true;
+    vGameOver = false;
+    vHelp1 = vHelp2 = true;
+    vJudged = {};
+    vAchieveSubmitted = false;
+    vInterface->setTimer(kGameSeconds);
+    vInterface->setScoreMax(kTarget, kTarget);
+    if (iaLevel() > 0) enableFullScreenTap();
+    for (int side = 0; side < 2; ++side) {
+        auto& w = side == 0 ? vHandicapTimer1 : vHandicapTimer2;
+        w = {int(kTimerHandicap) * getHandicap(side), int(kTimerHandicap) * getHandicap(side)};
+    }
+    iaSetPrecision(iaLevel() <= 1 ? 1 : 1.2);
+    convertArt({{"step", "G206_steps"},
+                {"step2", "G206_steps2"},
+                {"particle_win1", "G206_particle_win1", Transparent, {.margin = 8}},
+                {"particle_lose", "G206_particle_lose", Transparent, {.margin = 8}}},
+               [this] { initGameGrafDone(); });
+}
+
+void Game206::initGameGrafDone()
+{
+    Library& library = Runtime::get().library();
+    vMCBG = library.create("G206_BG");
+    if (vMCBG) {
+        vMCBG->gotoAndStop(1);
+        vGame->addChild(vMCBG);
+        for (int side = 0; side < 2; ++side) {
+            auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
+            (side == 0 ? vPuppet1 : vPuppet2) = puppet;
+            if (!puppet) continue;
+            puppet->setScale(kPuppetScale);
+            auto holder = std::dynamic_pointer_cast<Container>(
+                vMCBG->child(side == 0 ? "mcPuppet1.mcPuppet" : "mcPuppet2.mcPuppet"));
+            if (holder) holder->addChild(puppet);
+        }
+    }
+    vSpritePlayer2 = std::make_shared<Sprite>();
+    vSpritePlayer2->setPosition(field::kWidth, field::kHeight);
+    vSpritePlayer2->setRotation(180);
+    vGame->addChild(vSpritePlayer2);
+    scanChoreography();
+    setUpMarkers();
+    onGameReady();
+}
+
+void Game206::scanChoreography()
+{
+    Library& library = Runtime::get().library();
+    vStepLObject.clear();
+    vStepRObject.clear();
+    vBGTimerTurn.clear();
+    vBGTurn.clear();
+    vBGFrameStart.clear();
+    vBGFrameEnd.clear();
+    auto moves = library.create("G206_step_moves");
+    if (!moves) return;
+    auto left = moves->child("mcStepL");
+    auto right = moves->child("mcStepR");
+    if (!left || !right) return;
+    vStepLObject.push_back({left->x(), left->y(), wrap(left->rotation()), 0});
+    vStepRObject.push_back({right->x(), right->y(), wrap(right->rotation()), 0});
+    auto lookUp = library.create("G206_BG");
+    std::string lastTurn;
+    for (int k = 0; k < moves->totalFrames(); ++k) {
+        moves->gotoAndStop(k + 1);
+        const std::string turn = textOf(moves->var("vBGTurn"));
+        if (!turn.empty() && turn != lastTurn) {
+            vBGTimerTurn.push_back(int(k * kFrameSeconds * 1000));
+            vBGTurn.push_back(turn);
+            lastTurn = turn;
+            vBGFrameStart.push_back(lookUp ? lookUp->frameOfLabel(turn) : 1);
+            vBGFrameEnd.push_back(lookUp ? lookUp->frameOfLabel(turn + "_end") : 1);
+        }
+        const double time = k * kFrameSeconds;
+        for (auto* pair : {&left, &right}) {
+            auto& list = pair == &left ? vStepLObject : vStepRObject;
+            const auto& foot = *pair;
+            // The timeline makes a new instance when a track comes back; read the live one.
+            const double x = foot->x(), y = foot->y(), r = wrap(foot->rotation());
+            const Step& last = list.back();
+            if (x != last.x || y != last.y || r != last.rotation) list.push_back({x, y, r, time});
+        }
+        left = moves->child("mcStepL");
+        right = moves->child("mcStepR");
+        if (!left || !right) break;
+    }
+}
+
+void Game206::setUpMarkers()
+{
+    for (auto& set : {&vBCStep1, &vBCStep2})
+        for (auto& m : *set)
+            if (m) {
+                m->destroy();
+                m->removeFromParent();
+                m.reset();
+            }
+    vIndexL1 = vIndexR1 = vIndexL2 = vIndexR2 = 0;
+    vNextTimerL1 = vNextTimerR1 = vNextTimerL2 = vNextTimerR2 = 0;
+    vPrevTimerL1 = vPrevTimerR1 = vPrevTimerL2 = vPrevTimerR2 = 0;
+    vBGFrame = 1;
+    vBGPlay = false;
+    // The markers stand on step 1 of each foot: a choreography without one leaves the floor bare.
+    if (vStepLObject.size() < 2 || vStepRObject.size() < 2) return;
+    for (int side = 0; side < 2; ++side)
+        vDesign[size_t(side)] = int(uniform() * 2) == 0 ? "step2" : "step";
+    for (int side = 1; side <= 2; ++side) {
+        auto& set = side == 1 ? vBCStep1 : vBCStep2;
+        Container& layer = side == 1 ? static_cast<Container&>(*vGame) : *vSpritePlayer2;
+        for (int i = 0; i < 6; ++i) {
+            auto m = kit::bitmapClip::create(image(vDesign[size_t(side - 1)]), "stop", true);
+            set[size_t(i)] = m;
+            layer.addChild(m);
+            const bool rightFoot = i % 2 == 1;
+            const Step& s = (rightFoot ? vStepRObject : vStepLObject)[i < 2 ? 0 : 1];
+            const int frame = i < 2 ? 1 : i < 4 ? (side == 1 ? 3 : 4) : 2;
+            m->gotoAndStop(frame);
+            m->setPosition(s.x, s.y);
+            m->setRotation(rightFoot ? wrap(s.rotation + 180) : s.rotation);
+            if (rightFoot) m->setScaleX(-1);
+            m->setAlpha(i < 2 ? 1 : 0);
+        }
+    }
+}
+
+void Game206::showHandHelp()
+{
+    if (sideNeedHelp(0)) {
+        vInterface->handShortTap(0, kHelp[vHelp1 ? 0 : 1]);
+        vHelp1 = !vHelp1;
+    }
+    if (sideNeedHelp(1)) {
+        const Vec2 p = kHelp[vHelp2 ? 0 : 1];
+        vInterface->handShortTap(1, {field::kWidth - p.x, field::kHeight - p.y});
+        vHelp2 = !vHelp2;
+    }
+}
+
+void Game206::onStartGame()
+{
+    startGame();
+    if (vMCBG)
+        for (const char* holder : {"mcPuppet1", "mcPuppet2"})
+            if (auto h = vMCBG->childClip(holder)) h->gotoAndPlay("hide");
+    launchTango();
+}
+
+// The schedule --------------------------------------------------------------------------------
+
+void Game206::launchTango() { launchLeftStep(); }
+void Game206::launchLeftStep() { launch(true); }
+void Game206::launchRightStep() { launch(false); }
+
+void Game206::launch(bool left)
+{
+    if (vGameOver || !vInterface) return;
+    const auto& mine = left ? vStepLObject : vStepRObject;
+    const auto& other = left ? vStepRObject : vStepLObject;
+    int& index1 = left ? vIndexL1 : vIndexR1;
+    const int otherIndex1 = left ? vIndexR1 : vIndexL1;
+    if (size_t(index1 + 1) < mine.size() && size_t(otherIndex1 + 1) < other.size() &&
+        mine[size_t(index1 + 1)].vTimer > other[size_t(otherIndex1 + 1)].vTimer) {
+        launch(!left);
+        return;
+    }
+    const double t = vInterface->getTimerPlayed();
+    if (size_t(++index1) >= mine.size()) return;
+    const Step& step = mine[size_t(index1)];
+    const double d = std::max(0.0, step.vTimer - t / 1000);
+    glide(left, 1, step, d, t);
+    int& index2 = left ? vIndexL2 : vIndexR2;
+    if (size_t(++index2) >= mine.size()) return;
+    glide(left, 2, mine[size_t(index2)], d, t);
+}
+
+void Game206::glide(bool left, int side, const Step& step, double d, double t)
+{
+    auto& set = side == 1 ? vBCStep1 : vBCStep2;
+    auto foot = set[left ? FootL : FootR];
+    auto next = set[left ? NextL : NextR];
+    auto fading = set[left ? NextR : NextL];
+    if (!foot || !next || !fading) return;
+    const double rotation = left ? step.rotation : wrap(step.rotation + 180);
+    next->setPosition(step.x, step.y);
+    next->setRotation(rotation);
+    next->setAlpha(0);
+    const double turn = foot->rotation() + wrap(rotation - foot->rotation());
+    TweenOptions fadeIn{.ease = Ease::Linear};
+    if (side == 2) fadeIn.onComplete = [this, left] { left ? testIAL() : testIAR(); };
+    TweenOptions move{.ease = Ease::Linear};
+    if (side == 1) move.onComplete = [this, left] { left ? launchRightStep() : launchLeftStep(); };
+    (side == 1 ? (left ? vNextTimerL1 : vNextTimerR1) : (left ? vNextTimerL2 : vNextTimerR2)) = t + 1000 * d;
+    (side == 1 ? (left ? vPrevTimerL1 : vPrevTimerR1) : (left ? vPrevTimerL2 : vPrevTimerR2)) = t;
+    tweens().to(scope(), fading, d, {{Prop::Alpha, 0}}, {.ease = Ease::Linear});
+    tweens().to(scope(), next, d, {{Prop::Alpha, 1}}, fadeIn);
+    tweens().to(scope(), foot, d, {{Prop::X, step.x}, {Prop::Y, step.y}, {Prop::Rotation, turn}}, move);
+}
+
+// Judging -------------------------------------------------------------------------------------
+
+double Game206::perfectWindow(int side) const
+{
+    return kPerfectTimer + (side == 1 ? vHandicapTimer1 : vHandicapTimer2)[0];
+}
+
+double Game206::hitWindow(int side) const { return kGoodTimer + (side == 1 ? vHandicapTimer1 : vHandicapTimer2)[1]; }
+
+double Game206::radius(int side) { return kRadius + kRadiusHandicap * getHandicap(side - 1); }
+
+std::shared_ptr<kit::bitmapClip> Game206::marker(int side, int index) const
+{
+    return (side == 1 ? vBCStep1 : vBCStep2)[size_t(index)];
+}
+
+Vec2 Game206::markerField(int side, int index) const
+{
+    auto m = marker(side, index);
+    if (!m) return {};
+    return side == 1 ? Vec2{m->x(), m->y()} : Vec2{field::kWidth - m->x(), field::kHeight - m->y()};
+}
+
+int Game206::pointsFor(double error) { return std::max(kLeastPoints, int(kPerfectPoints - error)); }
+
+Judgement Game206::testStep(int side, double x, double y)
+{
+    if (!vInterface || !marker(side, 0)) return Judgement::None;
+    const double t = vInterface->getTimerPlayed();
+    const double r = radius(side);
+    const Vec2 p = side == 1 ? Vec2{x, y} : Vec2{field::kWidth - x, field::kHeight - y};
+    struct Candidate {
+        int index;
+        Step* step;
+        double error;
+    };
+    std::vector<Candidate> candidates;
+    const int iL = side == 1 ? vIndexL1 : vIndexL2;
+    const int iR = side == 1 ? vIndexR1 : vIndexR2;
+    auto consider = [&](int index, std::vector<Step>& list, int i, bool footMarker, double from) {
+        const int at = footMarker ? i - 1 : i;
+        if (i < (footMarker ? 2 : 1) || size_t(i) >= list.size()) return;
+        Step& s = list[size_t(at)];
+        if (side == 1 ? s.vTouched1 : s.vTouched2) return;
+        auto m = marker(side, index);
+        if (std::hypot(p.x - m->x(), p.y - m->y()) > r) return;
+        candidates.push_back({index, &s, std::abs(t - from)});
+    };
+    // Ties go to the first in this order: left foot, right foot, left mark, right mark.
+    consider(FootL, vStepLObject, iL, true, side == 1 ? vPrevTimerL1 : vPrevTimerL2);
+    consider(FootR, vStepRObject, iR, true, side == 1 ? vPrevTimerR1 : vPrevTimerR2);
+    consider(NextL, vStepLObject, iL, false, side == 1 ? vNextTimerL1 : vNextTimerL2);
+    consider(NextR, vStepRObject, iR, false, side == 1 ? vNextTimerR1 : vNextTimerR2);
+    if (candidates.empty()) return Judgement::None;
+    const Candidate best = *std::min_element(candidates.begin(), candidates.end(),
+                                             [](const Candidate& a, const Candidate& b) { return a.error < b.error; });
+    (side == 1 ? best.step->vTouched1 : best.step->vTouched2) = true;
+    const Vec2 at{x, y};
+    auto& particles = kit::particleManager::getInstance();
+    auto& count = vJudged[size_t(side - 1)];
+    if (best.error < hitWindow(side)) {
+        const bool perfect = best.error < perfectWindow(side);
+        auto chosen = marker(side, best.index);
+        auto hit = marker(side, best.index % 2 == 0 ? HitL : HitR);
+        if (hit && chosen) {
+            hit->setPosition(chosen->x(), chosen->y());
+            hit->setRotation(chosen->rotation());
+            hit->setAlpha(1);
+            hit->gotoAndPlay(perfect ? "ok,ok_end,stop" : "ok2,ok2_end,stop");
+        }
+        sfxGood(0.5);
+        if (auto win = image("particle_win1"))
+            particles.showParticles(*vGame, Point{at.x, at.y}, win,
+                                    {.power = perfect ? 0.25 : 0.1, .fast = true, .sided = false, .spin = true, .endless = false});
+        if (side == 1 && !perfect) vAchievPerfect = false;
+        ++count[perfect ? 0 : 1];
+        vInterface->addScoreSide(side - 1, pointsFor(best.error));
+        return perfect ? Judgement::Perfect : Judgement::Good;
+    }
+    if (side == 1) vAchievPerfect = false;
+    ++count[2];
+    sfxBad(1);
+    if (auto lose = image("particle_lose"))
+        particles.showParticles(*vGame, Rect{at.x - 25, at.y - 25, 50, 50}, lose,
+                                {.power = 0.1, .fast = false, .sided = false, .spin = true, .endless = false});
+    return Judgement::Miss;
+}
+
+void Game206::onEventDown(const MyTouch& touch)
+{
+    if (vGameOver || isGameOver()) return;
+    testStep(1, touch.x, touch.y);
+    if (iaLevel() == 0 || touch.isIA) testStep(2, touch.x, touch.y);
+}
+
+// The computer --------------------------------------------------------------------------------
+
+void Game206::testIAL() { computerTap(FootL); }
+void Game206::testIAR() { computerTap(FootR); }
+
+void Game206::computerTap(int footMarker)
+{
+    const int level = iaLevel();
+    if (level < 1 || vGameOver || !isRunning()) return;
+    if (int(uniform() * level * 3) <= 0) return;
+    const Vec2 at = markerField(2, footMarker);
+    iaDoTap(at.x, at.y, 0.2);
+}
+
+// The floor's turns ---------------------------------------------------------------------------
+
+void Game206::onFrame(double dt)
+{
+    if (!isRunning() || std::isnan(dt) || !vMCBG) return;
+    vDT = std::clamp(dt * 60, 0.25, 4.0);
+    if (vBGPlay) {
+        vBGFrame += vDT;
+        if (!vBGFrameEnd.empty() && int(vBGFrame) >= vBGFrameEnd.front()) {
+            vBGPlay = false;
+            vBGFrame = vBGFrameEnd.front();
+            vBGFrameEnd.erase(vBGFrameEnd.begin());
+            if (!vBGTurn.empty()) vBGTurn.erase(vBGTurn.begin());
+        }
+        vMCBG->gotoAndStop(int(vBGFrame));
+    }
+    if (!vBGPlay && !vBGTimerTurn.empty() && !vBGFrameStart.empty() &&
+        vInterface->getTimerPlayed() >= vBGTimerTurn.front()) {
+        vBGFrame = vBGFrameStart.front();
+        vMCBG->gotoAndStop(int(vBGFrame));
+        vBGTimerTurn.erase(vBGTimerTurn.begin());
+        vBGFrameStart.erase(vBGFrameStart.begin());
+        vBGPlay = true;
+    }
+}
+
+// The end -------------------------------------------------------------------------------------
+
+void Game206::stopAll()
+{
+    vGameOver = true;
+    // The footprints freeze where they stand: the chain of glides is made of their tweens.
+    for (auto* set : {&vBCStep1, &vBCStep2})
+        for (auto& m : *set)
+            if (m) tweens().killTweensOf(m.get());
+}
+
+void Game206::onTimeUp() { stopAll(); }
+
+void Game206::onEndGame(int winner)
+{
+    stopAll();
+    vAchieveSubmitted = winner == 0 && vAchievPerfect;
+    if (vAchieveSubmitted) submitAchieve();
+    if (vMCBG)
+        for (const char* holder : {"mcPuppet1", "mcPuppet2"})
+            if (auto h = vMCBG->childClip(holder)) h->gotoAndPlay("show");
+    if (vPuppet1) ModeLink::get().playPuppet(*vPuppet1, winner == 0 ? MyPuppet::ANIM_WIN : MyPuppet::ANIM_LOSE);
+    if (vPuppet2) ModeLink::get().playPuppet(*vPuppet2, winner == 1 ? MyPuppet::ANIM_WIN : MyPuppet::ANIM_LOSE);
+}
+
+void Game206::addHashState(StateHash& hash) const
+{
+    for (int i : {vIndexL1, vIndexR1, vIndexL2, vIndexR2}) hash.add(i);
+    for (double t : {vNextTimerL1, vNextTimerR1, vNextTimerL2, vNextTimerR2}) hash.add(t);
+    for (const auto* list : {&vStepLObject, &vStepRObject})
+        for (const Step& s : *list) hash.add(int(s.vTouched1) + 2 * int(s.vTouched2));
+    for (const auto& side : vJudged)
+        for (int n : side) hash.add(n);
+    hash.add(vDesign[0]);
+    hash.add(vDesign[1]);
+    hash.add(vBGFrame);
+    hash.add(vAchievPerfect);
+}
+
+void Game206::onDestroy()
+{
+    stopAll();
+    for (auto* set : {&vBCStep1, &vBCStep2})
+        for (auto& m : *set)
+            if (m) {
+                m->destroy();
+                m.reset();
+            }
+    if (vGame) vGame->removeChildren();
+    vSpritePlayer2.reset();
+    vPuppet1.reset();
+    vPuppet2.reset();
+    vMCBG.reset();
+    vStepLObject.clear();
+    vStepRObject.clear();
+}
+
+} // namespace vyra::game206
