@@ -312,6 +312,15 @@ std::shared_ptr<MsgBox> GameMode::askQuit(std::function<void(bool yes)> answer)
                                 }});
 }
 
+bool GameMode::takeQuitQuestionAway()
+{
+    if (vQuitBox && !vQuitBox->parent()) vQuitBox.reset();
+    if (!vQuitBox) return false;
+    auto box = std::move(vQuitBox);
+    box->removeFromParent();
+    return true;
+}
+
 void GameMode::leaveForMenu(Screen* page)
 {
     if (vLeaving) return;

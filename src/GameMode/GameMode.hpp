@@ -130,6 +130,8 @@ public:
     /// nine tic-tac-toe cells row by row (-1 empty, else the holding side), each hot-seat
     /// player's step, each league player's points. None for a mode without one.
     virtual std::optional<std::vector<int>> standings() const { return std::nullopt; }
+    /// The quit question on screen, if any.
+    std::shared_ptr<MsgBox> vQuitBox;
     /// The points that win the mode, as the driver reports it (the hot seat's target, which
     /// follows the number of players). None for a mode without one.
     virtual std::optional<int> modeTarget() const { return std::nullopt; }
@@ -192,6 +194,9 @@ protected:
     /// The modes' quit question ("Quit the game?", yes or no) over the mode; the answer is
     /// passed on only while the mode lives.
     std::shared_ptr<MsgBox> askQuit(std::function<void(bool yes)> answer);
+    /// The back key over an open quit question takes it away at once: true when there was one
+    /// (the mode then answers "no"). A question gone without an answer is forgotten.
+    bool takeQuitQuestionAway();
     /// The way out of a mode to the menus, taken once: the mode's page takes no more taps, its
     /// next-game button is forgotten and the shell goes to the home screen.
     void leaveForMenu(Screen* page);

@@ -256,14 +256,9 @@ void DuelEndless::onBackButtonInside()
         prepareNextMove();
         return;
     }
-    if (!vQuitBox) {
-        askQuitMode();
-        return;
-    }
-    // The open question is taken away at once and counts as a "no".
-    auto box = std::move(vQuitBox);
-    box->removeFromParent();
-    askQuitAnswer(false);
+    // An open question is taken away at once and counts as a "no".
+    if (takeQuitQuestionAway()) askQuitAnswer(false);
+    else askQuitMode();
 }
 
 } // namespace vyra

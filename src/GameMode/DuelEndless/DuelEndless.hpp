@@ -37,7 +37,6 @@ public:
     bool isWinner = false;
     /// The rules are shown.
     bool isHelp = false;
-    std::shared_ptr<MsgBox> vQuitBox;
     std::shared_ptr<Screen> vCurScreen;
 
 protected:

@@ -608,15 +608,9 @@ void HotSeat::onBackButtonInside()
         showSeats();
         return;
     }
-    if (vQuitBox && !vQuitBox->parent()) vQuitBox.reset(); // gone without an answer: ask again
-    if (!vQuitBox) {
-        askQuitMode();
-        return;
-    }
-    // The open question is taken away at once and counts as a "no".
-    auto box = std::move(vQuitBox);
-    box->removeFromParent();
-    askQuitAnswer(false);
+    // An open question is taken away at once and counts as a "no".
+    if (takeQuitQuestionAway()) askQuitAnswer(false);
+    else askQuitMode();
 }
 
 } // namespace vyra

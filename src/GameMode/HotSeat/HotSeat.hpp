@@ -60,7 +60,6 @@ public:
     bool isHelp = false;
     bool isStats = false;
     std::vector<Game> vGames;
-    std::shared_ptr<MsgBox> vQuitBox;
     std::shared_ptr<Screen> vCurScreen;
     std::shared_ptr<Sprite> vSeats;
     /// True while the mode is on its way somewhere (a screen being built, a game being

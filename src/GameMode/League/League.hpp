@@ -68,7 +68,6 @@ public:
     bool isStats = false;
     std::shared_ptr<SlidePanel> vPanelGames;
     std::shared_ptr<DisplayObject> vPuppetWin;
-    std::shared_ptr<MsgBox> vQuitBox;
     std::shared_ptr<Screen> vCurScreen;
     std::shared_ptr<Sprite> vLines;
     bool busy() const { return vBusy; }

@@ -608,14 +608,9 @@ void TicTacToe::onBackButtonInside()
         buildBoard();
         return;
     }
-    if (vQuitBox) {
-        // The open question is taken away at once and counts as a "no".
-        auto box = std::move(vQuitBox);
-        box->removeFromParent();
-        askQuitAnswer(false);
-        return;
-    }
-    askQuitMode();
+    // An open question is taken away at once and counts as a "no".
+    if (takeQuitQuestionAway()) askQuitAnswer(false);
+    else askQuitMode();
 }
 
 } // namespace vyra

@@ -122,7 +122,6 @@ public:
     TicTacToeCell* vCellPlayed = nullptr;
     bool isHelp = false;
     bool isWinner = false;
-    std::shared_ptr<MsgBox> vQuitBox;
     std::shared_ptr<Screen> vCurScreen;
     std::shared_ptr<Container> vCellsGraf;
     /// A cell has been played and its game has not ended yet.
