@@ -1,6 +1,7 @@
 #include "Games/GameXXX.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -72,8 +73,7 @@ void GameXXX::arrive()
     vGame = Sprite::make();
     vGame->scrollRect = Rect{0, 0, field::kWidth, field::kHeight};
     addChildAt(vGame, 0);
-    vTimeLast = kit::nowMs();
-    Runtime::get().onTick(vTickScope, [this] { frameStep(); });
+    Runtime::get().onStep(vTickScope, [this] { frameStep(); });
     listenTouches();
 
     const int id = getGameId();
@@ -256,10 +256,10 @@ void GameXXX::startGame()
 void GameXXX::frameStep()
 {
     if (!isRunning()) return;
-    const int64_t now = kit::nowMs();
-    const double dt = double(now - vTimeLast) / 1000.0;
-    vPlayedMs += now - vTimeLast;
-    vTimeLast = now;
+    // Game time moves in the runtime's fixed steps, one call a step: a late frame is a few
+    // ordinary steps, never one long one.
+    const double dt = kStepSeconds;
+    vPlayedSteps += 1;
     vInterface->onFrame(dt);
     if (vDestroyed) return;
     onFrame(dt);
@@ -284,7 +284,6 @@ void GameXXX::resumeGame()
     if (isGameOver() || vDestroyed) return;
     if (Global::vSound) Global::vSound->resumeLoop();
     tweens().resumeAll();
-    vTimeLast = kit::nowMs();
     if (vPhase == Phase::Paused) vPhase = Phase::Running;
     onResumeGame();
     if (isStarted()) deliverHeldReleases();
@@ -338,7 +337,7 @@ int64_t GameXXX::timePlayed() const
 {
     // Without a round timer the timer reads 0 played: the time actually played counts.
     if (vInterface && vInterface->timerRunning()) return vInterface->getTimerPlayed();
-    return vPlayedMs;
+    return static_cast<int64_t>(std::llround(double(vPlayedSteps) * kStepSeconds * 1000.0));
 }
 
 void GameXXX::onGameOver()

@@ -82,6 +82,11 @@ using IADragPtr = std::shared_ptr<IADrag>;
 
 class GameXXX : public Sprite, public ShellScreen {
 public:
+    /// The length of one frame step of game time: the runtime's step at 60 ticks a second.
+    /// Every onFrame, body, computer wait and the round timer move by this, whatever the
+    /// length of the screen's frames.
+    static constexpr double kStepSeconds = 1.0 / 60.0;
+
     GameXXX();
     ~GameXXX() override;
 
@@ -306,7 +311,6 @@ private:
     int64_t timePlayed() const;
 
     std::shared_ptr<DisplayObject> vHandHelpShader;
-    int64_t vTimeLast = 0;
     std::optional<std::pair<int, int>> vHandicap;
 
     // Touch state
@@ -345,8 +349,8 @@ private:
     std::vector<int> vHeldIds;
     /// Releases of held touches that came while the game did not run.
     std::vector<MyTouch> vHeldReleases;
-    int64_t vStartClock = 0;
-    int64_t vPlayedMs = 0;
+    /// Frame steps run while the game was running.
+    int64_t vPlayedSteps = 0;
 };
 
 /// An order-sensitive hash of numbers and texts (64-bit FNV-1a over their bits).

@@ -116,7 +116,9 @@ void GameXXX::iaStep(double dt)
     for (const auto& d : drags) {
         if (vDestroyed) return;
         if (d->type != 1) continue;
-        Vec2 at = d->touch.point() + d->speed * dt;
+        // The last step goes only as far as the drag's end, so it lands on its aimed point.
+        const double step = std::min(dt, std::max(0.0, d->duration));
+        Vec2 at = d->touch.point() + d->speed * step;
         d->touch.x = at.x;
         d->touch.y = at.y;
         d->phase += kWobbleSpeed * dt;
@@ -125,8 +127,8 @@ void GameXXX::iaStep(double dt)
             d->graf->setRotation(kWobbleDegrees * std::cos(d->phase));
         }
         onEventMove(d->touch);
-        d->duration -= dt;
-        if (d->duration <= 0) {
+        d->duration -= step;
+        if (d->duration <= 1e-9) {
             std::erase(vIADrags, d);
             if (d->graf && vInterface) vInterface->removeIADrag(d->graf);
             onEventUp(d->touch);

@@ -102,14 +102,25 @@ void InterfaceXXX::setTimer(int seconds)
     if (seconds == 0) vTimerRunning = false;
     vTime = seconds * 1000;
     vTimeMax = seconds * 1000;
+    vTimeUsed = 0;
+    refreshTimer();
+}
+
+void InterfaceXXX::setTimeLeft(int millis)
+{
+    vTime = std::clamp(millis, 0, vTimeMax);
+    vTimeUsed = vTimeMax - vTime;
     refreshTimer();
 }
 
 void InterfaceXXX::updateTimer(double dt)
 {
     if (!vTimerRunning) return;
-    vTime = static_cast<int>(vTime - dt * 1000);
-    if (vTime < 0) {
+    // The time used is summed exactly and the milliseconds left follow from it, so steps of
+    // 1/60 s run the timer out after its full length, not a little early.
+    vTimeUsed += dt * 1000;
+    vTime = std::max(0, static_cast<int>(std::ceil(vTimeMax - vTimeUsed - 1e-6)));
+    if (vTime <= 0) {
         vTime = 0;
         if (vGame && !vGame->isGameOver()) vGame->onTimeout();
     }

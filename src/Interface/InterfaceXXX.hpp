@@ -8,7 +8,8 @@
 ///
 /// Promises:
 /// - after every change both scores lie between 0 and their own targets;
-/// - once a side has reached its target, or the game is over, scores no longer change;
+/// - a reached target ends the game at the start of the next frame step; every score change
+///   until then counts (both sides' moves of the same frame), and none after the end;
 /// - the game's onTimeout is asked for by a reached target or by the timer; the game ends once.
 
 #include <cstdint>
@@ -80,6 +81,8 @@ public:
     /// Milliseconds of the timer used: its length minus what is left.
     int getTimerPlayed() const { return vTimeMax - vTime; }
     bool timerRunning() const { return vTimerRunning; }
+    /// Sets the milliseconds left; the timer counts down from there at the next frame step.
+    void setTimeLeft(int millis);
 
     /// A feedback picture at a field point, turned by `rotation` degrees: it rises 50 units
     /// along its own up, then 15 more while growing to 1.2, and goes.
@@ -92,6 +95,8 @@ public:
     bool vScoreMaxReached = false;
     int vTime = 60000;
     int vTimeMax = 60000;
+    /// Milliseconds of the timer used, summed exactly.
+    double vTimeUsed = 0;
 
 protected:
     /// Runs the base's start, then initInterface; called by the concrete interface when it
@@ -105,8 +110,10 @@ protected:
     virtual void onGoMenu() {}
     /// The game's end has been taken: from then on no score changes.
     bool gameOver() const;
-    /// Scores may change: neither a target reached nor the game over.
-    bool scoresOpen() const { return !vScoreMaxReached && !gameOver(); }
+    /// Scores may change until the end is taken. A side that reaches its target ends the
+    /// game at the start of the next frame step, so every change of the frame in which it
+    /// reached it (the other side's move, a final count) still counts.
+    bool scoresOpen() const { return !gameOver(); }
 
     int vScore1 = 0;
     int vScore2 = 0;

@@ -52,7 +52,7 @@ std::shared_ptr<snow> snow::create(mcToBitmapAS3Ptr flake, Rect rect, SnowOption
     s.vDT = 1;
     s.vTimer = nowMs();
     std::weak_ptr<snow> wk = layer;
-    everyTick(s.vScope, [wk] {
+    everyStep(s.vScope, [wk] {
         if (auto l = wk.lock()) l->step();
     });
     return layer;

@@ -10,7 +10,12 @@
 
 namespace vyra::kit {
 
-inline int64_t nowMs() { return Runtime::get().clock().millis(); }
+/// The time animations live in: milliseconds of the runtime's fixed steps, which follow the
+/// clock less what late ticks dropped (so a stall moves a clip or a burst no further than the
+/// game under it).
+inline int64_t nowMs() { return Runtime::get().stepMillis(); }
+/// The clock itself, for budgets of real work within a tick.
+inline int64_t clockMs() { return Runtime::get().clock().millis(); }
 
 /// Runs `fn` once, at the next frame tick. Whatever `scope` had registered before is dropped,
 /// and cancelling or destroying the scope before the tick means `fn` never runs.
@@ -25,10 +30,20 @@ inline void nextTick(Scope& scope, std::function<void()> fn)
 }
 
 /// Runs `fn` at every frame tick until `scope` is cancelled; drops earlier registrations.
+/// For work budgeted per drawn frame (conversions).
 inline void everyTick(Scope& scope, std::function<void()> fn)
 {
     scope.cancel();
     Runtime::get().onTick(scope, std::move(fn));
+}
+
+/// Runs `fn` at every fixed step of the runtime until `scope` is cancelled; drops earlier
+/// registrations. For whatever animates (clips, bursts, snow), so that it moves with the game
+/// under it, a late tick included.
+inline void everyStep(Scope& scope, std::function<void()> fn)
+{
+    scope.cancel();
+    Runtime::get().onStep(scope, std::move(fn));
 }
 
 } // namespace vyra::kit

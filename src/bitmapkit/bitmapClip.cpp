@@ -88,7 +88,7 @@ void bitmapClip::init()
 void bitmapClip::waitForConversion()
 {
     std::weak_ptr<bitmapClip> w = selfClip();
-    everyTick(vWaitScope, [w] {
+    everyStep(vWaitScope, [w] {
         if (auto s = w.lock()) s->checkReady();
     });
 }
@@ -561,7 +561,7 @@ void bitmapClip::startPlaying()
     vLoop = true;
     if (vPaused) return;
     std::weak_ptr<bitmapClip> w = selfClip();
-    everyTick(vTickScope, [w] {
+    everyStep(vTickScope, [w] {
         if (auto s = w.lock()) s->tickStep();
     });
 }
@@ -743,7 +743,7 @@ void bitmapClip::randomEnded()
     const int64_t waitMs = int64_t(vWaitMin * 1000) + int64_t(std::floor(Runtime::get().random().next() * vWaitMax * 1000));
     const int64_t due = nowMs() + waitMs;
     std::weak_ptr<bitmapClip> w = selfClip();
-    everyTick(vRandomScope, [w, due] {
+    everyStep(vRandomScope, [w, due] {
         auto s = w.lock();
         if (!s || s->vPaused || nowMs() < due) return;
         s->vRandomScope.cancel();
@@ -788,7 +788,7 @@ void bitmapClipLoop::init()
 {
     bitmapClip::init();
     std::weak_ptr<bitmapClipLoop> w = std::static_pointer_cast<bitmapClipLoop>(shared_from_this());
-    everyTick(vDelayScope, [w] {
+    everyStep(vDelayScope, [w] {
         if (auto s = w.lock()) s->delayStep();
     });
 }

@@ -435,11 +435,11 @@ bool mcToBitmapAS3::convertBitmaps()
 void mcToBitmapAS3::step(double carried)
 {
     auto keep = shared_from_this();
-    const int64_t t0 = nowMs();
-    while (double(nowMs() - t0) + carried < vMaxTimerConversion) {
+    const int64_t t0 = clockMs();
+    while (double(clockMs() - t0) + carried < vMaxTimerConversion) {
         if (vDestroyed || !vClip) return;
         if (convertBitmaps()) {
-            if (!vDestroyed) conversionDone(double(nowMs() - t0) + carried);
+            if (!vDestroyed) conversionDone(double(clockMs() - t0) + carried);
             return;
         }
     }

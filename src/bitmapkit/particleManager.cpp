@@ -317,7 +317,7 @@ void particleManager::startLoop(const Container& parent)
     if (auto* st = parent.stage()) vFPS = st->frameRate();
     vTimerDT = nowMs();
     auto guard = std::make_shared<LoopGuard>(++vLoopGeneration);
-    everyTick(vScope, [guard] { particleManager::getInstance().tick(); });
+    everyStep(vScope, [guard] { particleManager::getInstance().tick(); });
 }
 
 void particleManager::tick()

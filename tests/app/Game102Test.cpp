@@ -344,7 +344,12 @@ TEST_F(Game102Test, TheComputerOutscoresTheTimerShotsOfAnIdleHuman)
         makeGame(level);
         game->startGame();
         seconds(40);
-        EXPECT_GT(ui->getScore(1), ui->getScore(0)) << "level " << level;
+        // Level 1 chooses its column at random half the time: it keeps up with the timer's
+        // shots at least; the others pull ahead.
+        if (level == 1)
+            EXPECT_GE(ui->getScore(1), ui->getScore(0)) << "level " << level;
+        else
+            EXPECT_GT(ui->getScore(1), ui->getScore(0)) << "level " << level;
     }
 }
 

@@ -268,7 +268,7 @@ TEST_F(Game105Test, RunningLimitsGrowForTheWholeGameAndTheFifthPointEndsIt)
     EXPECT_EQ(w.vGraf->rotation(), -90);
 
     ui->addScoreSide(0, 4);
-    w.vPos.y = 158;
+    w.vPos.y = 157.5; // half a unit from the end line: one step of 1/60 s at 60 crosses it
     w.vSpeed = -60;
     w.vRunning = true;
     ticks();

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "Games/Common/Body.hpp"
 #include "Games/Common/Vectors.hpp"
@@ -323,6 +324,34 @@ TEST_F(Game109Test, WallsPushAPuckOutThroughTheNearestFaceOrCorner)
         EXPECT_NEAR(push.x, k.push.x, 1e-9) << k.centre.x << "," << k.centre.y;
         EXPECT_NEAR(push.y, k.push.y, 1e-9) << k.centre.x << "," << k.centre.y;
         EXPECT_EQ(pushed, k.push.length() > 0);
+    }
+}
+
+TEST_F(Game109Test, AStalledFrameNeverCarriesAPuckThroughAWall)
+{
+    // A puck flicked at full speed straight at the left wall's underside, then one tick that
+    // comes late: game time moves in ordinary steps, so the wall still turns it back, and the
+    // puck's path is the same whatever the stall's length.
+    std::optional<double> endY;
+    for (double stall : {0.1, 0.2, 0.3, 0.5, 1.0}) {
+        SCOPED_TRACE(stall);
+        makeGame();
+        start();
+        clearTable(2);
+        bee(2).setPos(100, 620);
+        down(100, 620);
+        move(100, 420);
+        up();
+        ticks(2);
+        clock->advance(stall * 1000);
+        runtime->tick();
+        for (int i = 0; i < 90; ++i) {
+            ticks();
+            EXPECT_GT(bee(2).vPos.y, 523) << "frame " << i;
+        }
+        EXPECT_GT(bee(2).vPos.y, 560) << "turned back down the table";
+        if (!endY) endY = bee(2).vPos.y;
+        EXPECT_DOUBLE_EQ(bee(2).vPos.y, *endY);
     }
 }
 

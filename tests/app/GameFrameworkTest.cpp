@@ -93,6 +93,7 @@ public:
     void onFrame(double dt) override
     {
         ++frames;
+        frameLengths.push_back(dt);
         if (nextFrame) {
             auto f = std::move(nextFrame);
             nextFrame = nullptr;
@@ -130,6 +131,7 @@ public:
     int target0 = 10000;
     int target1 = -1;
     int frames = 0;
+    std::vector<double> frameLengths;
     int settle = 0; ///< points side 0 gets when the time is up
     std::shared_ptr<Sprite> piece;
     std::function<void()> nextFrame;
@@ -249,37 +251,82 @@ TEST_F(GameFrameworkTest, LifeRunsInOrderWithItsDelays)
     EXPECT_EQ(mode().ends[0].ms, 30000);
 }
 
-TEST_F(GameFrameworkTest, ScoresFreezeAtTargetAndTheEndIsTakenOnce)
+TEST_F(GameFrameworkTest, EveryScoreOfTheFrameThatReachesATargetCountsThenTheEndIsTakenOnce)
 {
-    launch()->target0 = 5;
-    game->target1 = 3;
-    toRunning();
-    auto* ui = game->vInterface.get();
-    game->nextFrame = [&] {
-        ui->setScore(4, 3); // side 1 has reached its target: its fraction wins
-        ui->addScoreSide(0, 1);
-        ui->setScoreSide(1, 0);
+    // Targets 5 and 3, from 4:2. Whatever order a game sets the two scores in during the frame
+    // that reaches a target, the end takes them all, and the winner follows from them.
+    struct Case {
+        const char* name;
+        std::function<void(InterfaceXXX&)> frame;
+        int score0, score1, winner;
     };
-    ticks(1);
-    EXPECT_EQ(ui->getScore(0), 4) << "frozen once a side reached its target";
-    EXPECT_EQ(ui->getScore(1), 3);
-    ticks(1);
+    const std::vector<Case> cases = {
+        {"side 1 reaches first, then side 0", [](InterfaceXXX& ui) { ui.addScoreSide(1, 1); ui.addScoreSide(0, 1); }, 5, 3, -1},
+        {"side 0 reaches first, then side 1", [](InterfaceXXX& ui) { ui.addScoreSide(0, 1); ui.addScoreSide(1, 1); }, 5, 3, -1},
+        {"one reaches, the other loses its points", [](InterfaceXXX& ui) { ui.addScoreSide(1, 1); ui.setScoreSide(0, 0); }, 0, 3, 1},
+        {"a final count lowers the one that reached", [](InterfaceXXX& ui) { ui.setScore(5, 2); ui.setScore(3, 1); }, 3, 1, 0},
+        {"past the target is held at it", [](InterfaceXXX& ui) { ui.setScore(9, 9); }, 5, 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch()->target0 = 5;
+        game->target1 = 3;
+        toRunning();
+        auto* ui = game->vInterface.get();
+        ui->setScore(4, 2);
+        game->nextFrame = [&] { c.frame(*ui); };
+        ticks(1);
+        EXPECT_FALSE(game->isGameOver()) << "the end comes at the next frame step";
+        game->nextFrame = nullptr;
+        ticks(1);
+        ASSERT_TRUE(game->isGameOver());
+        EXPECT_EQ(game->endResult()->score0, c.score0);
+        EXPECT_EQ(game->endResult()->score1, c.score1);
+        // A second timeout, and the game ending itself, change nothing; nor do later scores.
+        game->onTimeout();
+        game->onGameOver();
+        ui->addScoreSide(0, -1);
+        ui->addScoreSide(1, -1);
+        ticks(60);
+        EXPECT_EQ(ui->getScore(0), c.score0) << "frozen after the end";
+        EXPECT_EQ(ui->getScore(1), c.score1);
+        EXPECT_EQ(game->endWinners, std::vector<int>{c.winner});
+        EXPECT_EQ(mode().winners, std::vector<int>{c.winner});
+        EXPECT_EQ(game->count("onEndGame"), 1);
+        game->onBackButton(); // the result curtain at once
+        seconds(2);
+        game->onBackButton(); // quit on it
+        ASSERT_EQ(mode().ends.size(), 1u);
+        EXPECT_DOUBLE_EQ(mode().ends[0].f0, c.score0 / 5.0);
+        EXPECT_DOUBLE_EQ(mode().ends[0].f1, c.score1 / 3.0);
+        game->destroy();
+        game->removeFromParent();
+        game.reset();
+        ticks(2);
+        mode().winners.clear();
+        mode().ends.clear();
+    }
+}
+
+TEST_F(GameFrameworkTest, GameTimeMovesInFixedStepsThroughStallsAndTheTimerRunsItsFullLength)
+{
+    // Ticks that come late (0.05 to 1 s) run at most the runtime's cap of ordinary steps: the
+    // game sees only steps of 1/60 s, and its 2 s timer ends after exactly 120 of them.
+    launch()->timer = 2;
+    toRunning();
+    const int framesBefore = game->frames;
+    const double stalls[] = {0.05, 0.3, 1.0, 0.12, 0.5};
+    int tick = 0;
+    while (!game->isGameOver() && tick < 600) {
+        clock->advance(tick % 7 == 3 ? stalls[(tick / 7) % 5] * 1000 : 1000.0 / 60);
+        runtime->pumpEvents();
+        runtime->tick();
+        ++tick;
+    }
     ASSERT_TRUE(game->isGameOver());
-    // A second timeout, and the game ending itself, change nothing.
-    game->onTimeout();
-    game->onGameOver();
-    ticks(60);
-    EXPECT_EQ(game->endWinners, std::vector<int>{1});
-    EXPECT_EQ(mode().winners, std::vector<int>{1});
-    EXPECT_EQ(game->count("onEndGame"), 1);
-    ui->addScoreSide(0, 1);
-    EXPECT_EQ(ui->getScore(0), 4) << "frozen after the end";
-    game->onBackButton(); // the result curtain at once
-    seconds(2);
-    game->onBackButton(); // quit on it
-    ASSERT_EQ(mode().ends.size(), 1u);
-    EXPECT_DOUBLE_EQ(mode().ends[0].f0, 0.8);
-    EXPECT_DOUBLE_EQ(mode().ends[0].f1, 1.0);
+    EXPECT_EQ(game->frames, 120) << framesBefore << " before the loop";
+    EXPECT_EQ(game->endResult()->millisPlayed, 2000);
+    for (double dt : game->frameLengths) EXPECT_DOUBLE_EQ(dt, 1.0 / 60);
 }
 
 TEST_F(GameFrameworkTest, EachLifecycleStepCallsItsHookOnceAroundTheBasesOwnWork)

@@ -184,6 +184,7 @@ TEST_F(HomeScreenTest, AtChristmasTheHomePageKeepsOneSnowLayerThroughEveryPageCh
     ASSERT_TRUE(runUntil([before] { return home() && home() != before && home()->shownPage() == MainMenuVYRA::Page::Home; }));
     EXPECT_EQ(snowLayers(), 1);
     for (int i = 0; i < 2; ++i) {
+        ticks(30); // the page's buttons come in before they hold still
         host->runtime().pushTouch(TouchPhase::Down, 1, 320, 811);
         ticks(3);
         host->runtime().pushTouch(TouchPhase::Up, 1, 320, 811);

@@ -357,6 +357,7 @@ TEST_F(SlotsTest, QuickPlayCancelGoesBackToTheSlotsAndBackGoesHome)
     host->runtime().pushKey("Escape");
     ASSERT_TRUE(runUntil([&] { return mode->phase() == 1 && sel().shown(); }));
     EXPECT_EQ(slotIds(), (std::vector<int>{-3, player(1)->vId}));
+    wait(1); // the slots slide back in: a tap on a moving button lifts off it
     startQuick("mosaic", "mosaic");
     EXPECT_EQ(mode->vGameChoice, GameMode::CHOICE_FIRSTPICK);
 

@@ -82,7 +82,7 @@ TEST_F(ParticlesTest, EndlessFountainStopsGently)
     EXPECT_EQ(e->parent(), nullptr);
 }
 
-TEST_F(ParticlesTest, TimeFactorFollowsTheClockAndParentLeavingEndsAll)
+TEST_F(ParticlesTest, TimeFactorFollowsTheStepsAndParentLeavingEndsAll)
 {
     auto& pm = particleManager::getInstance();
     kit::ParticleOptions o;
@@ -99,7 +99,8 @@ TEST_F(ParticlesTest, TimeFactorFollowsTheClockAndParentLeavingEndsAll)
     runtime->tick();
     pm.resume();
     ticks(1);
-    EXPECT_NEAR(pm.vFPSCoef, 150.5, 1);
+    // The 5 s tick runs only the runtime's cap of steps: the bursts move on by that much.
+    EXPECT_NEAR(pm.vFPSCoef, 4, 0.1);
     EXPECT_LT(pm.vRealFPS, 60 * 0.95);
 
     // Taking the parent off the stage ends its emitters; the loop stops with the last one.
@@ -127,12 +128,12 @@ TEST_F(ParticlesTest, SnowFallsWrapsAndStops)
         EXPECT_TRUE(s->vScreenRectMargin.contains(f->x(), f->y()) || f->x() <= 640 + 30 + 25 * 4);
         EXPECT_LE(std::abs(f->vSpeedX), 2 * f->scaleX());
     }
-    // A flake moves twice its tick's distance after a stall of a second, a quarter after 2 ms.
+    // After a stall of a second a flake has moved the runtime's cap of ordinary steps.
     auto& f = *s->vParticlesTab[10];
     f.vMoveIndex = 30; // cos = 0 here: no sway this tick
     double y0 = f.y();
     tickAfter(1000);
-    EXPECT_NEAR(f.y() - y0, std::fmod(2 * f.vGravity, 960 + 60), 1e-9);
+    EXPECT_NEAR(f.y() - y0, std::fmod(Runtime::kMaxStepsPerTick * f.vGravity, 960 + 60), 1e-6);
     // Wrapping back in on the far side.
     f.setPosition(640 + 29, 960 + 29);
     f.vSpeedX = 3;

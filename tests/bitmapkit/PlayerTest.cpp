@@ -96,42 +96,48 @@ TEST_F(PlayerTest, LoopLapsAndStopRangesAtOneFramePerTick)
 
 TEST_F(PlayerTest, HalfAFramePerTickShowsTheStartAgain)
 {
+    // Art of 25 frames a second on steps of 20 ms.
+    runtime->setFrameRate(50);
     auto p = player(drops());
+    p->setFPS(25);
     p->play();
-    framesOver(*p, 60, 10); // the coefficient settles at half a frame per tick
+    framesOver(*p, 60, 20); // the coefficient settles at half a frame per tick
     EXPECT_NEAR(p->vFPSCoef, 0.5, 1e-9);
     p->gotoAndPlay(std::string("pulse,pulse_end,loop"));
-    auto shown = framesOver(*p, 19, 10);
+    auto shown = framesOver(*p, 19, 20);
     EXPECT_EQ(shown[17], 20); // index 19.5
     EXPECT_EQ(shown[18], 11); // 19.5 - 9 = 10.5
 }
 
-TEST_F(PlayerTest, ArtRateHoldsWhenTicksComeAtAnotherRate)
+TEST_F(PlayerTest, ArtRateHoldsAtAnotherRateThanTheSteps)
 {
-    // The art runs at 50 frames a second; ticks come at 25 a second.
+    // The art runs at 100 frames a second on steps of 20 ms.
+    runtime->setFrameRate(50);
     auto p = player(drops());
+    p->setFPS(100);
     p->play();
-    framesOver(*p, 60, 40);
+    framesOver(*p, 60, 20);
     EXPECT_NEAR(p->vFPSCoef, 2, 1e-9);
     p->gotoAndPlay(std::string("anim,run_end,stop"));
-    auto shown = framesOver(*p, 10, 40);
-    // Two frames a tick: 0.4 s of ticks covers 20 frames of art.
+    auto shown = framesOver(*p, 10, 20);
+    // Two frames a tick: ten ticks cover 20 frames of art.
     EXPECT_EQ(shown.back(), 2 + 20);
     EXPECT_EQ(shown[0], 4);
 
-    // A stall of 0.5 s at 100 frames a second: 1 + (50 - 1) / 2, then half-way back each tick.
+    // A stall of 0.5 s at 100 frames a second runs only the runtime's cap of ordinary steps:
+    // the clip moves on that many frames, at its usual rate.
     runtime->setFrameRate(100);
     auto q = player(drops());
     q->setFPS(100);
     q->play();
     framesOver(*q, 40, 10);
     EXPECT_NEAR(q->vFPSCoef, 1, 1e-9);
+    q->gotoAndPlay(1);
+    tickAfter(10);
+    const int before = q->currentFrame();
     tickAfter(500);
-    EXPECT_DOUBLE_EQ(q->vFPSCoef, 25.5);
-    tickAfter(10);
-    EXPECT_DOUBLE_EQ(q->vFPSCoef, 13.25);
-    tickAfter(10);
-    EXPECT_DOUBLE_EQ(q->vFPSCoef, 7.125);
+    EXPECT_NEAR(q->vFPSCoef, 1, 1e-9);
+    EXPECT_EQ(q->currentFrame(), before + Runtime::kMaxStepsPerTick);
 }
 
 TEST_F(PlayerTest, FramesWithActionsAreNeverSkipped)

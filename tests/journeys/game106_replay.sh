@@ -18,7 +18,7 @@ EOF2
 until phase=over 2
 expect score=1,0
 expect winner=0
-expect timeLeft=57233
+expect timeLeft=57250
 EOF2
   else
     echo "wait 0.6"

@@ -19,7 +19,7 @@ EOF2
   fi
   cat <<EOF2
 wait 2
-expect timeLeft=56833
+expect timeLeft=56834
 EOF2
   if [ "$1" = jump ]; then echo "expect score=6,5"; else echo "expect score=5,5"; fi
   cat <<EOF2

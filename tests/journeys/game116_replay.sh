@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sofa bounce, two people: side 0's player taps (presses and lets go at once) at the bottom of
 # three bounces, 1.18 s, 2.43 s and 3.93 s in; each jump is higher than the last, and the third
-# sends the head into the slab, which it pushes up to 296 to 173 by 4.83 s in (25.15 s left).
+# sends the head into the slab, which it pushes up to 298 to 171 by 4.83 s in (25.17 s left).
 # Played twice from the same seed the run ends in the same state (the same hash); without the
 # taps it ends in another.
 set -euo pipefail
@@ -25,10 +25,10 @@ down 1 305 900
 up 1
 wait 0.3
 expect score=235,235
-expect timeLeft=25750
+expect timeLeft=25767
 wait 0.6
-expect score=296,173
-expect timeLeft=25150
+expect score=298,171
+expect timeLeft=25167
 EOF2
   else
     echo "wait 4.83"

@@ -19,7 +19,7 @@ wait 0.5
 tap 160 900
 wait 0.1
 expect score=1,0
-expect timeLeft=59333
+expect timeLeft=59334
 wait 2.3
 tap 450 900
 wait 0.1

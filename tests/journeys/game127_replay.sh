@@ -15,7 +15,7 @@ EOF2
   if [ "$1" = tap ]; then
     cat <<EOF2
 tap 305 924
-wait 4.1
+wait 4.0
 expect score=0,0
 until score=1,0 1
 expect timeLeft=55817

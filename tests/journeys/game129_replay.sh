@@ -22,7 +22,7 @@ wait 0.017
 expect score=1,0
 expect phase=over
 expect winner=0
-expect timeLeft=59983
+expect timeLeft=59984
 EOF2
   else
     cat <<EOF2

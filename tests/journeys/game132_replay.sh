@@ -19,7 +19,7 @@ wait 0.8
 expect score=0,0
 wait 0.05
 expect score=1,0
-expect timeLeft=58083
+expect timeLeft=58084
 EOF2
   else
     echo "wait 0.9167"

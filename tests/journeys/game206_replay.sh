@@ -13,14 +13,14 @@ wait 2.0667
 $1
 wait 0.2
 expect score=$2
-expect timeLeft=32666
+expect timeLeft=$3
 wait 2
 state
 EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-first=$(hash_of "tap 250 710" "249,0")
-again=$(hash_of "tap 250 710" "249,0")
-idle=$(hash_of "wait 0.0667" "0,0")
+first=$(hash_of "tap 250 710" "249,0" 32667)
+again=$(hash_of "tap 250 710" "249,0" 32667)
+idle=$(hash_of "wait 0.0667" "0,0" 32650)
 compare_replay "$first" "$again" "$idle" "the scoring tap"

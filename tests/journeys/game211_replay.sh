@@ -20,4 +20,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-check_replay "the scoring touch" "tap 240 900" "1,0" 58083 / "wait 0.0667" "0,0" 58083
+check_replay "the scoring touch" "tap 240 900" "1,0" 58084 / "wait 0.0667" "0,0" 58084

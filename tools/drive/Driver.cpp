@@ -612,7 +612,7 @@ private:
             ui.setScoreSide(winner, ui.getScoreMax(winner));
         } else {
             ui.setScore(0, 0);
-            if (ui.timerRunning()) ui.vTime = 0;
+            if (ui.timerRunning()) ui.setTimeLeft(0);
             else g->onTimeout();
         }
         runUntil([this] { return !currentGame() || phase() == "result"; }, 30, "no result curtain");

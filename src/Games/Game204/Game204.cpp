@@ -325,7 +325,7 @@ void Game204::updateAngles()
 void Game204::onFrame(double dt)
 {
     if (!isRunning() || std::isnan(dt)) return;
-    vDT = std::clamp(dt * 60, 0.25, 2.0);
+    vDT = dt * 60;
     moveCar(0);
     moveCar(1);
     checkCollisions();

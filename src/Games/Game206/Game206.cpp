@@ -354,7 +354,7 @@ void Game206::computerTap(int footMarker)
 void Game206::onFrame(double dt)
 {
     if (!isRunning() || std::isnan(dt) || !vMCBG) return;
-    vDT = std::clamp(dt * 60, 0.25, 4.0);
+    vDT = dt * 60;
     if (vBGPlay) {
         vBGFrame += vDT;
         if (!vBGFrameEnd.empty() && int(vBGFrame) >= vBGFrameEnd.front()) {

@@ -250,7 +250,7 @@ void Game210::dustEmission(int side, int perEmission)
 void Game210::onFrame(double dt)
 {
     if (!isRunning() || !vView[0] || !vView[1]) return;
-    vDT = std::clamp(dt * 60, 0.25, 2.0);
+    vDT = dt * 60;
     runSide(0);
     runSide(1);
 

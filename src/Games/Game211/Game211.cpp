@@ -377,7 +377,7 @@ void Game211::onFrame(double dt)
         onGameOver();
         return;
     }
-    vDT = std::clamp(dt * 60, 0.25, 2.0);
+    vDT = dt * 60;
 
     vBrickAnimWait -= vDT;
     if (vBrickAnimWait <= 0) {

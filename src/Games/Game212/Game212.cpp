@@ -322,7 +322,7 @@ void Game212::flap(int side)
 void Game212::onFrame(double dt)
 {
     if (!vSPuppet1 || !vSPuppet2) return;
-    const double f = std::clamp(dt * 60, 0.25, 2.0);
+    const double f = dt * 60;
     vDT = f;
 
     // Speeds: the bird behind gets a little more, and more again with a handicap.

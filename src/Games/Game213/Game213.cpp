@@ -240,7 +240,7 @@ void Game213::removeFishAt(size_t index)
 void Game213::onFrame(double dt)
 {
     if (!vPlaying || isGameOver() || !vSPuppet1) return;
-    vDT = std::clamp(dt * 60, 0.25, 2.0);
+    vDT = dt * 60;
     if (vBCWater) {
         vBCWater->setX(vBCWater->x() - 0.25);
         if (vBCWater->x() <= -kWaterPeriod) vBCWater->setX(vBCWater->x() + kWaterPeriod);

@@ -246,7 +246,7 @@ void Game216::waitForNextRotation()
 void Game216::onFrame(double dt)
 {
     if (!isRunning() || vGameOver || !vMCTreadmill) return;
-    vDT = std::clamp(dt * 60, 0.25, 2.0);
+    vDT = dt * 60;
     const double p = progress();
     vAngleMax = 25 + 20 * p;
     vAngleMin = 4 + 20 * p;

@@ -9,6 +9,7 @@
 #include "Interface/InterfaceXXX.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "VYRA_Games.hpp"
+#include "bitmapkit/Ticks.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
@@ -42,7 +43,7 @@ Game221::Game221() { vVersion = "0.1.0"; }
 
 double Game221::random() { return Runtime::get().random().next(); }
 
-int64_t Game221::clockNow() { return Runtime::get().clock().millis(); }
+int64_t Game221::clockNow() { return kit::nowMs(); }
 
 int64_t Game221::now() const { return vInterface ? vInterface->getTimerPlayed() : 0; }
 

@@ -3,6 +3,7 @@
 /// the uniform random source only through these, so a run can be simulated: the driver
 /// replaces them with a clock that advances exactly 1000/60 ms a tick and a seeded source.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -42,7 +43,13 @@ public:
     int64_t millis() const override { return vMs; }
     Date today() const override { return vDate; }
     int64_t unixSeconds() const override;
-    void advance(double ms) { vExact += ms; vMs = static_cast<int64_t>(vExact); }
+    /// The whole milliseconds follow the exact sum; the sum's rounding error (a thousand ticks
+    /// of 1000/60 ms against one advance of the same time) never moves a millisecond.
+    void advance(double ms)
+    {
+        vExact += ms;
+        vMs = static_cast<int64_t>(std::floor(vExact + 1e-6));
+    }
     void setDate(Date d) { vDate = d; }
 
 private:

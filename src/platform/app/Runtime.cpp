@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -80,12 +81,17 @@ void Runtime::setClock(std::unique_ptr<Clock> c)
 {
     vImpl->clock = std::move(c);
     vImpl->lastTickMs = vImpl->clock->millis();
+    vImpl->owedMs = 0;
 }
 void Runtime::setRandom(std::unique_ptr<RandomSource> r) { vImpl->random = std::move(r); }
 
 void Runtime::onTick(Scope& scope, std::function<void()> fn)
 {
     vImpl->tickListeners.push_back({scope.ref(), std::make_shared<std::function<void()>>(std::move(fn))});
+}
+void Runtime::onStep(Scope& scope, std::function<void()> fn)
+{
+    vImpl->stepListeners.push_back({scope.ref(), std::make_shared<std::function<void()>>(std::move(fn))});
 }
 void Runtime::onLifecycle(Scope& scope, std::function<void(Lifecycle)> fn)
 {
@@ -215,14 +221,29 @@ void Runtime::tick()
 {
     auto& im = *vImpl;
     ++vTicks;
-    int64_t now = im.clock->millis();
-    double dt = std::max<int64_t>(0, now - im.lastTickMs) / 1000.0;
+    const int64_t now = im.clock->millis();
+    const double period = 1000.0 / frameRate();
+    im.owedMs += double(std::max<int64_t>(0, now - im.lastTickMs));
     im.lastTickMs = now;
-    im.stage->advanceTimelines();
+    // The steps this tick owes, to the nearest whole one (a clock of whole milliseconds gives
+    // ticks of 16 and 17 ms at 60 Hz), never more than the cap: a tick that comes late runs
+    // a few ordinary steps and forgets the rest, and a catch-up tick right after it runs none.
+    const int owed = static_cast<int>(std::floor(im.owedMs / period + 0.5));
+    const int steps = std::min(kMaxStepsPerTick, owed);
+    im.owedMs = owed > kMaxStepsPerTick ? 0 : im.owedMs - steps * period;
+    for (int i = 0; i < steps; ++i) {
+        vStepMs += period;
+        im.stage->advanceTimelines();
+        callAll(im.stepListeners);
+        im.tweens.advance(period / 1000.0);
+        Stage::endOfTick();
+        ++vSteps;
+    }
     callAll(im.tickListeners);
-    im.tweens.advance(dt);
     Stage::endOfTick();
 }
+
+double Runtime::stepSeconds() const { return 1.0 / frameRate(); }
 
 void Runtime::draw() { vImpl->renderer->drawStage(*vImpl->stage, vImpl->stage->color); }
 

@@ -53,8 +53,12 @@ public:
     void setClock(std::unique_ptr<Clock> c);
     void setRandom(std::unique_ptr<RandomSource> r);
 
-    /// Runs `fn` at every frame tick, in registration order, until the scope is cancelled.
+    /// Runs `fn` once at every frame tick (after its steps), in registration order, until the
+    /// scope is cancelled. For work measured by the clock or budgeted per drawn frame.
     void onTick(Scope& scope, std::function<void()> fn);
+    /// Runs `fn` at every fixed step of stepSeconds(), in registration order, until the scope
+    /// is cancelled. For whatever moves by frames: game rules, bodies, timers.
+    void onStep(Scope& scope, std::function<void()> fn);
     /// Lifecycle and back-key notices.
     void onLifecycle(Scope& scope, std::function<void(Lifecycle)> fn);
     double frameRate() const;
@@ -63,8 +67,22 @@ public:
 
     /// Reads pending window and input events and delivers them to the stage.
     void pumpEvents();
-    /// One frame tick: timelines, tick listeners, tweens and delayed calls, end-of-tick work.
+    /// One frame tick: the fixed steps the clock owes since the last tick (each one of
+    /// timelines, step listeners, tweens and delayed calls, end-of-tick work), at most
+    /// kMaxStepsPerTick of them, then the tick listeners once. Timelines, tweens and step
+    /// listeners move by whole steps of stepSeconds(), so a late tick never makes one long
+    /// step.
     void tick();
+    /// The length of one step: 1/60 s, or a second while the application runs in the
+    /// background at one frame a second.
+    double stepSeconds() const;
+    /// Steps run since the start.
+    int64_t stepCount() const { return vSteps; }
+    /// Milliseconds of the steps run since the start: the time that animations and games
+    /// live in. It follows the clock, less what late ticks dropped.
+    int64_t stepMillis() const { return static_cast<int64_t>(vStepMs); }
+    /// A tick that comes later than this runs only this many steps and drops the rest.
+    static constexpr int kMaxStepsPerTick = 6;
     /// Draws the stage to the window and waits until the frame is done.
     void draw();
     /// The screen as a picture (draws first).
@@ -113,6 +131,8 @@ private:
     void deliver(Lifecycle l);
     std::unique_ptr<Impl> vImpl;
     int64_t vTicks = 0;
+    int64_t vSteps = 0;
+    double vStepMs = 0;
     bool vQuit = false;
     bool vActive = true;
     bool vLinks = true;

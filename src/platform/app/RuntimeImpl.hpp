@@ -50,7 +50,10 @@ struct Runtime::Impl {
     std::unique_ptr<Clock> clock = makeSystemClock();
     std::unique_ptr<RandomSource> random = makeSystemRandom();
     int64_t lastTickMs = 0;
+    /// Milliseconds of the clock not yet run as steps (less than one step either way).
+    double owedMs = 0;
     std::vector<Registered<std::function<void()>>> tickListeners;
+    std::vector<Registered<std::function<void()>>> stepListeners;
     std::vector<Registered<std::function<void(Lifecycle)>>> lifecycleListeners;
     std::vector<Registered<std::function<void(const std::string&)>>> textListeners;
     std::vector<Registered<std::function<void(const std::string&)>>> keyListeners;
