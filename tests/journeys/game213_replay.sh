@@ -27,5 +27,5 @@ source "$(dirname "$0")/replay_lib.bash"
 
 first=$(hash_of "tap 510 860" "3,0" 39634)
 again=$(hash_of "tap 510 860" "3,0" 39634)
-idle=$(hash_of "wait 0.0667" "0,0" 39617)
+idle=$(hash_of "wait 0.0667" "0,0" 39634)
 compare_replay "$first" "$again" "$idle" "the reeling tap"
