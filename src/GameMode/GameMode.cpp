@@ -1,6 +1,5 @@
 #include "GameMode/GameMode.hpp"
 
-#include <map>
 #include <utility>
 
 #include "GameMode/DuelIntro.hpp"
