@@ -60,10 +60,6 @@ public:
     void checkUnlocked() override;
     void changeLang(const std::string& code) override;
     std::shared_ptr<DisplayObject> getMain();
-    std::shared_ptr<DisplayObject> currentScreen() const override { return vMain; }
-    void giveNewUser(UserPtr user) override;
-    void setStageColor(uint32_t rgb) override;
-    void cleanBackground() override;
 
     // Start-up ------------------------------------------------------------------------------
     void initSave();
@@ -77,6 +73,10 @@ public:
     void stageResize();
     void setPortrait(std::function<void()> callback = {}) override;
     void setLandscape(std::function<void()> callback = {}) override;
+    std::shared_ptr<DisplayObject> currentScreen() const override { return vMain; }
+    void giveNewUser(UserPtr user) override;
+    void setStageColor(uint32_t rgb) override;
+    void cleanBackground() override;
 
     std::shared_ptr<Container> vRootStage;
     std::shared_ptr<DisplayObject> vMenuLogo;
