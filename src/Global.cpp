@@ -1,6 +1,6 @@
 #include "Global.hpp"
 
-#include "Games/Field.hpp"
+#include "Tools/Field.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/DisplayObject.hpp"
 #include "Tools/SoundManager.hpp"
@@ -9,7 +9,7 @@
 
 namespace vyra {
 
-VYRA_Main* Global::vMain = nullptr;
+Shell* Global::vMain = nullptr;
 Stage* Global::vStage = nullptr;
 std::shared_ptr<MainBG> Global::vMainBG;
 std::shared_ptr<SoundManager> Global::vSound;

@@ -24,7 +24,7 @@ namespace kit {
 class mcToBitmapAS3;
 }
 
-class VYRA_Main;
+class Shell;
 class MainBG;
 class SoundManager;
 class GenericSound;
@@ -59,7 +59,7 @@ public:
     Global() = delete;
 
     // Services ------------------------------------------------------------------------------
-    static VYRA_Main* vMain;
+    static Shell* vMain;
     static Stage* vStage;
     static std::shared_ptr<MainBG> vMainBG;
     static std::shared_ptr<SoundManager> vSound;

@@ -568,6 +568,21 @@ void VYRA_Main::removePreviousGameFinal()
     vPreviousGame.reset();
 }
 
+void VYRA_Main::setStageColor(uint32_t rgb)
+{
+    if (Global::vMainBG) Global::vMainBG->setStageColor(rgb);
+}
+
+void VYRA_Main::cleanBackground()
+{
+    if (Global::vMainBG) Global::vMainBG->clean();
+}
+
+void VYRA_Main::giveNewUser(UserPtr user)
+{
+    if (Global::vGameMode) Global::vGameMode->vNewUser = std::move(user);
+}
+
 void VYRA_Main::checkUnlocked()
 {
     if (!vMain || Global::vUnlocked.empty()) return;

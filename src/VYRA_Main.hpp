@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Tools/AutoResize.hpp"
+#include "Tools/Shell.hpp"
 #include "platform/app/Scope.hpp"
 #include "platform/display/DisplayObject.hpp"
 
@@ -21,19 +22,6 @@ struct StoreNotice;
 class MyGame;
 class ShellScreen;
 
-/// What the last mode launch was given, and what the developer test mode reads of it.
-struct ModeOptions {
-    int nbPlayers = 0;
-    int nbRounds = 0;
-    int gameChoice = 0;
-    /// The game the developer test mode plays, and its computer level (0: two people).
-    std::shared_ptr<MyGame> gameFixed;
-    int gameIA = 0;
-    /// The skill levels of the developer test mode's two players.
-    int skill0 = 2;
-    int skill1 = 2;
-};
-
 /// What the program or the driver chooses at start.
 struct ShellOptions {
     std::string storageDir;   ///< where the database lives
@@ -42,7 +30,7 @@ struct ShellOptions {
     std::string analyticsId;  ///< the usage-event property (a setting; empty here)
 };
 
-class VYRA_Main : public Container {
+class VYRA_Main : public Container, public Shell {
 public:
     /// Makes the root object, puts it on the stage and starts the chain.
     static std::shared_ptr<VYRA_Main> create(ShellOptions opts);
@@ -52,60 +40,50 @@ public:
     static std::shared_ptr<DisplayObject> vMain;
     static bool isGame;
 
-    // Screens -------------------------------------------------------------------------------
-    void launchMenu(std::function<std::shared_ptr<DisplayObject>()> cls, double delay = 0.5);
-    /// Launches a registered screen by name; a name not built yet leaves the screen as it is.
-    void launchMenuByName(const std::string& name, double delay = 0.5);
-    void goMainMenu();
+    // Screens (Shell) -----------------------------------------------------------------------
+    void launchMenu(std::function<std::shared_ptr<DisplayObject>()> cls, double delay = 0.5) override;
+    void launchMenuByName(const std::string& name, double delay = 0.5) override;
+    void goMainMenu() override;
     void goMenuDebug();
-    /// Clears the current screen at once; 0.1 s later builds the mode, calls its
-    /// initGameMode with the three numbers and makes it the current screen.
     void launchGameMode(std::function<std::shared_ptr<GameMode>()> cls, int nbPlayers, int nbRounds,
-                        int gameChoice);
-    /// A game of two people, launched 0.01 s later inside the running mode.
-    void launchGame(const std::shared_ptr<MyGame>& game, int variant = 1);
-    /// A game against the computer at `level`, launched 0.1 s later inside the running mode.
-    void launchGameSolo(const std::shared_ptr<MyGame>& game, int variant = 1, int level = 1);
-    /// The game launched last, again, with a new statistics row.
-    void doReplay();
-    /// 0.01 s later makes the running mode the current screen again and calls its isBack.
-    void goBackGameMode();
-    /// The developer test mode on one game: two people (level 0) or against the computer.
+                        int gameChoice) override;
+    void launchGame(const std::shared_ptr<MyGame>& game, int variant = 1) override;
+    void launchGameSolo(const std::shared_ptr<MyGame>& game, int variant = 1, int level = 1) override;
+    void doReplay() override;
+    void goBackGameMode() override;
     void testGame(const std::shared_ptr<MyGame>& game, int level = 0, int variant = 1, int skill0 = 2,
-                  int skill1 = 2);
-    /// Back to the developer menu where the developer was before a test game.
-    void goBackCategory();
-    void cleanAll();
-    void removePreviousGame();
-    void removePreviousGameFinal();
-    void checkUnlocked();
-    void changeLang(const std::string& code);
+                  int skill1 = 2) override;
+    void goBackCategory() override;
+    void cleanAll() override;
+    void removePreviousGame() override;
+    void removePreviousGameFinal() override;
+    void checkUnlocked() override;
+    void changeLang(const std::string& code) override;
     std::shared_ptr<DisplayObject> getMain();
 
     // Start-up ------------------------------------------------------------------------------
     void initSave();
     void setInitStep(int step);
     int initStep() const { return vInitStep; }
-    bool startupDone() const { return vStartupDone; }
+    bool startupDone() const override { return vStartupDone; }
 
     // Fitting -------------------------------------------------------------------------------
-    Vec2 getStageSize() const;
+    Vec2 getStageSize() const override;
     void resizeMain(bool menuFit = false);
     void stageResize();
-    void setPortrait(std::function<void()> callback = {});
-    void setLandscape(std::function<void()> callback = {});
+    void setPortrait(std::function<void()> callback = {}) override;
+    void setLandscape(std::function<void()> callback = {}) override;
+    std::shared_ptr<DisplayObject> currentScreen() const override { return vMain; }
+    void giveNewUser(UserPtr user) override;
+    void setStageColor(uint32_t rgb) override;
+    void cleanBackground() override;
 
     std::shared_ptr<Container> vRootStage;
     std::shared_ptr<DisplayObject> vMenuLogo;
     std::shared_ptr<DisplayObject> vPreviousGame;
     bool vShorCutDone = false;
-    std::shared_ptr<MyGame> vCurGame;
-    int vCurVariant = 1;
     int vCurIA = 0;
-    ModeOptions vModeOptions;
     std::function<std::shared_ptr<GameMode>()> vCurMode;
-    std::string vCurGameTitle;
-    int vCurCategory = -1;
     int64_t vNoActiveTimer = 0;
     int vNoActiveTimerLimit = 300;
     FitRecord vResize;

@@ -1,6 +1,5 @@
 #include "GameMode/GameMode.hpp"
 
-#include <map>
 #include <utility>
 
 #include "GameMode/DuelIntro.hpp"
@@ -11,7 +10,7 @@
 #include "Tools/MsgBox.hpp"
 #include "Tools/Facades.hpp"
 #include "VYRA_Games.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/particleManager.hpp"
 #include "platform/app/Runtime.hpp"
@@ -328,30 +327,6 @@ void GameMode::leaveForMenu(Screen* page)
     vNextButton.reset();
     if (page) page->endVisit();
     if (Global::vMain) Global::vMain->goMainMenu();
-}
-
-// Registry -----------------------------------------------------------------------------------
-
-namespace {
-std::map<std::string, GameMode::Factory>& modeTable()
-{
-    static std::map<std::string, GameMode::Factory> t;
-    return t;
-}
-} // namespace
-
-bool ModeRegistry::add(const std::string& name, GameMode::Factory make)
-{
-    modeTable()[name] = std::move(make);
-    return true;
-}
-
-bool ModeRegistry::has(const std::string& name) { return modeTable().count(name) != 0; }
-
-GameMode::Factory ModeRegistry::factory(const std::string& name)
-{
-    auto it = modeTable().find(name);
-    return it == modeTable().end() ? GameMode::Factory{} : it->second;
 }
 
 } // namespace vyra

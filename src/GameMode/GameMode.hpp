@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "ShellScreen.hpp"
+#include "Tools/Shell.hpp"
 #include "Tools/VYRA_User.hpp"
 #include "platform/app/Scope.hpp"
 #include "platform/display/DisplayObject.hpp"
@@ -41,19 +42,11 @@ class MyPuppet;
 class Screen;
 class UserSelection;
 
-class GameMode : public Container, public ShellScreen {
+class GameMode : public Container, public ShellScreen, public GameChoices {
 public:
     using Users = std::vector<UserPtr>;
     /// What the shell holds as "a mode class": makes a new, constructed mode.
-    using Factory = std::function<std::shared_ptr<GameMode>()>;
-
-    // Game-choice codes, handed to the duel intro and stored with every game row.
-    static constexpr int CHOICE_RANDOM = 1;
-    static constexpr int CHOICE_LOSER = 3;
-    static constexpr int CHOICE_FIRSTPICK = 4;
-    /// Two computer players: settled by level without a game (never stored).
-    static constexpr int CHOICE_IAVSIA = 5;
-    static constexpr int CHOICE_GAMEFIXED = 6;
+    using Factory = ModeFactory;
 
     /// A new mode of class T, with the base's construction step done.
     template <class T>
@@ -221,16 +214,6 @@ private:
 };
 
 using GameModePtr = std::shared_ptr<GameMode>;
-
-/// The modes by class name, so that the menus start a mode that is built and leave out one
-/// that is not. A mode registers itself in its own source file with VYRA_REGISTER_MODE.
-class ModeRegistry {
-public:
-    static bool add(const std::string& name, GameMode::Factory make);
-    static bool has(const std::string& name);
-    /// The mode's factory; empty for a name that is not registered.
-    static GameMode::Factory factory(const std::string& name);
-};
 
 } // namespace vyra
 

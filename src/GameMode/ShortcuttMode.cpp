@@ -1,7 +1,7 @@
 #include "GameMode/ShortcuttMode.hpp"
 
 #include "Global.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
 

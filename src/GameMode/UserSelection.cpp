@@ -12,7 +12,7 @@
 #include "Tools/SlidePanel.hpp"
 #include "Tools/VYRA_Lang.hpp"
 #include "Tools/VYRA_Save.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "Menu/UserList.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"

@@ -8,7 +8,6 @@
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceCurtain.hpp"
-#include "Menu/MainBG.hpp"
 #include "Tools/Assets.hpp"
 #include "Tools/Facades.hpp"
 #include "Tools/GenericSound.hpp"
@@ -16,7 +15,7 @@
 #include "Tools/SoundManager.hpp"
 #include "Tools/VYRA_Save.hpp"
 #include "VYRA_Games.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "bitmapkit/Ticks.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/Stage.hpp"
@@ -69,7 +68,7 @@ void GameXXX::arrive()
 {
     vArrived = true;
     // No background lies under a game: the screen around the field is black.
-    if (Global::vMainBG) Global::vMainBG->setStageColor(0x000000);
+    if (Global::vMain) Global::vMain->setStageColor(0x000000);
     vGame = Sprite::make();
     vGame->scrollRect = Rect{0, 0, field::kWidth, field::kHeight};
     addChildAt(vGame, 0);
@@ -153,7 +152,7 @@ void GameXXX::onCurtainCovered()
 {
     if (ModeLink::get().running()) {
         ModeLink::get().removeDuelIntro();
-        if (Global::vMainBG) Global::vMainBG->clean();
+        if (Global::vMain) Global::vMain->cleanBackground();
     }
     delayedCall(kInitDelay, [this] { initGameNow(); });
 }
@@ -317,6 +316,21 @@ void GameXXX::handleActivate()
         next();
     }
 }
+
+std::shared_ptr<DisplayObject> GameXXX::modePuppet(int side, int animation) const
+{
+    return ModeLink::get().puppet(side, animation);
+}
+
+bool GameXXX::quitOffered() const { return !ModeLink::get().cantQuitGameChoice(); }
+bool GameXXX::restartOffered() const { return ModeLink::get().endGameRestart(); }
+
+void GameXXX::playersLeave(bool finished, double fraction0, double fraction1, int64_t millis)
+{
+    ModeLink::get().afterGame(finished, fraction0, fraction1, millis);
+}
+
+void GameXXX::replay() { ModeLink::get().replay(); }
 
 void GameXXX::onBackButton()
 {

@@ -48,6 +48,7 @@
 
 #include "Games/Common/ArtTable.hpp"
 #include "Games/Field.hpp"
+#include "Interface/GameView.hpp"
 #include "ShellScreen.hpp"
 #include "Tools/MyTouch.hpp"
 #include "platform/Geometry.hpp"
@@ -80,7 +81,7 @@ struct IADrag {
 };
 using IADragPtr = std::shared_ptr<IADrag>;
 
-class GameXXX : public Sprite, public ShellScreen {
+class GameXXX : public Sprite, public ShellScreen, public GameView {
 public:
     /// The length of one frame step of game time: the runtime's step at 60 ticks a second.
     /// Every onFrame, body, computer wait and the round timer move by this, whatever the
@@ -177,6 +178,12 @@ public:
     void removeImages();
     std::string getTitle() const;
     std::string getInvite() const;
+    double handHelpScale() const override { return vHandHelpScale; }
+    std::shared_ptr<DisplayObject> modePuppet(int side, int animation) const override;
+    bool quitOffered() const override;
+    bool restartOffered() const override;
+    void playersLeave(bool finished, double fraction0, double fraction1, int64_t millis) override;
+    void replay() override;
 
     // Called by the games ---------------------------------------------------------------------
     /// The game's display is built.
@@ -263,17 +270,8 @@ public:
     /// Ids dropped at their down (the computer's half): their moves and release are hidden.
     const std::vector<int>& droppedTouches() const { return vTapIpCancelled; }
 
-    /// The end as taken once at game over: the raw scores, the winner, both fractions and the
-    /// milliseconds played.
-    struct EndResult {
-        int score0 = 0;
-        int score1 = 0;
-        int winner = -1;
-        double fraction0 = 0;
-        double fraction1 = 0;
-        int64_t millisPlayed = 0;
-    };
-    const std::optional<EndResult>& endResult() const { return vEnd; }
+    /// The end as taken once at game over (GameView::EndResult).
+    const std::optional<EndResult>& endResult() const override { return vEnd; }
     /// The replay hash of the game's real state: scores, timer, the seed, the game layer's
     /// objects and addHashState.
     std::string stateHash() const;

@@ -5,10 +5,11 @@
 
 #include "Games/GameXXX.hpp"
 #include "Games/ModeLink.hpp"
+#include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
 #include "Tools/GameState.hpp"
 #include "Tools/Json.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "platform/display/MovieClip.hpp"
 
@@ -83,7 +84,10 @@ std::string GameXXX::stateHash() const
 }
 
 namespace {
-GameXXX* currentGame() { return dynamic_cast<GameXXX*>(VYRA_Main::vMain.get()); }
+GameXXX* currentGame()
+{
+    return Global::vMain ? dynamic_cast<GameXXX*>(Global::vMain->currentScreen().get()) : nullptr;
+}
 
 std::string pair(int a, int b) { return json::list({json::number(a), json::number(b)}); }
 

@@ -1,11 +1,9 @@
 #include "Games/ModeLink.hpp"
 
 #include "Global.hpp"
-#include "VYRA_Main.hpp"
-#include "platform/display/DisplayObject.hpp"
-
-#include "GameMode/GameMode.hpp"
 #include "Tools/MyPuppet.hpp"
+#include "Tools/Shell.hpp"
+#include "platform/display/DisplayObject.hpp"
 
 namespace vyra {
 
@@ -15,63 +13,36 @@ std::shared_ptr<ModeLink>& installed()
     static std::shared_ptr<ModeLink> link;
     return link;
 }
+
+std::shared_ptr<ModeLink>& fallback()
+{
+    static std::shared_ptr<ModeLink> link = std::make_shared<ModeLink>();
+    return link;
+}
 } // namespace
 
-ModeLink& ModeLink::get()
-{
-    static ModeLink fallback;
-    return installed() ? *installed() : fallback;
-}
+ModeLink& ModeLink::get() { return installed() ? *installed() : *fallback(); }
 
 void ModeLink::install(std::shared_ptr<ModeLink> link) { installed() = std::move(link); }
 
-bool ModeLink::running() const { return Global::vGameMode != nullptr; }
-
-std::shared_ptr<DisplayObject> ModeLink::puppet(int side, int animation) const
+bool ModeLink::setDefault(std::shared_ptr<ModeLink> link)
 {
-    if (!Global::vGameMode) return nullptr;
-    return Global::vGameMode->getPuppet(side, animation);
+    fallback() = std::move(link);
+    return true;
 }
 
-int ModeLink::handicap(int side) const { return Global::vGameMode ? Global::vGameMode->getHandicap(side) : 0; }
-
-bool ModeLink::secondIsComputer() const
-{
-    auto& m = Global::vGameMode;
-    return m && m->vUser2 && m->vUser2->isIA();
-}
-
-bool ModeLink::firstIsHuman() const
-{
-    auto& m = Global::vGameMode;
-    return m && m->vUser1 && !m->vUser1->isIA();
-}
-
-int ModeLink::computerLevel() const
-{
-    auto& m = Global::vGameMode;
-    return m && m->vUser2 ? m->vUser2->vIA : 0;
-}
-
-bool ModeLink::endGameRestart() const { return Global::vGameMode && Global::vGameMode->vEndGameRestart; }
-bool ModeLink::cantQuitGameChoice() const { return Global::vGameMode && Global::vGameMode->vCantQuitGameChoice; }
-std::string ModeLink::modeTitle() const { return Global::vGameMode ? Global::vGameMode->vGameModeTitle : ""; }
-
-void ModeLink::setWinner(int side)
-{
-    if (Global::vGameMode) Global::vGameMode->setWinner(side);
-}
-
-void ModeLink::removeDuelIntro()
-{
-    if (Global::vGameMode) Global::vGameMode->removeDuelIntro();
-}
-
-void ModeLink::afterGame(bool finished, double fraction0, double fraction1, int64_t millis)
-{
-    // Held by a local: the mode may replace itself while it handles the end.
-    if (auto mode = Global::vGameMode) mode->onAfterGame(finished, fraction0, fraction1, millis);
-}
+bool ModeLink::running() const { return false; }
+std::shared_ptr<DisplayObject> ModeLink::puppet(int, int) const { return nullptr; }
+int ModeLink::handicap(int) const { return 0; }
+bool ModeLink::secondIsComputer() const { return false; }
+bool ModeLink::firstIsHuman() const { return false; }
+int ModeLink::computerLevel() const { return 0; }
+bool ModeLink::endGameRestart() const { return false; }
+bool ModeLink::cantQuitGameChoice() const { return false; }
+std::string ModeLink::modeTitle() const { return ""; }
+void ModeLink::setWinner(int) {}
+void ModeLink::removeDuelIntro() {}
+void ModeLink::afterGame(bool, double, double, int64_t) {}
 
 void ModeLink::replay()
 {

@@ -1,8 +1,9 @@
 #pragma once
 /// What a game and its interface ask of the running mode and of the shell, in one place: the
 /// duellists' puppets and handicaps, who is the computer, the mode's permissions, and the
-/// reports of a game's winner and of its end. The default link reads Global::vGameMode and
-/// Global::vMain; a test installs its own to watch what a game reports.
+/// reports of a game's winner and of its end. This base answers as when no mode runs; the
+/// modes set up the default link that reads the running mode (Global::vGameMode), and a test
+/// installs its own to watch what a game reports.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,8 @@ public:
     static ModeLink& get();
     /// Replaces the link (null puts the default back).
     static void install(std::shared_ptr<ModeLink> link);
+    /// Sets the default link, once, at program start (the modes' running-mode link).
+    static bool setDefault(std::shared_ptr<ModeLink> link);
 
     /// A mode is running.
     virtual bool running() const;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Games/Common/ArtTable.hpp"
-#include "Games/GameXXX.hpp"
-#include "Games/ModeLink.hpp"
+#include "Tools/ArtTable.hpp"
 #include "Global.hpp"
+#include "Tools/Field.hpp"
+#include "Interface/GameView.hpp"
 #include "Interface/ScoreBar.hpp"
 #include "Tools/GenericSound.hpp"
 #include "Tools/SoundManager.hpp"
@@ -82,12 +82,12 @@ ArtOptions textOptions(std::string path, std::string key)
 
 bool InterfaceCurtain::isGameReplay = false;
 
-std::shared_ptr<InterfaceCurtain> InterfaceCurtain::create(GameXXX& game, std::function<void()> ready)
+std::shared_ptr<InterfaceCurtain> InterfaceCurtain::create(GameView& game, std::function<void()> ready)
 {
     return std::make_shared<InterfaceCurtain>(game, std::move(ready));
 }
 
-InterfaceCurtain::InterfaceCurtain(GameXXX& game, std::function<void()> ready)
+InterfaceCurtain::InterfaceCurtain(GameView& game, std::function<void()> ready)
     : vGameRef(game), vCallback(std::move(ready))
 {
     vGame = &game;
@@ -257,7 +257,7 @@ void InterfaceCurtain::buildCurtain()
         side.title = kit::bitmapClip::create(vGameHelperBW, "stop", false);
         placeOnSide(*side.title, s, 0.5, 0.17);
         vCurtain->addChild(side.title);
-        side.puppet = ModeLink::get().puppet(s, 1);
+        side.puppet = vGameRef.modePuppet(s, 1);
         if (side.puppet) {
             side.puppet->setScale(kPuppetScale);
             placeOnSide(*side.puppet, s, 0.5, 0.48 - vMargeMiniDelta / kFieldH);
@@ -376,7 +376,7 @@ void InterfaceCurtain::onGameReady()
     }
     if (vCurtainMiddle) vCurtainMiddle->gotoAndStop(2);
     isGoDone = false;
-    vCurtainButtons.quit->setVisible(!ModeLink::get().cantQuitGameChoice());
+    vCurtainButtons.quit->setVisible(vGameRef.quitOffered());
     if (Stage* st = stage())
         st->addListener(EventType::Click, vClickScope, [this](const Event&) { startFromIntro(); });
     if (vReplay) {

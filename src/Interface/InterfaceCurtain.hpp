@@ -36,8 +36,8 @@ class particles;
 class InterfaceCurtain : public InterfaceXXX {
 public:
     /// Made by the game base; `ready` runs once when the interface's art and curtain are built.
-    static std::shared_ptr<InterfaceCurtain> create(GameXXX& game, std::function<void()> ready);
-    InterfaceCurtain(GameXXX& game, std::function<void()> ready);
+    static std::shared_ptr<InterfaceCurtain> create(GameView& game, std::function<void()> ready);
+    InterfaceCurtain(GameView& game, std::function<void()> ready);
     ~InterfaceCurtain() override;
 
     /// Set by the restart button: the next interface opens its curtain at once and skips the
@@ -173,7 +173,7 @@ private:
     void addTapMark(const std::shared_ptr<DisplayObject>& mark);
     void dropTapMark(const DisplayObject* mark);
 
-    GameXXX& vGameRef;
+    GameView& vGameRef;
     std::function<void()> vCallback;
     bool vSetUpDone = false;
     bool vBuilt = false;

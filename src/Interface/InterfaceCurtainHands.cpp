@@ -3,8 +3,9 @@
 
 #include <cmath>
 
-#include "Games/GameXXX.hpp"
+#include "Interface/GameView.hpp"
 #include "Interface/InterfaceCurtain.hpp"
+#include "Tools/Field.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
@@ -39,7 +40,7 @@ void InterfaceCurtain::initHandHelp()
 
 Vec2 InterfaceCurtain::mapToView(Vec2 p) const
 {
-    const double k = vGameRef.vHandHelpScale;
+    const double k = vGameRef.handHelpScale();
     return {k * p.x + kFieldW * (1 - k) / 2, k * p.y + kFieldH * (1 - k) / 2};
 }
 

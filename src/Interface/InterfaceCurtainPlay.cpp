@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Games/GameXXX.hpp"
-#include "Games/ModeLink.hpp"
 #include "Global.hpp"
+#include "Tools/Field.hpp"
+#include "Interface/GameView.hpp"
 #include "Interface/InterfaceCurtain.hpp"
 #include "Interface/ScoreBar.hpp"
 #include "Tools/GenericSound.hpp"
@@ -343,7 +343,7 @@ void InterfaceCurtain::showFinalResult()
         Side& side = vCurtainSide[size_t(s)];
         for (int who : {s, 1 - s}) {
             const bool won = (w == who);
-            auto p = ModeLink::get().puppet(who, won ? 5 : 7);
+            auto p = vGameRef.modePuppet(who, won ? 5 : 7);
             if (!p) continue;
             placeOnSide(*p, s, who == s ? 0.7 : 0.3, 0.45);
             vCurtain->addChild(p);
@@ -380,7 +380,7 @@ void InterfaceCurtain::showFinalResult()
     }
     vCurtainButtons.resume->setVisible(false);
     vCurtainButtons.quit->setVisible(true);
-    vCurtainButtons.restart->setVisible(ModeLink::get().endGameRestart());
+    vCurtainButtons.restart->setVisible(vGameRef.restartOffered());
     vCurtainButtons.quit->setAlpha(0);
     vCurtainButtons.restart->setAlpha(0);
 }
@@ -438,7 +438,7 @@ void InterfaceCurtain::afterGame()
     const double f0 = end ? end->fraction0 : getFraction(0);
     const double f1 = end ? end->fraction1 : getFraction(1);
     const int64_t ms = end ? end->millisPlayed : getTimerPlayed();
-    ModeLink::get().afterGame(true, f0, f1, ms);
+    vGameRef.playersLeave(true, f0, f1, ms);
 }
 
 void InterfaceCurtain::goReplay()
@@ -448,7 +448,7 @@ void InterfaceCurtain::goReplay()
     vGameRef.destroy();
     releaseTitleCard();
     isGameReplay = true;
-    ModeLink::get().replay();
+    vGameRef.replay();
 }
 
 } // namespace vyra

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Games/GameXXX.hpp"
-#include "Games/ModeLink.hpp"
+#include "Interface/GameView.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
 
@@ -151,7 +150,7 @@ void InterfaceXXX::goMenu()
     vLeft = true;
     if (vGame) vGame->destroy();
     onGoMenu();
-    ModeLink::get().afterGame(false, 0, 0, 0);
+    if (vGame) vGame->playersLeave(false, 0, 0, 0);
 }
 
 std::shared_ptr<DisplayObject> InterfaceXXX::newIADrag(double, double) { return Sprite::make(); }

@@ -22,7 +22,7 @@
 
 namespace vyra {
 
-class GameXXX;
+class GameView;
 
 class InterfaceXXX : public Sprite {
 public:
@@ -90,7 +90,7 @@ public:
     /// Leaves a game that has not ended: destroy, onGoMenu, the mode's onAfterGame(false).
     void goMenu();
 
-    GameXXX* vGame = nullptr;
+    GameView* vGame = nullptr;
     double vGameOverDelay = 4;
     bool vScoreMaxReached = false;
     int vTime = 60000;

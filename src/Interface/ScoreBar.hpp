@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "Games/Common/ArtTable.hpp"
+#include "Tools/ArtTable.hpp"
 #include "platform/display/DisplayObject.hpp"
 
 namespace vyra {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Global.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "Tools/Assets.hpp"
 #include "bitmapkit/Snow.hpp"
 #include "bitmapkit/bitmapClip.hpp"
@@ -113,7 +113,7 @@ void MainBG::resizeBG()
     if (!vCurBG) return;
     setStageColor(kGrey);
     setScale(1);
-    if (VYRA_Main::vMain) setPosition(VYRA_Main::vMain->x(), VYRA_Main::vMain->y());
+    if (auto shown = Global::vMain ? Global::vMain->currentScreen() : nullptr) setPosition(shown->x(), shown->y());
     Vec2 screen = Global::vMain ? Global::vMain->getStageSize() : Vec2{640, 960};
     double W = screen.x, H = screen.y;
     // Cover a box of the screen's shape (turned when the screen is relatively wide).

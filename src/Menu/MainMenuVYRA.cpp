@@ -5,7 +5,6 @@
 #include <cmath>
 #include <utility>
 
-#include "GameMode/GameMode.hpp"
 #include "Menu/LogoSans.hpp"
 #include "Menu/MainBG.hpp"
 #include "Menu/Screen.hpp"
@@ -14,7 +13,7 @@
 #include "Tools/MyPuppet.hpp"
 #include "Tools/VYRA_Lang.hpp"
 #include "Tools/VYRA_Save.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
@@ -411,7 +410,7 @@ void MainMenuVYRA::startMode(const std::string& cls, int players, int rounds)
 {
     auto make = ModeRegistry::factory(cls);
     if (!make || !Global::vMain) return;
-    Global::vMain->launchGameMode(make, players, rounds, GameMode::CHOICE_LOSER);
+    Global::vMain->launchGameMode(make, players, rounds, GameChoices::CHOICE_LOSER);
 }
 
 void MainMenuVYRA::showGameModes()

@@ -6,7 +6,7 @@
 #include "Menu/Screen.hpp"
 #include "Tools/Facades.hpp"
 #include "VYRA_Games.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"

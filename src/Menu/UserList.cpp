@@ -11,7 +11,7 @@
 #include "Tools/MyPuppet.hpp"
 #include "Tools/SkillMiniGame.hpp"
 #include "Tools/VYRA_Lang.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/mcToBitmapQueue.hpp"
@@ -20,7 +20,6 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/tween/Tween.hpp"
-#include "GameMode/GameMode.hpp"
 
 namespace vyra {
 

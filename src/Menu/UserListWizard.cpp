@@ -15,7 +15,7 @@
 #include "Tools/SkillMiniGame.hpp"
 #include "Tools/SoundManager.hpp"
 #include "Tools/VYRA_Lang.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/mcToBitmapQueue.hpp"
@@ -29,7 +29,6 @@
 #include "platform/display/TextField.hpp"
 #include "platform/text/Utf8.hpp"
 #include "platform/tween/Tween.hpp"
-#include "GameMode/GameMode.hpp"
 
 namespace vyra {
 
@@ -528,7 +527,7 @@ void UserList::afterInsertNewUser(int id)
         Global::vSave->updateUserLevelNoCallback(id, stored->vLevel);
     }
     vCurUser = stored;
-    if (Global::vGameMode) Global::vGameMode->vNewUser = stored;
+    if (Global::vMain) Global::vMain->giveNewUser(stored);
 }
 
 void UserList::showInsertFailed()

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Games/Field.hpp"
+#include "Tools/Field.hpp"
 #include "platform/display/DisplayObject.hpp"
 
 namespace vyra {

@@ -10,7 +10,7 @@
 #include "Tools/GenericSound.hpp"
 #include "Tools/MsgBox.hpp"
 #include "Tools/MyPuppet.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapQueue.hpp"

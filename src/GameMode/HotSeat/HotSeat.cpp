@@ -16,7 +16,7 @@
 #include "Tools/SlidePanel.hpp"
 #include "Tools/VYRA_Lang.hpp"
 #include "VYRA_Games.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapQueue.hpp"

@@ -14,7 +14,7 @@
 #include "Tools/MyPuppet.hpp"
 #include "Tools/SlidePanel.hpp"
 #include "VYRA_Games.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapQueue.hpp"

@@ -13,7 +13,7 @@
 #include "Tools/MsgBox.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "VYRA_Games.hpp"
-#include "VYRA_Main.hpp"
+#include "Tools/Shell.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapQueue.hpp"

@@ -1,4 +1,4 @@
-#include "Games/Common/ArtTable.hpp"
+#include "Tools/ArtTable.hpp"
 
 #include "Global.hpp"
 #include "Tools/VYRA_Lang.hpp"
