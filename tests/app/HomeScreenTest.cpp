@@ -21,6 +21,7 @@
 #include "Tools/Settings.hpp"
 #include "VYRA_Main.hpp"
 #include "platform/app/Runtime.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace vyra::test {
 
@@ -183,6 +184,27 @@ TEST_F(HomeScreenTest, AtChristmasTheHomePageKeepsOneSnowLayerThroughEveryPageCh
     Global::vMain->goMainMenu();
     ASSERT_TRUE(runUntil([before] { return home() && home() != before && home()->shownPage() == MainMenuVYRA::Page::Home; }));
     EXPECT_EQ(snowLayers(), 1);
+    // The flakes fall over the buttons and never take a touch: at every moment each point of
+    // the screen finds the same target as with the snow away.
+    std::shared_ptr<DisplayObject> snow;
+    for (auto& c : home()->children())
+        if (std::dynamic_pointer_cast<Snow>(c)) snow = c;
+    ASSERT_TRUE(snow);
+    Stage& st = host->runtime().stage();
+    int checked = 0;
+    for (int moment = 0; moment < 6; ++moment) {
+        ticks(20);
+        for (double y = 4; y < 960; y += 12)
+            for (double x = 4; x < 640; x += 12) {
+                DisplayObject* with = st.hitTarget(x, y);
+                snow->setVisible(false);
+                DisplayObject* without = st.hitTarget(x, y);
+                snow->setVisible(true);
+                ASSERT_EQ(with, without) << "at " << x << "," << y;
+                checked += without != &st;
+            }
+    }
+    EXPECT_GT(checked, 1000);
     for (int i = 0; i < 2; ++i) {
         host->runtime().pushTouch(TouchPhase::Down, 1, 320, 811);
         ticks(3);
