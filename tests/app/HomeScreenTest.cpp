@@ -15,7 +15,9 @@
 #include "Menu/Screen.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "Menu/UserList.hpp"
+#include "Tools/AppRater.hpp"
 #include "Tools/Assets.hpp"
+#include "Tools/NewTag.hpp"
 #include "Tools/MsgBox.hpp"
 #include "VYRA_Games.hpp"
 #include "Tools/Settings.hpp"
@@ -351,6 +353,47 @@ TEST_F(HomeScreenTest, AVolumeIsStoredAsAWholePercentHalvesUp)
     EXPECT_EQ(MainMenuVYRA::volumeOf(0.124), 12);
     EXPECT_EQ(MainMenuVYRA::volumeOf(-1), 0);
     EXPECT_EQ(MainMenuVYRA::volumeOf(1), 100);
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+namespace {
+int badgesShown(const DisplayObject& o)
+{
+    int n = o.name == "newTag" && o.onStage();
+    if (auto* c = const_cast<DisplayObject&>(o).asContainer())
+        for (auto& child : c->children()) n += badgesShown(*child);
+    return n;
+}
+} // namespace
+
+TEST_F(HomeScreenTest, TheBadgesOfTheModesShowUntilTheirButtonIsUsedAndTheRaterIsAskedAtEachBuild)
+{
+    Global::vAppRater.reset();
+    Global::vNewTag->addTag(NewTag::kTypeGameModes, 0);
+    Global::vNewTag->addTag(NewTag::kTypeMode, 3);
+    const MainMenuVYRA* before = home();
+    Global::vMain->goMainMenu();
+    ASSERT_TRUE(runUntil([before] { return home() && home() != before && home()->shownPage() == MainMenuVYRA::Page::Home; }));
+    ticks(30);
+    ASSERT_TRUE(Global::vAppRater) << "the home page makes the prompt when it is missing";
+    EXPECT_EQ(Global::vAppRater->vAsked, 1);
+    EXPECT_EQ(badgesShown(*home()), 1) << "the game-modes button";
+
+    host->runtime().pushTouch(TouchPhase::Down, 1, 320, 811);
+    ticks(3);
+    host->runtime().pushTouch(TouchPhase::Up, 1, 320, 811);
+    ASSERT_TRUE(runUntil([] { return home()->shownPage() == MainMenuVYRA::Page::GameModes; }, 2));
+    ticks(30);
+    EXPECT_FALSE(Global::vNewTag->isNew(NewTag::kTypeGameModes, 0));
+    EXPECT_EQ(badgesShown(*home()), 1) << "hot seat's card";
+    host->runtime().pushKey("Escape");
+    ticks(30);
+    EXPECT_EQ(Global::vAppRater->vAsked, 2);
+    EXPECT_EQ(badgesShown(*home()), 0);
+    EXPECT_TRUE(Global::vNewTag->isNew(NewTag::kTypeMode, 3)) << "until hot seat is chosen";
 }
 
 } // namespace vyra::test
