@@ -36,3 +36,27 @@ TEST_F(GameIconTest, EveryIconFillsTheSquareOfTheRegistry)
 }
 
 } // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(GameIconTest, AComputersIconShowsItsLevelNearItsHeadAndItsPuppetDoesNot)
+{
+    runtime->library().addFolder(VYRA_SOURCE_DIR "/art/puppets");
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        auto ia = runtime->library().create("puppet_ia_" + std::to_string(level));
+        ASSERT_TRUE(ia);
+        ia->gotoAndStop(std::string("icon"));
+        auto mark = ia->child("mcLevel");
+        ASSERT_TRUE(mark);
+        // The slots show the top of the icon: the mark stands beside the head, not on the body.
+        const Rect head = ia->child("mcHead")->getBounds(ia.get());
+        const Rect at = mark->getBounds(ia.get());
+        EXPECT_LT(at.top(), head.bottom());
+        EXPECT_GT(at.bottom(), head.top());
+        ia->gotoAndStop(std::string("vs"));
+        EXPECT_FALSE(ia->child("mcLevel")) << "a playing puppet carries no mark";
+    }
+}
+
+} // namespace vyra::test
