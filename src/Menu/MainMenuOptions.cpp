@@ -399,6 +399,10 @@ void MainMenuVYRA::openCredits()
                 if (Global::vLang) Global::vLang->checkSans(*f);
             }
         }
+        if (auto f = std::dynamic_pointer_cast<TextField>(sheet->child("txtMusicLine"))) {
+            f->setHtmlText(Global::getText("creditsMusicLine"));
+            if (Global::vLang) Global::vLang->checkSans(*f);
+        }
         if (auto f = std::dynamic_pointer_cast<TextField>(sheet->child("txtExtra"))) {
             f->setHtmlText(upper(Global::getText("extraCredits")));
             f->setVisible(!sans);
