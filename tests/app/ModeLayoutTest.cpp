@@ -80,24 +80,32 @@ TEST_F(HotSeatLayoutTest, TheStepsAndTheReadyPuppetsKeepApartForEveryNumberOfPla
             start(players);
             ASSERT_TRUE(untilWaiting());
             const std::string where = std::string(p.name) + ", " + std::to_string(n) + " players";
-            std::vector<Rect> puppets;
-            for (const auto& u : mode->vUsers)
-                if (u->vPuppet) puppets.push_back(u->vPuppet->getBounds(&stage()));
-            expectApart(puppets, buttonsOf(*mode->vCurScreen, stage()), where + ", steps");
+            // The top player's puppet jumps for joy: its box is looked at along the jump.
+            for (int moment = 0; moment < 12; ++moment) {
+                std::vector<Rect> puppets;
+                for (const auto& u : mode->vUsers)
+                    if (u->vPuppet) puppets.push_back(u->vPuppet->getBounds(&stage()));
+                expectApart(puppets, buttonsOf(*mode->vCurScreen, stage()), where + ", steps");
+                seconds(0.15);
+            }
 
             nextGame();
             seconds(1);
             auto& intro = *mode->vDuelIntro;
-            std::vector<Rect> ready, hints;
-            for (const auto& side : {intro.vUserSprite1, intro.vUserSprite2}) {
-                ASSERT_TRUE(side) << where;
-                if (auto puppet = side->asContainer()->childByName("puppet")) ready.push_back(puppet->getBounds(&stage()));
-                // The round button of the hint; its words may lie beside the puppet.
-                if (auto hint = side->asContainer()->childByName("ready"))
-                    if (hint->asContainer()->numChildren() > 0) hints.push_back(hint->asContainer()->childAt(0)->getBounds(&stage()));
+            for (int moment = 0; moment < 6; ++moment) {
+                std::vector<Rect> ready, hints;
+                for (const auto& side : {intro.vUserSprite1, intro.vUserSprite2}) {
+                    ASSERT_TRUE(side) << where;
+                    if (auto puppet = side->asContainer()->childByName("puppet")) ready.push_back(puppet->getBounds(&stage()));
+                    // The round button of the hint; its words may lie beside the puppet.
+                    if (auto hint = side->asContainer()->childByName("ready"))
+                        if (hint->asContainer()->numChildren() > 0)
+                            hints.push_back(hint->asContainer()->childAt(0)->getBounds(&stage()));
+                }
+                EXPECT_EQ(ready.size(), 2u) << where;
+                expectApart(ready, hints, where + ", ready");
+                seconds(0.2);
             }
-            EXPECT_EQ(ready.size(), 2u) << where;
-            expectApart(ready, hints, where + ", ready");
             mode->destroy();
             mode->removeFromParent();
             mode.reset();
@@ -115,11 +123,14 @@ TEST_F(DuelLayoutTest, NeitherPuppetReachesTheButtons)
         start({player(1), player(2)});
         ASSERT_TRUE(runUntil([this] { return mode->vCurScreen && mode->vCurScreen->childByName("nextgame"); }));
         seconds(0.5);
-        std::vector<Rect> puppets;
-        for (const char* name : {"puppet0", "puppet1"})
-            if (auto puppet = mode->vCurScreen->childByName(name)) puppets.push_back(puppet->getBounds(&stage()));
-        EXPECT_EQ(puppets.size(), 2u);
-        expectApart(puppets, buttonsOf(*mode->vCurScreen, stage()), p.name);
+        for (int moment = 0; moment < 8; ++moment) {
+            std::vector<Rect> puppets;
+            for (const char* name : {"puppet0", "puppet1"})
+                if (auto puppet = mode->vCurScreen->childByName(name)) puppets.push_back(puppet->getBounds(&stage()));
+            EXPECT_EQ(puppets.size(), 2u);
+            expectApart(puppets, buttonsOf(*mode->vCurScreen, stage()), p.name);
+            seconds(0.2);
+        }
         mode->destroy();
         mode->removeFromParent();
         mode.reset();

@@ -35,7 +35,7 @@ constexpr int kMinTarget = 5;
 constexpr double kPuppetScale = 0.5;
 /// With five players and more the steps stand in two rows: a puppet of the lower row stays
 /// below the labels of the row above it.
-constexpr double kPuppetScaleTwoRows = 0.34;
+constexpr double kPuppetScaleTwoRows = 0.3;
 constexpr double kLabelScale = 0.62;
 // Buttons, as fractions of the 640 x 960 mode area.
 const Vec2 kHelpPos{0.875, 0.0833};
