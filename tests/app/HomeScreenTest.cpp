@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "AppHost.hpp"
+#include "ShellScreen.hpp"
 #include "GameMode/GameMode.hpp"
 #include "Menu/LogoSans.hpp"
 #include "Menu/MainBG.hpp"
@@ -394,6 +396,45 @@ TEST_F(HomeScreenTest, TheBadgesOfTheModesShowUntilTheirButtonIsUsedAndTheRaterI
     EXPECT_EQ(Global::vAppRater->vAsked, 2);
     EXPECT_EQ(badgesShown(*home()), 0);
     EXPECT_TRUE(Global::vNewTag->isNew(NewTag::kTypeMode, 3)) << "until hot seat is chosen";
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+namespace {
+/// A screen that fails on the back key.
+class FailingScreen : public Sprite, public ShellScreen {
+public:
+    void onBackButton() override
+    {
+        ++presses;
+        throw std::runtime_error("no way back");
+    }
+    std::string screenName() const override { return "FailingScreen"; }
+    int presses = 0;
+};
+} // namespace
+
+TEST_F(HomeScreenTest, AScreenFailingOnTheBackKeyStaysAndTheShareEntryOnlyKeepsItsRequest)
+{
+    auto failing = std::make_shared<FailingScreen>();
+    Global::vMain->launchMenu([failing] { return failing; }, 0.1);
+    ASSERT_TRUE(runUntil([&] { return VYRA_Main::vMain == failing; }, 2));
+    host->runtime().pushKey("Escape");
+    ticks(2);
+    host->runtime().pushKey("Escape");
+    ticks(2);
+    EXPECT_EQ(failing->presses, 2);
+    EXPECT_EQ(VYRA_Main::vMain, failing);
+    EXPECT_FALSE(host->runtime().quitting());
+
+    Global::vPaysage = true;
+    Global::vMain->startShare(2, std::string("picture"));
+    EXPECT_EQ(Global::vMain->vShareType, 2);
+    EXPECT_EQ(std::any_cast<std::string>(Global::vMain->vSharePayload), "picture");
+    EXPECT_FALSE(Global::vPaysage);
+    EXPECT_EQ(VYRA_Main::vMain, failing) << "nothing is shown";
 }
 
 } // namespace vyra::test
