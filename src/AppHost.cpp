@@ -16,6 +16,7 @@
 #include "Tools/GameState.hpp"
 #include "Tools/Json.hpp"
 #include "Tools/MsgBox.hpp"
+#include "Tools/MyPuppet.hpp"
 #include "Tools/SoundManager.hpp"
 #include "Tools/VYRA_Lang.hpp"
 #include "Tools/VYRA_Save.hpp"
@@ -54,6 +55,9 @@ AppHost::~AppHost()
     vRuntime->tweens().killAll();
     if (vMain) vMain->removeFromParent();
     vMain.reset();
+    // The puppet preparations are one queue for the process: one cut short by the end of
+    // this run must not hold back the next run's (the driver's restart).
+    MyPuppet::resetAll();
     Global::reset();
     Audio::shutdown();
     vRuntime.reset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <stdexcept>
 
 #include "GameMode/GameMode.hpp"
 #include "GameMode/ShortcuttMode.hpp"
@@ -700,7 +701,24 @@ void VYRA_Main::onBack()
 {
     // The key never leaves the application by itself; the current screen decides.
     if (!vMain) return;
-    if (auto* s = currentShellScreen()) s->onBackButton();
+    auto* s = currentShellScreen();
+    if (!s) return;
+    // A screen that fails while it answers the key stays as it is; the key never takes the
+    // application down.
+    try {
+        s->onBackButton();
+    } catch (const std::exception&) {
+    }
+}
+
+void VYRA_Main::startShare(int type, std::any payload)
+{
+    // Sharing is switched off in this product (Global::vCanShare): nothing shows. The request
+    // is kept, and the screen goes back to portrait as a share view would need.
+    vShareType = type;
+    vSharePayload = std::move(payload);
+    setPortrait();
+    Global::vPaysage = false;
 }
 
 } // namespace vyra

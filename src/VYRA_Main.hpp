@@ -6,6 +6,7 @@
 /// after a short delay. It also handles activation, deactivation, the back key, the notices
 /// queued for the player and the change of language.
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,11 @@ public:
     void checkUnlocked() override;
     void changeLang(const std::string& code) override;
     std::shared_ptr<DisplayObject> getMain();
+    /// Where a share button would lead: keeps the share type and its payload (a picture, a
+    /// player) and asks for portrait. No screen shows a share button here.
+    void startShare(int type, std::any payload = {});
+    int vShareType = 0;
+    std::any vSharePayload;
 
     // Start-up ------------------------------------------------------------------------------
     void initSave();

@@ -32,6 +32,8 @@ constexpr double kReadyX = 520;
 constexpr double kReadyY0 = 640;
 constexpr double kReadyY1 = 320;
 constexpr double kReadyPulse = 1.12;
+/// The two puppets face each other from both ends; at this size they keep apart.
+constexpr double kPuppetScale = 0.64;
 constexpr double kSlide = 480;
 constexpr double kSlideTime = 0.3;
 /// A computer's readiness tap follows its opponent's after this long.
@@ -142,6 +144,7 @@ std::shared_ptr<Sprite> DuelIntro::makeUserSprite(const UserPtr& user, int side)
         puppet->name = "puppet";
         puppet->setPosition(kCentreX, puppetY);
         puppet->setRotation(turn);
+        puppet->setScale(kPuppetScale);
         group->addChild(puppet);
     }
     if (auto label = Runtime::get().library().create("MenuLabel")) {

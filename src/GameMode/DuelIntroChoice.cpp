@@ -51,6 +51,9 @@ constexpr double kShadeAlpha = 0.8;
 constexpr double kShadeTileAlpha = 0.65;
 constexpr double kShadeFade = 0.3;
 constexpr double kPageSlide = 0.3;
+/// The shade of a page that holds a new game lightens to this and back, once a period.
+constexpr double kNewPageShadeAlpha = 0.15;
+constexpr double kNewPagePulse = 0.6;
 constexpr double kBounce = 0.2;
 constexpr double kBounceTime = 0.1;
 constexpr int64_t kSwipeRenew = 200;
@@ -396,6 +399,10 @@ void DuelIntro::refreshShadeIcons(int side, bool fade)
             } else {
                 tile.overlay->setAlpha(kShadeAlpha);
             }
+            // A page that holds a game an update added draws the eye: its shade breathes.
+            if (Global::vNewTag && Global::vNewTag->isNewGameInPage(tile.page))
+                tweens().to(vScope, tile.overlay, kNewPagePulse, {{Prop::Alpha, kNewPageShadeAlpha}},
+                            {.ease = Ease::SineInOut, .delay = fade ? kShadeFade : 0, .repeat = -1, .yoyo = true});
         }
     }
 }

@@ -152,8 +152,10 @@ void MainBG::canDestroy(BGSource& source)
 std::shared_ptr<Snow> Snow::create()
 {
     auto s = std::make_shared<Snow>();
+    // The flakes fall over the page's buttons: a touch goes through them to what lies below.
     s->mouseEnabled = false;
     s->mouseChildren = false;
+    s->touchThrough = true;
     return s;
 }
 

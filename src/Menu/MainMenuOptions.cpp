@@ -34,6 +34,7 @@ namespace {
 constexpr double kSlideSeconds = 0.3;
 constexpr double kHalfScale = 0.5;
 constexpr double kCreditsButtonScale = 0.6;
+constexpr double kCreditsPressedScale = 1.2;
 const Vec2 kLangPos{0.5, 0.25};
 const Vec2 kMusicLabel{0.5, 0.37}, kMusicSlider{0.5, 0.42};
 const Vec2 kSoundLabel{0.5, 0.5}, kSoundSlider{0.5, 0.55};
@@ -114,7 +115,8 @@ void MainMenuVYRA::convertOptionsArt(const std::shared_ptr<kit::mcToBitmapQueue>
             f->setHtmlText("<b>" + Global::getText("titleCredits") + "</b>");
             if (Global::vLang) Global::vLang->checkSans(*f);
         }
-        (*vImages)["credits_button"] = convert(b, kCreditsButtonScale * r, queue);
+        // Drawn for its pressed size, so that it stays sharp while it grows.
+        (*vImages)["credits_button"] = convert(b, kCreditsPressedScale * kCreditsButtonScale * r, queue);
     }
 }
 
@@ -396,6 +398,10 @@ void MainMenuVYRA::openCredits()
                 f->setHtmlText(upper(Global::getText(key)));
                 if (Global::vLang) Global::vLang->checkSans(*f);
             }
+        }
+        if (auto f = std::dynamic_pointer_cast<TextField>(sheet->child("txtMusicLine"))) {
+            f->setHtmlText(Global::getText("creditsMusicLine"));
+            if (Global::vLang) Global::vLang->checkSans(*f);
         }
         if (auto f = std::dynamic_pointer_cast<TextField>(sheet->child("txtExtra"))) {
             f->setHtmlText(upper(Global::getText("extraCredits")));

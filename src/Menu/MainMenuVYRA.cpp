@@ -8,7 +8,9 @@
 #include "Menu/LogoSans.hpp"
 #include "Menu/MainBG.hpp"
 #include "Menu/Screen.hpp"
+#include "Tools/AppRater.hpp"
 #include "Tools/Facades.hpp"
+#include "Tools/NewTag.hpp"
 #include "Tools/GenericSound.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "Tools/VYRA_Lang.hpp"
@@ -42,6 +44,8 @@ const Vec2 kPlayersPos{0.5, 0.945};
 /// puppets stand at their slots in design units.
 const Vec2 kCrowdPos{0.5, 0.5};
 constexpr double kCrowdJitter = 32;
+/// A badge sits this far inside its button's top-right corner.
+constexpr double kBadgeInset = 12;
 /// The game-modes page: row headers at the left, cards in two rows.
 constexpr double kHeaderX = 52;
 constexpr double kRowTwoY = 400, kRowMoreY = 656;
@@ -87,6 +91,17 @@ void MainMenuVYRA::registerArtScripts()
 }
 
 namespace {
+
+/// The "new" badge of (type, num) on the top-right corner of a button, while it is stored.
+void addBadge(const std::shared_ptr<DisplayObject>& button, int type, int num)
+{
+    auto* holder = button ? button->asContainer() : nullptr;
+    if (!holder || !Global::vNewTag || !Global::vNewTag->isNew(type, num)) return;
+    const Rect box = button->getBounds(button.get());
+    auto tag = Global::vNewTag->getTag(1, box.right() - kBadgeInset, box.top() + kBadgeInset);
+    tag->name = "newTag";
+    holder->addChild(tag);
+}
 
 void playButtonLarge()
 {
@@ -299,6 +314,7 @@ void MainMenuVYRA::buildHome()
     vQuickButton = quick;
 
     auto modes = picture("tournaments");
+    addBadge(modes, NewTag::kTypeGameModes, 0);
     vCurScreen->addButtonSprite(modes, kModesPos, [this](const std::any&) { showGameModes(); }, {}, true, true);
     Global::adjustPos(*modes, 0, 0.5);
     vModesButton = modes;
@@ -308,6 +324,9 @@ void MainMenuVYRA::buildHome()
     Global::adjustPos(*players, 0, 0.5);
 
     if (Global::vMain) Global::vMain->checkUnlocked();
+    // The rating prompt is asked at every build of the page (made again if it went away).
+    if (!Global::vAppRater) Global::vAppRater = std::make_shared<AppRater>();
+    Global::vAppRater->askPending();
     addOptions();
 
     if (period == "christmas") {
@@ -418,6 +437,8 @@ void MainMenuVYRA::showGameModes()
     if (!onStage()) return;
     Global::startInterfaceMusic();
     playButtonLarge();
+    if (Global::vNewTag && Global::vNewTag->isNew(NewTag::kTypeGameModes, 0))
+        Global::vNewTag->removeTag(NewTag::kTypeGameModes, 0);
     if (vGameModesArt) {
         buildGameModes();
         return;
@@ -480,11 +501,14 @@ void MainMenuVYRA::buildGameModes()
     for (const auto& m : kModes) {
         auto card = picture("gamemodebutton_" + std::to_string(m.n));
         const std::string cls = m.cls;
-        const int players = m.players, rounds = m.rounds;
+        const int players = m.players, rounds = m.rounds, n = m.n;
+        addBadge(card, NewTag::kTypeMode, n);
         vCurScreen->addButtonSprite(
             card, {kCards[m.n - 1].x / size.x, kCards[m.n - 1].y / size.y},
-            [this, cls, players, rounds](const std::any&) {
+            [this, cls, players, rounds, n](const std::any&) {
                 playButtonLarge();
+                if (Global::vNewTag && Global::vNewTag->isNew(NewTag::kTypeMode, n))
+                    Global::vNewTag->removeTag(NewTag::kTypeMode, n);
                 startMode(cls, players, rounds);
             },
             {}, false, true);

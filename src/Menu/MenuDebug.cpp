@@ -124,7 +124,7 @@ void MenuDebug::showMain()
     });
     double info = kInfoY;
     addLabel(std::string("Build Date: ") + kBuildDate, info);
-    addLabel("Runtime Version: " + Global::vVersion, info += kInfoStep);
+    addLabel("Runtime Version: " + Runtime::runtimeVersion(), info += kInfoStep);
     addLabel(std::string("Render Mode: ") + std::string(kRenderMode).substr(0, 3), info += kInfoStep);
     addLabel(std::string("Portrait Only: ") + (Global::vForcePortrait ? "true" : "false"), info += kInfoStep);
 }

@@ -124,6 +124,7 @@ std::shared_ptr<DisplayObject> Screen::addSprite(const std::shared_ptr<DisplayOb
 void Screen::addButtonSprite(const std::shared_ptr<DisplayObject>& o, Vec2 pos, ButtonCallback callback,
                              std::any args, bool clear, bool tween)
 {
+    const double rest = o->scaleX();
     addAndPop(o, pos);
     if (!callback) return;
 
@@ -142,7 +143,7 @@ void Screen::addButtonSprite(const std::shared_ptr<DisplayObject>& o, Vec2 pos, 
     o->addListener(EventType::TouchRollOut, vScope, [this](const Event&) { onRollOut(); });
 
     vButtons.push_back({.button = o, .callback = std::move(callback), .tween = tween, .args = std::move(args),
-                        .noClear = !clear});
+                        .noClear = !clear, .restScale = rest});
 }
 
 void Screen::onPress(DisplayObject* button)
@@ -156,7 +157,8 @@ void Screen::onPress(DisplayObject* button)
 void Screen::scaleButtons(DisplayObject* pressed)
 {
     for (auto& r : vButtons)
-        tweens().to(vScope, r.button, kPressSeconds, scaleTo(r.button.get() == pressed ? kPressedScale : kOthersScale),
+        tweens().to(vScope, r.button, kPressSeconds,
+                    scaleTo(r.restScale * (r.button.get() == pressed ? kPressedScale : kOthersScale)),
                     {.ease = Ease::QuadOut});
 }
 
@@ -164,7 +166,7 @@ void Screen::onRollOut()
 {
     vButtonAble = false;
     if (!vRunning) return;
-    for (auto& r : vButtons) tweens().to(vScope, r.button, kPressSeconds, scaleTo(1), {.ease = Ease::QuadOut});
+    for (auto& r : vButtons) tweens().to(vScope, r.button, kPressSeconds, scaleTo(r.restScale), {.ease = Ease::QuadOut});
 }
 
 void Screen::allButtonsOut() { onRollOut(); }

@@ -111,6 +111,8 @@ public:
         bool tween = true;
         std::any args;
         bool noClear = true;
+        /// The scale the button rests at; pressing grows or shrinks it from there.
+        double restScale = 1;
     };
 
     // State, readable by owners and tests.

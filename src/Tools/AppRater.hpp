@@ -9,6 +9,13 @@ class AppRater {
 public:
     /// Whether an invitation should be shown now: never.
     bool hasPendingInvitation() const { return false; }
+    /// The home page's question at each build of its page; counted, and nothing is due.
+    bool askPending()
+    {
+        ++vAsked;
+        return hasPendingInvitation();
+    }
+    int vAsked = 0;
 };
 
 } // namespace vyra

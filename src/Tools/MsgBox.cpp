@@ -27,6 +27,8 @@ constexpr double kButtonsX = 80;
 constexpr double kButtonsY = 80;
 /// The tall style (frame 2) keeps its buttons this much lower.
 constexpr double kTallButtonsDrop = 50;
+/// The OK button of a message or a notice stands this far inside the box's lower edge.
+constexpr double kOkInset = 8;
 
 Tweens& tweens() { return Runtime::get().tweens(); }
 
@@ -86,6 +88,8 @@ void MsgBox::build(Container& parent)
     if (vOptions.kind == Kind::YesNo) {
         vImages["byes"] = convert(lib.create("MenuButton_Ok"), vQueue);
         vImages["bno"] = convert(lib.create("MenuButton_Quit"), vQueue);
+    } else {
+        vImages["bok"] = convert(lib.create("MenuButton_Ok"), vQueue);
     }
     std::weak_ptr<MsgBox> weak = selfBox();
     vQueue->startConversion(vScope.guard([weak] {
@@ -147,6 +151,12 @@ void MsgBox::start()
         vNo->addListener(EventType::MouseDown, vScope, [this](const Event&) { answer(false); });
         vYes->addListener(EventType::MouseDown, vScope, [this](const Event&) { answer(true); });
     } else {
+        // The OK button on the box's lower edge says what closes it; a press anywhere does.
+        vOk = kit::bitmapClip::create(vImages["bok"]);
+        vOk->mouseChildren = false;
+        const Rect box = vGraf->getBounds(vGraf.get());
+        vOk->setPosition(0, box.h > 0 ? box.bottom() - kOkInset : kButtonsY);
+        vGraf->addChild(vOk);
         addListener(EventType::MouseDown, vScope, [this](const Event&) { answer(true); });
     }
 

@@ -1,7 +1,7 @@
 #pragma once
-/// A modal message over a screen: a plain message (a tap anywhere closes it), a notice that
-/// shows a game's title and icon (likewise), or a yes/no question (only its two buttons
-/// answer).
+/// A modal message over a screen: a plain message (a tap anywhere closes it; an OK button on
+/// its lower edge says so), a notice that shows a game's title and icon (likewise), or a
+/// yes/no question (only its two buttons answer).
 ///
 /// The box adds itself to the parent at once, blocks everything beneath it with its veil,
 /// converts its art, pops in, and once it has shrunk away and left its parent it calls the
@@ -63,6 +63,8 @@ public:
     std::shared_ptr<DisplayObject> vVeil;
     std::shared_ptr<kit::bitmapClip> vYes;
     std::shared_ptr<kit::bitmapClip> vNo;
+    /// The OK button of a message or a notice (a press anywhere closes them all the same).
+    std::shared_ptr<kit::bitmapClip> vOk;
     /// True while presses are not taken: until the pop-in ends, and from the first answer on.
     bool vDone = true;
     bool vAnswer = false;

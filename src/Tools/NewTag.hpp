@@ -47,6 +47,10 @@ public:
     bool isNewGameInPage(int page) const;
 
     static constexpr int kGamesPerPage = 20;
+    /// The badge types: the home page's game-modes button, a mode's button, a game.
+    static constexpr int kTypeGameModes = 1;
+    static constexpr int kTypeMode = 2;
+    static constexpr int kTypeGame = 3;
     const std::vector<std::pair<int, int>>& tags() const { return vTags; }
 
 private:

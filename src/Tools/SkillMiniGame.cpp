@@ -400,7 +400,7 @@ void SkillMiniGame::finish()
 {
     if (!onStage() || !vRunning) return;
     vRunning = false;
-    if (earnsAchievement(vScore) && Global::vAchieve) Global::vAchieve->doSubmitAchieve("skillgame");
+    if (earnsAchievement(vScore) && Global::vAchieve) Global::vAchieve->onAchievDone("skillgame");
     auto callback = std::move(vCallback);
     vCallback = nullptr;
     if (callback) callback(levelOf(vScore));

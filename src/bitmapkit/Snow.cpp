@@ -13,6 +13,7 @@ std::shared_ptr<snow> snow::create(mcToBitmapAS3Ptr flake, Rect rect, SnowOption
     snow& s = *layer;
     s.mouseEnabled = false;
     s.mouseChildren = false;
+    s.touchThrough = true;
     s.setPosition(rect.x, rect.y);
     const double w = rect.w, h = rect.h, m = s.vMargin;
     s.vScreenRectMargin = {-m, -m, w + 2 * m, h + 2 * m};

@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "AppHost.hpp"
+#include "ShellScreen.hpp"
 #include "GameMode/GameMode.hpp"
 #include "Menu/LogoSans.hpp"
 #include "Menu/MainBG.hpp"
@@ -15,12 +17,15 @@
 #include "Menu/Screen.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "Menu/UserList.hpp"
+#include "Tools/AppRater.hpp"
 #include "Tools/Assets.hpp"
+#include "Tools/NewTag.hpp"
 #include "Tools/MsgBox.hpp"
 #include "VYRA_Games.hpp"
 #include "Tools/Settings.hpp"
 #include "VYRA_Main.hpp"
 #include "platform/app/Runtime.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace vyra::test {
 
@@ -183,6 +188,27 @@ TEST_F(HomeScreenTest, AtChristmasTheHomePageKeepsOneSnowLayerThroughEveryPageCh
     Global::vMain->goMainMenu();
     ASSERT_TRUE(runUntil([before] { return home() && home() != before && home()->shownPage() == MainMenuVYRA::Page::Home; }));
     EXPECT_EQ(snowLayers(), 1);
+    // The flakes fall over the buttons and never take a touch: at every moment each point of
+    // the screen finds the same target as with the snow away.
+    std::shared_ptr<DisplayObject> snow;
+    for (auto& c : home()->children())
+        if (std::dynamic_pointer_cast<Snow>(c)) snow = c;
+    ASSERT_TRUE(snow);
+    Stage& st = host->runtime().stage();
+    int checked = 0;
+    for (int moment = 0; moment < 6; ++moment) {
+        ticks(20);
+        for (double y = 4; y < 960; y += 12)
+            for (double x = 4; x < 640; x += 12) {
+                DisplayObject* with = st.hitTarget(x, y);
+                snow->setVisible(false);
+                DisplayObject* without = st.hitTarget(x, y);
+                snow->setVisible(true);
+                ASSERT_EQ(with, without) << "at " << x << "," << y;
+                checked += without != &st;
+            }
+    }
+    EXPECT_GT(checked, 1000);
     for (int i = 0; i < 2; ++i) {
         ticks(30); // the page's buttons come in before they hold still
         host->runtime().pushTouch(TouchPhase::Down, 1, 320, 811);
@@ -330,6 +356,86 @@ TEST_F(HomeScreenTest, AVolumeIsStoredAsAWholePercentHalvesUp)
     EXPECT_EQ(MainMenuVYRA::volumeOf(0.124), 12);
     EXPECT_EQ(MainMenuVYRA::volumeOf(-1), 0);
     EXPECT_EQ(MainMenuVYRA::volumeOf(1), 100);
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+namespace {
+int badgesShown(const DisplayObject& o)
+{
+    int n = o.name == "newTag" && o.onStage();
+    if (auto* c = const_cast<DisplayObject&>(o).asContainer())
+        for (auto& child : c->children()) n += badgesShown(*child);
+    return n;
+}
+} // namespace
+
+TEST_F(HomeScreenTest, TheBadgesOfTheModesShowUntilTheirButtonIsUsedAndTheRaterIsAskedAtEachBuild)
+{
+    Global::vAppRater.reset();
+    Global::vNewTag->addTag(NewTag::kTypeGameModes, 0);
+    Global::vNewTag->addTag(NewTag::kTypeMode, 3);
+    const MainMenuVYRA* before = home();
+    Global::vMain->goMainMenu();
+    ASSERT_TRUE(runUntil([before] { return home() && home() != before && home()->shownPage() == MainMenuVYRA::Page::Home; }));
+    ticks(30);
+    ASSERT_TRUE(Global::vAppRater) << "the home page makes the prompt when it is missing";
+    EXPECT_EQ(Global::vAppRater->vAsked, 1);
+    EXPECT_EQ(badgesShown(*home()), 1) << "the game-modes button";
+
+    host->runtime().pushTouch(TouchPhase::Down, 1, 320, 811);
+    ticks(3);
+    host->runtime().pushTouch(TouchPhase::Up, 1, 320, 811);
+    ASSERT_TRUE(runUntil([] { return home()->shownPage() == MainMenuVYRA::Page::GameModes; }, 2));
+    ticks(30);
+    EXPECT_FALSE(Global::vNewTag->isNew(NewTag::kTypeGameModes, 0));
+    EXPECT_EQ(badgesShown(*home()), 1) << "hot seat's card";
+    host->runtime().pushKey("Escape");
+    ticks(30);
+    EXPECT_EQ(Global::vAppRater->vAsked, 2);
+    EXPECT_EQ(badgesShown(*home()), 0);
+    EXPECT_TRUE(Global::vNewTag->isNew(NewTag::kTypeMode, 3)) << "until hot seat is chosen";
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+namespace {
+/// A screen that fails on the back key.
+class FailingScreen : public Sprite, public ShellScreen {
+public:
+    void onBackButton() override
+    {
+        ++presses;
+        throw std::runtime_error("no way back");
+    }
+    std::string screenName() const override { return "FailingScreen"; }
+    int presses = 0;
+};
+} // namespace
+
+TEST_F(HomeScreenTest, AScreenFailingOnTheBackKeyStaysAndTheShareEntryOnlyKeepsItsRequest)
+{
+    auto failing = std::make_shared<FailingScreen>();
+    Global::vMain->launchMenu([failing] { return failing; }, 0.1);
+    ASSERT_TRUE(runUntil([&] { return VYRA_Main::vMain == failing; }, 2));
+    host->runtime().pushKey("Escape");
+    ticks(2);
+    host->runtime().pushKey("Escape");
+    ticks(2);
+    EXPECT_EQ(failing->presses, 2);
+    EXPECT_EQ(VYRA_Main::vMain, failing);
+    EXPECT_FALSE(host->runtime().quitting());
+
+    Global::vPaysage = true;
+    Global::vMain->startShare(2, std::string("picture"));
+    EXPECT_EQ(Global::vMain->vShareType, 2);
+    EXPECT_EQ(std::any_cast<std::string>(Global::vMain->vSharePayload), "picture");
+    EXPECT_FALSE(Global::vPaysage);
+    EXPECT_EQ(VYRA_Main::vMain, failing) << "nothing is shown";
 }
 
 } // namespace vyra::test

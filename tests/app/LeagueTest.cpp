@@ -154,7 +154,24 @@ TEST_F(LeagueTest, ATieAtTheTopIsPlayedOffAmongTheLeadersUntilOneLeadsAlone)
     ASSERT_EQ(mode->vGames.size(), 9u) << "three tied leaders play each other once more";
     EXPECT_EQ(mode->vCurGame, 6);
     EXPECT_FALSE(mode->isWinner);
-    EXPECT_TRUE(mode->vPanelGames) << "the new games are listed over the ranking";
+    ASSERT_TRUE(mode->vPanelGames) << "the new games are listed with the ranking";
+    {
+        // The ranking stays in sight above the play-off's title, and the list lies between
+        // the title and the next-game button.
+        seconds(0.5);
+        auto ranking = mode->vCurScreen->findByName("ranking");
+        auto title = mode->vCurScreen->findByName("playoff");
+        auto next = mode->vNextButton.lock();
+        ASSERT_TRUE(ranking && title && next);
+        EXPECT_TRUE(ranking->visible());
+        const Rect rank = ranking->getBounds(&stage()), words = title->getBounds(&stage()), button = next->getBounds(&stage());
+        const SlidePanel& list = *mode->vPanelGames;
+        const Vec2 c = list.localToGlobal({0, 0});
+        const double listTop = c.y - list.vSize.y / 2, listBottom = c.y + list.vSize.y / 2;
+        EXPECT_LE(rank.bottom(), words.top());
+        EXPECT_LE(words.bottom(), listTop);
+        EXPECT_LE(listBottom, button.top());
+    }
     std::set<std::pair<int, int>> pairs;
     for (size_t i = 6; i < 9; ++i) {
         auto& g = mode->vGames[i];

@@ -7,6 +7,7 @@
 
 #include "Tools/MsgBox.hpp"
 #include "VYRA_Games.hpp"
+#include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -75,6 +76,31 @@ TEST_F(MsgBoxTest, EveryKindAnswersOnceAfterItHasLeft)
         seconds(0.4);
         EXPECT_EQ(answers.size(), 1u);
     }
+}
+
+TEST_F(MsgBoxTest, AMessageAndANoticeShowTheirOkButtonOnTheBoxsLowerEdge)
+{
+    for (MsgBox::Kind kind : {MsgBox::Kind::Ok, MsgBox::Kind::Game}) {
+        SCOPED_TRACE(int(kind));
+        answers.clear();
+        auto box = open(kind);
+        waitShown();
+        ASSERT_TRUE(box->vOk);
+        EXPECT_EQ(box->vOk->parent(), box->vGraf.get());
+        EXPECT_FALSE(box->vYes || box->vNo);
+        const Rect ok = box->vOk->getBounds(&stage());
+        const Rect art = box->vGraf->childAt(0)->getBounds(&stage());
+        EXPECT_GT(ok.w, 40);
+        EXPECT_NEAR(ok.x + ok.w / 2, 320, 1) << "centred";
+        EXPECT_LT(ok.top(), art.bottom()) << "it stands on the box's edge";
+        EXPECT_GT(ok.bottom(), art.bottom() - 20);
+        tap(onBox({0, 0}));
+        seconds(0.4);
+        EXPECT_EQ(answers.size(), 1u);
+    }
+    auto question = open(MsgBox::Kind::YesNo);
+    waitShown();
+    EXPECT_FALSE(question->vOk);
 }
 
 TEST_F(MsgBoxTest, PressesDuringThePopInAreIgnored)

@@ -109,6 +109,31 @@ TEST_F(ScreenTest, PressFeedbackAndATapThatKeepsThePage)
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"})) << "a button without arguments gets none";
 }
 
+TEST_F(ScreenTest, AButtonShownSmallerKeepsItsOwnSizeThroughThePressFeedback)
+{
+    // A button drawn at 0.6 grows and shrinks from its own size and comes back to it.
+    auto a = button(), small = button();
+    small->setScale(0.6);
+    screen->addButtonSprite(a, {0.25, 0.5}, [&](const std::any&) { calls.push_back("a"); });
+    screen->addButtonSprite(small, {0.75, 0.5}, [&](const std::any&) { calls.push_back("small"); });
+    seconds(0.3);
+    EXPECT_DOUBLE_EQ(small->scaleX(), 0.6);
+    down({160, 480});
+    seconds(0.25);
+    EXPECT_DOUBLE_EQ(small->scaleX(), 0.6 * 0.8);
+    up({160, 480});
+    seconds(0.5);
+    EXPECT_DOUBLE_EQ(small->scaleX(), 0.6);
+    EXPECT_DOUBLE_EQ(a->scaleX(), 1);
+    down({480, 480});
+    seconds(0.25);
+    EXPECT_DOUBLE_EQ(small->scaleX(), 0.6 * 1.2);
+    up({480, 480});
+    seconds(0.5);
+    EXPECT_DOUBLE_EQ(small->scaleX(), 0.6);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "small"}));
+}
+
 TEST_F(ScreenTest, SlidingOffAButtonCallsNothing)
 {
     auto a = button(), b = button();

@@ -16,6 +16,7 @@
 #include "Global.hpp"
 #include "Tools/Assets.hpp"
 #include "Tools/MsgBox.hpp"
+#include "Tools/NewTag.hpp"
 #include "Tools/SlidePanel.hpp"
 #include "Tools/VYRA_Save.hpp"
 #include "VYRA_Games.hpp"
@@ -433,6 +434,33 @@ TEST_F(SlotsTest, PickOfThreeByTheSideBehindAndTheComputersRating)
     EXPECT_FALSE(d->vPicked) << "the computer thinks for 2 s";
     ASSERT_TRUE(runUntil([&] { return d->vPicked != nullptr; }, 0.3));
     EXPECT_EQ(d->vPicked, d->vGames[static_cast<size_t>(d->vLoserShuffle[1])]);
+}
+
+TEST_F(SlotsTest, AMosaicPageHoldingANewGameBreathesWhileTheOthersStayShaded)
+{
+    addStandIns();
+    start(1);
+    Global::vSave->saveSelection({player(1), ia(1)});
+    Global::vSave->setConfigValue("firstpick_page_0", "0");
+    // A game of the second page came with an update.
+    Global::vNewTag->addTag(NewTag::kTypeGame, VYRA_Games::listOrder().at(25));
+    open(kQuick);
+    startQuick("mosaic", "mosaic");
+    auto d = intro();
+    wait(1);
+    auto shades = [&](int page) {
+        std::vector<double> a;
+        for (auto& t : d->vAllIcons)
+            if (t.side == 0 && t.page == page && t.overlay) a.push_back(t.overlay->alpha());
+        return a;
+    };
+    const auto new0 = shades(1), plain0 = shades(2);
+    wait(0.3);
+    const auto new1 = shades(1), plain1 = shades(2);
+    ASSERT_FALSE(new0.empty());
+    ASSERT_FALSE(plain0.empty());
+    EXPECT_NE(new0, new1) << "the page with the new game breathes";
+    EXPECT_EQ(plain0, plain1) << "a page without one keeps its shade";
 }
 
 TEST_F(SlotsTest, MosaicPagesBySwipesAndTapsAndTheFirstTapWins)

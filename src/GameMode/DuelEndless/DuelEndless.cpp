@@ -33,7 +33,8 @@ const Vec2 kHelp0{0.125, 0.62};
 const Vec2 kHelp1{0.125, 0.38};
 const Vec2 kPuppet0{0.5, 0.896};
 const Vec2 kPuppet1{0.5, 0.104};
-constexpr double kPuppetScale = 0.8;
+/// Small enough that neither puppet reaches the next-game button in the middle.
+constexpr double kPuppetScale = 0.58;
 /// A result is shown this long after the game has handed it back.
 constexpr double kAfterGameDelay = 0.5;
 

@@ -33,6 +33,9 @@ VYRA_REGISTER_MODE("HotSeat", HotSeat);
 namespace {
 constexpr int kMinTarget = 5;
 constexpr double kPuppetScale = 0.5;
+/// With five players and more the steps stand in two rows: a puppet of the lower row stays
+/// below the labels of the row above it.
+constexpr double kPuppetScaleTwoRows = 0.3;
 constexpr double kLabelScale = 0.62;
 // Buttons, as fractions of the 640 x 960 mode area.
 const Vec2 kHelpPos{0.875, 0.0833};
@@ -221,7 +224,7 @@ void HotSeat::showSeatsReady()
         puppet->name = "puppet";
         const Vec2 p = vSpotPos[static_cast<size_t>(std::clamp(u->vOrder, 0, int(vSpotPos.size()) - 1))];
         puppet->setPosition(p.x, p.y);
-        puppet->setScale(kPuppetScale);
+        puppet->setScale(vSpotPos.size() > 4 ? kPuppetScaleTwoRows : kPuppetScale);
         u->vPuppet = puppet;
         vSeats->addChild(puppet);
     }
@@ -257,6 +260,9 @@ void HotSeat::updateZOrder()
     for (const auto& u : byHeight)
         if (u->vPuppet && u->vPuppet->parent() == vSeats.get())
             vSeats->setChildIndex(u->vPuppet.get(), vSeats->numChildren() - 1);
+    // The steps' scores stay readable over the puppets of the row below.
+    for (const auto& label : vSpotLabels)
+        if (label && label->parent() == vSeats.get()) vSeats->setChildIndex(label.get(), vSeats->numChildren() - 1);
 }
 
 void HotSeat::checkFace(const UserPtr& user)

@@ -20,7 +20,6 @@ constexpr double kLineStep = 80;
 constexpr double kLineTop = 38;
 constexpr double kIconScale = 0.39;
 constexpr double kMarkerScale = 0.82;
-constexpr double kPanelHeight = 0.8;
 
 /// An invisible upright strip of the given height, so that a short list starts at the top of
 /// its panel instead of being centred in it.
@@ -51,9 +50,9 @@ void putText(MovieClip& clip, const std::string& field, const std::string& text)
     if (Global::vLang) Global::vLang->checkSans(*f);
 }
 
-std::shared_ptr<SlidePanel> panel(const std::vector<Line>& lines)
+std::shared_ptr<SlidePanel> panel(const std::vector<Line>& lines, double heightShare)
 {
-    const Vec2 size{Global::vSizeFull.x * 2, Global::vSizeFull.y * kPanelHeight};
+    const Vec2 size{Global::vSizeFull.x * 2, Global::vSizeFull.y * heightShare};
     auto content = Sprite::make();
     content->name = "games";
     content->addChild(spacer(kLineY0 - kLineTop, size.y));

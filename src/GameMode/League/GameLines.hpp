@@ -33,9 +33,9 @@ struct Line {
     bool next = false;
 };
 
-/// The list of games in a panel twice the design width wide and 0.8 of its height tall, the
-/// first line at the panel's top.
-std::shared_ptr<SlidePanel> panel(const std::vector<Line>& lines);
+/// The list of games in a panel twice the design width wide and `heightShare` of its height
+/// tall, the first line at the panel's top.
+std::shared_ptr<SlidePanel> panel(const std::vector<Line>& lines, double heightShare = 0.8);
 
 } // namespace gamelines
 } // namespace vyra

@@ -53,6 +53,13 @@ const Vec2 kPanelPos{0.5, 0.58};
 const Vec2 kChampionPos{0.5, 0.75};
 constexpr double kChampionScale = 1;
 constexpr double kAfterGameDelay = 0.5;
+/// A play-off draws the ranking at this size about this point, its title this far below
+/// it, and the list of games down to the top of the next-game button.
+constexpr double kPlayoffRankScale = 0.55;
+constexpr Vec2 kPlayoffPivot{350, 150};
+constexpr double kPlayoffTitleGap = 40;
+constexpr double kPlayoffTitleWidth = 520;
+constexpr double kNextHalfHeight = 56;
 /// The round buttons are drawn at 0.8 of their art, as on the other mode screens.
 constexpr double kButtonArt = 0.8;
 
@@ -247,12 +254,7 @@ void League::prepareNextMove()
             prepareGames(k, false);
             findCurGame();
             showRanking();
-            // The new games are listed over the ranking, which they cover wholly, scrolled to
-            // the first of them so that the players see who meets whom.
-            if (vLines) vLines->setVisible(false);
-            vPanelGames = initGames();
-            s.addSprite(vPanelGames, kPanelPos);
-            vPanelGames->setPos(0.5, double(vCurGame) / double(vGames.size()));
+            showPlayoff();
         } else {
             showFinalWinner();
             return;
@@ -261,6 +263,29 @@ void League::prepareNextMove()
     auto next = gamelines::button("nextgame", "nextgame");
     s.addButtonSprite(next, kNextPos, call(&League::goNextGame));
     vNextButton = next;
+}
+
+void League::showPlayoff()
+{
+    // The ranking stays in sight, drawn smaller at the top; the words of the play-off stand
+    // under it, and the list of games fills the rest down to the next-game button, scrolled
+    // to the first game of the play-off so that the players see who meets whom.
+    if (!vCurScreen) return;
+    Screen& s = *vCurScreen;
+    const Vec2 size = Global::vSize;
+    const double lastRow = kRankY0 + kRankStep * double(vUsers.size() - 1) + kRankStep / 2;
+    if (vLines) {
+        vLines->setScale(kPlayoffRankScale);
+        vLines->setPosition(kPlayoffPivot.x * (1 - kPlayoffRankScale), kPlayoffPivot.y * (1 - kPlayoffRankScale));
+    }
+    const double rankBottom = kPlayoffPivot.y + (lastRow - kPlayoffPivot.y) * kPlayoffRankScale;
+    const double titleY = rankBottom + kPlayoffTitleGap;
+    auto title = s.addLabel(Global::getText("txtLeaguePlayoff"), {0.5, titleY / size.y}, 1, 2, true, kPlayoffTitleWidth);
+    if (title) title->name = "playoff";
+    const double top = titleY + kPlayoffTitleGap, bottom = kNextPos.y * size.y - kNextHalfHeight;
+    vPanelGames = initGames((bottom - top) / Global::vSizeFull.y);
+    s.addSprite(vPanelGames, {0.5, (top + bottom) / 2 / size.y});
+    vPanelGames->setPos(0.5, double(vCurGame) / double(vGames.size()));
 }
 
 std::shared_ptr<DisplayObject> League::buildUserIcon(const UserPtr& user) const
@@ -402,7 +427,7 @@ void League::afterGameDo()
 
 // The list of games -------------------------------------------------------------------------
 
-std::shared_ptr<SlidePanel> League::initGames()
+std::shared_ptr<SlidePanel> League::initGames(double heightShare)
 {
     std::vector<gamelines::Line> lines;
     for (size_t i = 0; i < vGames.size(); ++i) {
@@ -411,7 +436,7 @@ std::shared_ptr<SlidePanel> League::initGames()
         lines.push_back({g.user1->vUsername, g.user2->vUsername, frame, g.winner >= 0 ? g.game : -1,
                          static_cast<int>(i) == vCurGame});
     }
-    return gamelines::panel(lines);
+    return gamelines::panel(lines, heightShare);
 }
 
 void League::showGames()

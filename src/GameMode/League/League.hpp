@@ -86,6 +86,8 @@ private:
     void findCurGame();
     void prepareNextMove();
     void showRanking();
+    /// A play-off's screen: the ranking drawn smaller, its title and the list of games.
+    void showPlayoff();
     /// A player's icon masked by its window, at scale 1 (baked into a picture by bakeIcons).
     std::shared_ptr<DisplayObject> buildUserIcon(const UserPtr& user) const;
     void bakeIcons();
@@ -94,7 +96,7 @@ private:
     void afterGameDo();
     void showGames();
     void backFromGames();
-    std::shared_ptr<SlidePanel> initGames();
+    std::shared_ptr<SlidePanel> initGames(double heightShare = 0.8);
     void showFinalWinner();
     void hidePuppetWin();
     void showHelp();

@@ -340,6 +340,13 @@ void Runtime::pushLifecycle(Lifecycle l)
 
 void Runtime::startTextInput() { SDL_StartTextInput(); }
 void Runtime::stopTextInput() { SDL_StopTextInput(); }
+std::string Runtime::runtimeVersion()
+{
+    SDL_version v;
+    SDL_GetVersion(&v);
+    return "SDL " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
+}
+
 void Runtime::openUrl(const std::string& url)
 {
     vLastUrl = url;

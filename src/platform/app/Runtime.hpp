@@ -101,6 +101,8 @@ public:
 
     int pixelWidth() const;
     int pixelHeight() const;
+    /// The version of the platform library the program runs on, as "SDL 2.26.5".
+    static std::string runtimeVersion();
 
     /// Text typed into the focused native input, delivered as it is typed.
     void onTextInput(Scope& scope, std::function<void(const std::string&)> fn);
