@@ -218,13 +218,21 @@ void Runtime::tick()
     int64_t now = im.clock->millis();
     double dt = std::max<int64_t>(0, now - im.lastTickMs) / 1000.0;
     im.lastTickMs = now;
+    // Ticks that are not drawn (a script running time ahead) still make the textures asked
+    // for ahead, as the drawn frames of the same time would have.
+    if (!im.drawnSinceTick) im.renderer->undrawnFrame();
+    im.drawnSinceTick = false;
     im.stage->advanceTimelines();
     callAll(im.tickListeners);
     im.tweens.advance(dt);
     Stage::endOfTick();
 }
 
-void Runtime::draw() { vImpl->renderer->drawStage(*vImpl->stage, vImpl->stage->color); }
+void Runtime::draw()
+{
+    vImpl->renderer->drawStage(*vImpl->stage, vImpl->stage->color);
+    vImpl->drawnSinceTick = true;
+}
 
 std::shared_ptr<BitmapData> Runtime::screenshot()
 {

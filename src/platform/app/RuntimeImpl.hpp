@@ -50,6 +50,7 @@ struct Runtime::Impl {
     std::unique_ptr<Clock> clock = makeSystemClock();
     std::unique_ptr<RandomSource> random = makeSystemRandom();
     int64_t lastTickMs = 0;
+    bool drawnSinceTick = false; ///< a frame was drawn since the last tick
     std::vector<Registered<std::function<void()>>> tickListeners;
     std::vector<Registered<std::function<void(Lifecycle)>>> lifecycleListeners;
     std::vector<Registered<std::function<void(const std::string&)>>> textListeners;
