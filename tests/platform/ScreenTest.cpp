@@ -83,6 +83,16 @@ void buildScene(Stage& stage)
     window->setRotation(30);
     stage.addChild(window);
 
+    // A star cut by a turned plain rectangle for a mask.
+    auto cut = shapeOf(star);
+    cut->setPosition(140, 700);
+    auto box = shapeOf("<rect x='-40' y='-25' width='80' height='50' fill='#000'/>");
+    box->setPosition(140, 700);
+    box->setRotation(20);
+    stage.addChild(cut);
+    stage.addChild(box);
+    cut->setMask(box);
+
     auto label = make<TextField>();
     label->setSize(40);
     label->setBox(500, 60);
@@ -127,6 +137,41 @@ TEST_F(ScreenTest, ScreenShowsWhatThePictureDrawingShows)
         for (int sh : {0, 8, 16})
             EXPECT_NEAR(int((a >> sh) & 255), int((b >> sh) & 255), 3) << x << "," << y;
     }
+}
+
+TEST_F(ScreenTest, TurnedClipsAndPlainRectangleMasksDrawWithoutALayer)
+{
+    auto window = Sprite::make();
+    window->addChild(shapeOf("<circle r='60' fill='#3ecf6e'/>"));
+    window->scrollRect = Rect{-40, -40, 80, 80};
+    window->setPosition(200, 200);
+    window->setRotation(30);
+    stage().addChild(window);
+    auto cut = shapeOf("<circle r='60' fill='#22b8cf'/>");
+    cut->setPosition(400, 400);
+    auto box = make<Sprite>();
+    box->addChild(shapeOf("<rect x='-40' y='-25' width='80' height='50' fill='#000'/>"));
+    box->setPosition(400, 400);
+    box->setRotation(-15);
+    stage().addChild(cut);
+    stage().addChild(box);
+    cut->setMask(box);
+    const uint64_t before = gpuLayerCount();
+    runtime->draw();
+    EXPECT_EQ(gpuLayerCount(), before);
+    // Within the turned box and outside it, past the edges' smoothing.
+    auto screen = runtime->screenshot();
+    EXPECT_EQ(screen->getPixel32(400, 400) & 0xffffffu, 0x22b8cfu);
+    EXPECT_EQ(screen->getPixel32(400, 440) & 0xffffffu, stage().color & 0xffffffu);
+    EXPECT_EQ(screen->getPixel32(200, 200) & 0xffffffu, 0x3ecf6eu);
+    EXPECT_EQ(screen->getPixel32(200, 150) & 0xffffffu, stage().color & 0xffffffu);
+
+    // A mask of another shape draws through a layer.
+    box->removeChildren();
+    box->addChild(shapeOf("<circle r='40' fill='#000'/>"));
+    const uint64_t plain = gpuLayerCount();
+    runtime->draw();
+    EXPECT_EQ(gpuLayerCount(), plain + 1);
 }
 
 TEST_F(ScreenTest, LiveShapesAndTextAreRasterisedOnce)

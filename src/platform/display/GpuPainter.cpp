@@ -39,6 +39,7 @@ constexpr size_t kRastersPerOwner = 4;
 std::atomic<uint64_t> gRasters{0};
 std::atomic<uint64_t> gUploads{0};
 std::atomic<uint64_t> gPixels{0};
+std::atomic<uint64_t> gLayers{0};
 
 double gridScale(double s)
 {
@@ -435,6 +436,7 @@ struct GpuCache::Impl {
 uint64_t gpuRasterCount() { return gRasters.load(); }
 uint64_t gpuUploadCount() { return gUploads.load(); }
 uint64_t gpuDrawnPixels() { return gPixels.load(); }
+uint64_t gpuLayerCount() { return gLayers.load(); }
 
 GpuCache::GpuCache(SDL_Renderer* r) : vImpl(std::make_unique<Impl>(r)) {}
 GpuCache::~GpuCache() = default;
@@ -681,6 +683,7 @@ struct GpuPainter::State {
     void openLevel(const Rect& deviceRect)
     {
         flush();
+        ++gLayers;
         Level l;
         l.ox = int(std::floor(deviceRect.x));
         l.oy = int(std::floor(deviceRect.y));

@@ -60,6 +60,9 @@ uint64_t gpuUploadCount();
 /// The area of everything drawn (each quad's box within its clip and layer), in pixels, in the
 /// whole process: divided by the screen's area, how many screens a frame covers.
 uint64_t gpuDrawnPixels();
+/// How many layers (pictures drawn apart, then laid down at once) frames have opened, in the
+/// whole process: each costs more than what it holds.
+uint64_t gpuLayerCount();
 
 class GpuPainter : public Painter {
 public:

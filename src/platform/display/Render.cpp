@@ -9,6 +9,7 @@
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/Painter.hpp"
 #include "platform/display/RenderState.hpp"
+#include "platform/display/Shape.hpp"
 
 namespace vyra {
 
@@ -27,9 +28,39 @@ ColorTransform ownColor(const DisplayObject& o)
     return ct;
 }
 
+/// A mask that draws one plain rectangle (a lone drawing that fills its box, however deep in
+/// clips of one child each): its box in the drawing's units, and the drawing's place in the
+/// mask's units. Such a mask cuts like a clip rectangle, without a layer.
+std::optional<std::pair<Rect, Matrix>> boxMask(const DisplayObject& mask)
+{
+    const DisplayObject* o = &mask;
+    Matrix inner;
+    for (int depth = 0; depth < 4; ++depth) {
+        if (o->scrollRect || !o->filters.empty()) return std::nullopt;
+        if (auto* s = dynamic_cast<const Shape*>(o)) {
+            if (s->art() && s->art()->fillsBounds()) return std::make_pair(s->art()->bounds(), inner);
+            return std::nullopt;
+        }
+        auto* c = const_cast<DisplayObject*>(o)->asContainer();
+        if (!c) return std::nullopt;
+        const DisplayObject* only = nullptr;
+        for (const auto& child : c->childList())
+            if (child && child->visible()) {
+                if (only) return std::nullopt;
+                only = child.get();
+            }
+        if (!only || only->mask()) return std::nullopt;
+        inner = inner * only->matrix();
+        o = only;
+    }
+    return std::nullopt;
+}
+
+bool layeredMask(const DisplayObject& o) { return o.mask() && !boxMask(*o.mask()); }
+
 bool needsLayer(const DisplayObject& o)
 {
-    if (!o.filters.empty() || o.mask() || o.blendMode == BlendMode::Layer) return true;
+    if (!o.filters.empty() || layeredMask(o) || o.blendMode == BlendMode::Layer) return true;
     return isContainerBlend(o.blendMode) && const_cast<DisplayObject&>(o).asContainer() != nullptr;
 }
 
@@ -140,6 +171,8 @@ void gatherOcclusion(Occlusion& occ, const DisplayObject& o, const Matrix& paren
         if (!occ.cover.empty() && covered(o.localBounds(), reach)) occ.hidden.insert(&o);
         return;
     }
+    // A mask cut as a clip rectangle: what it holds hides nothing below.
+    if (o.mask()) noCover = true;
     if (auto* c = const_cast<DisplayObject&>(o).asContainer()) {
         std::optional<Rect> inner = clip;
         bool innerNoCover = noCover;
@@ -203,6 +236,16 @@ void paintNode(Painter& painter, const DisplayObject& o, const Matrix& parentM, 
     if (ct.am <= 0 && ct.ao <= 0) return;
 
     if (!needsLayer(o)) {
+        if (auto mask = o.mask()) {
+            // A plain rectangle for a mask: a clip rectangle where the mask stands.
+            auto box = boxMask(*mask);
+            Matrix toMask = m * o.concatenatedMatrix().inverted() * mask->concatenatedMatrix();
+            if (!toMask.invertible()) return;
+            painter.pushClip(box->first, toMask * box->second);
+            paintContent(painter, o, m, ct);
+            painter.popClip();
+            return;
+        }
         paintContent(painter, o, m, ct);
         return;
     }
