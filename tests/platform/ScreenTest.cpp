@@ -206,6 +206,50 @@ TEST_F(ScreenTest, LiveShapesAndTextAreRasterisedOnce)
     EXPECT_EQ(gpuRasterCount(), after + 1);
 }
 
+TEST_F(ScreenTest, APicturePartlyUnderOpaquePicturesIsDrawnOnlyWhereItShows)
+{
+    const double w = stage().stageWidth(), h = stage().stageHeight();
+    // A field picture with a band across it, under an opaque picture that hides its middle
+    // third (not on pixel edges) and a smaller one that hides too little to count.
+    auto pic = std::make_shared<BitmapData>(64, 96, false, 0xff336699u);
+    pic->fillRect({0, 40, 64, 16}, 0xffffd23fu);
+    auto field = make<Bitmap>(pic);
+    field->setScaleX(w / 64);
+    field->setScaleY(h / 96);
+    stage().addChild(field);
+    auto cover = make<Bitmap>(std::make_shared<BitmapData>(8, 8, false, 0xff2b1b3du));
+    cover->setPosition(w * 0.2 + 0.3, h / 3 + 0.6);
+    cover->setScaleX(w * 0.6 / 8);
+    cover->setScaleY(h / 3 / 8);
+    stage().addChild(cover);
+    auto small = make<Bitmap>(std::make_shared<BitmapData>(8, 8, false, 0xff22b8cfu));
+    small->setPosition(10, 10);
+    stage().addChild(small);
+
+    const uint64_t before = gpuDrawnPixels();
+    runtime->draw();
+    const double screens = double(gpuDrawnPixels() - before) / (w * h);
+    EXPECT_LT(screens, 1.0);
+    EXPECT_GT(screens, 0.99 - 0.6 / 3);
+
+    // Where it shows, it shows as the picture does drawn whole.
+    auto shot = runtime->screenshot();
+    BitmapData ref(int(w), int(h), false, 0xff000000u);
+    ref.draw(stage());
+    int far = 0;
+    for (int y = 0; y < int(h); y += 3)
+        for (int x = 0; x < int(w); x += 3) {
+            const uint32_t a = shot->getPixel32(x, y), b = ref.getPixel32(x, y);
+            int d = 0;
+            for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+            far += d > 24;
+        }
+    EXPECT_LT(far, int(w * h / 9 / 500));
+    for (auto [x, y] : {std::pair{5, 5}, {int(w / 2), int(h / 2)}, {int(w / 2), int(h * 0.45)},
+                        {int(w * 0.1), int(h * 0.45)}, {int(w * 0.9), int(h * 0.5)}, {int(w / 2), int(h) - 5}})
+        EXPECT_EQ(shot->getPixel32(x, y), ref.getPixel32(x, y)) << x << "," << y;
+}
+
 TEST_F(ScreenTest, WhatOpaquePicturesCoverWhollyIsLeftOut)
 {
     const double w = stage().stageWidth(), h = stage().stageHeight();

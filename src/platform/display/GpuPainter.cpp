@@ -16,6 +16,7 @@
 #include "platform/display/BitmapRegistry.hpp"
 #include "platform/display/CairoPainter.hpp"
 #include "platform/display/PixelOps.hpp"
+#include "platform/display/RenderState.hpp"
 #include "platform/display/Shape.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/text/TextLayout.hpp"
@@ -573,6 +574,13 @@ struct GpuPainter::State {
     void quad(SDL_Texture* tex, float u1, float v1, const Rect& local, const Matrix& m, SDL_Color col,
               SDL_BlendMode blend, SDL_ScaleMode scale)
     {
+        quad(tex, {0, 0, u1, v1}, local, m, col, blend, scale);
+    }
+
+    /// The same with the texture's part `uv` (corners in texture units) over `local`.
+    void quad(SDL_Texture* tex, const SDL_FRect& uvs, const Rect& local, const Matrix& m, SDL_Color col,
+              SDL_BlendMode blend, SDL_ScaleMode scale)
+    {
         if (!tex || (col.a == 0 && blend != maskMode)) return;
         Level& l = top();
         Matrix dm = Matrix::translation(-l.ox, -l.oy) * m;
@@ -591,7 +599,8 @@ struct GpuPainter::State {
             return;
         const double cw = std::min(x1, double(area.x + area.w)) - std::max(x0, double(area.x));
         const double ch = std::min(y1, double(area.y + area.h)) - std::max(y0, double(area.y));
-        const float uv[4][2] = {{0, 0}, {u1, 0}, {0, v1}, {u1, v1}};
+        const float u0 = uvs.x, v0 = uvs.y, u1 = uvs.w, v1 = uvs.h;
+        const float uv[4][2] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
         if (!l.turnedClips.empty()) {
             turnedQuad(tex, p, uv, col, blend, scale);
             return;
@@ -802,6 +811,19 @@ void GpuPainter::drawBitmap(const BitmapData& bd, const Matrix& m, const ColorTr
     if (bd.width() <= 0 || bd.height() <= 0 || !m.invertible() || !vS->visible(bd.rect(), m)) return;
     ColorSplit cs = splitColor(ct);
     SDL_Texture* tex = vS->c.bitmapTexture(bd, cs.tint);
+    if (const auto* parts = uncoveredParts(); parts && vS->levels.size() == 1) {
+        // Laid straight and partly under opaque pictures: only what they leave is drawn.
+        const Matrix back = m.inverted();
+        const double w = bd.width(), h = bd.height();
+        for (const Rect& part : *parts) {
+            const Rect local = back.mapRect(part).intersected(bd.rect());
+            if (local.empty()) continue;
+            const SDL_FRect uvs{float(local.x / w), float(local.y / h), float(local.right() / w), float(local.bottom() / h)};
+            vS->quad(tex, uvs, local, m, cs.vertex, vS->modes[int(blend)],
+                     smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+        return;
+    }
     vS->quad(tex, 1, 1, bd.rect(), m, cs.vertex, vS->modes[int(blend)],
              smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
