@@ -175,8 +175,9 @@ void GameXXX::onGameReady()
 void GameXXX::showIntroCard()
 {
     advanceTo(Phase::Intro);
-    // The game's pictures become textures while the card shows, not in the first frames of play.
-    kit::uploadPictures(Global::vImages);
+    // The game's pictures and its curtains' become textures while the card shows, not in the
+    // first frames of play or of a pause.
+    kit::uploadPictures({&Global::vImages, Global::vImagesInterface.get()});
     vInterface->onGameReady();
     vHandHelpShader = vInterface->getShadeWhole();
     if (vHandHelpShader) addChildAt(vHandHelpShader, size_t(std::max(0, childIndex(vInterface.get()))));

@@ -751,9 +751,15 @@ std::vector<std::weak_ptr<const BitmapData>> picturesOf(const std::map<std::stri
     return out;
 }
 
-void uploadPictures(const std::map<std::string, mcToBitmapAS3Ptr>& cache)
+void uploadPictures(std::initializer_list<const std::map<std::string, mcToBitmapAS3Ptr>*> caches)
 {
-    Runtime::get().prepareTextures(picturesOf(cache));
+    std::vector<std::weak_ptr<const BitmapData>> all;
+    for (const auto* cache : caches)
+        if (cache) {
+            auto some = picturesOf(*cache);
+            all.insert(all.end(), some.begin(), some.end());
+        }
+    Runtime::get().prepareTextures(std::move(all));
 }
 
 } // namespace vyra::kit

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -222,7 +223,8 @@ void collectPuppetActions(const std::string& text, std::optional<std::string>& p
 /// Every picture these conversions hold (a puppet's parts too).
 std::vector<std::weak_ptr<const BitmapData>> picturesOf(const std::map<std::string, mcToBitmapAS3Ptr>& cache);
 /// Has the screen take these conversions' pictures ahead, so that their first drawing does not
-/// wait for them (a game asks while its intro card shows).
-void uploadPictures(const std::map<std::string, mcToBitmapAS3Ptr>& cache);
+/// wait for them (a game asks while its intro card shows, for its own art and its curtains').
+/// Null caches are skipped.
+void uploadPictures(std::initializer_list<const std::map<std::string, mcToBitmapAS3Ptr>*> caches);
 
 } // namespace vyra::kit

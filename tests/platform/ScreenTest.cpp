@@ -83,6 +83,16 @@ void buildScene(Stage& stage)
     window->setRotation(30);
     stage.addChild(window);
 
+    // A star cut by a turned plain rectangle for a mask.
+    auto cut = shapeOf(star);
+    cut->setPosition(140, 700);
+    auto box = shapeOf("<rect x='-40' y='-25' width='80' height='50' fill='#000'/>");
+    box->setPosition(140, 700);
+    box->setRotation(20);
+    stage.addChild(cut);
+    stage.addChild(box);
+    cut->setMask(box);
+
     auto label = make<TextField>();
     label->setSize(40);
     label->setBox(500, 60);
@@ -129,6 +139,41 @@ TEST_F(ScreenTest, ScreenShowsWhatThePictureDrawingShows)
     }
 }
 
+TEST_F(ScreenTest, TurnedClipsAndPlainRectangleMasksDrawWithoutALayer)
+{
+    auto window = Sprite::make();
+    window->addChild(shapeOf("<circle r='60' fill='#3ecf6e'/>"));
+    window->scrollRect = Rect{-40, -40, 80, 80};
+    window->setPosition(200, 200);
+    window->setRotation(30);
+    stage().addChild(window);
+    auto cut = shapeOf("<circle r='60' fill='#22b8cf'/>");
+    cut->setPosition(400, 400);
+    auto box = make<Sprite>();
+    box->addChild(shapeOf("<rect x='-40' y='-25' width='80' height='50' fill='#000'/>"));
+    box->setPosition(400, 400);
+    box->setRotation(-15);
+    stage().addChild(cut);
+    stage().addChild(box);
+    cut->setMask(box);
+    const uint64_t before = gpuLayerCount();
+    runtime->draw();
+    EXPECT_EQ(gpuLayerCount(), before);
+    // Within the turned box and outside it, past the edges' smoothing.
+    auto screen = runtime->screenshot();
+    EXPECT_EQ(screen->getPixel32(400, 400) & 0xffffffu, 0x22b8cfu);
+    EXPECT_EQ(screen->getPixel32(400, 440) & 0xffffffu, stage().color & 0xffffffu);
+    EXPECT_EQ(screen->getPixel32(200, 200) & 0xffffffu, 0x3ecf6eu);
+    EXPECT_EQ(screen->getPixel32(200, 150) & 0xffffffu, stage().color & 0xffffffu);
+
+    // A mask of another shape draws through a layer.
+    box->removeChildren();
+    box->addChild(shapeOf("<circle r='40' fill='#000'/>"));
+    const uint64_t plain = gpuLayerCount();
+    runtime->draw();
+    EXPECT_EQ(gpuLayerCount(), plain + 1);
+}
+
 TEST_F(ScreenTest, LiveShapesAndTextAreRasterisedOnce)
 {
     auto s = shapeOf("<circle r='40' fill='#3ecf6e' stroke='#2b1b3d' stroke-width='6'/>");
@@ -159,6 +204,50 @@ TEST_F(ScreenTest, LiveShapesAndTextAreRasterisedOnce)
     t->setText("Score 13");
     runtime->draw();
     EXPECT_EQ(gpuRasterCount(), after + 1);
+}
+
+TEST_F(ScreenTest, APicturePartlyUnderOpaquePicturesIsDrawnOnlyWhereItShows)
+{
+    const double w = stage().stageWidth(), h = stage().stageHeight();
+    // A field picture with a band across it, under an opaque picture that hides its middle
+    // third (not on pixel edges) and a smaller one that hides too little to count.
+    auto pic = std::make_shared<BitmapData>(64, 96, false, 0xff336699u);
+    pic->fillRect({0, 40, 64, 16}, 0xffffd23fu);
+    auto field = make<Bitmap>(pic);
+    field->setScaleX(w / 64);
+    field->setScaleY(h / 96);
+    stage().addChild(field);
+    auto cover = make<Bitmap>(std::make_shared<BitmapData>(8, 8, false, 0xff2b1b3du));
+    cover->setPosition(w * 0.2 + 0.3, h / 3 + 0.6);
+    cover->setScaleX(w * 0.6 / 8);
+    cover->setScaleY(h / 3 / 8);
+    stage().addChild(cover);
+    auto small = make<Bitmap>(std::make_shared<BitmapData>(8, 8, false, 0xff22b8cfu));
+    small->setPosition(10, 10);
+    stage().addChild(small);
+
+    const uint64_t before = gpuDrawnPixels();
+    runtime->draw();
+    const double screens = double(gpuDrawnPixels() - before) / (w * h);
+    EXPECT_LT(screens, 1.0);
+    EXPECT_GT(screens, 0.99 - 0.6 / 3);
+
+    // Where it shows, it shows as the picture does drawn whole.
+    auto shot = runtime->screenshot();
+    BitmapData ref(int(w), int(h), false, 0xff000000u);
+    ref.draw(stage());
+    int far = 0;
+    for (int y = 0; y < int(h); y += 3)
+        for (int x = 0; x < int(w); x += 3) {
+            const uint32_t a = shot->getPixel32(x, y), b = ref.getPixel32(x, y);
+            int d = 0;
+            for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+            far += d > 24;
+        }
+    EXPECT_LT(far, int(w * h / 9 / 500));
+    for (auto [x, y] : {std::pair{5, 5}, {int(w / 2), int(h / 2)}, {int(w / 2), int(h * 0.45)},
+                        {int(w * 0.1), int(h * 0.45)}, {int(w * 0.9), int(h * 0.5)}, {int(w / 2), int(h) - 5}})
+        EXPECT_EQ(shot->getPixel32(x, y), ref.getPixel32(x, y)) << x << "," << y;
 }
 
 TEST_F(ScreenTest, WhatOpaquePicturesCoverWhollyIsLeftOut)

@@ -225,6 +225,10 @@ void Runtime::tick()
     const double period = 1000.0 / frameRate();
     im.owedMs += double(std::max<int64_t>(0, now - im.lastTickMs));
     im.lastTickMs = now;
+    // Ticks that are not drawn (a script running time ahead) still make the textures asked
+    // for ahead, as the drawn frames of the same time would have.
+    if (!im.drawnSinceTick) im.renderer->undrawnFrame();
+    im.drawnSinceTick = false;
     // The steps this tick owes, to the nearest whole one (a clock of whole milliseconds gives
     // ticks of 16 and 17 ms at 60 Hz), never more than the cap: a tick that comes late runs
     // a few ordinary steps and forgets the rest, and a catch-up tick right after it runs none.
@@ -245,7 +249,11 @@ void Runtime::tick()
 
 double Runtime::stepSeconds() const { return 1.0 / frameRate(); }
 
-void Runtime::draw() { vImpl->renderer->drawStage(*vImpl->stage, vImpl->stage->color); }
+void Runtime::draw()
+{
+    vImpl->renderer->drawStage(*vImpl->stage, vImpl->stage->color);
+    vImpl->drawnSinceTick = true;
+}
 
 std::shared_ptr<BitmapData> Runtime::screenshot()
 {

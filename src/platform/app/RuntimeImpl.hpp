@@ -52,6 +52,7 @@ struct Runtime::Impl {
     int64_t lastTickMs = 0;
     /// Milliseconds of the clock not yet run as steps (less than one step either way).
     double owedMs = 0;
+    bool drawnSinceTick = false; ///< a frame was drawn since the last tick
     std::vector<Registered<std::function<void()>>> tickListeners;
     std::vector<Registered<std::function<void()>>> stepListeners;
     std::vector<Registered<std::function<void(Lifecycle)>>> lifecycleListeners;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/display/BitmapRegistry.hpp"
 #include "platform/display/CairoPainter.hpp"
 #include "platform/display/PixelOps.hpp"
+#include "platform/display/RenderState.hpp"
 #include "platform/display/Shape.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/text/TextLayout.hpp"
@@ -38,6 +40,7 @@ constexpr size_t kRastersPerOwner = 4;
 std::atomic<uint64_t> gRasters{0};
 std::atomic<uint64_t> gUploads{0};
 std::atomic<uint64_t> gPixels{0};
+std::atomic<uint64_t> gLayers{0};
 
 double gridScale(double s)
 {
@@ -434,12 +437,17 @@ struct GpuCache::Impl {
 uint64_t gpuRasterCount() { return gRasters.load(); }
 uint64_t gpuUploadCount() { return gUploads.load(); }
 uint64_t gpuDrawnPixels() { return gPixels.load(); }
+uint64_t gpuLayerCount() { return gLayers.load(); }
 
 GpuCache::GpuCache(SDL_Renderer* r) : vImpl(std::make_unique<Impl>(r)) {}
 GpuCache::~GpuCache() = default;
 void GpuCache::beginFrame()
 {
     ++vImpl->frame;
+    if (!vImpl->prepared.empty()) vImpl->prepareSome();
+}
+void GpuCache::undrawnFrame()
+{
     if (!vImpl->prepared.empty()) vImpl->prepareSome();
 }
 void GpuCache::prepare(std::vector<std::weak_ptr<const BitmapData>> pictures) { vImpl->prepared = std::move(pictures); }
@@ -477,11 +485,14 @@ struct GpuPainter::State {
         SDL_Texture* mask = nullptr;
         bool inMask = false;
         std::vector<SDL_Rect> clips; ///< in the level's pixels; each within the one before
+        /// Turned clip rectangles, in the level's pixels: each a convex outline, corners in
+        /// turning order. What is drawn is cut to all of them.
+        std::vector<std::array<Vec2, 4>> turnedClips;
     };
     std::vector<Level> levels;
 
     struct ClipOp {
-        bool viaLayer = false;
+        bool turned = false;
         Rect local;
         Matrix m;
     };
@@ -563,6 +574,13 @@ struct GpuPainter::State {
     void quad(SDL_Texture* tex, float u1, float v1, const Rect& local, const Matrix& m, SDL_Color col,
               SDL_BlendMode blend, SDL_ScaleMode scale)
     {
+        quad(tex, {0, 0, u1, v1}, local, m, col, blend, scale);
+    }
+
+    /// The same with the texture's part `uv` (corners in texture units) over `local`.
+    void quad(SDL_Texture* tex, const SDL_FRect& uvs, const Rect& local, const Matrix& m, SDL_Color col,
+              SDL_BlendMode blend, SDL_ScaleMode scale)
+    {
         if (!tex || (col.a == 0 && blend != maskMode)) return;
         Level& l = top();
         Matrix dm = Matrix::translation(-l.ox, -l.oy) * m;
@@ -581,18 +599,79 @@ struct GpuPainter::State {
             return;
         const double cw = std::min(x1, double(area.x + area.w)) - std::max(x0, double(area.x));
         const double ch = std::min(y1, double(area.y + area.h)) - std::max(y0, double(area.y));
-        gPixels += uint64_t(std::max(0.0, cw) * std::max(0.0, ch));
-        if (tex != bTex || blend != bBlend || scale != bScale) {
-            flush();
-            bTex = tex;
-            bBlend = blend;
-            bScale = scale;
+        const float u0 = uvs.x, v0 = uvs.y, u1 = uvs.w, v1 = uvs.h;
+        const float uv[4][2] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
+        if (!l.turnedClips.empty()) {
+            turnedQuad(tex, p, uv, col, blend, scale);
+            return;
         }
+        gPixels += uint64_t(std::max(0.0, cw) * std::max(0.0, ch));
+        use(tex, blend, scale);
         int base = int(verts.size());
-        float uv[4][2] = {{0, 0}, {u1, 0}, {0, v1}, {u1, v1}};
         for (int i = 0; i < 4; ++i)
             verts.push_back(SDL_Vertex{{float(p[i].x), float(p[i].y)}, col, {uv[i][0], uv[i][1]}});
         for (int i : {0, 1, 2, 2, 1, 3}) idx.push_back(base + i);
+    }
+
+    /// Starts a batch for this texture and blend unless the current one has them.
+    void use(SDL_Texture* tex, SDL_BlendMode blend, SDL_ScaleMode scale)
+    {
+        if (tex == bTex && blend == bBlend && scale == bScale) return;
+        flush();
+        bTex = tex;
+        bBlend = blend;
+        bScale = scale;
+    }
+
+    /// A quad cut to the turned clips of the level: its outline clipped against each clip's
+    /// edges (texture places following), drawn as a fan. No layer is needed.
+    void turnedQuad(SDL_Texture* tex, const Vec2 (&p)[4], const float (&uv)[4][2], SDL_Color col,
+                    SDL_BlendMode blend, SDL_ScaleMode scale)
+    {
+        struct Pt {
+            double x, y, u, v;
+        };
+        std::vector<Pt> poly{{p[0].x, p[0].y, uv[0][0], uv[0][1]},
+                             {p[1].x, p[1].y, uv[1][0], uv[1][1]},
+                             {p[3].x, p[3].y, uv[3][0], uv[3][1]},
+                             {p[2].x, p[2].y, uv[2][0], uv[2][1]}};
+        std::vector<Pt> next;
+        for (const auto& clip : top().turnedClips) {
+            // The outline's turning sense decides which side of an edge is inside.
+            const double sense = (clip[1].x - clip[0].x) * (clip[2].y - clip[0].y) -
+                                 (clip[1].y - clip[0].y) * (clip[2].x - clip[0].x);
+            for (int e = 0; e < 4 && !poly.empty(); ++e) {
+                const Vec2 a = clip[e], b = clip[(e + 1) % 4];
+                auto side = [&](const Pt& q) { return ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) * sense; };
+                next.clear();
+                for (size_t i = 0; i < poly.size(); ++i) {
+                    const Pt& s = poly[i];
+                    const Pt& t = poly[(i + 1) % poly.size()];
+                    const double ds = side(s), dt = side(t);
+                    if (ds >= 0) next.push_back(s);
+                    if ((ds >= 0) != (dt >= 0)) {
+                        const double k = ds / (ds - dt);
+                        next.push_back({s.x + (t.x - s.x) * k, s.y + (t.y - s.y) * k, s.u + (t.u - s.u) * k,
+                                        s.v + (t.v - s.v) * k});
+                    }
+                }
+                poly.swap(next);
+            }
+        }
+        if (poly.size() < 3) return;
+        double x0 = poly[0].x, x1 = x0, y0 = poly[0].y, y1 = y0;
+        for (const Pt& q : poly) {
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        gPixels += uint64_t((x1 - x0) * (y1 - y0));
+        use(tex, blend, scale);
+        const int base = int(verts.size());
+        for (const Pt& q : poly) verts.push_back(SDL_Vertex{{float(q.x), float(q.y)}, col, {float(q.u), float(q.v)}});
+        for (int i = 1; i + 1 < int(poly.size()); ++i)
+            for (int k : {0, i, i + 1}) idx.push_back(base + k);
     }
 
     void drawRaster(const GpuCache::Impl::Raster* ra, const Matrix& m, SDL_Color col, BlendMode blend)
@@ -613,6 +692,7 @@ struct GpuPainter::State {
     void openLevel(const Rect& deviceRect)
     {
         flush();
+        ++gLayers;
         Level l;
         l.ox = int(std::floor(deviceRect.x));
         l.oy = int(std::floor(deviceRect.y));
@@ -731,6 +811,19 @@ void GpuPainter::drawBitmap(const BitmapData& bd, const Matrix& m, const ColorTr
     if (bd.width() <= 0 || bd.height() <= 0 || !m.invertible() || !vS->visible(bd.rect(), m)) return;
     ColorSplit cs = splitColor(ct);
     SDL_Texture* tex = vS->c.bitmapTexture(bd, cs.tint);
+    if (const auto* parts = uncoveredParts(); parts && vS->levels.size() == 1) {
+        // Laid straight and partly under opaque pictures: only what they leave is drawn.
+        const Matrix back = m.inverted();
+        const double w = bd.width(), h = bd.height();
+        for (const Rect& part : *parts) {
+            const Rect local = back.mapRect(part).intersected(bd.rect());
+            if (local.empty()) continue;
+            const SDL_FRect uvs{float(local.x / w), float(local.y / h), float(local.right() / w), float(local.bottom() / h)};
+            vS->quad(tex, uvs, local, m, cs.vertex, vS->modes[int(blend)],
+                     smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+        return;
+    }
     vS->quad(tex, 1, 1, bd.rect(), m, cs.vertex, vS->modes[int(blend)],
              smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
@@ -813,15 +906,12 @@ void GpuPainter::pushClip(const Rect& local, const Matrix& m)
         l.clips.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
         s.applyClip();
     } else {
-        // A turned clip: draw into a layer and keep only the rectangle when it closes.
-        op.viaLayer = true;
+        // A turned clip: what is drawn inside is cut to its outline as it is batched.
+        op.turned = true;
         State::Level& l = s.top();
-        Rect dev = m.mapRect(local);
-        SDL_Rect cur = s.reachable();
-        Rect reach{double(cur.x + l.ox), double(cur.y + l.oy), double(cur.w), double(cur.h)};
-        dev = dev.intersected(reach);
-        if (dev.empty()) dev = Rect{reach.x, reach.y, 1, 1};
-        s.openLevel(dev);
+        const Matrix dm = Matrix::translation(-l.ox, -l.oy) * m;
+        l.turnedClips.push_back({dm.apply({local.x, local.y}), dm.apply({local.right(), local.y}),
+                                 dm.apply({local.right(), local.bottom()}), dm.apply({local.x, local.bottom()})});
     }
     s.clipOps.push_back(op);
 }
@@ -833,15 +923,12 @@ void GpuPainter::popClip()
     s.flush();
     State::ClipOp op = s.clipOps.back();
     s.clipOps.pop_back();
-    if (!op.viaLayer) {
-        if (!s.top().clips.empty()) s.top().clips.pop_back();
-        s.applyClip();
+    if (op.turned) {
+        if (!s.top().turnedClips.empty()) s.top().turnedClips.pop_back();
         return;
     }
-    s.beginMask();
-    s.quad(s.white, 1, 1, op.local, op.m, {255, 255, 255, 255}, s.modes[int(BlendMode::Normal)], SDL_ScaleModeLinear);
-    s.endMask();
-    s.closeLevel(1, BlendMode::Normal, {});
+    if (!s.top().clips.empty()) s.top().clips.pop_back();
+    s.applyClip();
 }
 
 } // namespace vyra

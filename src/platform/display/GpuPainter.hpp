@@ -34,6 +34,9 @@ public:
     /// frames that follow, a few megabytes a frame, and kept while the pictures live (however
     /// long they go undrawn). Replaces the list given before.
     void prepare(std::vector<std::weak_ptr<const BitmapData>> pictures);
+    /// A frame that is not drawn (the application ticks without showing it): the textures of
+    /// listed pictures go on being made, as at the start of a drawn frame.
+    void undrawnFrame();
     /// How many of the listed pictures have their texture.
     size_t preparedCount() const;
     /// Drops every texture (the renderer is going away or was reset).
@@ -57,6 +60,9 @@ uint64_t gpuUploadCount();
 /// The area of everything drawn (each quad's box within its clip and layer), in pixels, in the
 /// whole process: divided by the screen's area, how many screens a frame covers.
 uint64_t gpuDrawnPixels();
+/// How many layers (pictures drawn apart, then laid down at once) frames have opened, in the
+/// whole process: each costs more than what it holds.
+uint64_t gpuLayerCount();
 
 class GpuPainter : public Painter {
 public:

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/Painter.hpp"
 #include "platform/display/RenderState.hpp"
+#include "platform/display/Shape.hpp"
 
 namespace vyra {
 
@@ -27,9 +30,39 @@ ColorTransform ownColor(const DisplayObject& o)
     return ct;
 }
 
+/// A mask that draws one plain rectangle (a lone drawing that fills its box, however deep in
+/// clips of one child each): its box in the drawing's units, and the drawing's place in the
+/// mask's units. Such a mask cuts like a clip rectangle, without a layer.
+std::optional<std::pair<Rect, Matrix>> boxMask(const DisplayObject& mask)
+{
+    const DisplayObject* o = &mask;
+    Matrix inner;
+    for (int depth = 0; depth < 4; ++depth) {
+        if (o->scrollRect || !o->filters.empty()) return std::nullopt;
+        if (auto* s = dynamic_cast<const Shape*>(o)) {
+            if (s->art() && s->art()->fillsBounds()) return std::make_pair(s->art()->bounds(), inner);
+            return std::nullopt;
+        }
+        auto* c = const_cast<DisplayObject*>(o)->asContainer();
+        if (!c) return std::nullopt;
+        const DisplayObject* only = nullptr;
+        for (const auto& child : c->childList())
+            if (child && child->visible()) {
+                if (only) return std::nullopt;
+                only = child.get();
+            }
+        if (!only || only->mask()) return std::nullopt;
+        inner = inner * only->matrix();
+        o = only;
+    }
+    return std::nullopt;
+}
+
+bool layeredMask(const DisplayObject& o) { return o.mask() && !boxMask(*o.mask()); }
+
 bool needsLayer(const DisplayObject& o)
 {
-    if (!o.filters.empty() || o.mask() || o.blendMode == BlendMode::Layer) return true;
+    if (!o.filters.empty() || layeredMask(o) || o.blendMode == BlendMode::Layer) return true;
     return isContainerBlend(o.blendMode) && const_cast<DisplayObject&>(o).asContainer() != nullptr;
 }
 
@@ -68,10 +101,11 @@ bool axisAligned(const Matrix& m)
     return (std::abs(m.b) < e && std::abs(m.c) < e) || (std::abs(m.a) < e && std::abs(m.d) < e);
 }
 
-/// Whether `area` lies wholly within the union of `cover`.
-bool coveredBy(const Rect& area, const std::vector<Rect>& cover)
+/// What of `area` lies outside the union of `cover`, as rectangles that do not overlap
+/// (empty: all of it is covered). Stops early, incomplete, once more than `most` pieces are left.
+std::vector<Rect> uncovered(const Rect& area, const std::vector<Rect>& cover, size_t most = SIZE_MAX)
 {
-    if (area.empty()) return true;
+    if (area.empty()) return {};
     std::vector<Rect> left{area}, next;
     for (const Rect& c : cover) {
         next.clear();
@@ -88,18 +122,41 @@ bool coveredBy(const Rect& area, const std::vector<Rect>& cover)
             if (in.right() < r.right()) next.push_back({in.right(), in.y, r.right() - in.right(), in.h});
         }
         left.swap(next);
-        if (left.empty()) return true;
+        if (left.empty() || left.size() > most) break;
     }
-    return false;
+    return left;
 }
+
+/// Whether `area` lies wholly within the union of `cover`.
+bool coveredBy(const Rect& area, const std::vector<Rect>& cover) { return uncovered(area, cover).empty(); }
 
 struct Occlusion {
     Rect view;
     std::vector<Rect> cover;                      ///< pixels filled by opaque pictures seen so far
     std::unordered_set<const DisplayObject*> hidden;
+    /// Pictures partly hidden: what of each is left to draw, in screen pixels.
+    std::unordered_map<const DisplayObject*, std::vector<Rect>> parts;
 };
 
 thread_local const Occlusion* tOcclusion = nullptr;
+thread_local const std::vector<Rect>* tParts = nullptr;
+
+/// A picture is drawn in parts only when that leaves out this much of it, in few parts.
+constexpr double kPartsSaving = 0.15;
+constexpr size_t kMostParts = 8;
+
+/// What of a picture laid straight over `box` (screen pixels) the cover leaves, when drawing
+/// only that is worth it.
+std::optional<std::vector<Rect>> partsWorthDrawing(const Rect& box, const std::vector<Rect>& cover)
+{
+    if (cover.empty() || box.w * box.h < 4096) return std::nullopt;
+    auto left = uncovered(box, cover, kMostParts);
+    if (left.size() > kMostParts) return std::nullopt;
+    double area = 0;
+    for (const Rect& r : left) area += r.w * r.h;
+    if (area > (1 - kPartsSaving) * box.w * box.h) return std::nullopt;
+    return left;
+}
 
 bool isHidden(const DisplayObject& o) { return tOcclusion && tOcclusion->hidden.count(&o) != 0; }
 
@@ -140,6 +197,8 @@ void gatherOcclusion(Occlusion& occ, const DisplayObject& o, const Matrix& paren
         if (!occ.cover.empty() && covered(o.localBounds(), reach)) occ.hidden.insert(&o);
         return;
     }
+    // A mask cut as a clip rectangle: what it holds hides nothing below.
+    if (o.mask()) noCover = true;
     if (auto* c = const_cast<DisplayObject&>(o).asContainer()) {
         std::optional<Rect> inner = clip;
         bool innerNoCover = noCover;
@@ -171,6 +230,9 @@ void gatherOcclusion(Occlusion& occ, const DisplayObject& o, const Matrix& paren
             occ.hidden.insert(&o);
             return;
         }
+        if (dynamic_cast<const Bitmap*>(&o) && axisAligned(m))
+            if (auto parts = partsWorthDrawing(m.mapRect(o.localBounds()), occ.cover))
+                occ.parts.emplace(&o, std::move(*parts));
     }
     if (noCover) return;
     if (auto area = opaqueArea(o, m, ct)) {
@@ -203,6 +265,26 @@ void paintNode(Painter& painter, const DisplayObject& o, const Matrix& parentM, 
     if (ct.am <= 0 && ct.ao <= 0) return;
 
     if (!needsLayer(o)) {
+        if (tOcclusion && !o.mask()) {
+            auto it = tOcclusion->parts.find(&o);
+            if (it != tOcclusion->parts.end()) {
+                const std::vector<Rect>* saved = tParts;
+                tParts = &it->second;
+                paintContent(painter, o, m, ct);
+                tParts = saved;
+                return;
+            }
+        }
+        if (auto mask = o.mask()) {
+            // A plain rectangle for a mask: a clip rectangle where the mask stands.
+            auto box = boxMask(*mask);
+            Matrix toMask = m * o.concatenatedMatrix().inverted() * mask->concatenatedMatrix();
+            if (!toMask.invertible()) return;
+            painter.pushClip(box->first, toMask * box->second);
+            paintContent(painter, o, m, ct);
+            painter.popClip();
+            return;
+        }
         paintContent(painter, o, m, ct);
         return;
     }
@@ -257,6 +339,8 @@ void paintNode(Painter& painter, const DisplayObject& o, const Matrix& parentM, 
 
 } // namespace
 
+const std::vector<Rect>* uncoveredParts() { return tParts; }
+
 BlendMode selfBlend(const DisplayObject& o)
 {
     if (tLayeredSelf == &o || o.blendMode == BlendMode::Layer) return BlendMode::Normal;
@@ -293,9 +377,12 @@ void paintSource(Painter& painter, const DisplayObject& source, const Matrix& m,
 {
     const DisplayObject* saved = tLayeredSelf;
     const Occlusion* savedOcc = tOcclusion;
+    const std::vector<Rect>* savedParts = tParts;
     tLayeredSelf = nullptr;
     tOcclusion = nullptr;
+    tParts = nullptr;
     paintNode(painter, source, m, ct, true, true);
+    tParts = savedParts;
     tOcclusion = savedOcc;
     tLayeredSelf = saved;
 }

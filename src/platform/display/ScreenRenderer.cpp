@@ -167,6 +167,8 @@ void ScreenRenderer::prepareTextures(std::vector<std::weak_ptr<const BitmapData>
     vImpl->cache->prepare(std::move(pictures));
 }
 
+void ScreenRenderer::undrawnFrame() { vImpl->cache->undrawnFrame(); }
+
 void ScreenRenderer::resize(int, int) { vImpl->updateSize(); }
 int ScreenRenderer::width() const { return vImpl->w; }
 int ScreenRenderer::height() const { return vImpl->h; }

@@ -24,6 +24,8 @@ public:
     double drawFloor(const BitmapData& picture);
     /// Textures made ahead of the first drawing (see GpuCache::prepare).
     void prepareTextures(std::vector<std::weak_ptr<const BitmapData>> pictures);
+    /// A tick that no drawing followed: work meant for the start of a frame is done anyway.
+    void undrawnFrame();
     void resize(int w, int h);
     int width() const;
     int height() const;

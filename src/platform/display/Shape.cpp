@@ -35,6 +35,7 @@ struct VectorArt::Impl {
     mutable std::vector<uint8_t> mask;
     mutable int maskW = 0, maskH = 0;
     mutable double maskScale = 1;
+    mutable int fills = -1; ///< fillsBounds(), once known
 
     ~Impl()
     {
@@ -104,6 +105,21 @@ VectorArt::~VectorArt() = default;
 
 Rect VectorArt::bounds() const { return vImpl->ink; }
 const std::string& VectorArt::sourceName() const { return vImpl->source; }
+
+bool VectorArt::fillsBounds() const
+{
+    const Impl& im = *vImpl;
+    if (im.fills < 0) {
+        if (!im.maskMade) im.makeMask();
+        // The edge's pixels are partly covered where the box does not fall on the grid; all
+        // within them must be covered wholly.
+        bool full = im.maskW >= 3 && im.maskH >= 3;
+        for (int y = 1; full && y < im.maskH - 1; ++y)
+            for (int x = 1; full && x < im.maskW - 1; ++x) full = im.mask[size_t(y) * im.maskW + x] == 255;
+        im.fills = full ? 1 : 0;
+    }
+    return im.fills == 1;
+}
 
 bool VectorArt::hitTest(Vec2 p) const
 {

@@ -25,6 +25,9 @@ public:
     Rect bounds() const;
     /// Whether the point, in local units, lies on a drawn pixel.
     bool hitTest(Vec2 p) const;
+    /// Whether the art covers its whole box (a plain rectangle): then, as a mask, it cuts like
+    /// a clip rectangle. Judged once, on the art's coverage at a low resolution.
+    bool fillsBounds() const;
     uint64_t id() const { return vId; }
     const std::string& sourceName() const;
     Impl& impl() const { return *vImpl; }
