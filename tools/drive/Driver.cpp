@@ -754,6 +754,35 @@ private:
         return p;
     }
 
+    /// Puts down one finger, now and then two to four at once (up to four held), for a tap, a
+    /// hold or a drag.
+    void startGesture(const FieldArea& area, std::map<int, FieldFinger>& fingers, int& nextFinger)
+    {
+        auto& rt = vHost->runtime();
+        const double k = rnd();
+        const int want = k < 0.7 ? 1 : k < 0.85 ? 2 : k < 0.95 ? 3 : 4;
+        const int n = std::min(want, 4 - int(fingers.size()));
+        const double kind = rnd();
+        const double reach = area.field.h / kTicksPerSecond;
+        for (int i = 0; i < n; ++i) {
+            FieldFinger f;
+            f.at = fieldPoint(area);
+            if (kind < 0.45) {
+                f.ticksLeft = 2 + int(rnd() * 7);
+            } else if (kind < 0.65) {
+                f.ticksLeft = 30 + int(rnd() * 90);
+                f.wanders = true;
+            } else {
+                const double angle = rnd() * 2 * std::numbers::pi, speed = reach * (0.2 + rnd() * 1.3);
+                f.speed = {std::cos(angle) * speed, std::sin(angle) * speed};
+                f.ticksLeft = 6 + int(rnd() * 54);
+            }
+            const int id = nextFinger++;
+            fingers[id] = f;
+            rt.pushTouch(TouchPhase::Down, id, f.at.x, f.at.y);
+        }
+    }
+
     /// monkey S field: S seconds of play of the game on screen, by seeded random taps, holds
     /// and drags of one to four fingers on its field, stalls and deactivations. The pause
     /// curtain is left by its resume button and the result curtain by its restart button;
@@ -832,30 +861,8 @@ private:
                     ++it;
                 }
                 const double r = rnd();
-                if (r < 0.06 && fingers.size() < 4 && !area.field.empty()) {
-                    // One finger mostly, now and then two to four at once.
-                    const double k = rnd();
-                    const int want = k < 0.7 ? 1 : k < 0.85 ? 2 : k < 0.95 ? 3 : 4;
-                    const int n = std::min(want, 4 - int(fingers.size()));
-                    const double kind = rnd();
-                    const double reach = area.field.h / kTicksPerSecond;
-                    for (int i = 0; i < n; ++i) {
-                        FieldFinger f;
-                        f.at = fieldPoint(area);
-                        if (kind < 0.45) {
-                            f.ticksLeft = 2 + int(rnd() * 7);
-                        } else if (kind < 0.65) {
-                            f.ticksLeft = 30 + int(rnd() * 90);
-                            f.wanders = true;
-                        } else {
-                            const double angle = rnd() * 2 * std::numbers::pi, speed = reach * (0.2 + rnd() * 1.3);
-                            f.speed = {std::cos(angle) * speed, std::sin(angle) * speed};
-                            f.ticksLeft = 6 + int(rnd() * 54);
-                        }
-                        const int id = nextFinger++;
-                        fingers[id] = f;
-                        rt.pushTouch(TouchPhase::Down, id, f.at.x, f.at.y);
-                    }
+                if (r < 0.06) {
+                    if (fingers.size() < 4 && !area.field.empty()) startGesture(area, fingers, nextFinger);
                 } else if (r < 0.0611) {
                     vHost->stall(0.1 + rnd() * 0.9);
                     ++playedTicks;
