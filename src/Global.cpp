@@ -3,6 +3,7 @@
 #include "Tools/Field.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/DisplayObject.hpp"
+#include "Tools/MyPuppet.hpp"
 #include "Tools/SoundManager.hpp"
 #include "Tools/VYRA_Lang.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
@@ -143,6 +144,9 @@ void Global::reset()
     destroyCache(vImagesIcons);
     destroyCache(vImagesUsers);
     destroyCache(vImagesPuppets);
+    // A preparation of puppets cut short by the end of the application never calls back; the
+    // queue it held must not stay busy for the next start.
+    MyPuppet::resetAll();
     vSize = vSizeFull;
     vSizeGameReal = vSizeGame;
     vScreenDelta = {};

@@ -340,6 +340,10 @@ void VYRA_Main::cleanAll()
             // to cover it never came: this game was left before its own closed) goes now.
             if (vPreviousGame && vPreviousGame != vMain) vPreviousGame->removeFromParent();
             vPreviousGame = vMain;
+            // A game replaced before it was left (the test mode started over it) is left now:
+            // its own end, result curtain and pause would otherwise run on beneath the next
+            // screen and hold every tween of the application with theirs.
+            if (auto* game = dynamic_cast<GameXXX*>(vMain.get())) game->destroy();
         } else {
             vMain->removeFromParent();
         }

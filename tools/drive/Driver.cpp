@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <numbers>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "Tools/Json.hpp"
 #include "Tools/Settings.hpp"
 #include "VYRA_Main.hpp"
+#include "bitmapkit/Ticks.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/Bitmap.hpp"
@@ -180,13 +183,16 @@ public:
     std::string value(const std::string& key)
     {
         if (key == "exited") return exited() ? "true" : "false";
+        if (key == "monkeyPlayed") return vMonkeyPlayed ? json::number(round3(*vMonkeyPlayed)) : "null";
+        if (key == "monkeyGames") return vMonkeyGames ? json::number(*vMonkeyGames) : "null";
         return vHost->stateValue(key);
     }
     std::string state()
     {
         std::string s = vHost->stateJson();
         s.pop_back();
-        return s + ",\"exited\":" + (exited() ? "true" : "false") + "}";
+        for (const char* k : {"exited", "monkeyPlayed", "monkeyGames"}) s += std::string(",\"") + k + "\":" + value(k);
+        return s + "}";
     }
 
     bool matches(const std::string& key, const std::string& want) { return plain(value(key)) == want; }
@@ -287,7 +293,10 @@ public:
         } else if (cmd == "stall") {
             vHost->stall(parseNumber(arg(0, "seconds"), "stall"));
         } else if (cmd == "monkey") {
-            monkey(parseNumber(arg(0, "seconds"), "monkey"));
+            const double seconds = parseNumber(arg(0, "seconds"), "monkey");
+            if (args.size() > 1 && args[1] == "field") fieldMonkey(seconds);
+            else if (args.size() > 1) throw Failure("monkey takes S or S field");
+            else monkey(seconds);
         } else if (cmd == "shot") {
             auto pic = rt.screenshot();
             if (!pic || !pic->savePng(arg(0, "a file"))) throw Failure("cannot write " + args[0]);
@@ -328,7 +337,10 @@ public:
             std::string want = rest.substr(sep + 4);
             if (rows != want) throw Failure("expected " + want + ", have " + rows);
         } else if (cmd == "mark") {
-            vMarks[arg(0, "a key")] = parseNumber(plain(value(args[0])), "mark");
+            // A null value is a count not yet begun (monkeyPlayed before any field monkey): 0.
+            requireKey(arg(0, "a key"));
+            const std::string v = plain(value(args[0]));
+            vMarks[args[0]] = v == "null" ? 0 : parseNumber(v, "mark");
         } else if (cmd == "expect-since") {
             // expect-since KEY MIN MAX: the key moved by MIN..MAX since it was marked.
             const std::string& key = arg(0, "a key");
@@ -645,25 +657,34 @@ private:
         std::map<int, Vec2> held;
         int nextFinger = 2000;
         for (int t = 0; t < total && !exited(); ++t) {
+            // Each branch owns its share of the draw: one whose finger is missing (no finger
+            // held to move or lift, or four down already) does nothing this tick rather than
+            // falling through to the rarer ones below.
             double r = rnd();
-            if (r < 0.08 && held.size() < 4) {
-                int f = nextFinger++;
-                Vec2 p{rnd() * w, rnd() * h};
-                // Nowhere that would open a link outside the application.
-                auto* screen = dynamic_cast<ShellScreen*>(VYRA_Main::vMain.get());
-                if (!screen || !screen->driveKeepsOff(p.x, p.y)) {
-                    held[f] = p;
-                    rt.pushTouch(TouchPhase::Down, f, p.x, p.y);
+            if (r < 0.08) {
+                if (held.size() < 4) {
+                    int f = nextFinger++;
+                    Vec2 p{rnd() * w, rnd() * h};
+                    // Nowhere that would open a link outside the application.
+                    auto* screen = dynamic_cast<ShellScreen*>(VYRA_Main::vMain.get());
+                    if (!screen || !screen->driveKeepsOff(p.x, p.y)) {
+                        held[f] = p;
+                        rt.pushTouch(TouchPhase::Down, f, p.x, p.y);
+                    }
                 }
-            } else if (r < 0.20 && !held.empty()) {
-                auto it = std::next(held.begin(), static_cast<long>(rnd() * double(held.size())) % long(held.size()));
-                it->second = {std::clamp(it->second.x + (rnd() - 0.5) * 80, 0.0, w - 1),
-                              std::clamp(it->second.y + (rnd() - 0.5) * 80, 0.0, h - 1)};
-                rt.pushTouch(TouchPhase::Move, it->first, it->second.x, it->second.y);
-            } else if (r < 0.27 && !held.empty()) {
-                auto it = held.begin();
-                rt.pushTouch(TouchPhase::Up, it->first, it->second.x, it->second.y);
-                held.erase(it);
+            } else if (r < 0.20) {
+                if (!held.empty()) {
+                    auto it = std::next(held.begin(), static_cast<long>(rnd() * double(held.size())) % long(held.size()));
+                    it->second = {std::clamp(it->second.x + (rnd() - 0.5) * 80, 0.0, w - 1),
+                                  std::clamp(it->second.y + (rnd() - 0.5) * 80, 0.0, h - 1)};
+                    rt.pushTouch(TouchPhase::Move, it->first, it->second.x, it->second.y);
+                }
+            } else if (r < 0.27) {
+                if (!held.empty()) {
+                    auto it = held.begin();
+                    rt.pushTouch(TouchPhase::Up, it->first, it->second.x, it->second.y);
+                    held.erase(it);
+                }
             } else if (r < 0.272) {
                 // The back key, except where it would leave the application.
                 if (plain(value("screen")) != "MainMenuVYRA") rt.pushKey("Escape");
@@ -681,6 +702,208 @@ private:
         }
         for (auto& [f, p] : held) rt.pushTouch(TouchPhase::Up, f, p.x, p.y);
         ticks(1);
+    }
+
+    // The field monkey ---------------------------------------------------------------------------
+
+    /// One finger of the field monkey: a tap, a hold (that wanders a little) or a drag.
+    struct FieldFinger {
+        Vec2 at;
+        Vec2 speed;      ///< stage pixels a tick; zero for a tap
+        int ticksLeft = 0;
+        bool wanders = false;
+    };
+
+    /// Where the field monkey puts its fingers: the game layer's field on the stage, and the
+    /// timer tab's area (with the band from which a pull of it starts) that it keeps off.
+    struct FieldArea {
+        Rect field;
+        Rect tab;
+    };
+
+    FieldArea fieldArea(GameXXX& g)
+    {
+        const Stage& st = vHost->runtime().stage();
+        const DisplayObject& layer = g.vGame ? static_cast<const DisplayObject&>(*g.vGame) : g;
+        const Vec2 a = layer.localToGlobal({0, 0});
+        const Vec2 b = layer.localToGlobal({field::kWidth, field::kHeight});
+        FieldArea area;
+        area.field = Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)}
+                         .intersected(Rect{0, 0, double(st.stageWidth()), double(st.stageHeight())});
+        auto* ui = dynamic_cast<InterfaceCurtain*>(g.vInterface.get());
+        if (ui && ui->vTimerGraf) {
+            // The tab as drawn (it lies on the field's right edge, or beyond it in the wide
+            // layout), widened to the field's right tenth where a finger going down starts a pull.
+            Rect tab = ui->vTimerGraf->getBounds(&st);
+            const double pullFrom = area.field.right() - 0.1 * area.field.w;
+            const double margin = 0.02 * area.field.h;
+            tab = tab.united(Rect{pullFrom, tab.y, std::max(0.0, tab.x - pullFrom), tab.h});
+            area.tab = Rect{tab.x - margin, tab.y - margin, tab.w + 2 * margin, tab.h + 2 * margin};
+        }
+        return area;
+    }
+
+    /// A random point of the field off the timer tab.
+    Vec2 fieldPoint(const FieldArea& area)
+    {
+        Vec2 p{area.field.x, area.field.y + area.field.h / 4};
+        for (int tries = 0; tries < 50; ++tries) {
+            p = {area.field.x + rnd() * area.field.w, area.field.y + rnd() * area.field.h};
+            if (!area.tab.contains(p.x, p.y)) break;
+        }
+        return p;
+    }
+
+    /// Puts down one finger, now and then two to four at once (up to four held), for a tap, a
+    /// hold or a drag.
+    void startGesture(const FieldArea& area, std::map<int, FieldFinger>& fingers, int& nextFinger)
+    {
+        auto& rt = vHost->runtime();
+        const double k = rnd();
+        const int want = k < 0.7 ? 1 : k < 0.85 ? 2 : k < 0.95 ? 3 : 4;
+        const int n = std::min(want, 4 - int(fingers.size()));
+        const double kind = rnd();
+        const double reach = area.field.h / kTicksPerSecond;
+        for (int i = 0; i < n; ++i) {
+            FieldFinger f;
+            f.at = fieldPoint(area);
+            if (kind < 0.45) {
+                f.ticksLeft = 2 + int(rnd() * 7);
+            } else if (kind < 0.65) {
+                f.ticksLeft = 30 + int(rnd() * 90);
+                f.wanders = true;
+            } else {
+                const double angle = rnd() * 2 * std::numbers::pi, speed = reach * (0.2 + rnd() * 1.3);
+                f.speed = {std::cos(angle) * speed, std::sin(angle) * speed};
+                f.ticksLeft = 6 + int(rnd() * 54);
+            }
+            const int id = nextFinger++;
+            fingers[id] = f;
+            rt.pushTouch(TouchPhase::Down, id, f.at.x, f.at.y);
+        }
+    }
+
+    /// monkey S field: S seconds of play of the game on screen, by seeded random taps, holds
+    /// and drags of one to four fingers on its field, stalls and deactivations. The pause
+    /// curtain is left by its resume button and the result curtain by its restart button;
+    /// nothing presses the back key, the timer tab or a curtain's quit button.
+    void fieldMonkey(double seconds)
+    {
+        if (!currentGame()) throw Failure("monkey S field needs a game on screen");
+        auto& rt = vHost->runtime();
+        const double end = double(vHost->millis()) + seconds * 1000.0 - 0.5;
+        std::map<int, FieldFinger> fingers;
+        int nextFinger = 3000;
+        int playedTicks = 0, games = 0, tick = 0;
+        // The game whose end was counted last; one already over at the start is not counted.
+        std::weak_ptr<DisplayObject> counted;
+        if (currentGame()->isGameOver()) counted = VYRA_Main::vMain;
+        // A curtain's button, or the intro card and the hand help, is pressed at this time.
+        double pressAt = -1;
+        int buttonFinger = -1, buttonUpIn = 0;
+        Vec2 buttonAt;
+        double betweenSince = -1;
+
+        auto lift = [&](std::map<int, FieldFinger>::iterator it) {
+            rt.pushTouch(TouchPhase::Up, it->first, it->second.at.x, it->second.at.y);
+            return fingers.erase(it);
+        };
+        auto press = [&](Vec2 p) {
+            buttonFinger = nextFinger++;
+            buttonUpIn = 3;
+            buttonAt = p;
+            rt.pushTouch(TouchPhase::Down, buttonFinger, p.x, p.y);
+        };
+        auto centre = [&](const DisplayObject& o) {
+            const Rect b = o.getBounds(&rt.stage());
+            return Vec2{b.x + b.w / 2, b.y + b.h / 2};
+        };
+
+        while (double(vHost->millis()) < end && !exited()) {
+            GameXXX* g = currentGame();
+            const double now = double(vHost->millis());
+            if (!g) {
+                // Between the game left by its restart and the new one, no screen is current.
+                const std::string screen = plain(value("screen"));
+                if (screen != "none") throw Failure("the field monkey's game was left for " + screen);
+                if (betweenSince < 0) betweenSince = now;
+                if (now - betweenSince > kGameLaunchLimit * 1000.0) throw Failure("no game came after the restart");
+                vHost->tick();
+                continue;
+            }
+            betweenSince = -1;
+            const GameXXX::Phase ph = g->phase();
+            if (g->isGameOver() && counted.lock() != VYRA_Main::vMain) {
+                counted = VYRA_Main::vMain;
+                ++games;
+            }
+            if (buttonFinger >= 0 && --buttonUpIn <= 0) {
+                rt.pushTouch(TouchPhase::Up, buttonFinger, buttonAt.x, buttonAt.y);
+                buttonFinger = -1;
+            }
+            auto* ui = dynamic_cast<InterfaceCurtain*>(g->vInterface.get());
+            if (ph == GameXXX::Phase::Running) {
+                pressAt = -1;
+                const FieldArea area = fieldArea(*g);
+                for (auto it = fingers.begin(); it != fingers.end();) {
+                    FieldFinger& f = it->second;
+                    if (--f.ticksLeft <= 0) {
+                        it = lift(it);
+                        continue;
+                    }
+                    Vec2 step = f.speed;
+                    if (f.wanders && tick % 8 == 0) step = {(rnd() - 0.5) * 12, (rnd() - 0.5) * 12};
+                    if (step.x != 0 || step.y != 0) {
+                        f.at = {std::clamp(f.at.x + step.x, area.field.x, area.field.right() - 1),
+                                std::clamp(f.at.y + step.y, area.field.y, area.field.bottom() - 1)};
+                        rt.pushTouch(TouchPhase::Move, it->first, f.at.x, f.at.y);
+                    }
+                    ++it;
+                }
+                const double r = rnd();
+                if (r < 0.06) {
+                    if (fingers.size() < 4 && !area.field.empty()) startGesture(area, fingers, nextFinger);
+                } else if (r < 0.0611) {
+                    vHost->stall(0.1 + rnd() * 0.9);
+                    ++playedTicks;
+                    continue;
+                } else if (r < 0.0614) {
+                    // To the background and back: the pause curtain shows on the return.
+                    rt.pushLifecycle(Lifecycle::Deactivate);
+                    ++playedTicks;
+                    vHost->tick();
+                    vHost->stall(rnd() * 2);
+                    rt.pushLifecycle(Lifecycle::Activate);
+                    continue;
+                }
+            } else {
+                // Out of play every finger lifts, as a player's hands leave the screen.
+                for (auto it = fingers.begin(); it != fingers.end();) it = lift(it);
+                const bool answers = ui && kit::nowMs() >= ui->vTempoFinalCurtain && buttonFinger < 0;
+                std::shared_ptr<kit::bitmapClip> button;
+                if (ph == GameXXX::Phase::Paused && ui) button = ui->vCurtainButtons.resume;
+                if (ph == GameXXX::Phase::Result && ui) button = ui->vCurtainButtons.restart;
+                const bool starting = ph == GameXXX::Phase::Intro || ph == GameXXX::Phase::Help;
+                if (((button && button->visible()) || starting) && answers) {
+                    // A moment's look at the curtain or the card, then the press.
+                    if (pressAt < 0) pressAt = now + 150 + rnd() * 350;
+                    if (now >= pressAt) {
+                        press(button ? centre(*button) : g->localToGlobal(kStartTapPoint));
+                        pressAt = -1;
+                    }
+                } else {
+                    pressAt = -1;
+                }
+            }
+            if (ph == GameXXX::Phase::Running) ++playedTicks;
+            vHost->tick();
+            if (tick++ % 15 == 0) rt.draw();
+        }
+        for (auto it = fingers.begin(); it != fingers.end();) it = lift(it);
+        if (buttonFinger >= 0) rt.pushTouch(TouchPhase::Up, buttonFinger, buttonAt.x, buttonAt.y);
+        ticks(1);
+        vMonkeyPlayed = double(playedTicks) / kTicksPerSecond;
+        vMonkeyGames = games;
     }
 
     void bench(double seconds)
@@ -731,6 +954,9 @@ private:
     std::unique_ptr<AppHost> vHost;
     std::map<int, Vec2> vFingers;
     std::map<std::string, double> vMarks;
+    /// What the last field monkey did: seconds of ticks in play, and games that reached their end.
+    std::optional<double> vMonkeyPlayed;
+    std::optional<int> vMonkeyGames;
 };
 
 int64_t Session::nowNs()
