@@ -179,13 +179,11 @@ void VYRA_Games::initIcons(std::function<void()> callback)
             holder->addChild(mask);
             if (icon) icon->setMask(mask);
         }
-        Global::vImagesIcons[std::to_string(g->vId)] = kit::mcToBitmapAS3::create(
-            holder, {.frames = std::string("1"),
-                     .resolution = Global::vResolution,
-                     .transparent = true,
-                     .limitRect = Rect{-kIconHalf, -kIconHalf, 2 * kIconHalf, 2 * kIconHalf},
-                     .downscale = kIconDownscale,
-                     .callback = queue});
+        Global::vImagesIcons[std::to_string(g->vId)] =
+            kit::convertClip(holder, Global::vResolution, queue,
+                             {.frames = std::string("1"),
+                              .downscale = kIconDownscale,
+                              .limitRect = Rect{-kIconHalf, -kIconHalf, 2 * kIconHalf, 2 * kIconHalf}});
     }
     queue->startConversion([this, callback] {
         vIconQueue.reset();
