@@ -54,9 +54,11 @@ const std::vector<int>& VYRA_Games::listOrder() { return kListOrder; }
 VYRA_Games::VYRA_Games()
 {
     for (const auto& [id, entry] : classes())
-        if (std::find(kListOrder.begin(), kListOrder.end(), id) == kListOrder.end())
+        if (id != kTemplateId && std::find(kListOrder.begin(), kListOrder.end(), id) == kListOrder.end())
             throw std::logic_error("game " + std::to_string(id) + " is registered but the game list has no such id");
-    for (int id : kListOrder) {
+    std::vector<int> order = kListOrder;
+    order.push_back(kTemplateId);
+    for (int id : order) {
         auto it = classes().find(id);
         if (it == classes().end()) continue; // that game is not built
         const GameInfo& row = it->second.info;
