@@ -137,7 +137,11 @@ protected:
     void newScreen() override;
     /// The board stays live under the question: the computer still makes its move.
     void beforeQuitQuestion() override {}
-    void beforeLeaving() override { clearDisplay(); }
+    /// The final board, its puppets and their steps go before the menus come.
+    void beforeLeaving() override
+    {
+        if (isWinner) clearDisplay();
+    }
 
 private:
     friend class TicTacToeCell;
