@@ -2,8 +2,8 @@
 # The registry's journey for one game: game.sh DRIVER ID
 # Runs the real application through the driver for game ID and holds it to its row of
 # games.table: two idle people play to the end (the winner, and the scores of a fixed draw),
-# the computer at level 3 against an idle human (the winner), and nothing asked for is missing
-# at the intro card and in play in the default look and in the seasonal ones.
+# then the computer at level 3 against an idle human (the winner); nothing asked for is missing
+# at the intro card or in play. looks.sh does the seasonal looks.
 set -euo pipefail
 drive="$1"
 id="$2"
@@ -13,10 +13,7 @@ row=$(awk -v id="$id" '$1 == id && $1 !~ /^#/ { print; exit }' "$table")
 [ -n "$row" ] || { echo "game $id has no row in games.table" >&2; exit 1; }
 read -r _ idle_winner idle_score level3_winner <<<"$row"
 
-# The seasonal looks, each by a date inside it.
-periods=(2025-10-31 2025-12-24 2025-02-14)
-
-# A game at LEVEL played by nobody (or by the computer alone) to its result curtain.
+# The game at LEVEL, played by nobody (or by the computer alone) to its end.
 play_to_end() {
   cat <<EOS
 game $id $1
@@ -24,6 +21,7 @@ expect missing=
 start
 expect missing=
 until phase=over 240
+expect missing=
 EOS
 }
 
@@ -35,18 +33,6 @@ script() {
   echo "until phase=result 10"
   play_to_end 3
   echo "expect winner=$level3_winner"
-  echo "until phase=result 10"
-  for date in "${periods[@]}"; do
-    cat <<EOS
-restart --date $date
-until step=18 30
-game $id 0
-expect missing=
-start
-wait 3
-expect missing=
-EOS
-  done
 }
 
 script | "$drive" >/dev/null
