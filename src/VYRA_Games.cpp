@@ -54,9 +54,11 @@ const std::vector<int>& VYRA_Games::listOrder() { return kListOrder; }
 VYRA_Games::VYRA_Games()
 {
     for (const auto& [id, entry] : classes())
-        if (std::find(kListOrder.begin(), kListOrder.end(), id) == kListOrder.end())
+        if (id != kTemplateId && std::find(kListOrder.begin(), kListOrder.end(), id) == kListOrder.end())
             throw std::logic_error("game " + std::to_string(id) + " is registered but the game list has no such id");
-    for (int id : kListOrder) {
+    std::vector<int> order = kListOrder;
+    order.push_back(kTemplateId);
+    for (int id : order) {
         auto it = classes().find(id);
         if (it == classes().end()) continue; // that game is not built
         const GameInfo& row = it->second.info;
@@ -179,13 +181,11 @@ void VYRA_Games::initIcons(std::function<void()> callback)
             holder->addChild(mask);
             if (icon) icon->setMask(mask);
         }
-        Global::vImagesIcons[std::to_string(g->vId)] = kit::mcToBitmapAS3::create(
-            holder, {.frames = std::string("1"),
-                     .resolution = Global::vResolution,
-                     .transparent = true,
-                     .limitRect = Rect{-kIconHalf, -kIconHalf, 2 * kIconHalf, 2 * kIconHalf},
-                     .downscale = kIconDownscale,
-                     .callback = queue});
+        Global::vImagesIcons[std::to_string(g->vId)] =
+            kit::convertClip(holder, Global::vResolution, queue,
+                             {.frames = std::string("1"),
+                              .downscale = kIconDownscale,
+                              .limitRect = Rect{-kIconHalf, -kIconHalf, 2 * kIconHalf, 2 * kIconHalf}});
     }
     queue->startConversion([this, callback] {
         vIconQueue.reset();

@@ -8,7 +8,8 @@
 ///
 ///     VYRA_REGISTER_GAME(101, vyra::game101::Game101, {.variant = 1, .iaEval = 0, .statId = "Pretzel"});
 ///
-/// A registered id that the list does not hold stops the start-up with an error.
+/// A registered id that the list does not hold stops the start-up with an error, except the
+/// template game's (kTemplateId), which only the tests build and which comes after the list.
 
 #include <functional>
 #include <memory>
@@ -61,6 +62,10 @@ public:
     /// Registers the games of the list whose classes exist, in list order. Throws
     /// std::logic_error when a class is registered under an id the list does not hold.
     VYRA_Games();
+
+    /// The id of the template game: the model of docs/adding-a-game.md, compiled into the tests
+    /// alone. It is not in the list; registered, it takes the place after the last listed game.
+    static constexpr int kTemplateId = 100;
 
     /// Called once per game class, at program start (see VYRA_REGISTER_GAME).
     static bool registerClass(int id, std::type_index cls, GameFactory make, GameInfo info = {});

@@ -72,10 +72,7 @@ NewTag::Art newTagArt()
             return;
         }
         auto queue = kit::mcToBitmapQueue::create();
-        *conv = kit::mcToBitmapAS3::create(clip, {.frames = 0,
-                                                  .resolution = 1.2 * Global::vResolution,
-                                                  .transparent = true,
-                                                  .callback = queue});
+        *conv = kit::convertClip(clip, 1.2 * Global::vResolution, queue);
         queue->startConversion([queue, done] {
             if (done) done();
         });

@@ -97,10 +97,7 @@ void DuelIntro::convertArt()
     vQueue = kit::mcToBitmapQueue::create();
     auto& lib = Runtime::get().library();
     for (auto& [key, cls] : kArt) {
-        auto clip = lib.create(cls);
-        if (!clip) continue;
-        vImages[key] = kit::mcToBitmapAS3::create(
-            clip, {.frames = 0, .resolution = Global::vResolution, .transparent = true, .callback = vQueue});
+        if (auto conv = kit::convertClip(lib.create(cls), Global::vResolution, vQueue)) vImages[key] = conv;
     }
     std::weak_ptr<DuelIntro> weak = std::static_pointer_cast<DuelIntro>(self());
     vQueue->startConversion(vScope.guard(std::function<void()>([weak] {

@@ -3,12 +3,15 @@
 #include <utility>
 
 #include "GameMode/DuelIntro.hpp"
+#include "GameMode/ModeArt.hpp"
 #include "GameMode/UserSelection.hpp"
 #include "Global.hpp"
 #include "Menu/MainBG.hpp"
 #include "Menu/Screen.hpp"
 #include "Tools/MsgBox.hpp"
 #include "Tools/Facades.hpp"
+#include "Tools/GenericSound.hpp"
+#include "bitmapkit/bitmapClip.hpp"
 #include "VYRA_Games.hpp"
 #include "Tools/Shell.hpp"
 #include "bitmapkit/Toolz.hpp"
@@ -30,6 +33,10 @@ constexpr double kBurstPower = 0.4;
 constexpr double kBurstPowerSpread = 0.3;
 constexpr double kBurstWait = 0.2;
 constexpr double kBurstWaitSpread = 0.5;
+
+// The rules page, as fractions of the mode area: one copy at the top, or two facing copies.
+const Vec2 kRulesTop{0.5, 0.25};
+const Vec2 kRulesCentre{0.5, 0.5};
 
 Tweens& tweens() { return Runtime::get().tweens(); }
 } // namespace
@@ -318,6 +325,89 @@ bool GameMode::takeQuitQuestionAway()
     auto box = std::move(vQuitBox);
     box->removeFromParent();
     return true;
+}
+
+// The mode's pages: quit, rules, back ---------------------------------------------------------
+
+void GameMode::newScreen()
+{
+    vNextButton.reset();
+    if (vCurScreen) {
+        vCurScreen->endVisit();
+        vCurScreen->removeFromParent();
+    }
+    vCurScreen = Screen::create(Global::vImagesGameMode);
+    addChild(vCurScreen);
+}
+
+void GameMode::beforeQuitQuestion()
+{
+    if (vCurScreen) vCurScreen->endVisit();
+}
+
+void GameMode::askQuitMode()
+{
+    if (vLeaving || !answering()) return;
+    Global::vShortCutGameModes = true;
+    if (decided()) {
+        leave();
+        return;
+    }
+    if (vQuitBox) return;
+    beforeQuitQuestion();
+    vQuitBox = askQuit([this](bool yes) { askQuitAnswer(yes); });
+}
+
+void GameMode::askQuitAnswer(bool yes)
+{
+    vQuitBox.reset();
+    if (yes) leave();
+    else showBoard();
+}
+
+void GameMode::leave()
+{
+    beforeLeaving();
+    leaveForMenu(vCurScreen.get());
+}
+
+void GameMode::showHelp()
+{
+    if (vLeaving || !answering()) return;
+    if (Global::vGenericSound) Global::vGenericSound->buttonSimple();
+    newScreen();
+    isHelp = true;
+    Screen& s = *vCurScreen;
+    std::weak_ptr<GameMode> weak = std::static_pointer_cast<GameMode>(self());
+    auto back = [weak](const std::any&) {
+        auto m = weak.lock();
+        if (!m || !m->isHelp || m->vLeaving) return;
+        if (Global::vGenericSound) Global::vGenericSound->close();
+        m->showBoard();
+    };
+    if (!vRulesFacing) {
+        s.addSprite(modeart::player(Global::vImagesGameMode, "rules"), kRulesTop);
+        s.addBack(back)->name = "back";
+        return;
+    }
+    s.addSprite(modeart::player(Global::vImagesGameMode, "rules"), kRulesCentre);
+    s.addSprite(modeart::player(Global::vImagesGameMode, "rules"), kRulesCentre)->setRotation(180);
+    auto button = Sprite::make();
+    button->name = "back";
+    button->addChild(modeart::player(Global::vImagesGameMode, "button_back"));
+    s.addButtonSprite(button, kRulesCentre, back, {}, true);
+}
+
+void GameMode::onBackButtonInside()
+{
+    if (vLeaving || !answering()) return;
+    if (isHelp || isStats) {
+        showBoard();
+        return;
+    }
+    // An open question is taken away at once and counts as a "no".
+    if (takeQuitQuestionAway()) askQuitAnswer(false);
+    else askQuitMode();
 }
 
 void GameMode::leaveForMenu(Screen* page)

@@ -8,6 +8,9 @@
 /// computer opponent placed on side 1, the duel intro shown, the chosen game launched), is
 /// what a running game reads its duellists, puppets, handicaps and permissions from, brings
 /// itself back after each game and hands the result to the subclass, and answers the back key.
+/// For the modes with pages of their own between games (duel, tic-tac-toe, hot seat, league)
+/// it also runs the quit question, the rules page and the back key over those pages; the mode
+/// says when its pages answer, what "back to the board" is and how its rules are laid out.
 ///
 /// What a running game may rely on:
 /// - vUser1 is side 0 (bottom) and vUser2 side 1 (top); against the computer vUser1 is the
@@ -125,6 +128,14 @@ public:
     virtual std::optional<std::vector<int>> standings() const { return std::nullopt; }
     /// The quit question on screen, if any.
     std::shared_ptr<MsgBox> vQuitBox;
+    /// The mode's page on screen between games: its board, its rules or its list of games.
+    std::shared_ptr<Screen> vCurScreen;
+    /// The rules are shown.
+    bool isHelp = false;
+    /// The list of games is shown.
+    bool isStats = false;
+    /// The match is decided and its final screen built: leaving asks nothing any more.
+    bool isWinner = false;
     /// The points that win the mode, as the driver reports it (the hot seat's target, which
     /// follows the number of players). None for a mode without one.
     virtual std::optional<int> modeTarget() const { return std::nullopt; }
@@ -165,8 +176,10 @@ protected:
     void construct();
 
     // Hooks, with the base's behaviour -----------------------------------------------------------
-    /// The back key once the players are chosen and no duel intro is shown: nothing.
-    virtual void onBackButtonInside() {}
+    /// The back key once the players are chosen and no duel intro is shown. While the mode's
+    /// pages answer: from the rules or the list of games back to the board; otherwise the quit
+    /// question, or, with the question open, it is taken away as a "no".
+    virtual void onBackButtonInside();
     /// The mode's background picture (quick play's by default, in its period).
     virtual void showBG();
     /// The subclass's clean-up, after the art is freed: nothing.
@@ -190,6 +203,32 @@ protected:
     /// The back key over an open quit question takes it away at once: true when there was one
     /// (the mode then answers "no"). A question gone without an answer is forgotten.
     bool takeQuitQuestionAway();
+
+    // The mode's pages between games: quit, rules, back ------------------------------------------
+    /// The mode's pages take their buttons and the back key now (players chosen, nothing on
+    /// its way); a mode without pages of its own never answers.
+    virtual bool answering() const { return false; }
+    /// Leaving goes without a question: the match is decided.
+    virtual bool decided() const { return isWinner; }
+    /// Back to the board between games (after the rules, the list of games or a "no").
+    virtual void showBoard() {}
+    /// Replaces vCurScreen by a new, empty page; the old page answers no more taps.
+    virtual void newScreen();
+    /// Just before the quit question shows: the page stops answering.
+    virtual void beforeQuitQuestion();
+    /// Just before the mode leaves for the menus: nothing.
+    virtual void beforeLeaving() {}
+    /// The leave button and the game-over button: at once once decided, else the question.
+    void askQuitMode();
+    void askQuitAnswer(bool yes);
+    /// Goes to the menus, once.
+    void leave();
+    /// The rules page ("rules" in the mode's cache), with its way back to the board.
+    void showHelp();
+    /// The rules are read by two players facing each other: two copies, one turned, with the
+    /// back button ("button_back") between them. Otherwise one copy at the top and the corner's
+    /// back button.
+    bool vRulesFacing = false;
     /// The way out of a mode to the menus, taken once: the mode's page takes no more taps, its
     /// next-game button is forgotten and the shell goes to the home screen.
     void leaveForMenu(Screen* page);

@@ -40,13 +40,7 @@ void hideChild(MovieClip& clip, const std::string& name)
 void convert(ImageCache& cache, const std::string& key, const std::shared_ptr<DisplayObject>& object, double factor,
              const std::shared_ptr<kit::mcToBitmapQueue>& queue)
 {
-    if (!object) return;
-    kit::ConversionOptions o;
-    o.frames = 0;
-    o.resolution = factor * Global::vResolution;
-    o.transparent = true;
-    o.callback = queue;
-    cache[key] = kit::mcToBitmapAS3::create(object, o);
+    if (auto conv = kit::convertClip(object, factor * Global::vResolution, queue)) cache[key] = conv;
 }
 
 std::shared_ptr<kit::bitmapClip> player(const ImageCache& cache, const std::string& key, int frame)

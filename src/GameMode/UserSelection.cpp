@@ -118,13 +118,8 @@ void UserSelection::convertArt()
     auto queue = kit::mcToBitmapQueue::create();
     auto& lib = Runtime::get().library();
     auto convert = [&](const std::string& key, const std::shared_ptr<DisplayObject>& clip, double scale, bool puppet) {
-        if (!clip) return;
-        kit::ConversionOptions o;
-        o.resolution = scale * Global::vResolution;
-        o.transparent = true;
-        o.puppet = puppet;
-        o.callback = queue;
-        (*vImages)[key] = kit::mcToBitmapAS3::create(clip, o);
+        if (auto conv = kit::convertClip(clip, scale * Global::vResolution, queue, {.puppet = puppet}))
+            (*vImages)[key] = conv;
     };
     for (const auto& e : kArt) convert(e.key, lib.create(e.cls), e.scale, e.puppet);
     convert("title", labelled("MenuVYRA_Title", Global::getText("UserSelectionTitle"), kTitleWidth), 1, false);

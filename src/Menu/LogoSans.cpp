@@ -181,13 +181,8 @@ void LogoSans::start(Job job)
             field->colorTransform = ColorTransform{0, 0, 0, 1, double((c >> 16) & 0xFF), double((c >> 8) & 0xFF),
                                                    double(c & 0xFF), 0};
             holder->addChild(field);
-            kit::ConversionOptions o;
-            o.frames = 1;
-            o.resolution = vJob.resolution;
-            o.transparent = true;
-            o.margin = kLetterMargin * b;
-            o.callback = queue;
-            vLetters[l].push_back(kit::mcToBitmapAS3::create(holder, o));
+            vLetters[l].push_back(
+                kit::convertClip(holder, vJob.resolution, queue, {.frames = 1, .margin = kLetterMargin * b}));
         }
     }
     vSpaceWidth = space;
@@ -221,16 +216,11 @@ void LogoSans::layOut()
     const Rect bounds = vGroup->getBounds(this);
     vGroup->setPosition(vGroup->x() - (bounds.x + bounds.w / 2), vGroup->y() - (bounds.y + bounds.h / 2));
 
-    kit::ConversionOptions o;
-    o.frames = 1;
-    o.resolution = vJob.resolution;
-    o.transparent = true;
-    o.margin = kLogoMargin;
     std::weak_ptr<LogoSans> self = std::static_pointer_cast<LogoSans>(shared_from_this());
-    o.callback = std::function<void()>([self] {
-        if (auto me = self.lock()) me->finish();
-    });
-    vResult = kit::mcToBitmapAS3::create(self.lock(), o);
+    vResult = kit::convertClip(self.lock(), vJob.resolution, std::function<void()>([self] {
+                                   if (auto me = self.lock()) me->finish();
+                               }),
+                               {.frames = 1, .margin = kLogoMargin});
 }
 
 void LogoSans::finish()

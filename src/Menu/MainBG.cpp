@@ -173,11 +173,8 @@ void Snow::onStageChanged(bool added)
     auto flake = Runtime::get().library().create("snow_flake");
     if (!flake) return;
     std::weak_ptr<Snow> self = std::static_pointer_cast<Snow>(shared_from_this());
-    vSnowFlake = kit::mcToBitmapAS3::create(
-        flake, {.frames = 0,
-                .resolution = Global::vResolution,
-                .transparent = true,
-                .callback = std::function<void()>([self] {
+    vSnowFlake = kit::convertClip(
+        flake, Global::vResolution, std::function<void()>([self] {
                     auto me = self.lock();
                     if (!me || !me->vSnowFlake) return;
                     Rect area{0, 0, Global::vSize.x + Global::vScreenDelta.x / Global::vResolution,
@@ -192,7 +189,7 @@ void Snow::onStageChanged(bool added)
                     me->removeChildren();
                     me->addChild(snow);
                     me->vSnowSprite = snow;
-                })});
+                }));
 }
 
 } // namespace vyra

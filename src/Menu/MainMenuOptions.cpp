@@ -47,17 +47,6 @@ constexpr double kThemeScale = 0.8;
 
 Tweens& tweens() { return Runtime::get().tweens(); }
 
-kit::mcToBitmapAS3Ptr convert(const std::shared_ptr<DisplayObject>& clip, double resolution,
-                              const kit::mcToBitmapQueuePtr& queue, kit::FrameArg frames = 0)
-{
-    kit::ConversionOptions o;
-    o.frames = std::move(frames);
-    o.resolution = resolution;
-    o.transparent = true;
-    o.callback = queue;
-    return kit::mcToBitmapAS3::create(clip, o);
-}
-
 std::shared_ptr<MovieClip> titleClip(const std::string& key)
 {
     auto clip = Runtime::get().library().create("MenuVYRA_Title");
@@ -106,17 +95,17 @@ void MainMenuVYRA::convertOptionsArt(const std::shared_ptr<kit::mcToBitmapQueue>
         {"button_facebook", "MenuButton_Facebook", 1}, {"button_twitter", "MenuButton_Twitter", 1},
     };
     for (const auto& e : kArt)
-        if (auto clip = lib.create(e.cls)) (*vImages)[e.key] = convert(clip, e.factor * r, queue);
-    if (auto t = titleClip("TitleOptions")) (*vImages)["options_title"] = convert(t, r, queue);
-    if (auto t = titleClip("OptionsMusic")) (*vImages)["music"] = convert(t, kHalfScale * r, queue);
-    if (auto t = titleClip("OptionsSound")) (*vImages)["sound"] = convert(t, kHalfScale * r, queue);
+        if (auto clip = lib.create(e.cls)) (*vImages)[e.key] = kit::convertClip(clip, e.factor * r, queue);
+    if (auto t = titleClip("TitleOptions")) (*vImages)["options_title"] = kit::convertClip(t, r, queue);
+    if (auto t = titleClip("OptionsMusic")) (*vImages)["music"] = kit::convertClip(t, kHalfScale * r, queue);
+    if (auto t = titleClip("OptionsSound")) (*vImages)["sound"] = kit::convertClip(t, kHalfScale * r, queue);
     if (auto b = lib.create("MenuVYRA_LargeButton2")) {
         if (auto f = std::dynamic_pointer_cast<TextField>(b->child("txtLabel"))) {
             f->setHtmlText("<b>" + Global::getText("titleCredits") + "</b>");
             if (Global::vLang) Global::vLang->checkSans(*f);
         }
         // Drawn for its pressed size, so that it stays sharp while it grows.
-        (*vImages)["credits_button"] = convert(b, kCreditsPressedScale * kCreditsButtonScale * r, queue);
+        (*vImages)["credits_button"] = kit::convertClip(b, kCreditsPressedScale * kCreditsButtonScale * r, queue);
     }
 }
 
@@ -388,7 +377,7 @@ void MainMenuVYRA::openCredits()
     auto& lib = Runtime::get().library();
     auto queue = kit::mcToBitmapQueue::create();
     const double r = Global::vResolution;
-    if (auto t = titleClip("titleCredits")) (*vImages)["credits_title"] = convert(t, r, queue);
+    if (auto t = titleClip("titleCredits")) (*vImages)["credits_title"] = kit::convertClip(t, r, queue);
     if (auto sheet = lib.create("CreditsScreen")) {
         sheet->gotoAndStop(1);
         const bool sans = Global::vLang && Global::vLang->isSans;
@@ -407,12 +396,12 @@ void MainMenuVYRA::openCredits()
             f->setHtmlText(upper(Global::getText("extraCredits")));
             f->setVisible(!sans);
         }
-        (*vImages)["credits_screen"] = convert(sheet, r, queue, 1);
+        (*vImages)["credits_screen"] = kit::convertClip(sheet, r, queue, {.frames = 1});
     }
     for (auto [key, cls] : {std::pair{"button_icon", "MenuButton_Icon"}, std::pair{"button_halloween", "MenuButton_Halloween"},
                             std::pair{"button_christmas", "MenuButton_Christmas"},
                             std::pair{"button_valentin", "MenuButton_Valentin"}})
-        if (auto b = lib.create(cls)) (*vImages)[key] = convert(b, kThemeScale * r, queue);
+        if (auto b = lib.create(cls)) (*vImages)[key] = kit::convertClip(b, kThemeScale * r, queue);
     queue->startConversion(vScope.guard(std::function<void()>([this] {
         vCreditsReady = true;
         if (onStage() && isCredits && !vCreditsScreen) buildCredits();

@@ -52,18 +52,6 @@ constexpr double kRowTwoY = 400, kRowMoreY = 656;
 
 Tweens& tweens() { return Runtime::get().tweens(); }
 
-kit::mcToBitmapAS3Ptr convert(const std::shared_ptr<DisplayObject>& clip, double resolution,
-                              const kit::mcToBitmapQueuePtr& queue, kit::FrameArg frames = 0, double margin = 0)
-{
-    kit::ConversionOptions o;
-    o.frames = std::move(frames);
-    o.resolution = resolution;
-    o.transparent = true;
-    o.callback = queue;
-    o.margin = margin;
-    return kit::mcToBitmapAS3::create(clip, o);
-}
-
 /// A text field of a clip set to the language text in bold, fitted to the language.
 void setBoldText(MovieClip& clip, const char* field, const std::string& text)
 {
@@ -171,17 +159,19 @@ void MainMenuVYRA::build()
     auto& lib = Runtime::get().library();
     auto queue = kit::mcToBitmapQueue::create();
     const double r = Global::vResolution;
-    if (auto logo = lib.create("Splash_Logo_Front")) (*vImages)["logo_front"] = convert(logo, r, queue, 0, kLogoMargin);
+    if (auto logo = lib.create("Splash_Logo_Front"))
+        (*vImages)["logo_front"] = kit::convertClip(logo, r, queue, {.margin = kLogoMargin});
     if (auto b = lib.create("MenuVYRA_LargeButton2")) {
         setBoldText(*b, "txtLabel", Global::getText("MenuSimplePlay"));
-        (*vImages)["singleplay"] = convert(b, r, queue);
+        (*vImages)["singleplay"] = kit::convertClip(b, r, queue);
     }
     if (auto b = lib.create("MenuVYRA_LargeButton2")) {
         setBoldText(*b, "txtLabel", Global::getText("MenuGameMode"));
-        (*vImages)["tournaments"] = convert(b, r, queue);
+        (*vImages)["tournaments"] = kit::convertClip(b, r, queue);
     }
-    if (auto b = lib.create("MenuButton_Puppet")) (*vImages)["button_puppet"] = convert(b, kPuppetButtonScale * r, queue);
-    if (auto b = lib.create("MenuButton_Back")) (*vImages)["button_back"] = convert(b, r, queue);
+    if (auto b = lib.create("MenuButton_Puppet"))
+        (*vImages)["button_puppet"] = kit::convertClip(b, kPuppetButtonScale * r, queue);
+    if (auto b = lib.create("MenuButton_Back")) (*vImages)["button_back"] = kit::convertClip(b, r, queue);
     convertOptionsArt(queue);
     queue->startConversion(vScope.guard(std::function<void()>([this] { onImagesReady(); })));
 }
@@ -452,18 +442,19 @@ void MainMenuVYRA::showGameModes()
         if (!card) continue;
         card->gotoAndStop(m.n);
         setBoldText(*card, "txtTitle", Global::getText("txtGameModeTitle_" + std::to_string(m.n)));
-        (*vImages)["gamemodebutton_" + std::to_string(m.n)] = convert(card, r, queue, std::to_string(m.n));
+        (*vImages)["gamemodebutton_" + std::to_string(m.n)] =
+            kit::convertClip(card, r, queue, {.frames = std::to_string(m.n)});
     }
     for (int n : {2, 3}) {
         auto head = lib.create("GameModeNbPlayers");
         if (!head) continue;
         if (auto f = std::dynamic_pointer_cast<TextField>(head->child("txtTitle")))
             f->setText(Global::getText("txtGameModeNbPlayer_" + std::to_string(n), false));
-        (*vImages)["gamemodenb_" + std::to_string(n)] = convert(head, r, queue);
+        (*vImages)["gamemodenb_" + std::to_string(n)] = kit::convertClip(head, r, queue);
     }
     if (auto title = lib.create("MenuVYRA_Title")) {
         setBoldText(*title, "txtLabel", Global::getText("MenuGameMode"));
-        (*vImages)["title_gamemode"] = convert(title, Global::vResolution, queue);
+        (*vImages)["title_gamemode"] = kit::convertClip(title, Global::vResolution, queue);
     }
     // The page waits for its art; the home page is gone meanwhile.
     newScreen();

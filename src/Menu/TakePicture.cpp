@@ -440,11 +440,7 @@ void TakePicture::startNoCam()
             auto ring = frame->childByName("mcRing");
             frame->addChildAt(face, ring ? size_t(frame->childIndex(ring.get())) : frame->numChildren());
             if (auto mask = frame->childByName("mcMask")) face->setMask(mask);
-            kit::ConversionOptions o;
-            o.resolution = Global::vResolution;
-            o.transparent = true;
-            o.callback = queue;
-            vNoCamFaces[size_t(c * vFacesPerClass + k)] = kit::mcToBitmapAS3::create(frame, o);
+            vNoCamFaces[size_t(c * vFacesPerClass + k)] = kit::convertClip(frame, Global::vResolution, queue);
         }
     }
     queue->startConversion(vVisit.guard([this] { onFacesReady(); }));

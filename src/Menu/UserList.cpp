@@ -86,17 +86,6 @@ const CacheEntry kCache[] = {
 /// "button_help" is converted at this fixed resolution, whatever the fit.
 constexpr double kHelpResolution = 1.2;
 
-kit::mcToBitmapAS3Ptr convert(const std::shared_ptr<DisplayObject>& clip, double resolution,
-                              const kit::mcToBitmapQueuePtr& queue, bool puppet = false)
-{
-    kit::ConversionOptions o;
-    o.resolution = resolution;
-    o.transparent = true;
-    o.puppet = puppet;
-    o.callback = queue;
-    return kit::mcToBitmapAS3::create(clip, o);
-}
-
 } // namespace
 
 std::shared_ptr<UserList> UserList::create() { return std::make_shared<UserList>(); }
@@ -120,7 +109,7 @@ void UserList::init()
         auto clip = lib.create(e.cls);
         if (!clip) continue;
         const double res = e.scale == 0 ? kHelpResolution : e.scale * Global::vResolution;
-        (*vImages)[e.key] = convert(clip, res, queue, e.puppet);
+        (*vImages)[e.key] = kit::convertClip(clip, res, queue, {.puppet = e.puppet});
     }
     convertTitle(*vImages, "title_userlist", Global::getText("UserListTitle"), queue);
     queue->startConversion(vScope.guard(std::function<void()>([this] { onImagesReady(); })));
@@ -129,7 +118,7 @@ void UserList::init()
 void UserList::convertTitle(ImageCache& cache, const std::string& key, const std::string& text,
                             const kit::mcToBitmapQueuePtr& queue)
 {
-    if (auto title = makeTitle(text)) cache[key] = convert(title, Global::vResolution, queue);
+    if (auto title = makeTitle(text)) cache[key] = kit::convertClip(title, Global::vResolution, queue);
 }
 
 std::shared_ptr<DisplayObject> UserList::makeTitle(const std::string& text) const

@@ -183,12 +183,7 @@ void UserList::statsCurUser()
     auto queue = kit::mcToBitmapQueue::create();
     auto& lib = Runtime::get().library();
     auto add = [&](const std::string& key, const std::shared_ptr<DisplayObject>& clip) {
-        if (!clip) return;
-        kit::ConversionOptions o;
-        o.resolution = Global::vResolution;
-        o.transparent = true;
-        o.callback = queue;
-        (*vImagesStats)[key] = kit::mcToBitmapAS3::create(clip, o);
+        if (auto conv = kit::convertClip(clip, Global::vResolution, queue)) (*vImagesStats)[key] = conv;
     };
     std::string upper = vCurUser->vUsername;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });

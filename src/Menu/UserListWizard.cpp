@@ -94,13 +94,9 @@ void UserList::goNewUser()
     }
     auto queue = kit::mcToBitmapQueue::create();
     convertTitle(*vImages, "title_newuser", Global::getText("NewUserTitle"), queue);
-    if (auto restart = Runtime::get().library().create("MenuButton_Restart")) {
-        kit::ConversionOptions o;
-        o.resolution = Global::vResolution;
-        o.transparent = true;
-        o.callback = queue;
-        (*vImages)["button_restart"] = kit::mcToBitmapAS3::create(restart, o);
-    }
+    auto& lib = Runtime::get().library();
+    if (auto restart = kit::convertClip(lib.create("MenuButton_Restart"), Global::vResolution, queue))
+        (*vImages)["button_restart"] = restart;
     auto fresh = pageGuard();
     queue->startConversion(vScope.guard(std::function<void()>([this, fresh] {
         vWizardArtReady = true;

@@ -14,17 +14,15 @@ bool queueArtEntry(ArtCache& cache, const ArtEntry& entry, const std::shared_ptr
     auto clip = Runtime::get().library().create(entry.clip);
     if (!clip) return false;
     if (entry.options.prepare) entry.options.prepare(*clip);
-    kit::ConversionOptions o;
-    o.frames = entry.options.frames;
-    o.resolution = Global::vResolution * entry.options.scale;
-    o.transparent = entry.opacity == Transparent;
-    o.margin = entry.options.margin;
-    o.downscale = entry.options.downscale;
-    o.limitRect = entry.options.limitRect;
-    o.puppet = entry.options.puppet;
-    o.callback = queue;
     if (auto old = cache[entry.key]) old->destroyAll();
-    cache[entry.key] = kit::mcToBitmapAS3::create(clip, o);
+    const ArtOptions& o = entry.options;
+    cache[entry.key] = kit::convertClip(clip, Global::vResolution * o.scale, queue,
+                                        {.frames = o.frames,
+                                         .opaque = entry.opacity == Opaque,
+                                         .margin = o.margin,
+                                         .puppet = o.puppet,
+                                         .downscale = o.downscale,
+                                         .limitRect = o.limitRect});
     return true;
 }
 

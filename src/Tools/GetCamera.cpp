@@ -23,14 +23,7 @@ void GetCamera::convertJPGtoBlob(std::shared_ptr<DisplayObject> clip, EncodeCall
 {
     auto self = shared_from_this();
     vQueue = kit::mcToBitmapQueue::create();
-    kit::ConversionOptions o;
-    o.frames = 0;
-    o.resolution = Global::vResolution;
-    o.transparent = true;
-    o.margin = 0;
-    o.downscale = 0;
-    o.callback = vQueue;
-    vConversion = kit::mcToBitmapAS3::create(std::move(clip), o);
+    vConversion = kit::convertClip(std::move(clip), Global::vResolution, vQueue, {.downscale = 0});
     vQueue->startConversion([self, callback] {
         std::string text;
         if (auto bo = self->vConversion ? self->vConversion->getBitmapObject(1) : nullptr; bo && bo->vBD)

@@ -46,10 +46,7 @@ void setBold(TextField& f, const std::string& text)
 
 kit::mcToBitmapAS3Ptr convert(std::shared_ptr<DisplayObject> art, const kit::mcToBitmapQueuePtr& queue)
 {
-    return kit::mcToBitmapAS3::create(std::move(art), {.frames = 1,
-                                                       .resolution = Global::vResolution,
-                                                       .transparent = true,
-                                                       .callback = queue});
+    return kit::convertClip(std::move(art), Global::vResolution, queue, {.frames = 1});
 }
 
 } // namespace

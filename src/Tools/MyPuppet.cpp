@@ -30,20 +30,8 @@ std::map<const mcToBitmapAS3*, int> MyPuppet::vShown;
 
 namespace {
 
-/// A transparent conversion of the whole clip at `scale` pixels a unit, never shrunk, joining
-/// `queue`: how every puppet picture is made.
-kit::ConversionOptions pictureOptions(double scale, const kit::mcToBitmapQueuePtr& queue, int frames = 0,
-                                      bool puppet = false)
-{
-    kit::ConversionOptions o;
-    o.frames = frames;
-    o.resolution = scale;
-    o.transparent = true;
-    o.downscale = 0;
-    o.puppet = puppet;
-    o.callback = queue;
-    return o;
-}
+/// Every puppet picture is converted at its drawn size, never shrunk.
+constexpr double kNeverShrunk = 0;
 
 /// Icons and home snapshots are drawn at this share of the fitting scale.
 constexpr double kStillScale = 0.35;
@@ -226,8 +214,8 @@ void MyPuppet::runPrepareUsers(const Users& users, const Callback& callback, int
         if (!clip) continue;
         if (!u->isIA()) setHue(*clip, u->vHue);
         // Stored at once, so that a later player of the same look finds it.
-        vImages[key] = mcToBitmapAS3::create(
-            clip, pictureOptions(Global::vCoefPuppetResolution * Global::vResolution, queue, frames, true));
+        vImages[key] = kit::convertClip(clip, Global::vCoefPuppetResolution * Global::vResolution, queue,
+                                        {.frames = frames, .puppet = true, .downscale = kNeverShrunk});
     }
     queue->startConversion([callback] { finish(callback); });
 }
@@ -305,7 +293,7 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
                 }
                 holder->addChild(clip);
             }
-            auto conv = mcToBitmapAS3::create(holder, pictureOptions(kStillScale * Global::vResolution, queue));
+            auto conv = kit::convertClip(holder, kStillScale * Global::vResolution, queue, {.downscale = kNeverShrunk});
             if (home) build->snaps[id] = conv;
             else Global::vImagesUsers[key] = conv;
         }
@@ -333,7 +321,7 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
             photo->setPosition(0, 0);
             photo->setScale(1);
             e.holeClip = clip;
-            e.hole = mcToBitmapAS3::create(photo, pictureOptions(Global::vResolution, queue));
+            e.hole = kit::convertClip(photo, Global::vResolution, queue, {.downscale = kNeverShrunk});
         }
         queue->startConversion(makeStills);
     };
@@ -374,7 +362,7 @@ void MyPuppet::runPreparePuppetsIcons(const Callback& callback)
         clip->gotoAndStop("wait");
         auto holder = Sprite::make();
         holder->addChild(clip);
-        Global::vImagesPuppets[key] = mcToBitmapAS3::create(holder, pictureOptions(Global::vResolution, queue));
+        Global::vImagesPuppets[key] = kit::convertClip(holder, Global::vResolution, queue, {.downscale = kNeverShrunk});
     }
     queue->startConversion([callback] { finish(callback); });
 }

@@ -142,15 +142,9 @@ void SkillMiniGame::start()
     auto& lib = Runtime::get().library();
     auto queue = kit::mcToBitmapQueue::create();
     auto add = [&](const std::string& key, const std::string& cls, bool puppet, double margin) {
-        auto clip = lib.create(cls);
-        if (!clip) return;
-        kit::ConversionOptions o;
-        o.resolution = Global::vResolution;
-        o.transparent = true;
-        o.puppet = puppet;
-        o.margin = margin;
-        o.callback = queue;
-        vImages[key] = kit::mcToBitmapAS3::create(clip, o);
+        const kit::ArtConversion how{.margin = margin, .puppet = puppet};
+        if (auto conv = kit::convertClip(lib.create(cls), Global::vResolution, queue, how))
+            vImages[key] = conv;
     };
     add("start", "MenuButton_Ok", false, 0);
     add("hole", "SkillGame_Hole", true, 0);

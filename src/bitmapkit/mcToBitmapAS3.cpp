@@ -751,6 +751,20 @@ std::vector<std::weak_ptr<const BitmapData>> picturesOf(const std::map<std::stri
     return out;
 }
 
+mcToBitmapAS3Ptr convertClip(std::shared_ptr<DisplayObject> clip, double resolution, ConversionCallback then,
+                             const ArtConversion& how)
+{
+    if (!clip) return nullptr;
+    return mcToBitmapAS3::create(std::move(clip), {.frames = how.frames,
+                                                   .resolution = resolution,
+                                                   .transparent = !how.opaque,
+                                                   .limitRect = how.limitRect,
+                                                   .downscale = how.downscale,
+                                                   .callback = std::move(then),
+                                                   .margin = how.margin,
+                                                   .puppet = how.puppet});
+}
+
 void uploadPictures(std::initializer_list<const std::map<std::string, mcToBitmapAS3Ptr>*> caches)
 {
     std::vector<std::weak_ptr<const BitmapData>> all;

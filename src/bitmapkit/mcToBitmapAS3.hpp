@@ -212,6 +212,25 @@ private:
 
 using mcToBitmapAS3Ptr = std::shared_ptr<mcToBitmapAS3>;
 
+/// What a screen's art conversion changes from the usual one: every frame, transparent,
+/// nothing added around it. Menus, modes, puppets and the games' art tables all
+/// convert through convertClip with these.
+struct ArtConversion {
+    FrameArg frames = 0;
+    bool opaque = false;
+    /// Units kept around the art for glows and shadows.
+    double margin = 0;
+    bool puppet = false;
+    /// As ConversionOptions::downscale; 0 keeps every picture at its drawn size.
+    double downscale = 8;
+    std::optional<Rect> limitRect;
+};
+
+/// A conversion of `clip` at `resolution` pixels a unit that joins `then` (a queue, or a
+/// function called when it is done); null for a null clip, which would never finish.
+mcToBitmapAS3Ptr convertClip(std::shared_ptr<DisplayObject> clip, double resolution, ConversionCallback then,
+                             const ArtConversion& how = {});
+
 /// Frame-action text of one frame as a converter stores it: the kept actions, each ended by
 /// ";", spaces removed, single quotes turned into double quotes. The plain rule drops actions
 /// on named parts and those marked "once"; the puppet rule sorts "once" actions (word removed)

@@ -134,4 +134,19 @@ TEST_F(QueueTest, DestroyedConverters)
     EXPECT_TRUE(c->vConversion);
 }
 
+TEST_F(QueueTest, ArtConvertedThroughTheHelperIsTransparentUnlessOpaqueAndAMissingClipNeverHoldsTheQueue)
+{
+    auto q = mcToBitmapQueue::create();
+    auto plain = kit::convertClip(clip("Card"), 1, q);
+    auto opaque = kit::convertClip(clip("Card"), 1, q, {.frames = 1, .opaque = true});
+    EXPECT_EQ(kit::convertClip(nullptr, 1, q), nullptr) << "a clip the art does not have joins nothing";
+    int called = 0;
+    q->startConversion([&] { ++called; });
+    ticks(2);
+    EXPECT_EQ(called, 1);
+    ASSERT_TRUE(plain->getBitmapObject(1) && opaque->getBitmapObject(1));
+    EXPECT_TRUE(plain->getBitmapObject(1)->vBD->transparent());
+    EXPECT_FALSE(opaque->getBitmapObject(1)->vBD->transparent());
+}
+
 } // namespace vyra::test

@@ -41,7 +41,7 @@ constexpr double kAfterGameDelay = 0.5;
 Tweens& tweens() { return Runtime::get().tweens(); }
 } // namespace
 
-DuelEndless::DuelEndless() : GameMode("DuelEndless", 2, 2, false) {}
+DuelEndless::DuelEndless() : GameMode("DuelEndless", 2, 2, false) { vRulesFacing = true; }
 
 std::optional<std::vector<int>> DuelEndless::standings() const
 {
@@ -202,64 +202,12 @@ void DuelEndless::afterGame(bool finished, double score1, double score2)
     });
 }
 
-// Rules, quit, back key ---------------------------------------------------------------------
+// Quit ----------------------------------------------------------------------------------------
 
-void DuelEndless::showHelp()
+void DuelEndless::beforeQuitQuestion()
 {
-    if (vLeaving || duelRunning()) return;
-    if (Global::vGenericSound) Global::vGenericSound->buttonSimple();
-    isHelp = true;
-    newScreen();
-    Screen& s = *vCurScreen;
-    s.addSprite(modeart::player(Global::vImagesGameMode, "rules"), kCentre);
-    s.addSprite(modeart::player(Global::vImagesGameMode, "rules"), kCentre)->setRotation(180);
-    auto back = Sprite::make();
-    back->name = "back";
-    back->addChild(modeart::player(Global::vImagesGameMode, "button_back"));
-    std::weak_ptr<DuelEndless> weak = std::static_pointer_cast<DuelEndless>(self());
-    s.addButtonSprite(back, kCentre,
-                      [weak](const std::any&) {
-                          if (auto m = weak.lock()) m->prepareNextMove();
-                      },
-                      {}, true);
-}
-
-void DuelEndless::askQuitMode()
-{
-    if (vLeaving || duelRunning()) return;
-    Global::vShortCutGameModes = true;
     newScreen();
     if (Global::vGenericSound) Global::vGenericSound->buttonSimple();
-    if (vFinalWinner >= 0) {
-        leave();
-        return;
-    }
-    vQuitBox = askQuit([this](bool yes) { askQuitAnswer(yes); });
-}
-
-void DuelEndless::askQuitAnswer(bool yes)
-{
-    vQuitBox.reset();
-    if (yes) leave();
-    else prepareNextMove();
-}
-
-void DuelEndless::leave()
-{
-    leaveForMenu(vCurScreen.get());
-}
-
-void DuelEndless::onBackButtonInside()
-{
-    // While the next duel is being prepared its intro is on the way: the key waits for it.
-    if (vLeaving || duelRunning() || !vStarted) return;
-    if (isHelp) {
-        prepareNextMove();
-        return;
-    }
-    // An open question is taken away at once and counts as a "no".
-    if (takeQuitQuestionAway()) askQuitAnswer(false);
-    else askQuitMode();
 }
 
 } // namespace vyra

@@ -33,28 +33,22 @@ public:
     int vNbRound = kNbRound;
     /// -1 while the match runs, then the winning side.
     int vFinalWinner = -1;
-    /// The final screen has been built.
-    bool isWinner = false;
-    /// The rules are shown.
-    bool isHelp = false;
-    std::shared_ptr<Screen> vCurScreen;
 
 protected:
     void init() override;
     void showBG() override;
     void afterGame(bool finished, double score1, double score2) override;
-    void onBackButtonInside() override;
+    bool answering() const override { return vStarted && !duelRunning(); }
+    bool decided() const override { return vFinalWinner >= 0; }
+    void showBoard() override { prepareNextMove(); }
+    /// The old page shrinks away under the new one.
+    void newScreen() override;
+    void beforeQuitQuestion() override;
 
 private:
     void start();
     void prepareNextMove();
     void goNextGame();
-    void showHelp();
-    void askQuitMode();
-    void askQuitAnswer(bool yes);
-    void leave();
-    /// Replaces the current screen layer by a new, empty one.
-    void newScreen();
     std::shared_ptr<DisplayObject> scorePlate(int side) const;
 
     bool vStarted = false;

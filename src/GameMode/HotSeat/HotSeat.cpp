@@ -43,7 +43,6 @@ const Vec2 kStatsPos{0.65, 0.0833};
 const Vec2 kReturnPos{0.125, 0.0833};
 const Vec2 kNextPos{0.5, 0.927};
 const Vec2 kGameOverPos{0.5, 0.8};
-const Vec2 kRulesPos{0.5, 0.25};
 const Vec2 kPanelPos{0.5, 0.58};
 // Timings, in seconds.
 constexpr double kSeatReady = 0.3;
@@ -159,14 +158,14 @@ void HotSeat::sortByOrder()
 
 void HotSeat::newScreen()
 {
-    vNextButton.reset();
     vScreenScope.cancel();
-    if (vCurScreen) {
-        vCurScreen->endVisit();
-        vCurScreen->removeFromParent();
-    }
-    vCurScreen = Screen::create(Global::vImagesGameMode);
-    addChild(vCurScreen);
+    GameMode::newScreen();
+}
+
+void HotSeat::showBoard()
+{
+    vFunOnSeatReady = Pending::NextMove;
+    showSeats();
 }
 
 void HotSeat::showSeats()
@@ -522,54 +521,7 @@ void HotSeat::showFinalWinner()
     if (level && Global::vAchieve) Global::vAchieve->onAchievDone("hotseat_" + std::to_string(level));
 }
 
-// Leaving, help, list, back key -------------------------------------------------------------
-
-void HotSeat::askQuitMode()
-{
-    if (vLeaving || vBusy || duelRunning()) return;
-    Global::vShortCutGameModes = true;
-    if (isWinner) {
-        leave();
-        return;
-    }
-    if (vCurScreen) vCurScreen->endVisit();
-    vQuitBox = askQuit([this](bool yes) { askQuitAnswer(yes); });
-}
-
-void HotSeat::askQuitAnswer(bool yes)
-{
-    vQuitBox.reset();
-    if (yes) {
-        leave();
-        return;
-    }
-    vFunOnSeatReady = Pending::NextMove;
-    showSeats();
-}
-
-void HotSeat::leave()
-{
-    vScreenScope.cancel();
-    leaveForMenu(vCurScreen.get());
-}
-
-void HotSeat::showHelp()
-{
-    if (vLeaving || vBusy || duelRunning()) return;
-    isHelp = true;
-    if (Global::vGenericSound) Global::vGenericSound->buttonSimple();
-    newScreen();
-    Screen& s = *vCurScreen;
-    s.addSprite(modeart::player(Global::vImagesGameMode, "rules"), kRulesPos);
-    std::weak_ptr<HotSeat> weak = std::static_pointer_cast<HotSeat>(self());
-    s.addBack([weak](const std::any&) {
-        auto m = weak.lock();
-        if (!m || !m->isHelp) return;
-        if (Global::vGenericSound) Global::vGenericSound->close();
-        m->vFunOnSeatReady = Pending::NextMove;
-        m->showSeats();
-    })->name = "back";
-}
+// The list of games -------------------------------------------------------------
 
 void HotSeat::showStats()
 {
@@ -604,19 +556,6 @@ void HotSeat::destroyInside()
     vSpotLabels.clear();
     vSeats.reset();
     vCurScreen.reset();
-}
-
-void HotSeat::onBackButtonInside()
-{
-    if (vLeaving || vBusy || duelRunning() || !vStarted) return;
-    if (isHelp || isStats) {
-        vFunOnSeatReady = Pending::NextMove;
-        showSeats();
-        return;
-    }
-    // An open question is taken away at once and counts as a "no".
-    if (takeQuitQuestionAway()) askQuitAnswer(false);
-    else askQuitMode();
 }
 
 } // namespace vyra

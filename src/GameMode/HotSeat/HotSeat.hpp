@@ -54,13 +54,9 @@ public:
     std::vector<Vec2> vSpotPos;
     double vScore1 = 0;
     double vScore2 = 0;
-    bool isWinner = false;
     bool isTie = false;
     bool vFirstGame = true;
-    bool isHelp = false;
-    bool isStats = false;
     std::vector<Game> vGames;
-    std::shared_ptr<Screen> vCurScreen;
     std::shared_ptr<Sprite> vSeats;
     /// True while the mode is on its way somewhere (a screen being built, a game being
     /// started, a result being shown): taps and the back key wait.
@@ -70,8 +66,12 @@ protected:
     void init() override;
     void showBG() override;
     void afterGame(bool finished, double score1, double score2) override;
-    void onBackButtonInside() override;
     void destroyInside() override;
+    bool answering() const override { return vStarted && !vBusy && !duelRunning(); }
+    void showBoard() override;
+    /// The old page's pending steps are dropped with it.
+    void newScreen() override;
+    void beforeLeaving() override { vScreenScope.cancel(); }
 
 private:
     enum class Pending { NextMove, AnimResults };
@@ -87,10 +87,6 @@ private:
     void showResults();
     void doNextSwap();
     void showFinalWinner();
-    void askQuitMode();
-    void askQuitAnswer(bool yes);
-    void leave();
-    void showHelp();
     void showStats();
     void addStatsGame(const UserPtr& top, const UserPtr& challenger, int game, int winner);
     void refreshScores();
@@ -100,8 +96,6 @@ private:
     UserPtr getUserByOrder(int order) const;
     void showAddInfoScore();
     void showInfoScore();
-    /// Replaces the screen layer by a new, empty one; the old one's pending steps are dropped.
-    void newScreen();
     void sortByOrder();
 
     /// The players in slot order, for the standings.

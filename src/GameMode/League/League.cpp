@@ -48,7 +48,6 @@ const Vec2 kHelpPos{0.875, 0.0833};
 const Vec2 kStatsPos{0.65, 0.0833};
 const Vec2 kReturnPos{0.125, 0.0833};
 const Vec2 kNextPos{0.5, 0.93};
-const Vec2 kRulesPos{0.5, 0.25};
 const Vec2 kPanelPos{0.5, 0.58};
 const Vec2 kChampionPos{0.5, 0.75};
 constexpr double kChampionScale = 1;
@@ -210,13 +209,7 @@ void League::sortUsers() { std::stable_sort(vUsers.begin(), vUsers.end(), sortOn
 void League::newScreen()
 {
     ++vScreenCount;
-    vNextButton.reset();
-    if (vCurScreen) {
-        vCurScreen->endVisit();
-        vCurScreen->removeFromParent();
-    }
-    vCurScreen = Screen::create(Global::vImagesGameMode);
-    addChild(vCurScreen);
+    GameMode::newScreen();
 }
 
 void League::prepareNextMove()
@@ -503,65 +496,6 @@ void League::hidePuppetWin()
 {
     if (vPuppetWin && vCurScreen) vCurScreen->tweenOut(vPuppetWin);
     vPuppetWin.reset();
-}
-
-// Help, leaving, back key -------------------------------------------------------------------
-
-void League::showHelp()
-{
-    if (vLeaving || vBusy || duelRunning()) return;
-    isHelp = true;
-    if (Global::vGenericSound) Global::vGenericSound->buttonSimple();
-    newScreen();
-    Screen& s = *vCurScreen;
-    s.addSprite(modeart::player(Global::vImagesGameMode, "rules"), kRulesPos);
-    std::weak_ptr<League> weak = std::static_pointer_cast<League>(self());
-    s.addBack([weak](const std::any&) {
-        if (auto m = weak.lock()) m->quitHelp();
-    })->name = "back";
-}
-
-void League::quitHelp()
-{
-    if (!isHelp || vLeaving) return;
-    if (Global::vGenericSound) Global::vGenericSound->close();
-    prepareNextMove();
-}
-
-void League::askQuitMode()
-{
-    if (vLeaving || vBusy || duelRunning()) return;
-    Global::vShortCutGameModes = true;
-    if (isWinner) {
-        leave();
-        return;
-    }
-    if (vCurScreen) vCurScreen->endVisit();
-    vQuitBox = askQuit([this](bool yes) { askQuitAnswer(yes); });
-}
-
-void League::askQuitAnswer(bool yes)
-{
-    vQuitBox.reset();
-    if (yes) leave();
-    else prepareNextMove();
-}
-
-void League::leave()
-{
-    leaveForMenu(vCurScreen.get());
-}
-
-void League::onBackButtonInside()
-{
-    if (vLeaving || vBusy || duelRunning() || !vStarted) return;
-    if (isHelp || isStats) {
-        prepareNextMove();
-        return;
-    }
-    // An open question is taken away at once and counts as a "no".
-    if (takeQuitQuestionAway()) askQuitAnswer(false);
-    else askQuitMode();
 }
 
 } // namespace vyra

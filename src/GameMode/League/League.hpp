@@ -63,12 +63,8 @@ public:
     std::vector<Game> vGames;
     /// Index of the current game in vGames, -1 once every game is played.
     int vCurGame = -1;
-    bool isWinner = false;
-    bool isHelp = false;
-    bool isStats = false;
     std::shared_ptr<SlidePanel> vPanelGames;
     std::shared_ptr<DisplayObject> vPuppetWin;
-    std::shared_ptr<Screen> vCurScreen;
     std::shared_ptr<Sprite> vLines;
     bool busy() const { return vBusy; }
 
@@ -76,7 +72,10 @@ protected:
     void init() override;
     void showBG() override;
     void afterGame(bool finished, double score1, double score2) override;
-    void onBackButtonInside() override;
+    bool answering() const override { return vStarted && !vBusy && !duelRunning(); }
+    void showBoard() override { prepareNextMove(); }
+    /// Counts the page, so that a champion's puppet made for an older page is dropped.
+    void newScreen() override;
 
 private:
     void allGrafReady();
@@ -99,13 +98,6 @@ private:
     std::shared_ptr<SlidePanel> initGames(double heightShare = 0.8);
     void showFinalWinner();
     void hidePuppetWin();
-    void showHelp();
-    void quitHelp();
-    void askQuitMode();
-    void askQuitAnswer(bool yes);
-    void leave();
-    /// Replaces the screen layer by a new, empty one.
-    void newScreen();
     void sortUsers();
 
     /// The players in slot order, for the standings.

@@ -202,6 +202,7 @@ void TicTacToePlayer::hideCraie() { vCraie->setVisible(false); }
 
 TicTacToe::TicTacToe() : GameMode("TicTacToe", 2, 2, false)
 {
+    vRulesFacing = true;
     hidePuppets();
     cantQuitGameChoice();
 }
@@ -553,64 +554,10 @@ void TicTacToe::showFinal()
         Global::vAchieve->onAchievDone("tictac_" + std::to_string(vUsers[1]->vIA));
 }
 
-void TicTacToe::showHelp()
+void TicTacToe::newScreen()
 {
-    if (vLeaving || vCellLaunched) return;
-    isHelp = true;
     clearDisplay();
-    vCurScreen = Screen::create(Global::vImagesGameMode);
-    addChild(vCurScreen);
-    vCurScreen->addSprite(modeart::player(Global::vImagesGameMode, "rules"), kCentre);
-    vCurScreen->addSprite(modeart::player(Global::vImagesGameMode, "rules"), kCentre)->setRotation(180);
-    auto back = Sprite::make();
-    back->name = "back";
-    back->addChild(modeart::player(Global::vImagesGameMode, "button_back"));
-    std::weak_ptr<TicTacToe> weak = std::static_pointer_cast<TicTacToe>(self());
-    vCurScreen->addButtonSprite(back, kCentre,
-                                [weak](const std::any&) {
-                                    auto m = weak.lock();
-                                    if (!m || !m->isHelp) return;
-                                    if (Global::vGenericSound) Global::vGenericSound->close();
-                                    m->buildBoard();
-                                },
-                                {}, true);
-}
-
-void TicTacToe::askQuitMode()
-{
-    if (vLeaving || vCellLaunched) return;
-    Global::vShortCutGameModes = true;
-    if (isWinner) {
-        clearDisplay();
-        leave();
-        return;
-    }
-    if (vQuitBox) return;
-    vQuitBox = askQuit([this](bool yes) { askQuitAnswer(yes); });
-}
-
-void TicTacToe::askQuitAnswer(bool yes)
-{
-    vQuitBox.reset();
-    if (yes) leave();
-    else buildBoard();
-}
-
-void TicTacToe::leave()
-{
-    leaveForMenu(vCurScreen.get());
-}
-
-void TicTacToe::onBackButtonInside()
-{
-    if (vLeaving || !vStarted || vCellLaunched || vCells.size() != 9) return;
-    if (isHelp) {
-        buildBoard();
-        return;
-    }
-    // An open question is taken away at once and counts as a "no".
-    if (takeQuitQuestionAway()) askQuitAnswer(false);
-    else askQuitMode();
+    GameMode::newScreen();
 }
 
 } // namespace vyra

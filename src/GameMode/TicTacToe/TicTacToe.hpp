@@ -120,9 +120,6 @@ public:
     int vLastSideWin = -1;
     int vWonSide = -1;
     TicTacToeCell* vCellPlayed = nullptr;
-    bool isHelp = false;
-    bool isWinner = false;
-    std::shared_ptr<Screen> vCurScreen;
     std::shared_ptr<Container> vCellsGraf;
     /// A cell has been played and its game has not ended yet.
     bool vCellLaunched = false;
@@ -134,7 +131,17 @@ protected:
     void showBG() override;
     void onGameChoiceCancelled() override;
     void afterGame(bool finished, double score1, double score2) override;
-    void onBackButtonInside() override;
+    bool answering() const override { return vStarted && !vCellLaunched && vCells.size() == 9; }
+    void showBoard() override { buildBoard(); }
+    /// The board goes with the old page.
+    void newScreen() override;
+    /// The board stays live under the question: the computer still makes its move.
+    void beforeQuitQuestion() override {}
+    /// The final board, its puppets and their steps go before the menus come.
+    void beforeLeaving() override
+    {
+        if (isWinner) clearDisplay();
+    }
 
 private:
     friend class TicTacToeCell;
@@ -148,10 +155,6 @@ private:
     void chooseForComputer(uint64_t move);
     void startCellDuel();
     void showFinal();
-    void showHelp();
-    void askQuitMode();
-    void askQuitAnswer(bool yes);
-    void leave();
 
     bool vStarted = false;
     bool vChoiceCancelled = false;
