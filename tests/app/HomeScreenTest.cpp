@@ -431,9 +431,10 @@ TEST_F(HomeScreenTest, AScreenFailingOnTheBackKeyStaysAndTheShareEntryOnlyKeepsI
     EXPECT_FALSE(host->runtime().quitting());
 
     Global::vPaysage = true;
-    Global::vMain->startShare(2, std::string("picture"));
-    EXPECT_EQ(Global::vMain->vShareType, 2);
-    EXPECT_EQ(std::any_cast<std::string>(Global::vMain->vSharePayload), "picture");
+    auto* shell = static_cast<VYRA_Main*>(Global::vMain);
+    shell->startShare(2, std::string("picture"));
+    EXPECT_EQ(shell->vShareType, 2);
+    EXPECT_EQ(std::any_cast<std::string>(shell->vSharePayload), "picture");
     EXPECT_FALSE(Global::vPaysage);
     EXPECT_EQ(VYRA_Main::vMain, failing) << "nothing is shown";
 }
