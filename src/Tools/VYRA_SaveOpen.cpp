@@ -1,0 +1,290 @@
+#include "Tools/VYRA_Save.hpp"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "Tools/Settings.hpp"
+#include "platform/app/Runtime.hpp"
+#include "platform/tween/Tween.hpp"
+
+// The start of the service: the files looked at before the engine sees them, the open, the
+// schema, and the salvage of a store that cannot be read whole.
+
+namespace vyra {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The schema: seven tables, each made only when missing, separated by semicolons.
+const char* const kBDDStruct =
+    R"(CREATE TABLE IF NOT EXISTS "Config" ("key" VARCHAR(20), "value" TEXT);)"
+    R"(CREATE TABLE IF NOT EXISTS "UserSelection" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "userid" INTEGER, "lastgame" INTEGER);)"
+    R"(CREATE TABLE IF NOT EXISTS "Users" ("u_id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "u_name" VARCHAR(20), "u_puppet" INTEGER, "u_hue" INTEGER, "u_level" INTEGER, "u_face0" TEXT, "u_face1" TEXT, "u_face2" TEXT);)"
+    R"(CREATE TABLE IF NOT EXISTS "SoloStars" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "user" INTEGER, "game" INTEGER, "stars" INTEGER);)"
+    R"(CREATE TABLE IF NOT EXISTS "Stats_Games" ("g_id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "g_date" DATE, "g_gameid" INTEGER, "g_variant" INTEGER, "g_version" TEXT, "g_gamemode" TEXT, "g_gamechoice" INT, "g_user_0" INTEGER, "g_user_1" INTEGER, "g_duration" INTEGER, "g_score_0" INTEGER, "g_score_1" INTEGER);)"
+    R"(CREATE TABLE IF NOT EXISTS "NewTag" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "type" INTEGER, "num" INTEGER);)"
+    R"(CREATE TABLE IF NOT EXISTS "Achieve" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "name" VARCHAR(20), "value" INTEGER, "done" INTEGER))";
+
+
+} // namespace
+
+// Opening ------------------------------------------------------------------------------------
+
+const std::vector<std::string>& VYRA_Save::salvagedTables()
+{
+    static const std::vector<std::string> tables = {"Config", "UserSelection", "Users", "SoloStars",
+                                                    "Stats_Games", "NewTag", "Achieve"};
+    return tables;
+}
+
+void VYRA_Save::say(const std::string& text)
+{
+    if (vOpt.log) vOpt.log(text);
+}
+
+void VYRA_Save::initBDD()
+{
+    step(3);
+    vDb = std::make_unique<Database>();
+    if (!KeyDerivation::isStrong(vOpt.password)) {
+        // A weak password opens nothing: start-up stays here and the loading screen's own
+        // time-out is the way out.
+        vDb->post(vScope.guard(std::function<void()>([this] {
+            report("openError : the password setting is not strong enough");
+            vFailed = true;
+            if (vOpt.onFailed) vOpt.onFailed();
+        })));
+        return;
+    }
+    try {
+        prepareFiles();
+    } catch (const std::exception& e) {
+        // Nothing of the file system's troubles leaves the storage layer.
+        useMemory(std::string("the storage folder could not be looked at: ") + e.what());
+    }
+    openStore();
+}
+
+bool VYRA_Save::setAside(bool withSalt, bool withStore)
+{
+    const fs::path dir(vOpt.storageDir);
+    const std::string saltPath = (dir / settings::kDatabaseSaltFile).string();
+    const std::string stem = fs::path(settings::kDatabaseFile).stem().string();
+    const std::string ext = fs::path(settings::kDatabaseFile).extension().string();
+    const char* const sides[] = {"", "-journal", "-wal", "-shm"};
+    if (!FileInfo::folderWritable(dir.string())) return false;
+    std::error_code ec;
+    auto present = [&ec](const std::string& p) { return fs::symlink_status(p, ec).type() != fs::file_type::not_found; };
+    // One number for the whole group, free for every name the group could take.
+    for (long n = 1; n < 1000000000L; ++n) {
+        const std::string base = (dir / (stem + "-unreadable-" + std::to_string(n))).string();
+        bool taken = present(base + ".salt");
+        for (const char* side : sides) taken = taken || present(base + ext + side);
+        if (taken) continue;
+        std::vector<std::pair<std::string, std::string>> moved;
+        bool ok = true;
+        int failure = 0;
+        auto move = [&](const std::string& from, const std::string& to) {
+            if (!ok || !present(from)) return;
+            if (Database::renameNoReplace(from, to)) {
+                moved.emplace_back(from, to);
+            } else {
+                failure = errno;
+                ok = false;
+            }
+        };
+        if (withStore)
+            for (const char* side : sides) move(vPath + side, base + ext + side);
+        if (withSalt) move(saltPath, base + ".salt");
+        if (ok) {
+            if (!moved.empty()) vNotice.keptAs = fs::path(moved.front().second).filename().string();
+            for (const auto& [from, to] : moved)
+                say(fs::path(from).filename().string() + " was kept as " + fs::path(to).filename().string());
+            return true;
+        }
+        // Put back what this try moved; a name taken meanwhile is tried with the next number.
+        const bool exists = failure == EEXIST || failure == ENOTEMPTY;
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) Database::renameNoReplace(it->second, it->first);
+        if (!exists) return false;
+    }
+    return false;
+}
+
+void VYRA_Save::useMemory(const std::string& why)
+{
+    vMemory = true;
+    vNotice.inMemory = true;
+    say(why + "; playing on a store in memory, nothing will be kept");
+}
+
+void VYRA_Save::prepareFiles()
+{
+    const std::string dir = vOpt.storageDir;
+    const std::string saltPath = (fs::path(dir) / settings::kDatabaseSaltFile).string();
+    const std::string name = fs::path(vPath).filename().string();
+    if (!Database::prepareFolder(dir) || FileInfo::of(dir).kind != FileInfo::Folder) {
+        useMemory("the storage folder " + dir + " could not be made");
+        return;
+    }
+    const bool folderWritable = FileInfo::folderWritable(dir);
+    FileInfo store = FileInfo::of(vPath);
+    const FileInfo salt = FileInfo::of(saltPath);
+    // An empty file holds nothing: it is a missing store.
+    const bool storeHolds = store.kind != FileInfo::Missing && !(store.kind == FileInfo::File && store.size == 0);
+    const bool saltWhole = KeyDerivation::saltIsWhole(saltPath);
+    const bool storeOdd = store.kind == FileInfo::Folder || store.kind == FileInfo::Other ||
+                          store.kind == FileInfo::Unreachable || (store.kind == FileInfo::File && !store.readable);
+
+    bool withSalt = false, withStore = false;
+    std::string why;
+    if (salt.kind != FileInfo::Missing && !saltWhole) {
+        withSalt = true;
+        withStore = storeHolds;
+        why = "the key's salt " + std::string(settings::kDatabaseSaltFile) + " is not whole";
+    } else if (salt.kind == FileInfo::Missing && storeHolds) {
+        withStore = true;
+        why = name + " has no salt beside it";
+    } else if (storeOdd) {
+        withStore = true;
+        why = name + " is not a file that can be read";
+    }
+    if (withSalt || withStore) {
+        say(why);
+        vNotice.damaged = true;
+        // A salt with bytes added may still begin with the salt: its first bytes are tried as
+        // the old store's key once the new store is open.
+        std::optional<std::vector<uint8_t>> oldKey;
+        if (withSalt && withStore && salt.kind == FileInfo::File && salt.readable && salt.size > KeyDerivation::kSaltBytes) {
+            std::ifstream in(saltPath, std::ios::binary);
+            std::vector<uint8_t> first(KeyDerivation::kSaltBytes);
+            if (in.read(reinterpret_cast<char*>(first.data()), static_cast<std::streamsize>(first.size())))
+                oldKey = KeyDerivation::pbkdf2(vOpt.password, first, KeyDerivation::kIterations, KeyDerivation::kKeyBytes);
+        }
+        if (!folderWritable || !setAside(withSalt, withStore)) {
+            useMemory("what is in " + dir + " could not be moved aside");
+            return;
+        }
+        if (oldKey && store.kind == FileInfo::File && !vNotice.keptAs.empty()) {
+            vSalvageFrom = (fs::path(dir) / vNotice.keptAs).string();
+            vSalvageKey = std::move(*oldKey);
+        }
+        store = FileInfo::of(vPath);
+    }
+
+    if (!folderWritable) {
+        if (store.kind == FileInfo::File && store.size > 0 && KeyDerivation::saltIsWhole(saltPath)) {
+            vReadOnlyOpen = true;
+        } else {
+            useMemory("the storage folder " + dir + " cannot be written");
+            return;
+        }
+    } else if (store.kind == FileInfo::File && !store.writable) {
+        vReadOnlyOpen = true;
+    }
+
+    const KeyDerivation kdf(saltPath);
+    auto key = kdf.derive(vOpt.password);
+    if (!key) {
+        useMemory("the key could not be made in " + dir);
+        return;
+    }
+    vKey = std::move(*key);
+}
+
+void VYRA_Save::openStore()
+{
+    ++vOpenAttempts;
+    vDb = std::make_unique<Database>();
+    DatabaseOptions options{.pageSize = 1024, .autoVacuum = false, .readOnly = vReadOnlyOpen && !vMemory};
+    vDb->open(vMemory ? std::string(":memory:") : vPath, vMemory ? std::vector<uint8_t>{} : vKey, options,
+              vScope.guard(std::function<void()>([this] { openHandler(); })),
+              vScope.guard(std::function<void(const SqlError&)>([this](const SqlError& e) { openError(e); })));
+}
+
+void VYRA_Save::openHandler()
+{
+    step(4);
+    if (!vMemory && (vReadOnlyOpen || vDb->isReadOnly()) && !vNotice.readOnly) {
+        vNotice.readOnly = true;
+        say(fs::path(vPath).filename().string() + " can be read but not written: nothing played now will be kept");
+    }
+    checkBDDStruct();
+    if (!vSalvageFrom.empty()) {
+        const std::string from = vSalvageFrom;
+        vSalvageFrom.clear();
+        const std::vector<uint8_t> key = vSalvageKey.empty() ? vKey : vSalvageKey;
+        vSalvageKey.clear();
+        vDb->salvage(from, key, DatabaseOptions{.pageSize = 1024}, salvagedTables(),
+                     vScope.guard(std::function<void(SalvageReport)>([this, from](SalvageReport r) {
+                         std::string kept;
+                         for (const auto& t : r.tables)
+                             kept += (kept.empty() ? "" : ", ") + t.table + " " + std::to_string(t.kept) +
+                                     (t.partial ? " (" + std::to_string(t.partial) + " in part)" : "");
+                         say(r.opened ? "rows read back from " + fs::path(from).filename().string() + ": " + kept
+                                      : "nothing could be read back from " + fs::path(from).filename().string() +
+                                            ": " + r.message);
+                     })));
+    }
+    initConfig();
+}
+
+void VYRA_Save::openError(const SqlError& err)
+{
+    if (err.busy) {
+        // Another program holds the file: wait a little longer each time, and go on as soon as
+        // it lets go.
+        if (vBusyRetries++ == 0) say(fs::path(vPath).filename().string() + " is in use by another program; waiting for it");
+        vBusyWait = vBusyWait <= 0 ? vOpt.busyRetryFirst : std::min(vBusyWait * 2, vOpt.busyRetryLongest);
+        vDb.reset();
+        Runtime::get().tweens().delayedCall(vScope, vBusyWait, [this] { openStore(); });
+        return;
+    }
+    report("openError :" + err.message);
+    if (vOpt.reportEvent) vOpt.reportEvent("ErrorBDD", "Open Error", err.message);
+    vDb.reset();
+    if (vMemory) {
+        // Even memory failed: nothing more can be tried.
+        vFailed = true;
+        say("no store could be opened, not even in memory: " + err.message);
+        if (vOpt.onFailed) vOpt.onFailed();
+        return;
+    }
+    if (err.fileUnreadable && vOpenAttempts < vOpt.maxOpenAttempts) {
+        // Opened with its key but not whole: what can be read is copied into a new store once
+        // it is open, and the file is kept aside.
+        vNotice.damaged = true;
+        say(fs::path(vPath).filename().string() + " could not be read whole (" + err.message + ")");
+        const std::string name = fs::path(vPath).filename().string();
+        if (!vReadOnlyOpen && FileInfo::folderWritable(vOpt.storageDir) && setAside(false, true)) {
+            vSalvageFrom = (fs::path(vOpt.storageDir) / vNotice.keptAs).string();
+        } else {
+            // It cannot be moved: read from where it is into a store in memory.
+            vSalvageFrom = vPath;
+            useMemory(name + " could not be moved aside");
+        }
+        openStore();
+        return;
+    }
+    if (vOpenAttempts >= vOpt.maxOpenAttempts) {
+        useMemory(fs::path(vPath).filename().string() + " could not be opened (" + err.message + ")");
+        openStore();
+        return;
+    }
+    openStore();
+}
+
+void VYRA_Save::checkBDDStruct()
+{
+    std::string_view all(kBDDStruct);
+    while (!all.empty()) {
+        const size_t end = all.find(';');
+        doSQL(std::string(all.substr(0, end)));
+        if (end == std::string_view::npos) break;
+        all.remove_prefix(end + 1);
+    }
+}
+
+} // namespace vyra
