@@ -205,6 +205,12 @@ void VYRA_Save::onConfigResult(const SqlRows& rows)
         const auto* key = field(row, "key");
         const auto* value = field(row, "value");
         if (!key || key->isNull()) continue;
+        if (key->toText() == kSalvagedKey) {
+            // A salvage the player has not been told of yet.
+            vNotice.damaged = true;
+            vNotice.keptAs = value ? value->toText() : std::string();
+            continue;
+        }
         config[key->toText()] = value ? value->toText() : std::string();
         present[key->toText()] = true;
     }
@@ -233,6 +239,11 @@ void VYRA_Save::initTutorial()
         vReady = true;
         if (vOpt.onReady) vOpt.onReady();
     })));
+}
+
+void VYRA_Save::noticeShown()
+{
+    doSQL(R"(DELETE FROM "Config" WHERE "key" = ?)", {std::string(kSalvagedKey)});
 }
 
 std::string VYRA_Save::configValue(const std::string& key) const

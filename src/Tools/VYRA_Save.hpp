@@ -125,6 +125,17 @@ public:
         /// The first wait before a locked store is tried again, and the longest, in seconds.
         double busyRetryFirst = 0.1;
         double busyRetryLongest = 2.0;
+        /// A salvage's progress: rows written of the rows read back.
+        std::function<void(int done, int total)> onSalvageProgress;
+        /// Rows a salvage writes per tick.
+        size_t salvageRowsPerTick = 2000;
+        /// Hears each step of a start that salvages ("salvage-begin", "salvage-schema",
+        /// "salvage-rows", "salvage-committed", "salvage-aside", "salvage-in-place"), so that a
+        /// test can stop the program there.
+        std::function<void(const char*)> atStartStep;
+        /// A write failed (the disk is full, the file may grow no more, ...): what was played
+        /// since is not all kept. Called once per kind of write (a player, a game's row).
+        std::function<void(const std::string& what)> onWriteFailed;
     };
 
     /// Reports step 3 and asks for the open. The badge store it makes holds it weakly, so it
@@ -163,6 +174,12 @@ public:
     const std::string& databasePath() const { return vPath; }
     /// What the start had to do (set aside, salvage, read only, in memory).
     const StoreNotice& notice() const { return vNotice; }
+    /// The player has been told what the start had to do: a start after this one says
+    /// nothing more of it.
+    void noticeShown();
+    /// The configuration key under which a salvaged store keeps the name the damaged file
+    /// was kept under, until the player has been told.
+    static constexpr const char* kSalvagedKey = "store_salvaged";
     /// Times a locked store was found busy and tried again.
     int busyRetries() const { return vBusyRetries; }
     /// The tables a salvage copies, in order.
@@ -247,6 +264,15 @@ private:
     void openStore();
     /// Moves the store (with its journal) and, when asked, its salt aside under one number.
     bool setAside(bool withSalt, bool withStore);
+    /// The name of the n-th set-aside store, and the first n for which no such name exists.
+    std::string asideName(long n) const;
+    long firstFreeAside() const;
+    /// Where a salvage writes the new store until it takes the damaged file's place.
+    std::string salvagePath() const;
+    void salvageIntoNewStore();
+    void putSalvageInPlace();
+    void sayRead(const std::string& from, const SalvageReport& report);
+    void at(const char* stepName);
     void useMemory(const std::string& why);
     void say(const std::string& text);
     void openHandler();
@@ -284,6 +310,8 @@ private:
     std::vector<uint8_t> vKey;
     bool vMemory = false;
     bool vReadOnlyOpen = false;
+    /// A salvage into the store beside the damaged one is under way.
+    bool vSalvaging = false;
     /// A damaged file whose rows are copied into the new store once it is open.
     std::string vSalvageFrom;
     /// The key it is read with, when not the store's own.

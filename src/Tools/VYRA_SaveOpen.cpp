@@ -68,22 +68,45 @@ void VYRA_Save::initBDD()
     openStore();
 }
 
+namespace {
+const char* const kSides[] = {"", "-journal", "-wal", "-shm"};
+
+bool present(const std::string& p)
+{
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+} // namespace
+
+std::string VYRA_Save::asideName(long n) const
+{
+    const fs::path file(settings::kDatabaseFile);
+    return file.stem().string() + "-unreadable-" + std::to_string(n) + file.extension().string();
+}
+
+long VYRA_Save::firstFreeAside() const
+{
+    const fs::path dir(vOpt.storageDir);
+    const std::string stem = fs::path(settings::kDatabaseFile).stem().string();
+    for (long n = 1; n < 1000000000L; ++n) {
+        const std::string base = (dir / (stem + "-unreadable-" + std::to_string(n))).string();
+        bool taken = present(base + ".salt");
+        for (const char* side : kSides) taken = taken || present((dir / asideName(n)).string() + side);
+        if (!taken) return n;
+    }
+    return 0;
+}
+
 bool VYRA_Save::setAside(bool withSalt, bool withStore)
 {
     const fs::path dir(vOpt.storageDir);
     const std::string saltPath = (dir / settings::kDatabaseSaltFile).string();
     const std::string stem = fs::path(settings::kDatabaseFile).stem().string();
-    const std::string ext = fs::path(settings::kDatabaseFile).extension().string();
-    const char* const sides[] = {"", "-journal", "-wal", "-shm"};
     if (!FileInfo::folderWritable(dir.string())) return false;
-    std::error_code ec;
-    auto present = [&ec](const std::string& p) { return fs::symlink_status(p, ec).type() != fs::file_type::not_found; };
     // One number for the whole group, free for every name the group could take.
-    for (long n = 1; n < 1000000000L; ++n) {
-        const std::string base = (dir / (stem + "-unreadable-" + std::to_string(n))).string();
-        bool taken = present(base + ".salt");
-        for (const char* side : sides) taken = taken || present(base + ext + side);
-        if (taken) continue;
+    for (long n = firstFreeAside(); n > 0; n = firstFreeAside()) {
+        const std::string store = (dir / asideName(n)).string();
+        const std::string salt = (dir / (stem + "-unreadable-" + std::to_string(n) + ".salt")).string();
         std::vector<std::pair<std::string, std::string>> moved;
         bool ok = true;
         int failure = 0;
@@ -97,12 +120,15 @@ bool VYRA_Save::setAside(bool withSalt, bool withStore)
             }
         };
         if (withStore)
-            for (const char* side : sides) move(vPath + side, base + ext + side);
-        if (withSalt) move(saltPath, base + ".salt");
+            for (const char* side : kSides) move(vPath + side, store + side);
+        if (withSalt) move(saltPath, salt);
         if (ok) {
             if (!moved.empty()) vNotice.keptAs = fs::path(moved.front().second).filename().string();
-            for (const auto& [from, to] : moved)
+            for (const auto& [from, to] : moved) {
+                // Private like the store: a file kept aside loses what its owner's bits do not give.
+                if (FileInfo::of(to).kind == FileInfo::File) Database::prepareFile(to);
                 say(fs::path(from).filename().string() + " was kept as " + fs::path(to).filename().string());
+            }
             return true;
         }
         // Put back what this try moved; a name taken meanwhile is tried with the next number.
@@ -130,6 +156,18 @@ void VYRA_Save::prepareFiles()
         return;
     }
     const bool folderWritable = FileInfo::folderWritable(dir);
+    // A salvage stopped on the way: once its rows are written the damaged file is moved
+    // aside and the new store takes its place. Found with the damaged file still there, it
+    // is begun again from that file; found alone, it only has to be put in place.
+    const FileInfo pending = FileInfo::of(salvagePath());
+    if (pending.kind == FileInfo::File && folderWritable) {
+        if (FileInfo::of(vPath).kind == FileInfo::Missing && pending.size > 0 &&
+            Database::renameNoReplace(salvagePath(), vPath)) {
+            say("the salvaged store is put in the place of " + name);
+        } else {
+            Database::removeFiles(salvagePath());
+        }
+    }
     FileInfo store = FileInfo::of(vPath);
     const FileInfo salt = FileInfo::of(saltPath);
     // An empty file holds nothing: it is a missing store.
@@ -199,7 +237,7 @@ void VYRA_Save::openStore()
     ++vOpenAttempts;
     vDb = std::make_unique<Database>();
     DatabaseOptions options{.pageSize = 1024, .autoVacuum = false, .readOnly = vReadOnlyOpen && !vMemory};
-    vDb->open(vMemory ? std::string(":memory:") : vPath, vMemory ? std::vector<uint8_t>{} : vKey, options,
+    vDb->open(vMemory ? std::string(":memory:") : vSalvaging ? salvagePath() : vPath, vMemory ? std::vector<uint8_t>{} : vKey, options,
               vScope.guard(std::function<void()>([this] { openHandler(); })),
               vScope.guard(std::function<void(const SqlError&)>([this](const SqlError& e) { openError(e); })));
 }
@@ -212,21 +250,17 @@ void VYRA_Save::openHandler()
         say(fs::path(vPath).filename().string() + " can be read but not written: nothing played now will be kept");
     }
     checkBDDStruct();
+    if (vSalvaging) {
+        salvageIntoNewStore();
+        return;
+    }
     if (!vSalvageFrom.empty()) {
         const std::string from = vSalvageFrom;
         vSalvageFrom.clear();
         const std::vector<uint8_t> key = vSalvageKey.empty() ? vKey : vSalvageKey;
         vSalvageKey.clear();
         vDb->salvage(from, key, DatabaseOptions{.pageSize = 1024}, salvagedTables(),
-                     vScope.guard(std::function<void(SalvageReport)>([this, from](SalvageReport r) {
-                         std::string kept;
-                         for (const auto& t : r.tables)
-                             kept += (kept.empty() ? "" : ", ") + t.table + " " + std::to_string(t.kept) +
-                                     (t.partial ? " (" + std::to_string(t.partial) + " in part)" : "");
-                         say(r.opened ? "rows read back from " + fs::path(from).filename().string() + ": " + kept
-                                      : "nothing could be read back from " + fs::path(from).filename().string() +
-                                            ": " + r.message);
-                     })));
+                     vScope.guard(std::function<void(SalvageReport)>([this, from](SalvageReport r) { sayRead(from, r); })));
     }
     initConfig();
 }
@@ -258,8 +292,12 @@ void VYRA_Save::openError(const SqlError& err)
         vNotice.damaged = true;
         say(fs::path(vPath).filename().string() + " could not be read whole (" + err.message + ")");
         const std::string name = fs::path(vPath).filename().string();
-        if (!vReadOnlyOpen && FileInfo::folderWritable(vOpt.storageDir) && setAside(false, true)) {
-            vSalvageFrom = (fs::path(vOpt.storageDir) / vNotice.keptAs).string();
+        if (!vReadOnlyOpen && FileInfo::folderWritable(vOpt.storageDir)) {
+            // The rows are copied into a store beside it; the damaged file stays where it is
+            // until they are all written, so a start stopped on the way begins again from it.
+            Database::removeFiles(salvagePath());
+            vSalvaging = true;
+            at("salvage-begin");
         } else {
             // It cannot be moved: read from where it is into a store in memory.
             vSalvageFrom = vPath;
@@ -273,6 +311,86 @@ void VYRA_Save::openError(const SqlError& err)
         openStore();
         return;
     }
+    openStore();
+}
+
+std::string VYRA_Save::salvagePath() const
+{
+    const fs::path file(settings::kDatabaseFile);
+    return (fs::path(vOpt.storageDir) / (file.stem().string() + "-salvage" + file.extension().string())).string();
+}
+
+void VYRA_Save::at(const char* stepName)
+{
+    if (vOpt.atStartStep) vOpt.atStartStep(stepName);
+}
+
+void VYRA_Save::sayRead(const std::string& from, const SalvageReport& r)
+{
+    std::string kept;
+    for (const auto& t : r.tables)
+        kept += (kept.empty() ? "" : ", ") + t.table + " " + std::to_string(t.kept) +
+                (t.partial ? " (" + std::to_string(t.partial) + " in part)" : "");
+    const std::string name = fs::path(from).filename().string();
+    say(r.opened ? "rows read back from " + name + " (" + std::to_string(r.damagedPages) + " of " +
+                       std::to_string(r.pages) + " pages damaged): " + kept
+                 : "nothing could be read back from " + name + ": " + r.message);
+}
+
+void VYRA_Save::salvageIntoNewStore()
+{
+    vDb->post(vScope.guard(std::function<void()>([this] { at("salvage-schema"); })));
+    // The name the damaged file will be kept under goes into the same transaction as the
+    // rows: the start after the salvage says what happened, even if it is the next one.
+    const std::string keepAs = asideName(firstFreeAside());
+    DatabaseOptions options{.pageSize = 1024, .salvageRowsPerTick = vOpt.salvageRowsPerTick};
+    vDb->salvage(
+        vPath, vKey, options, salvagedTables(),
+        vScope.guard(std::function<void(SalvageReport)>([this](SalvageReport r) {
+            sayRead(vPath, r);
+            if (!r.committed) {
+                // Nothing could be written beside it: read it into memory instead, where it is.
+                vDb->close(vScope.guard(std::function<void()>([this] {
+                    Runtime::get().tweens().delayedCall(vScope, 0, [this] {
+                        Database::removeFiles(salvagePath());
+                        vSalvaging = false;
+                        vSalvageFrom = vPath;
+                        useMemory("the rows read back could not be written beside " + fs::path(vPath).filename().string());
+                        openStore();
+                    });
+                })));
+                return;
+            }
+            at("salvage-committed");
+            vDb->close(vScope.guard(std::function<void()>([this] {
+                Runtime::get().tweens().delayedCall(vScope, 0, [this] { putSalvageInPlace(); });
+            })));
+        })),
+        {{R"(INSERT INTO "Config" ("key", "value") VALUES (?, ?))", {kSalvagedKey, keepAs}}},
+        vScope.guard(std::function<void(size_t, size_t)>([this](size_t done, size_t total) {
+            if (vOpt.onSalvageProgress) vOpt.onSalvageProgress(static_cast<int>(done), static_cast<int>(total));
+            at("salvage-rows");
+        })));
+}
+
+void VYRA_Save::putSalvageInPlace()
+{
+    vSalvaging = false;
+    if (!setAside(false, true)) {
+        // The damaged file stays; the next start salvages it again.
+        Database::removeFiles(salvagePath());
+        vSalvageFrom = vPath;
+        useMemory(fs::path(vPath).filename().string() + " could not be moved aside");
+        openStore();
+        return;
+    }
+    at("salvage-aside");
+    if (!Database::renameNoReplace(salvagePath(), vPath)) {
+        useMemory("the salvaged store could not be put in the place of " + fs::path(vPath).filename().string());
+        openStore();
+        return;
+    }
+    at("salvage-in-place");
     openStore();
 }
 

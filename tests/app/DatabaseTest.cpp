@@ -189,7 +189,8 @@ TEST_F(DatabaseTest, AFileThatCannotBeReadWholeIsSalvagedAndKeptAside)
         logs.clear();
         start();
         EXPECT_EQ(save->getNbUsers(), c.playersKept);
-        EXPECT_EQ(count("Config"), 13);
+        save->noticeShown();
+        EXPECT_EQ(count("Config"), 13) << "the mark of an untold salvage goes once it is told";
         const auto aside = asideFiles();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(aside[0].filename(), "vyra3-unreadable-1.db");
@@ -200,7 +201,9 @@ TEST_F(DatabaseTest, AFileThatCannotBeReadWholeIsSalvagedAndKeptAside)
         ASSERT_FALSE(logs.empty());
         EXPECT_NE(logs.back().find("vyra3-unreadable-1.db"), std::string::npos) << logs.back();
         if (c.playersKept) {
-            EXPECT_EQ(save->getUser(1)->vFaces, (std::vector<std::string>{"a", "b", "c"}));
+            const auto alice = save->getUser(1);
+            ASSERT_TRUE(alice);
+            EXPECT_EQ(alice->vFaces, (std::vector<std::string>{"a", "b", "c"}));
         }
         save.reset();
     }
@@ -436,8 +439,10 @@ TEST_F(DatabaseTest, PlayersStoredTogetherAreStoredInOneTransaction)
     save->insertUsers(users, [&] { ++stored; }, [&] { ++refused; });
     ASSERT_TRUE(tickUntil([&] { return stored > 0; }));
     ASSERT_EQ(save->getNbUsers(), 2);
-    EXPECT_EQ(save->getUser(2)->vUsername, "User 2");
-    EXPECT_EQ(save->getUser(2)->vPuppetId, 2);
+    const auto second = save->getUser(2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->vUsername, "User 2");
+    EXPECT_EQ(second->vPuppetId, 2);
     EXPECT_TRUE(save->requestLog().empty());
 }
 

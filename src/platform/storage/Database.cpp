@@ -276,7 +276,7 @@ struct Database::State {
 
     /// False while the request has more to do: it is taken up again on the next tick.
     bool runSalvage(Request& r);
-    bool startSalvage(Request& r, SalvageJob& job);
+    void startSalvage(Request& r, SalvageJob& job);
     bool continueSalvage(SalvageJob& job);
     void finishSalvage(Request& r, SalvageJob& job);
 
@@ -382,9 +382,6 @@ void bind(sqlite3_stmt* stmt, int at, const SqlValue& value)
     else sqlite3_bind_null(stmt, at);
 }
 
-/// Rows written per tick, so that a long salvage lets the loading screen show its progress.
-constexpr size_t kSalvageRowsPerTick = 2000;
-
 } // namespace
 
 /// A salvage in progress: the rows read from the damaged file's pages, written a slice at a
@@ -395,17 +392,15 @@ struct SalvageJob {
     std::vector<std::pair<PageTableShape, PageTable>> tables;
     std::vector<PageRow> counters; ///< rows of the damaged file's id counters
     size_t table = 0, row = 0, total = 0, written = 0;
+    size_t rowsPerTick = 2000;
     SalvageReport report;
 };
 
-bool Database::State::startSalvage(Request& r, SalvageJob& job)
+void Database::State::startSalvage(Request& r, SalvageJob& job)
 {
     job.started = true;
+    job.rowsPerTick = r.options.salvageRowsPerTick;
     PageReader reader(r.text, r.key, r.options.pageSize);
-    if (!reader.opened()) {
-        job.report.message = "the damaged file could not be read";
-        return false;
-    }
     std::vector<PageTableShape> shapes;
     for (const auto& table : r.tables) {
         auto shape = shapeOf(db, table);
@@ -428,18 +423,17 @@ bool Database::State::startSalvage(Request& r, SalvageJob& job)
     job.report.opened = damaged.size() < reader.pageCount();
     job.report.damagedPages = static_cast<int>(damaged.size());
     job.report.pages = static_cast<int>(reader.pageCount());
-    if (!job.report.opened) {
-        job.report.message = "no page of the damaged file could be read";
-        return false;
-    }
+    // Nothing read is still a salvage that ends: what is asked to be written beside the rows
+    // is written.
+    if (!job.report.opened) job.report.message = "no page of the damaged file could be read";
     job.inTransaction = runSimple(db, "BEGIN IMMEDIATE") == SQLITE_OK;
-    return true;
 }
 
 /// Writes the next slice of rows; true when every row is written.
 bool Database::State::continueSalvage(SalvageJob& job)
 {
-    size_t budget = kSalvageRowsPerTick;
+    // A slice per tick, so that a long salvage lets the loading screen show its progress.
+    size_t budget = std::max<size_t>(1, job.rowsPerTick);
     while (job.table < job.tables.size() && budget > 0) {
         auto& [shape, read] = job.tables[job.table];
         if (job.row == 0) job.report.tables.push_back({shape.name, 0, 0, 0});
@@ -544,7 +538,7 @@ bool Database::State::runSalvage(Request& r)
             job.report.message = "the database is not open";
             return finish();
         }
-        if (!startSalvage(r, job)) return finish();
+        startSalvage(r, job);
     }
     if (!continueSalvage(job)) {
         if (r.onSalvageProgress) r.onSalvageProgress(job.written, job.total);

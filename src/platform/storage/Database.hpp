@@ -80,6 +80,8 @@ struct DatabaseOptions {
     bool autoVacuum = false;
     /// Opens for reading only; nothing is ever written to the file, not even a journal.
     bool readOnly = false;
+    /// Rows a salvage writes per tick.
+    size_t salvageRowsPerTick = 2000;
 };
 
 /// What a salvage could read of one table.
