@@ -4,6 +4,9 @@
 
 #include <set>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include "app/StoreFixture.hpp"
 #include "platform/storage/PageReader.hpp"
 
@@ -205,6 +208,80 @@ TEST_F(StoreDamageTest, AStartKeepsEveryRowThatThePagesOfTheDamagedFileStillHold
         save->addStatsGameStart("SimplePlay", 1, {101, 1, "0.0.1"}, 1, 2);
         settle();
         EXPECT_GT(save->lastGameStatId(), static_cast<int64_t>(readable["Stats_Games"].empty() ? 0 : *readable["Stats_Games"].rbegin()));
+        save.reset();
+    }
+}
+
+} // namespace
+} // namespace vyra
+
+namespace vyra {
+namespace {
+
+TEST_F(StoreDamageTest, AStartStoppedAtAnyStepOfItsSalvageIsTakenUpAgainAndSaysSo)
+{
+    fill();
+    start();
+    const auto tables = shapes();
+    save.reset();
+    PageReader whole(dbPath().string(), key(), 1024);
+    auto map = whole.read(tables);
+    uint32_t statsLeaf = 0;
+    for (const auto& [page, use] : whole.pageMap())
+        if (use.table == "Stats_Games" && use.kind == PageReader::PageUse::Leaf) statsLeaf = page;
+    ASSERT_NE(statsLeaf, 0u);
+    std::string damaged = intact;
+    damaged[(statsLeaf - 1) * 1024 + 600] ^= 0x01;
+
+    const std::vector<std::string> stops = {"salvage-begin", "salvage-schema",    "salvage-rows",
+                                            "salvage-committed", "salvage-aside", "salvage-in-place", "ready"};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop);
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename() != "vyra3.salt") fs::remove_all(e.path());
+        writeBytes(dbPath(), damaged);
+        PageReader reader(dbPath().string(), key(), 1024);
+        auto readable = reader.read(tables);
+
+        // The start is killed at that step, in a process of its own.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto o = options();
+            o.salvageRowsPerTick = 40;
+            o.atStartStep = [stop](const char* step) {
+                if (stop == step) ::kill(::getpid(), SIGKILL);
+            };
+            o.onReady = [stop] {
+                if (stop == "ready") ::kill(::getpid(), SIGKILL);
+            };
+            auto s = VYRA_Save::create(o);
+            for (int i = 0; i < 2000; ++i) tick();
+            ::_exit(3); // the step never came
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the start went past " << stop;
+
+        logs.clear();
+        start();
+        EXPECT_TRUE(save->notice().damaged);
+        EXPECT_EQ(save->notice().keptAs, "vyra3-unreadable-1.db");
+        EXPECT_EQ(readBytes(dir / "vyra3-unreadable-1.db"), damaged);
+        EXPECT_FALSE(fs::exists(dir / "vyra3-salvage.db"));
+        for (const auto& t : VYRA_Save::salvagedTables()) {
+            if (t == "Config") continue;
+            SCOPED_TRACE(t);
+            EXPECT_EQ(rowsOf(t).size(), readable[t].rows.size());
+        }
+        EXPECT_EQ(save->getNbUsers(), 6);
+        EXPECT_EQ(save->notice().playersKept, 6);
+        // Once told, a later start is quiet.
+        save->noticeShown();
+        settle();
+        save.reset();
+        start();
+        EXPECT_FALSE(save->notice().any());
         save.reset();
     }
 }
