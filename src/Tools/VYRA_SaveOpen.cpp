@@ -151,6 +151,10 @@ void VYRA_Save::prepareFiles()
     const std::string dir = vOpt.storageDir;
     const std::string saltPath = (fs::path(dir) / settings::kDatabaseSaltFile).string();
     const std::string name = fs::path(vPath).filename().string();
+    if (dir.empty()) {
+        useMemory("there is no home folder to keep the saved data in");
+        return;
+    }
     if (!Database::prepareFolder(dir) || FileInfo::of(dir).kind != FileInfo::Folder) {
         useMemory("the storage folder " + dir + " could not be made");
         return;

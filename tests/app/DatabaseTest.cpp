@@ -365,12 +365,13 @@ TEST_F(DatabaseTest, TheFolderAndFilesAreTheOwnersOnly)
     EXPECT_EQ(mode(dbPath()), 0600);
     EXPECT_EQ(mode(dir / "vyra3.salt"), 0600);
     save.reset();
-    // Files made by an earlier version are tightened, never opened wider.
+    // Files made by an earlier version are tightened, never opened wider; a folder that
+    // exists is not the program's to change.
     ::chmod(dir.c_str(), 0755);
     ::chmod(dbPath().c_str(), 0644);
     ::chmod((dir / "vyra3.salt").c_str(), 0444);
     start();
-    EXPECT_EQ(mode(dir), 0700);
+    EXPECT_EQ(mode(dir), 0755);
     EXPECT_EQ(mode(dbPath()), 0600);
     EXPECT_EQ(mode(dir / "vyra3.salt"), 0400);
     EXPECT_EQ(save->getNbUsers(), 1);
@@ -734,6 +735,77 @@ TEST(StorageFolder, AnEmptyXdgDataHomeCountsAsUnset)
     EXPECT_EQ(dir.rfind((home / ".local" / "share").string() + "/", 0), 0u) << dir;
     if (oldHome) ::setenv("HOME", keepHome.c_str(), 1);
     fs::remove_all(home);
+}
+
+TEST(StorageFolder, AHomeThatIsUnsetEmptyOrRelativeIsNotUsed)
+{
+    const char* oldHome = std::getenv("HOME");
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string keepHome = oldHome ? oldHome : "", keepXdg = oldXdg ? oldXdg : "";
+    struct Case {
+        const char* name;
+        const char* home; ///< null: unset
+        const char* xdg;
+    };
+    const std::vector<Case> cases = {
+        {"HOME unset", nullptr, nullptr},
+        {"HOME empty", "", nullptr},
+        {"HOME relative", "somewhere", nullptr},
+        {"XDG_DATA_HOME relative", nullptr, "data"},
+        {"both relative", "home", "data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.home) ::setenv("HOME", c.home, 1);
+        else ::unsetenv("HOME");
+        if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        else ::unsetenv("XDG_DATA_HOME");
+        const std::string dir = userStorageDir();
+        // The user's home from the password database, or nothing: never the current folder.
+        EXPECT_TRUE(dir.empty() || (dir[0] == '/' && dir.find("/.local/share/") != std::string::npos)) << dir;
+    }
+    ::setenv("HOME", "/an/absolute/home", 1);
+    ::setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(userStorageDir(), "/an/absolute/home/.local/share/Kestro/BrimbleFrolix/");
+    ::setenv("XDG_DATA_HOME", "/data", 1);
+    EXPECT_EQ(userStorageDir(), "/data/Kestro/BrimbleFrolix/");
+    if (oldHome) ::setenv("HOME", keepHome.c_str(), 1);
+    else ::unsetenv("HOME");
+    if (oldXdg) ::setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(DatabaseTest, NoFolderTheProgramDidNotMakeChangesMode)
+{
+    auto mode = [](const fs::path& p) {
+        struct stat st;
+        return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+    };
+    // A shared folder, given as the storage folder itself and as the folder above a new one.
+    const fs::path shared = dir / "shared";
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    for (const fs::path& storage : {shared, shared / "made" / "here"}) {
+        SCOPED_TRACE(storage.string());
+        auto o = options();
+        o.storageDir = storage.string();
+        start(o);
+        save->insertUser(nullptr, "Alice", 2, 1, 0, "", "", "");
+        settle();
+        save.reset();
+        EXPECT_EQ(mode(shared), 02775);
+        EXPECT_EQ(mode(dir), 0755);
+        EXPECT_EQ(mode(storage / "vyra3.db"), 0600);
+    }
+    EXPECT_EQ(mode(shared / "made"), 0700);
+    EXPECT_EQ(mode(shared / "made" / "here"), 0700);
+
+    // No home at all: nothing is kept, and the player is told.
+    auto o = options();
+    o.storageDir = "";
+    start(o);
+    EXPECT_TRUE(save->notice().inMemory);
 }
 
 // Player records -----------------------------------------------------------------------------

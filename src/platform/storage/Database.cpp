@@ -678,18 +678,17 @@ bool Database::prepareFile(const std::string& path)
 
 bool Database::prepareFolder(const std::string& dir)
 {
+    if (dir.empty()) return false;
     struct stat st;
-    if (::stat(dir.c_str(), &st) != 0) {
-        std::error_code ec;
-        const auto parent = fs::path(dir).lexically_normal().parent_path();
-        if (!parent.empty()) fs::create_directories(parent, ec);
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (::stat(dir.c_str(), &st) != 0) return false;
-        return ::chmod(dir.c_str(), 0700) == 0;
-    }
-    if (!S_ISDIR(st.st_mode)) return false;
-    const mode_t tight = st.st_mode & 0700;
-    return (st.st_mode & 07777) == tight || ::chmod(dir.c_str(), tight) == 0;
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode); // not ours: its mode stays
+    // Each folder made here is the owner's only; those that exist keep their mode.
+    const auto parent = fs::path(dir).lexically_normal().parent_path();
+    if (!parent.empty() && parent != fs::path(dir).lexically_normal() && ::stat(parent.c_str(), &st) != 0 &&
+        !prepareFolder(parent.string()))
+        return false;
+    if (::mkdir(dir.c_str(), 0700) != 0) return errno == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    // Made here: exactly the owner's (not the group bit a parent may hand down).
+    return ::chmod(dir.c_str(), 0700) == 0;
 }
 
 FileInfo FileInfo::of(const std::string& path)

@@ -167,8 +167,8 @@ public:
     /// Makes an empty file with mode 0600 unless one exists; tightens an existing one to
     /// its owner's bits (it never adds a permission). False when it can do neither.
     static bool prepareFile(const std::string& path);
-    /// Makes the folder (and those above it) with mode 0700, or tightens an existing one
-    /// to its owner's bits.
+    /// Makes the folder (and those above it that are missing) with mode 0700. A folder that
+    /// exists is never changed: the program did not make it.
     static bool prepareFolder(const std::string& dir);
 
     struct State;
