@@ -146,6 +146,12 @@ void VYRA_Save::sqlError(int num, const SqlError& err)
     if (onError) onError(err);
 }
 
+void VYRA_Save::writeFailed(const std::string& what, const SqlError& err)
+{
+    say(what + " could not be written: " + err.message);
+    if (vOpt.onWriteFailed) vOpt.onWriteFailed(what);
+}
+
 void VYRA_Save::resetFull()
 {
     if (vResetting) return;

@@ -70,9 +70,11 @@ struct StoreNotice {
     bool inMemory = false;
     /// Players in the store the service runs on, once it is ready.
     int playersKept = 0;
+    /// The store was an empty file beside its salt: whatever was saved is gone.
+    bool emptied = false;
     /// The name the old store (or its salt) was kept under; empty when nothing was moved.
     std::string keptAs;
-    bool any() const { return damaged || readOnly || inMemory; }
+    bool any() const { return damaged || readOnly || inMemory || emptied; }
 };
 
 class VYRA_Save : public std::enable_shared_from_this<VYRA_Save> {
@@ -133,8 +135,8 @@ public:
         /// "salvage-rows", "salvage-committed", "salvage-aside", "salvage-in-place"), so that a
         /// test can stop the program there.
         std::function<void(const char*)> atStartStep;
-        /// A write failed (the disk is full, the file may grow no more, ...): what was played
-        /// since is not all kept. Called once per kind of write (a player, a game's row).
+        /// A game's statistics row could not be written (the disk is full, the file may grow
+        /// no more, ...): the player is told, as for a new player that could not be stored.
         std::function<void(const std::string& what)> onWriteFailed;
     };
 
@@ -283,6 +285,7 @@ private:
     void initTutorial();
     void initUsers(std::function<void()> callback);
     void sqlError(int num, const SqlError& err);
+    void writeFailed(const std::string& what, const SqlError& err);
     void step(int n);
     void report(const std::string& text);
     std::vector<int> playable() const;

@@ -177,6 +177,11 @@ void VYRA_Save::prepareFiles()
     // An empty file holds nothing: it is a missing store.
     const bool storeHolds = store.kind != FileInfo::Missing && !(store.kind == FileInfo::File && store.size == 0);
     const bool saltWhole = KeyDerivation::saltIsWhole(saltPath);
+    if (store.kind == FileInfo::File && store.size == 0 && saltWhole) {
+        // A salt is made only with its store: an empty store beside one held data once.
+        vNotice.emptied = true;
+        say(name + " is empty: the saved data is gone; starting anew");
+    }
     const bool storeOdd = store.kind == FileInfo::Folder || store.kind == FileInfo::Other ||
                           store.kind == FileInfo::Unreachable || (store.kind == FileInfo::File && !store.readable);
 

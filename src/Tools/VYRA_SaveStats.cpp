@@ -25,7 +25,10 @@ void VYRA_Save::addStatsGameStart(const std::string& modeTitle, int gameChoice, 
                 row->id = result.insertId;
                 if (row->stopPending) completeStatsRow(*row);
             },
-            [row](const SqlError&) { row->failed = true; });
+            [this, row](const SqlError& e) {
+                row->failed = true;
+                writeFailed("a game's statistics row", e);
+            });
 }
 
 void VYRA_Save::addStatsGameStop(int score0, int score1, int64_t millis)
@@ -43,8 +46,9 @@ void VYRA_Save::addStatsGameStop(int score0, int score1, int64_t millis)
 
 void VYRA_Save::completeStatsRow(const StatsRow& row)
 {
-    doSQL(R"(UPDATE "Stats_Games" SET "g_score_0" = ?, "g_score_1" = ?, "g_duration" = ? WHERE "g_id" = ?)",
-          {row.score0, row.score1, row.millis, row.id});
+    request(R"(UPDATE "Stats_Games" SET "g_score_0" = ?, "g_score_1" = ?, "g_duration" = ? WHERE "g_id" = ?)",
+            {row.score0, row.score1, row.millis, row.id}, nullptr,
+            [this](const SqlError& e) { writeFailed("a game's statistics row", e); });
 }
 
 int64_t VYRA_Save::lastGameStatId() const { return vCurrentStats ? vCurrentStats->id : 0; }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -550,6 +551,9 @@ bool Database::State::runSalvage(Request& r)
 
 Database::Database() : vState(std::make_shared<State>())
 {
+    // Past a file-size limit a write must fail with an error, not stop the program.
+    static const bool sizeLimitIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)sizeLimitIgnored;
     Runtime::get().onTick(vScope, [state = vState] {
         auto keep = state; // a completion may destroy the Database that owns it
         State::tick(keep);
