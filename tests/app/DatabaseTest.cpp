@@ -5,7 +5,10 @@
 #include <fstream>
 #include <random>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Tools/NewTag.hpp"
 #include "Tools/Settings.hpp"
@@ -840,6 +843,112 @@ TEST(VyraUser, ComputerCopiesAndPuppetData)
     EXPECT_EQ(human.vHue, 60);
     EXPECT_EQ(human.vFaces, (std::vector<std::string>{"d", "e", "f"}));
     EXPECT_EQ(human.getId(), -2);
+}
+
+} // namespace
+} // namespace vyra
+
+namespace vyra {
+namespace {
+
+using namespace storetest;
+
+/// Adds a player and plays a game on a started service whose writes all fail; true when
+/// both failures were told and nothing stopped the program.
+bool writesFailAndAreSaid(VYRA_Save& save, std::vector<std::string>& failures)
+{
+    int refused = 0;
+    save.insertUser("Big", 2, 1, 0, {std::string(60000, 'f'), "", ""}, [](int) {}, [&refused] { ++refused; });
+    save.addStatsGameStart("SimplePlay", 1, {101, 1, "0.0.1"}, -1, -2);
+    save.addStatsGameStop(3, 1, 20000);
+    for (int i = 0; i < 60 && (refused == 0 || failures.empty()); ++i) DatabaseTest::tick();
+    return refused == 1 && !failures.empty();
+}
+
+class StoreWriteTest : public DatabaseTest {};
+
+TEST_F(StoreWriteTest, PastAFileSizeLimitAWriteFailsAndIsSaid)
+{
+    start();
+    save.reset();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<std::string> failures;
+        auto o = options();
+        o.onWriteFailed = [&failures](const std::string& what) { failures.push_back(what); };
+        auto s = VYRA_Save::create(o);
+        for (int i = 0; i < 300 && !s->isReady(); ++i) tick();
+        // No file may be written past its first kilobyte from here on.
+        const rlimit limit{1024, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(s->isReady() && writesFailAndAreSaid(*s, failures) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // What was there is still there, and opens.
+    start();
+    EXPECT_EQ(count("Config"), 13);
+}
+
+TEST_F(StoreWriteTest, OnAFullDiskAWriteFailsAndIsSaid)
+{
+    // A small file system of its own, where the system lets one be made.
+    const fs::path small = dir / "small";
+    fs::create_directories(small);
+    if (::geteuid() != 0 || ::system(("mount -t tmpfs -o size=160k tmpfs '" + small.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no small file system can be made here";
+    std::vector<std::string> failures;
+    auto o = options();
+    o.storageDir = (small / "data").string();
+    o.onWriteFailed = [&failures](const std::string& what) { failures.push_back(what); };
+    start(o);
+    // Fill the rest of the file system.
+    {
+        std::ofstream filler(small / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    EXPECT_TRUE(writesFailAndAreSaid(*save, failures));
+    save.reset();
+    fs::remove(small / "filler");
+    start(o);
+    EXPECT_EQ(count("Config"), 13) << "the store is as it was before the failed writes";
+    save.reset();
+    ::system(("umount '" + small.string() + "'").c_str());
+}
+
+TEST_F(DatabaseTest, AnEmptyStoreBesideItsSaltIsSaid)
+{
+    start();
+    save.reset();
+    writeBytes(dbPath(), "");
+    start();
+    EXPECT_TRUE(save->notice().emptied);
+    EXPECT_TRUE(save->notice().any());
+    EXPECT_EQ(count("Config"), 13);
+    save.reset();
+    start();
+    EXPECT_FALSE(save->notice().any()) << "said once";
+}
+
+TEST(KeyDerivationSalt, ASaltOfTheWrongSizeGivesNoKeyAndIsLeftAsItIs)
+{
+    const fs::path dir = fs::temp_directory_path() / ("vyra-salt-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const size_t size : {0u, 1u, 15u, 17u, 64u}) {
+        SCOPED_TRACE(size);
+        const fs::path salt = dir / "vyra3.salt";
+        std::string bytes;
+        for (size_t i = 0; i < size; ++i) bytes += static_cast<char>('A' + i % 26);
+        writeBytes(salt, bytes);
+        EXPECT_FALSE(KeyDerivation(salt.string()).derive(settings::databasePassword()));
+        EXPECT_EQ(readBytes(salt), bytes);
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

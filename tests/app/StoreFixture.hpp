@@ -70,6 +70,7 @@ protected:
         }
         return done();
     }
+public:
     /// One frame: a sixtieth of a second passes.
     static void tick()
     {
@@ -80,6 +81,8 @@ protected:
     {
         for (int i = 0; i < n; ++i) tick();
     }
+
+protected:
 
     VYRA_Save::Options options()
     {
