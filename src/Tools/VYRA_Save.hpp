@@ -296,6 +296,8 @@ private:
         int64_t id = 0;
         bool failed = false;
         bool stopPending = false;
+        bool told = false;
+        SqlError error; ///< why its insert failed
         int score0 = 0, score1 = 0;
         int64_t millis = 0;
     };

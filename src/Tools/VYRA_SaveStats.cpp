@@ -26,8 +26,13 @@ void VYRA_Save::addStatsGameStart(const std::string& modeTitle, int gameChoice, 
                 if (row->stopPending) completeStatsRow(*row);
             },
             [this, row](const SqlError& e) {
+                // Said when the game ends, not over the game that is starting.
                 row->failed = true;
-                writeFailed("a game's statistics row", e);
+                row->error = e;
+                if (row->stopPending && !row->told) {
+                    row->told = true;
+                    writeFailed("a game's statistics row", e);
+                }
             });
 }
 
@@ -36,7 +41,12 @@ void VYRA_Save::addStatsGameStop(int score0, int score1, int64_t millis)
     // Only the row of the game now ending is completed: a start whose insert failed has none,
     // and one whose insert has not answered yet is completed when it does.
     auto row = vCurrentStats;
-    if (!row || row->failed) return;
+    if (!row) return;
+    if (row->failed) {
+        if (!row->told) writeFailed("a game's statistics row", row->error);
+        row->told = true;
+        return;
+    }
     row->score0 = score0;
     row->score1 = score1;
     row->millis = millis;
