@@ -68,7 +68,7 @@ void MenuLogo::setProgress(int done, int total)
 {
     vTimer = Runtime::get().clock().millis();
     const int percent = total > 0 ? static_cast<int>(100LL * done / total) : 0;
-    showLabel("<b>" + std::to_string(vCurStep) + "</b> " + std::to_string(percent) + " %");
+    showLabel("<b>" + std::to_string(vCurStep) + "</b> · " + std::to_string(percent) + " %");
 }
 
 void MenuLogo::showLabel(const std::string& html)
