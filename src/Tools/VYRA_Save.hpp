@@ -271,6 +271,10 @@ private:
     long firstFreeAside() const;
     /// Where a salvage writes the new store until it takes the damaged file's place.
     std::string salvagePath() const;
+    /// The new salt of a salvage whose old salt was not whole.
+    std::string salvageSaltPath() const;
+    /// Gives up a salvage under way: its files go, the damaged pair stays.
+    void dropSalvage();
     void salvageIntoNewStore();
     void putSalvageInPlace();
     void sayRead(const std::string& from, const SalvageReport& report);
@@ -317,6 +321,8 @@ private:
     bool vReadOnlyOpen = false;
     /// A salvage into the store beside the damaged one is under way.
     bool vSalvaging = false;
+    /// That salvage has a new salt of its own: the old salt goes aside with the store.
+    bool vSalvageSalt = false;
     /// A damaged file whose rows are copied into the new store once it is open.
     std::string vSalvageFrom;
     /// The key it is read with, when not the store's own.

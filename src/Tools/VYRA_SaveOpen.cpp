@@ -5,6 +5,8 @@
 #include <fstream>
 #include <optional>
 
+#include <unistd.h>
+
 #include "Tools/Settings.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
@@ -163,13 +165,21 @@ void VYRA_Save::prepareFiles()
     // A salvage stopped on the way: once its rows are written the damaged file is moved
     // aside and the new store takes its place. Found with the damaged file still there, it
     // is begun again from that file; found alone, it only has to be put in place.
+    // A salvage under a new salt has the salt beside it, put in place before the store.
     const FileInfo pending = FileInfo::of(salvagePath());
-    if (pending.kind == FileInfo::File && folderWritable) {
-        if (FileInfo::of(vPath).kind == FileInfo::Missing && pending.size > 0 &&
-            Database::renameNoReplace(salvagePath(), vPath)) {
+    const bool pendingSalt = FileInfo::of(salvageSaltPath()).kind == FileInfo::File;
+    if ((pending.kind == FileInfo::File || pendingSalt) && folderWritable) {
+        const bool committed = FileInfo::of(vPath).kind == FileInfo::Missing && pending.kind == FileInfo::File && pending.size > 0;
+        if (committed && pendingSalt) {
+            // Stopped between the store's rename and its salt's: that salt goes aside too.
+            if (FileInfo::of(saltPath).kind != FileInfo::Missing) setAside(true, false);
+            Database::renameNoReplace(salvageSaltPath(), saltPath);
+        }
+        if (committed && Database::renameNoReplace(salvagePath(), vPath)) {
             say("the salvaged store is put in the place of " + name);
         } else {
             Database::removeFiles(salvagePath());
+            ::unlink(salvageSaltPath().c_str());
         }
     }
     FileInfo store = FileInfo::of(vPath);
@@ -210,13 +220,22 @@ void VYRA_Save::prepareFiles()
             if (in.read(reinterpret_cast<char*>(first.data()), static_cast<std::streamsize>(first.size())))
                 oldKey = KeyDerivation::pbkdf2(vOpt.password, first, KeyDerivation::kIterations, KeyDerivation::kKeyBytes);
         }
+        if (oldKey && folderWritable && store.kind == FileInfo::File && store.readable) {
+            // Read under that key into a new store with a new salt, both beside the old pair,
+            // which stays in place until the rows are written (as for a damaged store).
+            const auto key = KeyDerivation(salvageSaltPath()).derive(vOpt.password);
+            if (key) {
+                vSalvaging = true;
+                vSalvageSalt = true;
+                vSalvageKey = std::move(*oldKey);
+                vKey = *key;
+                at("salvage-begin");
+                return;
+            }
+        }
         if (!folderWritable || !setAside(withSalt, withStore)) {
             useMemory("what is in " + dir + " could not be moved aside");
             return;
-        }
-        if (oldKey && store.kind == FileInfo::File && !vNotice.keptAs.empty()) {
-            vSalvageFrom = (fs::path(dir) / vNotice.keptAs).string();
-            vSalvageKey = std::move(*oldKey);
         }
         store = FileInfo::of(vPath);
     }
@@ -329,6 +348,12 @@ std::string VYRA_Save::salvagePath() const
     return (fs::path(vOpt.storageDir) / (file.stem().string() + "-salvage" + file.extension().string())).string();
 }
 
+std::string VYRA_Save::salvageSaltPath() const
+{
+    const fs::path salt(settings::kDatabaseSaltFile);
+    return (fs::path(vOpt.storageDir) / (salt.stem().string() + "-salvage" + salt.extension().string())).string();
+}
+
 void VYRA_Save::at(const char* stepName)
 {
     if (vOpt.atStartStep) vOpt.atStartStep(stepName);
@@ -354,15 +379,14 @@ void VYRA_Save::salvageIntoNewStore()
     const std::string keepAs = asideName(firstFreeAside());
     DatabaseOptions options{.pageSize = 1024, .salvageRowsPerTick = vOpt.salvageRowsPerTick};
     vDb->salvage(
-        vPath, vKey, options, salvagedTables(),
+        vPath, vSalvageKey.empty() ? vKey : vSalvageKey, options, salvagedTables(),
         vScope.guard(std::function<void(SalvageReport)>([this](SalvageReport r) {
             sayRead(vPath, r);
             if (!r.committed) {
                 // Nothing could be written beside it: read it into memory instead, where it is.
                 vDb->close(vScope.guard(std::function<void()>([this] {
                     Runtime::get().tweens().delayedCall(vScope, 0, [this] {
-                        Database::removeFiles(salvagePath());
-                        vSalvaging = false;
+                        dropSalvage();
                         vSalvageFrom = vPath;
                         useMemory("the rows read back could not be written beside " + fs::path(vPath).filename().string());
                         openStore();
@@ -382,19 +406,31 @@ void VYRA_Save::salvageIntoNewStore()
         })));
 }
 
+void VYRA_Save::dropSalvage()
+{
+    Database::removeFiles(salvagePath());
+    ::unlink(salvageSaltPath().c_str());
+    if (vSalvageSalt) vKey = vSalvageKey; // the old pair stays: its own key reads it
+    vSalvaging = vSalvageSalt = false;
+}
+
 void VYRA_Save::putSalvageInPlace()
 {
-    vSalvaging = false;
-    if (!setAside(false, true)) {
+    const bool withSalt = vSalvageSalt;
+    if (!setAside(withSalt, true)) {
         // The damaged file stays; the next start salvages it again.
-        Database::removeFiles(salvagePath());
+        dropSalvage();
         vSalvageFrom = vPath;
         useMemory(fs::path(vPath).filename().string() + " could not be moved aside");
         openStore();
         return;
     }
+    vSalvaging = vSalvageSalt = false;
+    vSalvageKey.clear();
     at("salvage-aside");
-    if (!Database::renameNoReplace(salvagePath(), vPath)) {
+    const std::string saltPath = (fs::path(vOpt.storageDir) / settings::kDatabaseSaltFile).string();
+    if ((withSalt && !Database::renameNoReplace(salvageSaltPath(), saltPath)) ||
+        !Database::renameNoReplace(salvagePath(), vPath)) {
         useMemory("the salvaged store could not be put in the place of " + fs::path(vPath).filename().string());
         openStore();
         return;

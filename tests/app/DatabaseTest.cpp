@@ -341,6 +341,7 @@ TEST_F(DatabaseTest, SaltsAndOddFilesAreSetAsideTogetherAndNothingIsReplaced)
         EXPECT_EQ(save->notice().keptAs, c.storeAside ? "vyra3-unreadable-3.db" : "vyra3-unreadable-3.salt");
         // A new pair: a whole salt and a store that works.
         EXPECT_EQ(readBytes(dir / "vyra3.salt").size(), 16u);
+        save->noticeShown();
         EXPECT_EQ(count("Config"), 13);
         EXPECT_EQ(save->getNbUsers(), c.playersKept);
         EXPECT_EQ(save->notice().playersKept, c.playersKept);

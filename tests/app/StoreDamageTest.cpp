@@ -232,16 +232,24 @@ TEST_F(StoreDamageTest, AStartStoppedAtAnyStepOfItsSalvageIsTakenUpAgainAndSaysS
     ASSERT_NE(statsLeaf, 0u);
     std::string damaged = intact;
     damaged[(statsLeaf - 1) * 1024 + 600] ^= 0x01;
+    const std::string salt = readBytes(dir / "vyra3.salt");
+    struct Spoil {
+        const char* name;
+        std::string store, salt; ///< what the start finds
+    };
+    const std::vector<Spoil> spoils = {{"a damaged page", damaged, salt}, {"a salt with a byte added", intact, salt + "!"}};
 
     const std::vector<std::string> stops = {"salvage-begin", "salvage-schema",    "salvage-rows",
                                             "salvage-committed", "salvage-aside", "salvage-in-place", "ready"};
+    for (const auto& spoil : spoils)
     for (const auto& stop : stops) {
-        SCOPED_TRACE(stop);
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().filename() != "vyra3.salt") fs::remove_all(e.path());
-        writeBytes(dbPath(), damaged);
+        SCOPED_TRACE(std::string(spoil.name) + ", stopped at " + stop);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        writeBytes(dbPath(), spoil.store);
+        writeBytes(dir / "vyra3.salt", salt);
         PageReader reader(dbPath().string(), key(), 1024);
         auto readable = reader.read(tables);
+        writeBytes(dir / "vyra3.salt", spoil.salt);
 
         // The start is killed at that step, in a process of its own.
         const pid_t child = ::fork();
@@ -267,8 +275,13 @@ TEST_F(StoreDamageTest, AStartStoppedAtAnyStepOfItsSalvageIsTakenUpAgainAndSaysS
         start();
         EXPECT_TRUE(save->notice().damaged);
         EXPECT_EQ(save->notice().keptAs, "vyra3-unreadable-1.db");
-        EXPECT_EQ(readBytes(dir / "vyra3-unreadable-1.db"), damaged);
+        EXPECT_EQ(readBytes(dir / "vyra3-unreadable-1.db"), spoil.store);
+        if (spoil.salt != salt) {
+            EXPECT_EQ(readBytes(dir / "vyra3-unreadable-1.salt"), spoil.salt);
+        }
+        EXPECT_EQ(readBytes(dir / "vyra3.salt").size(), 16u);
         EXPECT_FALSE(fs::exists(dir / "vyra3-salvage.db"));
+        EXPECT_FALSE(fs::exists(dir / "vyra3-salvage.salt"));
         for (const auto& t : VYRA_Save::salvagedTables()) {
             if (t == "Config") continue;
             SCOPED_TRACE(t);
