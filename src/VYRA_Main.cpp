@@ -198,6 +198,15 @@ void VYRA_Main::initSave()
     o.log = [dir = vOptions.storageDir](const std::string& text) {
         std::cerr << "vyra: storage (" << dir << "): " << text << std::endl;
     };
+    o.onWriteFailed = [this](const std::string&) {
+        // Said once: every later game would fail the same way.
+        if (vWriteFailureShown || !vRootStage) return;
+        vWriteFailureShown = true;
+        MsgBox::show(*vRootStage, {.kind = MsgBox::Kind::Ok, .text = Global::getText("txtStatsNotSaved")});
+    };
+    o.onSalvageProgress = [this](int done, int total) {
+        if (auto* logo = dynamic_cast<MenuLogo*>(vMenuLogo.get())) logo->setProgress(done, total);
+    };
     o.runtimeVersion = Global::vVersion;
     Global::vSave = VYRA_Save::create(std::move(o));
 }
@@ -285,6 +294,7 @@ std::string VYRA_Main::storeNoticeText(const StoreNotice& n)
         if (mark != std::string::npos) damaged.replace(mark, 1, std::to_string(n.playersKept));
         add(damaged);
     }
+    if (n.emptied) add(Global::getText("txtStoreEmpty"));
     if (n.inMemory) add(Global::getText("txtStoreMemory"));
     else if (n.readOnly) add(Global::getText("txtStoreReadOnly"));
     return text;
@@ -299,7 +309,10 @@ void VYRA_Main::initOnce()
             vStartupDone = true;
             MsgBox::show(*host, {.kind = MsgBox::Kind::Ok,
                                  .text = storeNoticeText(Global::vSave->notice()),
-                                 .onClose = [this](bool) { initOnce(); }});
+                                 .onClose = [this](bool) {
+                                     if (Global::vSave) Global::vSave->noticeShown();
+                                     initOnce();
+                                 }});
             return;
         }
     }

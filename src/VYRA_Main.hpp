@@ -124,6 +124,7 @@ private:
     int vInitStep = 0;
     bool vStartupDone = false;
     bool vStoreNoticeShown = false;
+    bool vWriteFailureShown = false;
     bool vInactive = false;
     bool vLangChanging = false;
 };

@@ -61,9 +61,20 @@ void MenuLogo::setStep(int step)
 void MenuLogo::showStep(int step)
 {
     vCurStep = step;
+    showLabel("<b>" + std::to_string(step) + "</b>");
+}
+
+void MenuLogo::setProgress(int done, int total)
+{
+    vTimer = Runtime::get().clock().millis();
+    const int percent = total > 0 ? static_cast<int>(100LL * done / total) : 0;
+    showLabel("<b>" + std::to_string(vCurStep) + "</b> · " + std::to_string(percent) + " %");
+}
+
+void MenuLogo::showLabel(const std::string& html)
+{
     if (!vLabel) return;
-    if (auto field = std::dynamic_pointer_cast<TextField>(vLabel->child("txtLabel")))
-        field->setHtmlText("<b>" + std::to_string(step) + "</b>");
+    if (auto field = std::dynamic_pointer_cast<TextField>(vLabel->child("txtLabel"))) field->setHtmlText(html);
 }
 
 void MenuLogo::checkTimer()

@@ -30,6 +30,9 @@ public:
 
     /// Shows a start-up step and keeps the loading screen above anything added meanwhile.
     void setStep(int step);
+    /// Shows how far a long step has come (rows read back of a damaged store) beside the
+    /// step; progress made also puts off the mail button.
+    void setProgress(int done, int total);
     std::string screenName() const override { return "MenuLogo"; }
     /// The "mailto:" link of the mail button.
     static std::string mailLink();
@@ -45,6 +48,7 @@ protected:
 
 private:
     void showStep(int step);
+    void showLabel(const std::string& html);
     void checkTimer();
     void addMailButton();
 

@@ -70,9 +70,11 @@ struct StoreNotice {
     bool inMemory = false;
     /// Players in the store the service runs on, once it is ready.
     int playersKept = 0;
+    /// The store was an empty file beside its salt: whatever was saved is gone.
+    bool emptied = false;
     /// The name the old store (or its salt) was kept under; empty when nothing was moved.
     std::string keptAs;
-    bool any() const { return damaged || readOnly || inMemory; }
+    bool any() const { return damaged || readOnly || inMemory || emptied; }
 };
 
 class VYRA_Save : public std::enable_shared_from_this<VYRA_Save> {
@@ -125,6 +127,17 @@ public:
         /// The first wait before a locked store is tried again, and the longest, in seconds.
         double busyRetryFirst = 0.1;
         double busyRetryLongest = 2.0;
+        /// A salvage's progress: rows written of the rows read back.
+        std::function<void(int done, int total)> onSalvageProgress;
+        /// Rows a salvage writes per tick.
+        size_t salvageRowsPerTick = 2000;
+        /// Hears each step of a start that salvages ("salvage-begin", "salvage-schema",
+        /// "salvage-rows", "salvage-committed", "salvage-aside", "salvage-in-place"), so that a
+        /// test can stop the program there.
+        std::function<void(const char*)> atStartStep;
+        /// A game's statistics row could not be written (the disk is full, the file may grow
+        /// no more, ...): the player is told, as for a new player that could not be stored.
+        std::function<void(const std::string& what)> onWriteFailed;
     };
 
     /// Reports step 3 and asks for the open. The badge store it makes holds it weakly, so it
@@ -163,6 +176,12 @@ public:
     const std::string& databasePath() const { return vPath; }
     /// What the start had to do (set aside, salvage, read only, in memory).
     const StoreNotice& notice() const { return vNotice; }
+    /// The player has been told what the start had to do: a start after this one says
+    /// nothing more of it.
+    void noticeShown();
+    /// The configuration key under which a salvaged store keeps the name the damaged file
+    /// was kept under, until the player has been told.
+    static constexpr const char* kSalvagedKey = "store_salvaged";
     /// Times a locked store was found busy and tried again.
     int busyRetries() const { return vBusyRetries; }
     /// The tables a salvage copies, in order.
@@ -247,6 +266,19 @@ private:
     void openStore();
     /// Moves the store (with its journal) and, when asked, its salt aside under one number.
     bool setAside(bool withSalt, bool withStore);
+    /// The name of the n-th set-aside store, and the first n for which no such name exists.
+    std::string asideName(long n) const;
+    long firstFreeAside() const;
+    /// Where a salvage writes the new store until it takes the damaged file's place.
+    std::string salvagePath() const;
+    /// The new salt of a salvage whose old salt was not whole.
+    std::string salvageSaltPath() const;
+    /// Gives up a salvage under way: its files go, the damaged pair stays.
+    void dropSalvage();
+    void salvageIntoNewStore();
+    void putSalvageInPlace();
+    void sayRead(const std::string& from, const SalvageReport& report);
+    void at(const char* stepName);
     void useMemory(const std::string& why);
     void say(const std::string& text);
     void openHandler();
@@ -257,6 +289,7 @@ private:
     void initTutorial();
     void initUsers(std::function<void()> callback);
     void sqlError(int num, const SqlError& err);
+    void writeFailed(const std::string& what, const SqlError& err);
     void step(int n);
     void report(const std::string& text);
     std::vector<int> playable() const;
@@ -267,6 +300,8 @@ private:
         int64_t id = 0;
         bool failed = false;
         bool stopPending = false;
+        bool told = false;
+        SqlError error; ///< why its insert failed
         int score0 = 0, score1 = 0;
         int64_t millis = 0;
     };
@@ -284,6 +319,10 @@ private:
     std::vector<uint8_t> vKey;
     bool vMemory = false;
     bool vReadOnlyOpen = false;
+    /// A salvage into the store beside the damaged one is under way.
+    bool vSalvaging = false;
+    /// That salvage has a new salt of its own: the old salt goes aside with the store.
+    bool vSalvageSalt = false;
     /// A damaged file whose rows are copied into the new store once it is open.
     std::string vSalvageFrom;
     /// The key it is read with, when not the store's own.

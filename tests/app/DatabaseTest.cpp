@@ -5,143 +5,24 @@
 #include <fstream>
 #include <random>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Tools/NewTag.hpp"
 #include "Tools/Settings.hpp"
 #include "Tools/VYRA_Save.hpp"
 #include "platform/app/Paths.hpp"
 #include "platform/app/Runtime.hpp"
+#include "app/StoreFixture.hpp"
 
 namespace vyra {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace storetest;
 
-const std::vector<int> kGames = {101, 102, 103, 105, 106, 107, 108, 109, 110, 111, 116, 117, 118, 121, 122, 123,
-                                 124, 127, 128, 129, 130, 132, 133, 134, 135, 136, 137, 202, 203, 204, 206, 207,
-                                 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222};
-
-std::string readBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-class DatabaseTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        runtime = new Runtime(RuntimeOptions{.width = 64, .height = 96});
-        auto c = std::make_unique<ManualClock>(Date{2025, 3, 5});
-        clock = c.get();
-        runtime->setClock(std::move(c));
-    }
-    static void TearDownTestSuite()
-    {
-        delete runtime;
-        runtime = nullptr;
-    }
-
-    void SetUp() override
-    {
-        static int n = 0;
-        dir = fs::temp_directory_path() / ("vyra-db-test-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        save.reset();
-        fs::remove_all(dir);
-    }
-
-    /// Ticks until `done` holds; false after `limit` ticks.
-    static bool tickUntil(const std::function<bool()>& done, int limit = 600)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            tick();
-        }
-        return done();
-    }
-    /// One frame: a sixtieth of a second passes.
-    static void tick()
-    {
-        clock->advance(1000.0 / 60);
-        runtime->tick();
-    }
-    static void ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) tick();
-    }
-
-    VYRA_Save::Options options()
-    {
-        VYRA_Save::Options o;
-        o.storageDir = dir.string();
-        o.setInitStep = [this](int s) { steps.push_back(s); };
-        o.onReady = [this] { ++ready; };
-        o.onFailed = [this] { ++failed; };
-        o.onReset = [this] { ++resets; };
-        o.playableGames = [] { return kGames; };
-        o.getText = [](const std::string& key) { return "Robot " + key.substr(key.size() - 1); };
-        o.reportError = [this](const std::string& text) { errors.push_back(text); };
-        o.log = [this](const std::string& text) { logs.push_back(text); };
-        return o;
-    }
-
-    /// A service that has finished its start sequence.
-    void start(VYRA_Save::Options o)
-    {
-        const int before = ready;
-        save = VYRA_Save::create(std::move(o));
-        ASSERT_TRUE(tickUntil([&] { return ready > before || failed > 0; }));
-        ASSERT_EQ(ready, before + 1);
-    }
-    void start() { start(options()); }
-
-    SqlRows query(const std::string& sql, std::vector<SqlValue> params = {})
-    {
-        SqlRows out;
-        bool done = false;
-        save->doSQL(sql, std::move(params), [&](const SqlRows& rows) {
-            out = rows;
-            done = true;
-        });
-        EXPECT_TRUE(tickUntil([&] { return done; }));
-        return out;
-    }
-    int64_t count(const std::string& table) { return query("SELECT COUNT(*) AS n FROM " + table).at(0).at("n").toInt(); }
-    /// Lets every statement issued so far run.
-    void settle() { query("SELECT 1"); }
-
-    fs::path dbPath() const { return dir / "vyra3.db"; }
-    std::vector<fs::path> asideFiles() const
-    {
-        std::vector<fs::path> out;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().filename().string().rfind("vyra3-unreadable-", 0) == 0) out.push_back(e.path());
-        return out;
-    }
-
-    static Runtime* runtime;
-    static ManualClock* clock;
-    fs::path dir;
-    std::shared_ptr<VYRA_Save> save;
-    std::vector<int> steps;
-    std::vector<std::string> errors;
-    std::vector<std::string> logs;
-    int ready = 0, failed = 0, resets = 0;
-};
-Runtime* DatabaseTest::runtime = nullptr;
-ManualClock* DatabaseTest::clock = nullptr;
 
 // The layer ----------------------------------------------------------------------------------
 
@@ -311,7 +192,8 @@ TEST_F(DatabaseTest, AFileThatCannotBeReadWholeIsSalvagedAndKeptAside)
         logs.clear();
         start();
         EXPECT_EQ(save->getNbUsers(), c.playersKept);
-        EXPECT_EQ(count("Config"), 13);
+        save->noticeShown();
+        EXPECT_EQ(count("Config"), 13) << "the mark of an untold salvage goes once it is told";
         const auto aside = asideFiles();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(aside[0].filename(), "vyra3-unreadable-1.db");
@@ -322,7 +204,9 @@ TEST_F(DatabaseTest, AFileThatCannotBeReadWholeIsSalvagedAndKeptAside)
         ASSERT_FALSE(logs.empty());
         EXPECT_NE(logs.back().find("vyra3-unreadable-1.db"), std::string::npos) << logs.back();
         if (c.playersKept) {
-            EXPECT_EQ(save->getUser(1)->vFaces, (std::vector<std::string>{"a", "b", "c"}));
+            const auto alice = save->getUser(1);
+            ASSERT_TRUE(alice);
+            EXPECT_EQ(alice->vFaces, (std::vector<std::string>{"a", "b", "c"}));
         }
         save.reset();
     }
@@ -457,6 +341,7 @@ TEST_F(DatabaseTest, SaltsAndOddFilesAreSetAsideTogetherAndNothingIsReplaced)
         EXPECT_EQ(save->notice().keptAs, c.storeAside ? "vyra3-unreadable-3.db" : "vyra3-unreadable-3.salt");
         // A new pair: a whole salt and a store that works.
         EXPECT_EQ(readBytes(dir / "vyra3.salt").size(), 16u);
+        save->noticeShown();
         EXPECT_EQ(count("Config"), 13);
         EXPECT_EQ(save->getNbUsers(), c.playersKept);
         EXPECT_EQ(save->notice().playersKept, c.playersKept);
@@ -484,12 +369,13 @@ TEST_F(DatabaseTest, TheFolderAndFilesAreTheOwnersOnly)
     EXPECT_EQ(mode(dbPath()), 0600);
     EXPECT_EQ(mode(dir / "vyra3.salt"), 0600);
     save.reset();
-    // Files made by an earlier version are tightened, never opened wider.
+    // Files made by an earlier version are tightened, never opened wider; a folder that
+    // exists is not the program's to change.
     ::chmod(dir.c_str(), 0755);
     ::chmod(dbPath().c_str(), 0644);
     ::chmod((dir / "vyra3.salt").c_str(), 0444);
     start();
-    EXPECT_EQ(mode(dir), 0700);
+    EXPECT_EQ(mode(dir), 0755);
     EXPECT_EQ(mode(dbPath()), 0600);
     EXPECT_EQ(mode(dir / "vyra3.salt"), 0400);
     EXPECT_EQ(save->getNbUsers(), 1);
@@ -558,8 +444,10 @@ TEST_F(DatabaseTest, PlayersStoredTogetherAreStoredInOneTransaction)
     save->insertUsers(users, [&] { ++stored; }, [&] { ++refused; });
     ASSERT_TRUE(tickUntil([&] { return stored > 0; }));
     ASSERT_EQ(save->getNbUsers(), 2);
-    EXPECT_EQ(save->getUser(2)->vUsername, "User 2");
-    EXPECT_EQ(save->getUser(2)->vPuppetId, 2);
+    const auto second = save->getUser(2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->vUsername, "User 2");
+    EXPECT_EQ(second->vPuppetId, 2);
     EXPECT_TRUE(save->requestLog().empty());
 }
 
@@ -853,6 +741,77 @@ TEST(StorageFolder, AnEmptyXdgDataHomeCountsAsUnset)
     fs::remove_all(home);
 }
 
+TEST(StorageFolder, AHomeThatIsUnsetEmptyOrRelativeIsNotUsed)
+{
+    const char* oldHome = std::getenv("HOME");
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string keepHome = oldHome ? oldHome : "", keepXdg = oldXdg ? oldXdg : "";
+    struct Case {
+        const char* name;
+        const char* home; ///< null: unset
+        const char* xdg;
+    };
+    const std::vector<Case> cases = {
+        {"HOME unset", nullptr, nullptr},
+        {"HOME empty", "", nullptr},
+        {"HOME relative", "somewhere", nullptr},
+        {"XDG_DATA_HOME relative", nullptr, "data"},
+        {"both relative", "home", "data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.home) ::setenv("HOME", c.home, 1);
+        else ::unsetenv("HOME");
+        if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        else ::unsetenv("XDG_DATA_HOME");
+        const std::string dir = userStorageDir();
+        // The user's home from the password database, or nothing: never the current folder.
+        EXPECT_TRUE(dir.empty() || (dir[0] == '/' && dir.find("/.local/share/") != std::string::npos)) << dir;
+    }
+    ::setenv("HOME", "/an/absolute/home", 1);
+    ::setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(userStorageDir(), "/an/absolute/home/.local/share/Kestro/BrimbleFrolix/");
+    ::setenv("XDG_DATA_HOME", "/data", 1);
+    EXPECT_EQ(userStorageDir(), "/data/Kestro/BrimbleFrolix/");
+    if (oldHome) ::setenv("HOME", keepHome.c_str(), 1);
+    else ::unsetenv("HOME");
+    if (oldXdg) ::setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(DatabaseTest, NoFolderTheProgramDidNotMakeChangesMode)
+{
+    auto mode = [](const fs::path& p) {
+        struct stat st;
+        return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+    };
+    // A shared folder, given as the storage folder itself and as the folder above a new one.
+    const fs::path shared = dir / "shared";
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    for (const fs::path& storage : {shared, shared / "made" / "here"}) {
+        SCOPED_TRACE(storage.string());
+        auto o = options();
+        o.storageDir = storage.string();
+        start(o);
+        save->insertUser(nullptr, "Alice", 2, 1, 0, "", "", "");
+        settle();
+        save.reset();
+        EXPECT_EQ(mode(shared), 02775);
+        EXPECT_EQ(mode(dir), 0755);
+        EXPECT_EQ(mode(storage / "vyra3.db"), 0600);
+    }
+    EXPECT_EQ(mode(shared / "made"), 0700);
+    EXPECT_EQ(mode(shared / "made" / "here"), 0700);
+
+    // No home at all: nothing is kept, and the player is told.
+    auto o = options();
+    o.storageDir = "";
+    start(o);
+    EXPECT_TRUE(save->notice().inMemory);
+}
+
 // Player records -----------------------------------------------------------------------------
 
 TEST(VyraUser, ComputerCopiesAndPuppetData)
@@ -885,6 +844,112 @@ TEST(VyraUser, ComputerCopiesAndPuppetData)
     EXPECT_EQ(human.vHue, 60);
     EXPECT_EQ(human.vFaces, (std::vector<std::string>{"d", "e", "f"}));
     EXPECT_EQ(human.getId(), -2);
+}
+
+} // namespace
+} // namespace vyra
+
+namespace vyra {
+namespace {
+
+using namespace storetest;
+
+/// Adds a player and plays a game on a started service whose writes all fail; true when
+/// both failures were told and nothing stopped the program.
+bool writesFailAndAreSaid(VYRA_Save& save, std::vector<std::string>& failures)
+{
+    int refused = 0;
+    save.insertUser("Big", 2, 1, 0, {std::string(60000, 'f'), "", ""}, [](int) {}, [&refused] { ++refused; });
+    save.addStatsGameStart("SimplePlay", 1, {101, 1, "0.0.1"}, -1, -2);
+    save.addStatsGameStop(3, 1, 20000);
+    for (int i = 0; i < 60 && (refused == 0 || failures.empty()); ++i) DatabaseTest::tick();
+    return refused == 1 && !failures.empty();
+}
+
+class StoreWriteTest : public DatabaseTest {};
+
+TEST_F(StoreWriteTest, PastAFileSizeLimitAWriteFailsAndIsSaid)
+{
+    start();
+    save.reset();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<std::string> failures;
+        auto o = options();
+        o.onWriteFailed = [&failures](const std::string& what) { failures.push_back(what); };
+        auto s = VYRA_Save::create(o);
+        for (int i = 0; i < 300 && !s->isReady(); ++i) tick();
+        // No file may be written past its first kilobyte from here on.
+        const rlimit limit{1024, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(s->isReady() && writesFailAndAreSaid(*s, failures) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // What was there is still there, and opens.
+    start();
+    EXPECT_EQ(count("Config"), 13);
+}
+
+TEST_F(StoreWriteTest, OnAFullDiskAWriteFailsAndIsSaid)
+{
+    // A small file system of its own, where the system lets one be made.
+    const fs::path small = dir / "small";
+    fs::create_directories(small);
+    if (::geteuid() != 0 || ::system(("mount -t tmpfs -o size=160k tmpfs '" + small.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no small file system can be made here";
+    std::vector<std::string> failures;
+    auto o = options();
+    o.storageDir = (small / "data").string();
+    o.onWriteFailed = [&failures](const std::string& what) { failures.push_back(what); };
+    start(o);
+    // Fill the rest of the file system.
+    {
+        std::ofstream filler(small / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    EXPECT_TRUE(writesFailAndAreSaid(*save, failures));
+    save.reset();
+    fs::remove(small / "filler");
+    start(o);
+    EXPECT_EQ(count("Config"), 13) << "the store is as it was before the failed writes";
+    save.reset();
+    ::system(("umount '" + small.string() + "'").c_str());
+}
+
+TEST_F(DatabaseTest, AnEmptyStoreBesideItsSaltIsSaid)
+{
+    start();
+    save.reset();
+    writeBytes(dbPath(), "");
+    start();
+    EXPECT_TRUE(save->notice().emptied);
+    EXPECT_TRUE(save->notice().any());
+    EXPECT_EQ(count("Config"), 13);
+    save.reset();
+    start();
+    EXPECT_FALSE(save->notice().any()) << "said once";
+}
+
+TEST(KeyDerivationSalt, ASaltOfTheWrongSizeGivesNoKeyAndIsLeftAsItIs)
+{
+    const fs::path dir = fs::temp_directory_path() / ("vyra-salt-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const size_t size : {0u, 1u, 15u, 17u, 64u}) {
+        SCOPED_TRACE(size);
+        const fs::path salt = dir / "vyra3.salt";
+        std::string bytes;
+        for (size_t i = 0; i < size; ++i) bytes += static_cast<char>('A' + i % 26);
+        writeBytes(salt, bytes);
+        EXPECT_FALSE(KeyDerivation(salt.string()).derive(settings::databasePassword()));
+        EXPECT_EQ(readBytes(salt), bytes);
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

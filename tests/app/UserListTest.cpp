@@ -205,6 +205,32 @@ TEST_F(UserListTest, AnEmptyNameOnTheFirstRunShowsTheNameStepAgain)
     EXPECT_EQ(Global::vSave->getNbUsers(), 0);
 }
 
+TEST_F(UserListTest, ANameIsOneLineOfVisibleTextAndEachNewPlayerStartsWithAnEmptyField)
+{
+    // Control characters are dropped as they are typed.
+    host->runtime().pushText("B\to\nC\x08y\x1b\x7f\xC2\x85!");
+    ticks(2);
+    EXPECT_EQ(list()->vTypedName, "BoCy!");
+    // Nothing but spaces is no name: the name step stays, nothing is stored.
+    list()->vTypedName.clear();
+    host->runtime().pushText("        ");
+    host->runtime().pushKey("Return");
+    ticks(5);
+    EXPECT_TRUE(runUntil([this] { return onNameStep(); }));
+    EXPECT_FALSE(list()->vCurUser);
+    EXPECT_TRUE(list()->vTypedName.empty());
+    // A name typed for one player is not the start of the next one's.
+    host->runtime().pushText("Bo");
+    host->runtime().pushKey("Return");
+    ticks(2);
+    ASSERT_EQ(list()->shownPage(), UserList::Page::Puppet);
+    list()->goNewUser();
+    EXPECT_TRUE(runUntil([this] { return onNameStep(); }));
+    host->runtime().pushText("Cy");
+    ticks(2);
+    EXPECT_EQ(list()->vTypedName, "Cy");
+}
+
 TEST_F(UserListTest, ElevenPlayersFitOnePageWithTheAddCellTwelfth)
 {
     openListWith(11);

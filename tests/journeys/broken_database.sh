@@ -13,7 +13,7 @@ make_db() { # a real database made by a first start
 }
 check_start() { # the start reaches its end, and the old file was moved aside, not deleted
   local dir="$1" before="$2"
-  printf 'until step=18 30\nexpect-sql SELECT COUNT(*) AS n FROM Config => [{"n":13}]\n' | "$drive" --data "$dir" >/dev/null
+  printf 'until step=18 30\nexpect-sql SELECT COUNT(*) AS n FROM Config WHERE key <> '"'"'store_salvaged'"'"' => [{"n":13}]\n' | "$drive" --data "$dir" >/dev/null
   local moved
   moved=$(find "$dir" -maxdepth 1 -name 'vyra3-*.db' | head -n 1)
   [ -n "$moved" ] || { echo "no moved-aside file in $dir" >&2; ls -l "$dir" >&2; exit 1; }

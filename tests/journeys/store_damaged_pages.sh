@@ -22,7 +22,8 @@ before pages "$dir"
 check_case pages "$dir" "could not be read whole.*Players kept: [0-9]"
 ls "$dir" | grep -q '^vyra3-unreadable-1.db$' || fail "pages: the damaged store was not kept aside"
 
-# The first page damaged: nothing can be read, the file is kept and a new store begins.
+# The first page damaged (the file's header and the root of its table of tables): the rows
+# are read from the pages below it, so both players are kept.
 dir=$(new_case first_page)
 python3 - "$dir/vyra3.db" <<'PY'
 import sys
@@ -31,4 +32,4 @@ data[600] ^= 0x01
 open(sys.argv[1], 'wb').write(data)
 PY
 before first_page "$dir"
-check_case first_page "$dir" "could not be read whole.*Players kept: 0" UserList
+check_case first_page "$dir" "could not be read whole.*Players kept: 2"

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include <pwd.h>
+#include <unistd.h>
+
 
 namespace vyra {
 
@@ -17,13 +20,19 @@ std::string executableDir()
 
 std::string userStorageDir()
 {
-    // An empty XDG_DATA_HOME means the default, as if it were unset (read as it stands it
-    // would put the folder at the root of the file system).
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg) ::unsetenv("XDG_DATA_HOME");
-    char* p = SDL_GetPrefPath("Kestro", "BrimbleFrolix");
-    std::string s = p ? p : "./";
-    SDL_free(p);
-    return s;
+    // The base directory rules: a path that is not absolute is ignored, an empty one is
+    // unset. Without a usable HOME the home folder comes from the password database.
+    auto absolute = [](const char* p) { return p && p[0] == '/' ? std::string(p) : std::string(); };
+    std::string base = absolute(std::getenv("XDG_DATA_HOME"));
+    if (base.empty()) {
+        std::string home = absolute(std::getenv("HOME"));
+        if (home.empty()) {
+            if (const passwd* pw = ::getpwuid(::getuid())) home = absolute(pw->pw_dir);
+        }
+        if (home.empty() || home == "/") return {};
+        base = home + "/.local/share";
+    }
+    return base + "/Kestro/BrimbleFrolix/";
 }
 
 } // namespace vyra

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +23,13 @@
 #include <system_error>
 
 #include "platform/app/Runtime.hpp"
+#include "platform/storage/PageReader.hpp"
 
 namespace vyra {
 
 namespace fs = std::filesystem;
+
+struct SalvageJob;
 
 // SqlValue -----------------------------------------------------------------------------------
 
@@ -74,6 +78,8 @@ struct Request {
     std::function<void(SalvageReport)> onSalvage;
     std::vector<std::pair<std::string, std::vector<SqlValue>>> statements;
     std::function<void(std::vector<SqlResult>)> onResults;
+    std::function<void(size_t, size_t)> onSalvageProgress;
+    std::shared_ptr<SalvageJob> job;
 };
 
 SqlError lastError(sqlite3* db, int rc)
@@ -269,7 +275,11 @@ struct Database::State {
         if (r.onResults) r.onResults(std::move(results));
     }
 
-    void runSalvage(Request& r);
+    /// False while the request has more to do: it is taken up again on the next tick.
+    bool runSalvage(Request& r);
+    void startSalvage(Request& r, SalvageJob& job);
+    bool continueSalvage(SalvageJob& job);
+    void finishSalvage(Request& r, SalvageJob& job);
 
     void runClose(Request& r)
     {
@@ -286,7 +296,11 @@ struct Database::State {
             Request r = std::move(self->queue.front());
             self->queue.pop_front();
             try {
-                self->run(r);
+                if (!self->run(r)) {
+                    // Unfinished: it stays first in line, and the frame goes on.
+                    self->queue.push_front(std::move(r));
+                    return;
+                }
             } catch (const std::exception& e) {
                 // Nothing thrown below leaves the storage layer: the request fails instead.
                 std::fprintf(stderr, "vyra: storage: a request failed: %s\n", e.what());
@@ -298,7 +312,7 @@ struct Database::State {
         }
     }
 
-    void run(Request& r)
+    bool run(Request& r)
     {
         switch (r.kind) {
         case Request::Open: runOpen(r); break;
@@ -307,9 +321,10 @@ struct Database::State {
         case Request::Post:
             if (r.onDone) r.onDone();
             break;
-        case Request::Salvage: runSalvage(r); break;
+        case Request::Salvage: return runSalvage(r);
         case Request::ExecuteAll: runExecuteAll(r); break;
         }
+        return true;
     }
 };
 
@@ -324,240 +339,221 @@ std::string sqlName(const std::string& name)
     return out + "\"";
 }
 
-/// One row read from a damaged file: its row id and copies of its values (null where a
-/// column could not be read).
-struct SavedRow {
-    int64_t rowid = 0;
-    std::vector<sqlite3_value*> values;
-    bool partial = false;
-    SavedRow() = default;
-    SavedRow(const SavedRow&) = delete;
-    SavedRow& operator=(const SavedRow&) = delete;
-    SavedRow(SavedRow&& o) noexcept : rowid(o.rowid), values(std::move(o.values)), partial(o.partial) { o.values.clear(); }
-    ~SavedRow()
-    {
-        for (auto* v : values) sqlite3_value_free(v);
-    }
-};
-
-/// The column names of a table, in order; empty when it cannot be read or does not exist.
-std::vector<std::string> columnsOf(sqlite3* handle, const std::string& table)
+/// A table of the open database as the page reader needs it: columns, declared types and
+/// the row id column.
+PageTableShape shapeOf(sqlite3* handle, const std::string& table)
 {
-    std::vector<std::string> out;
+    PageTableShape shape;
+    shape.name = table;
     sqlite3_stmt* stmt = nullptr;
     const std::string sql = "PRAGMA table_info(" + sqlName(table) + ")";
-    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return out;
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return shape;
+    int keys = 0, key = -1;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        if (t) out.emplace_back(t);
+        auto text = [stmt](int c) {
+            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            return std::string(t ? t : "");
+        };
+        std::string type = text(2);
+        if (sqlite3_column_int(stmt, 5) > 0) {
+            ++keys;
+            for (auto& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (type == "INTEGER") key = static_cast<int>(shape.columns.size());
+        }
+        shape.columns.emplace_back(text(1), text(2));
     }
     sqlite3_finalize(stmt);
-    return out;
+    if (keys == 1) shape.rowidColumn = key;
+    if (sqlite3_prepare_v2(handle, "SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) shape.usualRoot = static_cast<uint32_t>(sqlite3_column_int64(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    return shape;
 }
 
-class RowReader {
-public:
-    RowReader(sqlite3* src, std::string table, std::vector<std::string> columns)
-        : vSrc(src), vTable(std::move(table)), vColumns(std::move(columns))
-    {
-        for (size_t i = 0; i < vColumns.size(); ++i) vList += (i ? ", " : "") + sqlName(vColumns[i]);
-    }
-
-    /// Every row that can be read: a walk from each end, then each id in between alone,
-    /// then each column of a row that cannot be read whole.
-    std::map<int64_t, SavedRow> read()
-    {
-        int64_t lastForward = 0, firstBackward = 0;
-        bool forwardDone = walk(true, &lastForward);
-        if (forwardDone) return std::move(vRows);
-        walk(false, &firstBackward);
-        int64_t high = firstBackward > 0 ? firstBackward - 1 : 0;
-        if (high == 0) {
-            // Nothing readable from the end: bound the ids by what the file still says.
-            high = std::max(scalar("SELECT seq FROM sqlite_sequence WHERE name = ?", true),
-                            scalar("SELECT max(rowid) FROM " + sqlName(vTable), false));
-            high = std::max(high, lastForward + kProbeMargin);
-        }
-        for (int64_t id = lastForward + 1; id <= high; ++id) probe(id);
-        return std::move(vRows);
-    }
-
-private:
-    static constexpr int64_t kProbeMargin = 1000;
-
-    /// Walks the rows in id order (or backwards) until the end or the first error; true at
-    /// the end. `edge` gets the last id read.
-    bool walk(bool forward, int64_t* edge)
-    {
-        const std::string sql = "SELECT rowid, " + vList + " FROM " + sqlName(vTable) + " ORDER BY rowid " +
-                                (forward ? "ASC" : "DESC");
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(vSrc, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return false;
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const int64_t id = sqlite3_column_int64(stmt, 0);
-            *edge = id;
-            if (vRows.count(id)) continue;
-            SavedRow row;
-            row.rowid = id;
-            for (size_t c = 0; c < vColumns.size(); ++c)
-                row.values.push_back(sqlite3_value_dup(sqlite3_column_value(stmt, static_cast<int>(c) + 1)));
-            vRows.emplace(id, std::move(row));
-        }
-        sqlite3_finalize(stmt);
-        return rc == SQLITE_DONE;
-    }
-
-    /// One row by its id; a row that cannot be read whole is read column by column.
-    void probe(int64_t id)
-    {
-        if (vRows.count(id)) return;
-        const std::string sql = "SELECT " + vList + " FROM " + sqlName(vTable) + " WHERE rowid = ?";
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(vSrc, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return;
-        sqlite3_bind_int64(stmt, 1, id);
-        const int rc = sqlite3_step(stmt);
-        SavedRow row;
-        row.rowid = id;
-        if (rc == SQLITE_ROW) {
-            for (size_t c = 0; c < vColumns.size(); ++c)
-                row.values.push_back(sqlite3_value_dup(sqlite3_column_value(stmt, static_cast<int>(c))));
-        }
-        sqlite3_finalize(stmt);
-        if (rc == SQLITE_DONE) return; // no such row
-        if (rc != SQLITE_ROW) {
-            bool any = false;
-            for (const auto& column : vColumns) {
-                sqlite3_stmt* one = nullptr;
-                const std::string q = "SELECT " + sqlName(column) + " FROM " + sqlName(vTable) + " WHERE rowid = ?";
-                sqlite3_value* v = nullptr;
-                if (sqlite3_prepare_v2(vSrc, q.c_str(), -1, &one, nullptr) == SQLITE_OK) {
-                    sqlite3_bind_int64(one, 1, id);
-                    if (sqlite3_step(one) == SQLITE_ROW) {
-                        v = sqlite3_value_dup(sqlite3_column_value(one, 0));
-                        any = true;
-                    }
-                    sqlite3_finalize(one);
-                }
-                row.values.push_back(v);
-            }
-            if (!any) return;
-            row.partial = true;
-        }
-        vRows.emplace(id, std::move(row));
-    }
-
-    /// A number the file still holds, or 0.
-    int64_t scalar(const std::string& sql, bool bindTable)
-    {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(vSrc, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return 0;
-        if (bindTable) sqlite3_bind_text(stmt, 1, vTable.c_str(), -1, SQLITE_TRANSIENT);
-        int64_t out = 0;
-        if (sqlite3_step(stmt) == SQLITE_ROW) out = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-        return out;
-    }
-
-    sqlite3* vSrc;
-    std::string vTable;
-    std::vector<std::string> vColumns;
-    std::string vList;
-    std::map<int64_t, SavedRow> vRows;
-};
+void bind(sqlite3_stmt* stmt, int at, const SqlValue& value)
+{
+    const auto& v = value.data();
+    if (auto* n = std::get_if<int64_t>(&v)) sqlite3_bind_int64(stmt, at, *n);
+    else if (auto* d = std::get_if<double>(&v)) sqlite3_bind_double(stmt, at, *d);
+    else if (auto* s = std::get_if<std::string>(&v))
+        sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    else sqlite3_bind_null(stmt, at);
+}
 
 } // namespace
 
-void Database::State::runSalvage(Request& r)
-{
+/// A salvage in progress: the rows read from the damaged file's pages, written a slice at a
+/// time inside one transaction of the open database.
+struct SalvageJob {
+    bool started = false;
+    bool inTransaction = false;
+    std::vector<std::pair<PageTableShape, PageTable>> tables;
+    std::vector<PageRow> counters; ///< rows of the damaged file's id counters
+    size_t table = 0, row = 0, total = 0, written = 0;
+    size_t rowsPerTick = 2000;
     SalvageReport report;
-    auto finish = [&] {
-        if (r.onSalvage) r.onSalvage(std::move(report));
-    };
-    if (!db) {
-        report.message = "the database is not open";
-        return finish();
-    }
-    sqlite3* src = nullptr;
-    int rc = sqlite3_open_v2(r.text.c_str(), &src, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK) rc = keyAndCheck(src, r.key, r.options, nullptr);
-    if (rc != SQLITE_OK) {
-        report.message = src ? sqlite3_errmsg(src) : sqlite3_errstr(rc);
-        sqlite3_close_v2(src);
-        return finish();
-    }
-    report.opened = true;
-    const bool inTransaction = runSimple(db, "BEGIN IMMEDIATE") == SQLITE_OK;
+};
+
+void Database::State::startSalvage(Request& r, SalvageJob& job)
+{
+    job.started = true;
+    job.rowsPerTick = r.options.salvageRowsPerTick;
+    PageReader reader(r.text, r.key, r.options.pageSize);
+    std::vector<PageTableShape> shapes;
     for (const auto& table : r.tables) {
-        SalvageTable t;
-        t.table = table;
-        const auto target = columnsOf(db, table);
-        const auto source = columnsOf(src, table);
-        std::vector<std::string> columns;
-        for (const auto& c : target)
-            if (source.empty() || std::find(source.begin(), source.end(), c) != source.end()) columns.push_back(c);
-        if (!columns.empty()) {
-            auto rows = RowReader(src, table, columns).read();
-            std::string list, marks;
-            for (const auto& c : columns) {
-                list += ", " + sqlName(c);
-                marks += ", ?";
+        auto shape = shapeOf(db, table);
+        if (!shape.columns.empty()) shapes.push_back(std::move(shape));
+    }
+    auto counters = shapeOf(db, "sqlite_sequence");
+    if (counters.columns.empty()) counters.columns = {{"name", ""}, {"seq", ""}};
+    shapes.push_back(std::move(counters));
+    auto read = reader.read(shapes);
+    for (auto& shape : shapes) {
+        auto& t = read[shape.name];
+        if (shape.name == "sqlite_sequence") {
+            job.counters = std::move(t.rows);
+            continue;
+        }
+        job.total += t.rows.size();
+        job.tables.emplace_back(std::move(shape), std::move(t));
+    }
+    const auto damaged = reader.damagedPages();
+    job.report.opened = damaged.size() < reader.pageCount();
+    job.report.damagedPages = static_cast<int>(damaged.size());
+    job.report.pages = static_cast<int>(reader.pageCount());
+    // Nothing read is still a salvage that ends: what is asked to be written beside the rows
+    // is written.
+    if (!job.report.opened) job.report.message = "no page of the damaged file could be read";
+    job.inTransaction = runSimple(db, "BEGIN IMMEDIATE") == SQLITE_OK;
+}
+
+/// Writes the next slice of rows; true when every row is written.
+bool Database::State::continueSalvage(SalvageJob& job)
+{
+    // A slice per tick, so that a long salvage lets the loading screen show its progress.
+    size_t budget = std::max<size_t>(1, job.rowsPerTick);
+    while (job.table < job.tables.size() && budget > 0) {
+        auto& [shape, read] = job.tables[job.table];
+        if (job.row == 0) job.report.tables.push_back({shape.name, 0, 0, 0});
+        SalvageTable& t = job.report.tables.back();
+        std::string list, marks;
+        for (size_t c = 0; c < shape.columns.size(); ++c) {
+            if (static_cast<int>(c) == shape.rowidColumn) continue;
+            list += ", " + sqlName(shape.columns[c].first);
+            marks += ", ?";
+        }
+        const std::string sql = "INSERT OR IGNORE INTO " + sqlName(shape.name) + " (rowid" + list + ") VALUES (?" + marks + ")";
+        sqlite3_stmt* ins = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &ins, nullptr) != SQLITE_OK) {
+            t.lost = static_cast<int>(read.rows.size());
+            ++job.table;
+            job.row = 0;
+            continue;
+        }
+        for (; job.row < read.rows.size() && budget > 0; ++job.row, --budget, ++job.written) {
+            const PageRow& row = read.rows[job.row];
+            sqlite3_reset(ins);
+            sqlite3_clear_bindings(ins);
+            sqlite3_bind_int64(ins, 1, row.rowid);
+            int at = 2;
+            for (size_t c = 0; c < shape.columns.size(); ++c) {
+                if (static_cast<int>(c) == shape.rowidColumn) continue;
+                // A value that could not be read whole is left out, never stored in part.
+                if (c < row.values.size() && row.values[c]) bind(ins, at, *row.values[c]);
+                ++at;
             }
-            const std::string sql = "INSERT OR IGNORE INTO " + sqlName(table) + " (rowid" + list + ") VALUES (?" + marks + ")";
-            sqlite3_stmt* ins = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &ins, nullptr) == SQLITE_OK) {
-                for (auto& [id, row] : rows) {
-                    sqlite3_reset(ins);
-                    sqlite3_clear_bindings(ins);
-                    sqlite3_bind_int64(ins, 1, id);
-                    for (size_t c = 0; c < row.values.size(); ++c)
-                        if (row.values[c]) sqlite3_bind_value(ins, static_cast<int>(c) + 2, row.values[c]);
-                    if (sqlite3_step(ins) == SQLITE_DONE && sqlite3_changes(db) > 0) {
-                        ++t.kept;
-                        if (row.partial) ++t.partial;
-                    }
-                }
-                sqlite3_finalize(ins);
+            if (sqlite3_step(ins) == SQLITE_DONE && sqlite3_changes(db) > 0) {
+                ++t.kept;
+                if (row.partial) ++t.partial;
+            } else {
+                ++t.lost;
             }
         }
-        report.tables.push_back(t);
+        sqlite3_finalize(ins);
+        if (job.row >= read.rows.size()) {
+            ++job.table;
+            job.row = 0;
+        }
     }
+    return job.table >= job.tables.size();
+}
+
+void Database::State::finishSalvage(Request& r, SalvageJob& job)
+{
     // The id counters, so that an id of a row that could not be read is not given again.
-    {
-        auto counters = RowReader(src, "sqlite_sequence", {"name", "seq"}).read();
-        for (auto& [id, row] : counters) {
-            if (row.values.size() != 2 || !row.values[0] || !row.values[1]) continue;
-            const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(row.values[0]));
-            const int64_t seq = sqlite3_value_int64(row.values[1]);
-            if (!name || std::find(r.tables.begin(), r.tables.end(), name) == r.tables.end()) continue;
-            sqlite3_stmt* up = nullptr;
-            if (sqlite3_prepare_v2(db, "UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2", -1, &up, nullptr) != SQLITE_OK)
-                continue;
-            sqlite3_bind_int64(up, 1, seq);
-            sqlite3_bind_text(up, 2, name, -1, SQLITE_TRANSIENT);
-            const bool updated = sqlite3_step(up) == SQLITE_DONE && sqlite3_changes(db) > 0;
-            sqlite3_finalize(up);
-            if (updated) continue;
-            sqlite3_stmt* add = nullptr;
-            if (sqlite3_prepare_v2(db, "INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)", -1, &add, nullptr) == SQLITE_OK) {
-                sqlite3_bind_text(add, 1, name, -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int64(add, 2, seq);
-                sqlite3_step(add);
-                sqlite3_finalize(add);
-            }
+    for (const auto& row : job.counters) {
+        if (row.values.size() < 2 || !row.values[0] || !row.values[1]) continue;
+        const std::string name = row.values[0]->toText();
+        const int64_t seq = row.values[1]->toInt();
+        if (std::find(r.tables.begin(), r.tables.end(), name) == r.tables.end()) continue;
+        sqlite3_stmt* up = nullptr;
+        if (sqlite3_prepare_v2(db, "UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2", -1, &up, nullptr) != SQLITE_OK)
+            continue;
+        sqlite3_bind_int64(up, 1, seq);
+        sqlite3_bind_text(up, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        const bool updated = sqlite3_step(up) == SQLITE_DONE && sqlite3_changes(db) > 0;
+        sqlite3_finalize(up);
+        if (updated) continue;
+        sqlite3_stmt* add = nullptr;
+        if (sqlite3_prepare_v2(db, "INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)", -1, &add, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(add, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(add, 2, seq);
+            sqlite3_step(add);
+            sqlite3_finalize(add);
         }
     }
-    if (inTransaction && runSimple(db, "COMMIT") != SQLITE_OK) {
-        runSimple(db, "ROLLBACK");
-        report.message = "the rows read could not be written";
-        for (auto& t : report.tables) t.kept = t.partial = 0;
+    // What the caller adds to the same transaction (the mark that the salvage is done).
+    bool extrasWritten = true;
+    for (auto& [sql, params] : r.statements) {
+        std::optional<SqlError> failed;
+        Request one;
+        one.text = sql;
+        one.params = params;
+        one.onError = [&failed](const SqlError& e) { failed = e; };
+        runExecute(one);
+        if (failed) extrasWritten = false;
     }
-    sqlite3_close_v2(src);
-    finish();
+    if (!job.inTransaction || !extrasWritten || runSimple(db, "COMMIT") != SQLITE_OK) {
+        if (job.inTransaction) runSimple(db, "ROLLBACK");
+        job.report.message = "the rows read could not be written";
+        job.report.committed = false;
+        for (auto& t : job.report.tables) t.kept = t.partial = 0;
+        return;
+    }
+    job.report.committed = true;
+}
+
+bool Database::State::runSalvage(Request& r)
+{
+    if (!r.job) r.job = std::make_shared<SalvageJob>();
+    SalvageJob& job = *r.job;
+    auto finish = [&] {
+        if (r.onSalvage) r.onSalvage(std::move(job.report));
+        return true;
+    };
+    if (!job.started) {
+        if (!db) {
+            job.report.message = "the database is not open";
+            return finish();
+        }
+        startSalvage(r, job);
+    }
+    if (!continueSalvage(job)) {
+        if (r.onSalvageProgress) r.onSalvageProgress(job.written, job.total);
+        return false; // taken up again on the next tick
+    }
+    finishSalvage(r, job);
+    return finish();
 }
 
 Database::Database() : vState(std::make_shared<State>())
 {
+    // Past a file-size limit a write must fail with an error, not stop the program.
+    static const bool sizeLimitIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)sizeLimitIgnored;
     Runtime::get().onTick(vScope, [state = vState] {
         auto keep = state; // a completion may destroy the Database that owns it
         State::tick(keep);
@@ -611,7 +607,9 @@ void Database::post(Done fn)
 }
 
 void Database::salvage(std::string damagedPath, std::vector<uint8_t> key, DatabaseOptions options,
-                       std::vector<std::string> tables, std::function<void(SalvageReport)> onDone)
+                       std::vector<std::string> tables, std::function<void(SalvageReport)> onDone,
+                       std::vector<std::pair<std::string, std::vector<SqlValue>>> alsoWrite,
+                       std::function<void(size_t done, size_t total)> onProgress)
 {
     Request r;
     r.kind = Request::Salvage;
@@ -620,6 +618,8 @@ void Database::salvage(std::string damagedPath, std::vector<uint8_t> key, Databa
     r.options = options;
     r.tables = std::move(tables);
     r.onSalvage = std::move(onDone);
+    r.statements = std::move(alsoWrite);
+    r.onSalvageProgress = std::move(onProgress);
     vState->queue.push_back(std::move(r));
 }
 
@@ -682,18 +682,17 @@ bool Database::prepareFile(const std::string& path)
 
 bool Database::prepareFolder(const std::string& dir)
 {
+    if (dir.empty()) return false;
     struct stat st;
-    if (::stat(dir.c_str(), &st) != 0) {
-        std::error_code ec;
-        const auto parent = fs::path(dir).lexically_normal().parent_path();
-        if (!parent.empty()) fs::create_directories(parent, ec);
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (::stat(dir.c_str(), &st) != 0) return false;
-        return ::chmod(dir.c_str(), 0700) == 0;
-    }
-    if (!S_ISDIR(st.st_mode)) return false;
-    const mode_t tight = st.st_mode & 0700;
-    return (st.st_mode & 07777) == tight || ::chmod(dir.c_str(), tight) == 0;
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode); // not ours: its mode stays
+    // Each folder made here is the owner's only; those that exist keep their mode.
+    const auto parent = fs::path(dir).lexically_normal().parent_path();
+    if (!parent.empty() && parent != fs::path(dir).lexically_normal() && ::stat(parent.c_str(), &st) != 0 &&
+        !prepareFolder(parent.string()))
+        return false;
+    if (::mkdir(dir.c_str(), 0700) != 0) return errno == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    // Made here: exactly the owner's (not the group bit a parent may hand down).
+    return ::chmod(dir.c_str(), 0700) == 0;
 }
 
 FileInfo FileInfo::of(const std::string& path)

@@ -80,6 +80,8 @@ struct DatabaseOptions {
     bool autoVacuum = false;
     /// Opens for reading only; nothing is ever written to the file, not even a journal.
     bool readOnly = false;
+    /// Rows a salvage writes per tick.
+    size_t salvageRowsPerTick = 2000;
 };
 
 /// What a salvage could read of one table.
@@ -91,8 +93,12 @@ struct SalvageTable {
 };
 
 struct SalvageReport {
-    /// The damaged file could be opened with the key (its first page read).
+    /// Some page of the damaged file could be read with the key.
     bool opened = false;
+    /// The rows read were written (with what was asked to be written beside them).
+    bool committed = false;
+    int pages = 0;         ///< whole pages in the damaged file
+    int damagedPages = 0;  ///< of them, those that could not be read
     std::vector<SalvageTable> tables;
     std::string message; ///< why nothing could be read, when nothing could
     int kept(const std::string& table) const;
@@ -133,12 +139,16 @@ public:
     /// Calls `fn` in turn, after every request queued before it.
     void post(Done fn);
 
-    /// Copies into the open database, table by table and row by row, every row of `tables`
-    /// that can still be read from the damaged file at `damagedPath` (opened for reading
-    /// only, with `key`), keeping row ids and the tables' id counters. The rows of one
-    /// salvage are written in one transaction. Runs in turn like any request.
+    /// Copies into the open database every row of `tables` that can still be read from the
+    /// damaged file at `damagedPath` (read page by page with `key`, never written), keeping
+    /// row ids and the tables' id counters. The rows of one salvage, and the statements of
+    /// `alsoWrite`, are written in one transaction, a slice per tick; `onProgress` hears how
+    /// many rows are written of how many. Runs in turn like any request, and holds the
+    /// requests behind it until it is done.
     void salvage(std::string damagedPath, std::vector<uint8_t> key, DatabaseOptions options,
-                 std::vector<std::string> tables, std::function<void(SalvageReport)> onDone);
+                 std::vector<std::string> tables, std::function<void(SalvageReport)> onDone,
+                 std::vector<std::pair<std::string, std::vector<SqlValue>>> alsoWrite = {},
+                 std::function<void(size_t done, size_t total)> onProgress = nullptr);
     /// Runs the statements in one transaction: all are kept or none.
     void executeAll(std::vector<std::pair<std::string, std::vector<SqlValue>>> statements,
                     std::function<void(std::vector<SqlResult>)> onResult, Failed onError);
@@ -157,8 +167,8 @@ public:
     /// Makes an empty file with mode 0600 unless one exists; tightens an existing one to
     /// its owner's bits (it never adds a permission). False when it can do neither.
     static bool prepareFile(const std::string& path);
-    /// Makes the folder (and those above it) with mode 0700, or tightens an existing one
-    /// to its owner's bits.
+    /// Makes the folder (and those above it that are missing) with mode 0700. A folder that
+    /// exists is never changed: the program did not make it.
     static bool prepareFolder(const std::string& dir);
 
     struct State;
