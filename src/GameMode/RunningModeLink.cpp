@@ -13,7 +13,7 @@ class RunningModeLink final : public ModeLink {
 public:
     bool running() const override { return Global::vGameMode != nullptr; }
 
-    std::shared_ptr<DisplayObject> puppet(int side, int animation) const override
+    std::shared_ptr<MyPuppet> puppet(int side, int animation) const override
     {
         if (!Global::vGameMode) return nullptr;
         return Global::vGameMode->getPuppet(side, animation);

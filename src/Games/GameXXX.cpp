@@ -11,12 +11,14 @@
 #include "Tools/Assets.hpp"
 #include "Tools/Facades.hpp"
 #include "Tools/GenericSound.hpp"
+#include "Tools/MyPuppet.hpp"
 #include "Tools/NewTag.hpp"
 #include "Tools/SoundManager.hpp"
 #include "Tools/VYRA_Save.hpp"
 #include "VYRA_Games.hpp"
 #include "Tools/Shell.hpp"
 #include "bitmapkit/Ticks.hpp"
+#include "bitmapkit/Toolz.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/tween/Tween.hpp"
@@ -464,6 +466,24 @@ bool GameXXX::sideNeedHelp(int side) const
 {
     auto& link = ModeLink::get();
     return !(side == 1 && link.running() && link.secondIsComputer());
+}
+
+double GameXXX::chance() { return Runtime::get().random().next(); }
+double GameXXX::iaChance() { return kit::Toolz::random(); }
+
+void GameXXX::endPoses(MyPuppet* side0, MyPuppet* side1, int winner)
+{
+    MyPuppet* puppets[] = {side0, side1};
+    for (int side = 0; side < 2; ++side)
+        if (MyPuppet* p = puppets[side])
+            ModeLink::get().playPuppet(*p, winner == side ? MyPuppet::ANIM_WIN : MyPuppet::ANIM_LOSE);
+}
+
+void GameXXX::endFaces(MyPuppet* side0, MyPuppet* side1, int winner)
+{
+    MyPuppet* puppets[] = {side0, side1};
+    for (int side = 0; side < 2; ++side)
+        if (MyPuppet* p = puppets[side]) p->changeFace(winner == side ? MyPuppet::FACE_HAPPY : MyPuppet::FACE_SAD);
 }
 
 void GameXXX::submitAchieve()

@@ -58,6 +58,7 @@
 namespace vyra {
 
 class InterfaceXXX;
+class MyPuppet;
 class Tweens;
 class StateHash;
 
@@ -194,6 +195,20 @@ public:
     int getHandicap(int side);
     /// False only for side 1 when the mode's second player is the computer.
     bool sideNeedHelp(int side) const;
+
+    /// A draw of the platform's random source, in [0, 1): for what the game's rules leave to
+    /// chance (where a piece appears, which kind, how it is turned).
+    static double chance();
+    /// A draw of the kit's one shared sequence, in [0, 1): for the computer's choices and for
+    /// shuffles, which the base's waits and aim draw from too.
+    static double iaChance();
+
+    /// The usual end reaction: the winner's puppet plays its win loop and the other its lose
+    /// loop; in a draw both lose. A null puppet is passed over.
+    static void endPoses(MyPuppet* side0, MyPuppet* side1, int winner);
+    /// The same for puppets shown as faces (icons, heads in windows): happy for the winner,
+    /// sad for the other, both sad in a draw.
+    static void endFaces(MyPuppet* side0, MyPuppet* side1, int winner);
     void submitAchieve();
     void sfxPlay(const std::string& name, double volume = 1);
     void sfxGood(double volume = 1);

@@ -32,7 +32,7 @@ bool ModeLink::setDefault(std::shared_ptr<ModeLink> link)
 }
 
 bool ModeLink::running() const { return false; }
-std::shared_ptr<DisplayObject> ModeLink::puppet(int, int) const { return nullptr; }
+std::shared_ptr<MyPuppet> ModeLink::puppet(int, int) const { return nullptr; }
 int ModeLink::handicap(int) const { return 0; }
 bool ModeLink::secondIsComputer() const { return false; }
 bool ModeLink::firstIsHuman() const { return false; }

@@ -12,6 +12,7 @@
 namespace vyra {
 
 class DisplayObject;
+class MyPuppet;
 
 class ModeLink {
 public:
@@ -27,7 +28,7 @@ public:
     /// A mode is running.
     virtual bool running() const;
     /// A new puppet of side 0 or 1 playing `animation`; null without a mode or a puppet.
-    virtual std::shared_ptr<DisplayObject> puppet(int side, int animation) const;
+    virtual std::shared_ptr<MyPuppet> puppet(int side, int animation) const;
     virtual int handicap(int side) const;
     /// The mode's second player (side 1) is the computer.
     virtual bool secondIsComputer() const;

@@ -17,6 +17,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
+#include "Tools/MyPuppet.hpp"
 #include "support/GameFixture.hpp"
 
 namespace vyra::test {
@@ -29,9 +30,10 @@ using game217::ghost;
 /// standing on its origin like a puppet, so that faces can be tapped.
 class Faces : public Handicaps {
 public:
-    std::shared_ptr<DisplayObject> puppet(int, int) const override
+    std::shared_ptr<MyPuppet> puppet(int, int) const override
     {
-        auto s = Sprite::make();
+        // A puppet without a look (it draws nothing of its own) holding the picture.
+        auto s = std::make_shared<MyPuppet>(0, 0);
         auto pic = std::make_shared<Bitmap>(std::make_shared<BitmapData>(200, 300, true, 0xFFFFFFFF));
         pic->setPosition(-100, -300);
         s->addChild(pic);

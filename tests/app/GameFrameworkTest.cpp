@@ -32,7 +32,7 @@ namespace {
 /// The running mode as a game sees it, recording what the game reports.
 struct FakeMode : ModeLink {
     bool running() const override { return true; }
-    std::shared_ptr<DisplayObject> puppet(int, int) const override { return nullptr; }
+    std::shared_ptr<MyPuppet> puppet(int, int) const override { return nullptr; }
     int handicap(int side) const override { return side == 0 ? handicap0 : 0; }
     bool secondIsComputer() const override { return computer > 0; }
     bool firstIsHuman() const override { return true; }
@@ -726,7 +726,7 @@ namespace vyra::test {
 namespace {
 /// A mode whose players wear real puppets (of the looks given).
 struct PuppetMode : FakeMode {
-    std::shared_ptr<DisplayObject> puppet(int side, int animation) const override
+    std::shared_ptr<MyPuppet> puppet(int side, int animation) const override
     {
         auto p = MyPuppet::create(looks[size_t(side & 1)], 0);
         if (p) p->playAnim(animation);

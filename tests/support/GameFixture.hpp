@@ -19,7 +19,7 @@ public:
     int h1 = 0;
     bool running() const override { return true; }
     int handicap(int side) const override { return side == 0 ? h0 : h1; }
-    std::shared_ptr<DisplayObject> puppet(int, int) const override { return nullptr; }
+    std::shared_ptr<MyPuppet> puppet(int, int) const override { return nullptr; }
 };
 
 template <class Link, class Game>

@@ -24,17 +24,27 @@ int scoreLabelFrame(int points)
     return 4;
 }
 
+ArtEntry scoreLabelRow(const std::string& key, const std::string& text, int frame)
+{
+    return {key, "InfoScore", Transparent,
+            {.frames = std::to_string(frame), .margin = kLabelMargin, .prepare = [frame, text](MovieClip& c) {
+                 c.gotoAndStop(frame);
+                 setArtText(c, "txtInfo", "<b>" + text + "</b>");
+             }}};
+}
+
+void showScoreLabel(GameXXX& game, const std::string& key, Vec2 at, double rotation)
+{
+    auto picture = game.image(key);
+    if (!picture || !game.vInterface) return;
+    game.vInterface->addInfoVanish(kit::bitmapClip::create(picture, "stop", false), at.x, at.y, rotation);
+}
+
 void showScoreLabel(GameXXX& game, const ScoreLabel& label)
 {
     auto cache = std::make_shared<ArtCache>();
     auto queue = kit::mcToBitmapQueue::create();
-    const std::string frame = std::to_string(label.frame);
-    queueArtEntry(*cache, {"label", "InfoScore", Transparent,
-                           {.frames = frame, .margin = kLabelMargin, .prepare = [frame, text = label.text](MovieClip& c) {
-                                c.gotoAndStop(std::stoi(frame));
-                                setArtText(c, "txtInfo", "<b>" + text + "</b>");
-                            }}},
-                  queue);
+    queueArtEntry(*cache, scoreLabelRow("label", label.text, label.frame), queue);
     GameXXX* g = &game;
     queue->startConversion(game.scope().guard(std::function<void()>([g, cache, label] {
         auto conv = (*cache)["label"];

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Games/Common/ArtTable.hpp"
 #include "platform/Geometry.hpp"
 
 namespace vyra {
@@ -20,8 +21,16 @@ struct ScoreLabel {
     double rotation = 0;
 };
 
-/// Converts the label and shows it rising from its point; the picture is freed when it has
-/// vanished, and nothing happens once the game is left.
+/// The art-table row of a label made ahead with the game's art: the text (small HTML, drawn
+/// bold) in the style `frame` of InfoScore. Show it with showScoreLabel(game, key, ...).
+ArtEntry scoreLabelRow(const std::string& key, const std::string& text, int frame);
+
+/// Shows the label that the game's art table made under `key` (scoreLabelRow), rising from
+/// its point and turned by `rotation`; nothing when the table has no such row (noted missing).
+void showScoreLabel(GameXXX& game, const std::string& key, Vec2 at, double rotation);
+
+/// Converts a label made up in play (a number not known ahead) and shows it rising from its
+/// point; the picture is freed when it has vanished, and nothing happens once the game is left.
 void showScoreLabel(GameXXX& game, const ScoreLabel& label);
 
 /// The usual style of a score label by the points it shows: 1 for 0, 2 for 1 to 4, 3 for 5 to

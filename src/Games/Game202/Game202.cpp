@@ -38,13 +38,6 @@ double platformRandom() { return Runtime::get().random().next(); }
 
 int drawColor(const std::function<double()>& random) { return int(1 + Game202::kColors * random()); }
 
-/// The winner's puppet wins, the other loses; both lose in a draw.
-void endPoses(const std::array<std::shared_ptr<DisplayObject>, 2>& puppets, int winner)
-{
-    for (int side = 0; side < 2; ++side)
-        if (const auto& p = puppets[size_t(side)])
-            ModeLink::get().playPuppet(*p, winner == side ? MyPuppet::ANIM_WIN : MyPuppet::ANIM_LOSE);
-}
 } // namespace
 
 Game202::Game202() { vVersion = "0.2.0"; }
@@ -357,7 +350,7 @@ void Game202::catchBy(int side)
     winner->gotoAndPlay(std::string("catch,catch_end,loop"), [this] { onGameOver(); });
     loser->setRotation(winner->rotation());
     loser->gotoAndPlay(std::string("lose,lose_end,loop"));
-    endPoses(vPuppets, side);
+    endPoses(vPuppets[0].get(), vPuppets[1].get(), side);
 }
 
 void Game202::stopPlay()
@@ -394,7 +387,7 @@ void Game202::onTimeUp() { stopPlay(); }
 void Game202::onEndGame(int winner)
 {
     if (winner == 0 && vNBTurns >= kAchieveLaps) submitAchieve();
-    endPoses(vPuppets, winner);
+    endPoses(vPuppets[0].get(), vPuppets[1].get(), winner);
 }
 
 void Game202::addHashState(StateHash& hash) const

@@ -26,6 +26,10 @@ class mcToBitmapAS3;
 } // namespace kit
 } // namespace vyra
 
+namespace vyra {
+class MyPuppet;
+}
+
 namespace vyra::game202 {
 
 class Game202 final : public GameXXX {
@@ -109,7 +113,7 @@ public:
     std::shared_ptr<kit::bitmapClip> vBCPlot;
     std::shared_ptr<kit::bitmapClip> vBCP1;
     std::shared_ptr<kit::bitmapClip> vBCP2;
-    std::array<std::shared_ptr<DisplayObject>, 2> vPuppets;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
     std::array<std::shared_ptr<kit::bitmapClip>, kPortions> vPortionsTab;
     int vPosP1 = kStartPos0;
     int vPosP2 = kStartPos1;
