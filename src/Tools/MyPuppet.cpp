@@ -26,6 +26,7 @@ std::map<std::string, std::shared_ptr<mcToBitmapAS3>> MyPuppet::vImages;
 MyPuppet::Callback MyPuppet::vPrepareUsersCallback;
 std::deque<std::function<void()>> MyPuppet::vPending;
 bool MyPuppet::vBusy = false;
+std::shared_ptr<void> MyPuppet::vWork;
 std::map<const mcToBitmapAS3*, int> MyPuppet::vShown;
 
 namespace {
@@ -133,6 +134,7 @@ void MyPuppet::resetAll()
     vImages.clear();
     vPending.clear();
     vBusy = false;
+    vWork.reset();
     vPrepareUsersCallback = nullptr;
 }
 
@@ -158,6 +160,7 @@ void MyPuppet::finish(const Callback& callback)
 {
     // The slot is free before the callback, so that the callback may start the next one.
     vBusy = false;
+    vWork.reset();
     vPrepareUsersCallback = nullptr;
     if (callback) callback();
     pump();
@@ -237,7 +240,10 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
         std::function<void()> decodeNext;
     };
     auto build = std::make_shared<Build>();
-    auto done = [callback, build] {
+    vWork = build;
+    // The steps take the build as an argument: held by vWork and the conversions under way,
+    // never by itself, so that nothing keeps it once the preparation is dropped.
+    auto done = [callback](const std::shared_ptr<Build>& build) {
         auto snaps = std::move(build->snaps);
         build->decodeNext = nullptr;
         finish([callback, snaps] {
@@ -265,11 +271,11 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
         build->entries.push_back(std::move(e));
     }
     if (build->entries.empty()) {
-        done();
+        done(build);
         return;
     }
 
-    auto makeStills = [build, home, done] {
+    auto makeStills = [home, done](const std::shared_ptr<Build>& build) {
         auto queue = mcToBitmapQueue::create();
         for (auto& e : build->entries) {
             const int id = e.user->getId();
@@ -305,11 +311,11 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
                 e.hole.reset();
                 e.holeClip.reset();
             }
-            done();
+            done(build);
         });
     };
 
-    auto makeHoles = [build, makeStills] {
+    auto makeHoles = [makeStills](const std::shared_ptr<Build>& build) {
         auto queue = mcToBitmapQueue::create();
         for (auto& e : build->entries) {
             if (e.user->isIA()) continue;
@@ -323,7 +329,7 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
             e.holeClip = clip;
             e.hole = kit::convertClip(photo, Global::vResolution, queue, {.downscale = kNeverShrunk});
         }
-        queue->startConversion(makeStills);
+        queue->startConversion([build, makeStills] { makeStills(build); });
     };
 
     // Faces, one at a time in list order; computer players need none.
@@ -334,7 +340,7 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
         if (!b) return;
         while (b->nextFace < b->entries.size() && b->entries[b->nextFace].user->isIA()) ++b->nextFace;
         if (b->nextFace >= b->entries.size()) {
-            makeHoles();
+            makeHoles(b);
             return;
         }
         const size_t i = b->nextFace++;

@@ -181,6 +181,9 @@ private:
 
     static std::deque<std::function<void()>> vPending;
     static bool vBusy;
+    /// The state of the preparation under way, owned here (its steps refer to it weakly), so
+    /// that an application stopped in the middle frees it.
+    static std::shared_ptr<void> vWork;
     static std::map<const kit::mcToBitmapAS3*, int> vShown;
 
     std::shared_ptr<kit::mcToBitmapAS3> vLook;
