@@ -5,7 +5,9 @@
 // handicaps.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <tuple>
 #include <memory>
 
 #include "Games/Game108/Game108.hpp"
@@ -15,6 +17,7 @@
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
+#include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
 
@@ -421,6 +424,55 @@ TEST_F(Game108Test, TheArtAgreesWithTheClimbTheTrunkAndTheBombs)
     auto chain = lib.create("G108_Chain");
     ASSERT_TRUE(chain);
     EXPECT_GT(chain->frameOfLabel("win_end"), chain->frameOfLabel("win"));
+}
+
+/// The mean colour (red, green, blue) of the opaque pixels of a picture drawn about its origin.
+std::array<double, 3> meanColour(const DisplayObject& art)
+{
+    constexpr int kSide = 120;
+    BitmapData pic(kSide, kSide, true, 0);
+    pic.draw(art, Matrix::translation(kSide / 2.0, kSide / 2.0));
+    std::array<double, 3> sum{};
+    int n = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const uint32_t p = pic.getPixel32(x, y);
+            if ((p >> 24) < 200) continue;
+            for (int c = 0; c < 3; ++c) sum[size_t(c)] += (p >> (16 - 8 * c)) & 255;
+            ++n;
+        }
+    for (double& v : sum) v /= std::max(1, n);
+    return sum;
+}
+
+double colourDistance(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+TEST_F(Game108Test, ACarriedBombLooksUnlitInEveryPeriod)
+{
+    // A climber only ever carries an unlit bomb: its bomb, plain or Halloween, must look like
+    // the unlit bomb of its period and unlike the lit one that knocks a climber back.
+    makeGame();
+    auto& lib = runtime->library();
+    for (const char* cls : {"G108_revivaA", "G108_revivaB"}) {
+        auto climber = lib.create(cls);
+        ASSERT_TRUE(climber);
+        climber->gotoAndStop(40);
+        auto bomb = climber->childClip("mcBomb");
+        ASSERT_TRUE(bomb) << cls;
+        for (auto [frame, off, on] : {std::tuple{1, "G108_BombA", "G108_BombB"},
+                                      std::tuple{2, "G108_BombA_Halloween", "G108_BombB_Halloween"}}) {
+            SCOPED_TRACE(std::string(cls) + " frame " + std::to_string(frame));
+            bomb->gotoAndStop(frame);
+            auto unlit = lib.create(off);
+            auto lit = lib.create(on);
+            ASSERT_TRUE(unlit && lit);
+            const auto carried = meanColour(*bomb);
+            EXPECT_LT(colourDistance(carried, meanColour(*unlit)), 0.5 * colourDistance(carried, meanColour(*lit)));
+        }
+    }
 }
 
 } // namespace
