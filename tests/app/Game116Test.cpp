@@ -187,6 +187,29 @@ TEST_F(Game116Test, TheHeadPushesTheSlabToItsLimitWhereTheGameIsWonAndIsSetBackA
     EXPECT_TRUE(game->vTargetDone);
 }
 
+TEST_F(Game116Test, WhenSide1ReachesTheLimitTheOtherScoreOfThatFrameCountsToo)
+{
+    // The slab pushed from 713 to side 0's limit in one frame: side 1's score reaches 470 and
+    // in the same frame side 0's falls to 0. Both changes count, in the scores and in what the
+    // statistics row takes at the end, whichever of the two the game set first.
+    makeGame();
+    start();
+    game->vRoofY = 713;
+    game->updateScore();
+    ASSERT_EQ(ui->getScore(1), 468);
+    ASSERT_EQ(ui->getScore(0), 2);
+    game->moveRoof(1, 100);
+    ticks(3);
+    EXPECT_EQ(game->vRoofY, 715);
+    EXPECT_TRUE(game->isGameOver());
+    EXPECT_EQ(ui->getScore(1), 470);
+    EXPECT_EQ(ui->getScore(0), 0);
+    ASSERT_TRUE(game->endResult());
+    EXPECT_EQ(game->endResult()->score0, 0);
+    EXPECT_EQ(game->endResult()->score1, 470);
+    EXPECT_EQ(game->endResult()->winner, 1);
+}
+
 TEST_F(Game116Test, ATouchActsForTheHalfWhereItIsReleased)
 {
     makeGame();
