@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cmath>
-#include <tuple>
+#include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "Games/Game108/Game108.hpp"
 #include "Games/ModeLink.hpp"
@@ -472,6 +474,35 @@ TEST_F(Game108Test, ACarriedBombLooksUnlitInEveryPeriod)
             const auto carried = meanColour(*bomb);
             EXPECT_LT(colourDistance(carried, meanColour(*unlit)), 0.5 * colourDistance(carried, meanColour(*lit)));
         }
+    }
+}
+
+TEST_F(Game108Test, TheReplayHashCoversEveryHiddenFieldOfTheClimb)
+{
+    makeGame();
+    start();
+    const std::pair<const char*, std::function<void()>> flips[] = {
+        {"position", [&] { p(1).vPos += 1; }},
+        {"speed", [&] { p(1).vSpeed += 1; }},
+        {"boost", [&] { p(1).vBoost += 1; }},
+        {"frame", [&] { p(1).vFrame += 1; }},
+        {"carry", [&] { p(1).vCarry = !p(1).vCarry; }},
+        {"jumping", [&] { p(1).vJumping = !p(1).vJumping; }},
+        {"explode", [&] { p(1).vExplode = !p(1).vExplode; }},
+        {"goal reached", [&] { p(1).vFinalReached = !p(1).vFinalReached; }},
+        {"queue", [&] { p(1).vQueue.pop_back(); }},
+        {"lane", [&] { p(1).vItems.push_back(p(0).vItems.front()); }},
+        {"bananas", [&] { ++game->vNbBanana; }},
+    };
+    auto hash = [&] {
+        StateHash h;
+        game->addHashState(h);
+        return h.value();
+    };
+    for (const auto& [field, flip] : flips) {
+        const uint64_t before = hash();
+        flip();
+        EXPECT_NE(hash(), before) << field;
     }
 }
 

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Games/Common/Body.hpp"
 #include "Games/Common/Vectors.hpp"
@@ -498,6 +500,33 @@ TEST_F(Game109Test, TheComputerFlicksSlowPucksOfItsHalfTowardTheMiddle)
     seconds(30);
     EXPECT_GT(ui->getScore(1), 3);
     EXPECT_LT(ui->getScore(0), 3);
+}
+
+TEST_F(Game109Test, TheReplayHashCoversEveryHiddenFieldOfTheTable)
+{
+    makeGame();
+    start();
+    const std::pair<const char*, std::function<void()>> flips[] = {
+        {"position x", [&] { bee(3).vPos.x += 1; }},
+        {"position y", [&] { bee(3).vPos.y += 1; }},
+        {"speed x", [&] { bee(3).vSpeed.x += 1; }},
+        {"speed y", [&] { bee(3).vSpeed.y += 1; }},
+        {"stopped", [&] { bee(3).vStopped = !bee(3).vStopped; }},
+        {"half", [&] { bee(3).vSide = 1 - bee(3).vSide; }},
+        {"held puck", [&] { game->vDrag[1] = &bee(3); }},
+        {"drag point x", [&] { game->vDragPoint[1].x += 1; }},
+        {"drag point y", [&] { game->vDragPoint[1].y += 1; }},
+    };
+    auto hash = [&] {
+        StateHash h;
+        game->addHashState(h);
+        return h.value();
+    };
+    for (const auto& [field, flip] : flips) {
+        const uint64_t before = hash();
+        flip();
+        EXPECT_NE(hash(), before) << field;
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "Games/Game116/Game116.hpp"
 #include "Games/ModeLink.hpp"
@@ -241,6 +243,27 @@ TEST_F(Game116Test, TheComputerPressesAtTheBottomOfEachBounceAndWinsAtLevelThree
             EXPECT_EQ(ui->getWinner(), 1);
             EXPECT_EQ(ui->getScore(1), 470);
         }
+    }
+}
+
+TEST_F(Game116Test, TheReplayHashCoversEveryHiddenFieldOfTheJump)
+{
+    makeGame();
+    start();
+    const std::pair<const char*, std::function<void()>> flips[] = {
+        {"slab", [&] { game->vRoofY += 1; }},
+        {"position", [&] { jumper(1).vPos.y += 1; }},
+        {"speed", [&] { jumper(1).vSpeed.y += 1; }},
+    };
+    auto hash = [&] {
+        StateHash h;
+        game->addHashState(h);
+        return h.value();
+    };
+    for (const auto& [field, flip] : flips) {
+        const uint64_t before = hash();
+        flip();
+        EXPECT_NE(hash(), before) << field;
     }
 }
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "Games/Game117/Game117.hpp"
 #include "Games/ModeLink.hpp"
@@ -221,6 +223,31 @@ TEST_F(Game117Test, TheArtAgreesWithTheThingsTheSuitcaseAndTheButtons)
         EXPECT_EQ(b->totalFrames(), 2);
         // On the field at 2.5 times, inside its own side's band of 192 units.
         EXPECT_LE(b->getBounds(b.get()).h * Game117::vButtonScale, 2 * (960 - 910.0 + 20));
+    }
+}
+
+TEST_F(Game117Test, TheReplayHashCoversEveryHiddenFieldOfTheBelt)
+{
+    makeGame();
+    start();
+    const std::pair<const char*, std::function<void()>> flips[] = {
+        {"mode", [&] { game->vMode = game->vMode == 1 ? 2 : 1; }},
+        {"rounds", [&] { ++game->vNbRounds; }},
+        {"belt", [&] { game->vValisePos += 1; }},
+        {"always first", [&] { game->vAlwaysFirst = !game->vAlwaysFirst; }},
+        {"computer's wait", [&] { game->vTempo += 1; }},
+        {"forbidden thing", [&] { game->vRedOne = game->vRedOne ? nullptr : game->vButtons[0]; }},
+        {"things", [&] { game->vItems.push_back(Game117::kFirstGoodItem); }},
+    };
+    auto hash = [&] {
+        StateHash h;
+        game->addHashState(h);
+        return h.value();
+    };
+    for (const auto& [field, flip] : flips) {
+        const uint64_t before = hash();
+        flip();
+        EXPECT_NE(hash(), before) << field;
     }
 }
 
