@@ -228,6 +228,24 @@ TEST_F(Game108Test, ALitBombKnocksTheClimberBackAndTheCarriedBombIsLost)
     EXPECT_LT(p(0).vBoost, 1);
 }
 
+TEST_F(Game108Test, AStalledFrameNeverCarriesAClimberPastALitBomb)
+{
+    // A lit bomb just ahead of a climber at full speed with a boost, then one tick that comes
+    // late: game time moves in ordinary steps, so the climber still meets the bomb.
+    for (double stall : {0.1, 0.3, 0.5, 1.0}) {
+        SCOPED_TRACE(stall);
+        makeGame();
+        start();
+        clearLane(1);
+        p(0).vBoost = 300;
+        only(0, kBombOn, 60);
+        clock->advance(stall * 1000);
+        runtime->tick();
+        ticks(2);
+        EXPECT_TRUE(p(0).vExplode);
+    }
+}
+
 TEST_F(Game108Test, AJumpMeetsNothingForSixTenthsOfASecond)
 {
     makeGame();

@@ -212,6 +212,32 @@ TEST_F(Game116Test, WhenSide1ReachesTheLimitTheOtherScoreOfThatFrameCountsToo)
     EXPECT_EQ(game->endResult()->winner, 1);
 }
 
+TEST_F(Game116Test, AStalledFrameNeverCarriesAHeadThroughTheSlab)
+{
+    // Side 0 bounces at the bottom of each bounce while ticks come late now and then: the head
+    // still never passes the slab by more than 25, and the slab stays within its limits.
+    for (double stall : {0.1, 0.4, 1.0}) {
+        SCOPED_TRACE(stall);
+        makeGame();
+        start();
+        Jumper& j = jumper(0);
+        for (int frames = 0; frames < 60 * 10 && !ui->vScoreMaxReached; ++frames) {
+            if (j.isOnTrampline() && std::abs(j.vSpeed.y) < 30) {
+                down(305, 900);
+                up(305, 900);
+            }
+            if (frames % 45 == 0) {
+                clock->advance(stall * 1000);
+                runtime->tick();
+            } else {
+                ticks();
+            }
+            EXPECT_GE(game->vRoofY, Game116::kRoofLimit);
+            EXPECT_LE(j.overlap(), 25 + 1e-9);
+        }
+    }
+}
+
 TEST_F(Game116Test, ATouchActsForTheHalfWhereItIsReleased)
 {
     makeGame();
