@@ -1,6 +1,7 @@
 #include "Games/Game116/Game116.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Games/Common/ArtTable.hpp"
@@ -124,10 +125,11 @@ int Game116::grafFrame(double e) { return std::max(1, int(std::ceil((735 - e) / 
 
 void Game116::updateScore()
 {
-    const int score1 = int(std::trunc(vRoofY - kRoofLimit));
-    const int score0 = int(std::trunc(kHeight - kRoofLimit - vRoofY));
-    if (score1 != vScoreSet[1]) vInterface->setScoreSide(1, vScoreSet[1] = score1);
-    if (score0 != vScoreSet[0]) vInterface->setScoreSide(0, vScoreSet[0] = score0);
+    // Each side's score is how far the slab has moved toward the other side's limit.
+    const std::array<int, 2> scores{int(std::trunc(kHeight - kRoofLimit - vRoofY)), int(std::trunc(vRoofY - kRoofLimit))};
+    for (int side = 0; side < 2; ++side)
+        if (scores[size_t(side)] != vScoreSet[size_t(side)])
+            vInterface->setScoreSide(side, vScoreSet[size_t(side)] = scores[size_t(side)]);
     for (int side = 0; side < 2; ++side)
         if (vRoom[size_t(side)])
             if (auto graf = vRoom[size_t(side)]->childClip("mcGraf")) {
