@@ -5,8 +5,12 @@
 // handicaps.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "Games/Game108/Game108.hpp"
 #include "Games/ModeLink.hpp"
@@ -15,6 +19,7 @@
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
+#include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
 
@@ -223,6 +228,24 @@ TEST_F(Game108Test, ALitBombKnocksTheClimberBackAndTheCarriedBombIsLost)
     EXPECT_LT(p(0).vBoost, 1);
 }
 
+TEST_F(Game108Test, AStalledFrameNeverCarriesAClimberPastALitBomb)
+{
+    // A lit bomb just ahead of a climber at full speed with a boost, then one tick that comes
+    // late: game time moves in ordinary steps, so the climber still meets the bomb.
+    for (double stall : {0.1, 0.3, 0.5, 1.0}) {
+        SCOPED_TRACE(stall);
+        makeGame();
+        start();
+        clearLane(1);
+        p(0).vBoost = 300;
+        only(0, kBombOn, 60);
+        clock->advance(stall * 1000);
+        runtime->tick();
+        ticks(2);
+        EXPECT_TRUE(p(0).vExplode);
+    }
+}
+
 TEST_F(Game108Test, AJumpMeetsNothingForSixTenthsOfASecond)
 {
     makeGame();
@@ -421,6 +444,84 @@ TEST_F(Game108Test, TheArtAgreesWithTheClimbTheTrunkAndTheBombs)
     auto chain = lib.create("G108_Chain");
     ASSERT_TRUE(chain);
     EXPECT_GT(chain->frameOfLabel("win_end"), chain->frameOfLabel("win"));
+}
+
+/// The mean colour (red, green, blue) of the opaque pixels of a picture drawn about its origin.
+std::array<double, 3> meanColour(const DisplayObject& art)
+{
+    constexpr int kSide = 120;
+    BitmapData pic(kSide, kSide, true, 0);
+    pic.draw(art, Matrix::translation(kSide / 2.0, kSide / 2.0));
+    std::array<double, 3> sum{};
+    int n = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const uint32_t p = pic.getPixel32(x, y);
+            if ((p >> 24) < 200) continue;
+            for (int c = 0; c < 3; ++c) sum[size_t(c)] += (p >> (16 - 8 * c)) & 255;
+            ++n;
+        }
+    for (double& v : sum) v /= std::max(1, n);
+    return sum;
+}
+
+double colourDistance(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+TEST_F(Game108Test, ACarriedBombLooksUnlitInEveryPeriod)
+{
+    // A climber only ever carries an unlit bomb: its bomb, plain or Halloween, must look like
+    // the unlit bomb of its period and unlike the lit one that knocks a climber back.
+    makeGame();
+    auto& lib = runtime->library();
+    for (const char* cls : {"G108_revivaA", "G108_revivaB"}) {
+        auto climber = lib.create(cls);
+        ASSERT_TRUE(climber);
+        climber->gotoAndStop(40);
+        auto bomb = climber->childClip("mcBomb");
+        ASSERT_TRUE(bomb) << cls;
+        for (auto [frame, off, on] : {std::tuple{1, "G108_BombA", "G108_BombB"},
+                                      std::tuple{2, "G108_BombA_Halloween", "G108_BombB_Halloween"}}) {
+            SCOPED_TRACE(std::string(cls) + " frame " + std::to_string(frame));
+            bomb->gotoAndStop(frame);
+            auto unlit = lib.create(off);
+            auto lit = lib.create(on);
+            ASSERT_TRUE(unlit && lit);
+            const auto carried = meanColour(*bomb);
+            EXPECT_LT(colourDistance(carried, meanColour(*unlit)), 0.5 * colourDistance(carried, meanColour(*lit)));
+        }
+    }
+}
+
+TEST_F(Game108Test, TheReplayHashCoversEveryHiddenFieldOfTheClimb)
+{
+    makeGame();
+    start();
+    const std::pair<const char*, std::function<void()>> flips[] = {
+        {"position", [&] { p(1).vPos += 1; }},
+        {"speed", [&] { p(1).vSpeed += 1; }},
+        {"boost", [&] { p(1).vBoost += 1; }},
+        {"frame", [&] { p(1).vFrame += 1; }},
+        {"carry", [&] { p(1).vCarry = !p(1).vCarry; }},
+        {"jumping", [&] { p(1).vJumping = !p(1).vJumping; }},
+        {"explode", [&] { p(1).vExplode = !p(1).vExplode; }},
+        {"goal reached", [&] { p(1).vFinalReached = !p(1).vFinalReached; }},
+        {"queue", [&] { p(1).vQueue.pop_back(); }},
+        {"lane", [&] { p(1).vItems.push_back(p(0).vItems.front()); }},
+        {"bananas", [&] { ++game->vNbBanana; }},
+    };
+    auto hash = [&] {
+        StateHash h;
+        game->addHashState(h);
+        return h.value();
+    };
+    for (const auto& [field, flip] : flips) {
+        const uint64_t before = hash();
+        flip();
+        EXPECT_NE(hash(), before) << field;
+    }
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Games/Common/Body.hpp"
 #include "Games/Common/Vectors.hpp"
@@ -327,6 +329,36 @@ TEST_F(Game109Test, WallsPushAPuckOutThroughTheNearestFaceOrCorner)
     }
 }
 
+TEST_F(Game109Test, ACentreExactlyOnACornerOrOnAnotherPuckHasNoDirectionAndStaysFinite)
+{
+    // A centre on a corner point, or two pucks on one spot, give a push of zero length: it has
+    // no direction, so it pushes nothing rather than filling the puck with undefined numbers,
+    // and the next frames move it on as usual.
+    makeGame();
+    start();
+    const auto r = game->vWalls[1].vCorner; // the right wall: its left face borders the gap
+    for (Vec2 corner : {Vec2{r.x0, r.y1}, Vec2{r.x0, r.y0}, Vec2{game->vWalls[0].vCorner.x1, game->vWalls[0].vCorner.y1}}) {
+        SCOPED_TRACE(std::to_string(corner.x) + "," + std::to_string(corner.y));
+        Bee& b = bee(0);
+        b.resetSpeed();
+        b.vPos = corner;
+        for (const Wall& wall : game->vWalls) wall.checkCollision(b);
+        EXPECT_TRUE(std::isfinite(b.vForce.x) && std::isfinite(b.vForce.y));
+        EXPECT_LE(b.vForce.length(), Bee::kTuning.forceInput * b.vRadius + 1e-9);
+    }
+    clearTable(0);
+    bee(1).setPos(320, 700);
+    bee(0).setPos(320, 700);
+    bee(0).resetSpeed();
+    bee(1).resetSpeed();
+    bee(0).vPos = bee(1).vPos = {r.x0, r.y1};
+    for (int i = 0; i < 30; ++i) frame();
+    for (size_t i = 0; i < game->vBees.size(); ++i) {
+        EXPECT_TRUE(std::isfinite(bee(i).vPos.x) && std::isfinite(bee(i).vPos.y)) << i;
+        EXPECT_TRUE(std::isfinite(bee(i).vSpeed.x) && std::isfinite(bee(i).vSpeed.y)) << i;
+    }
+}
+
 TEST_F(Game109Test, AStalledFrameNeverCarriesAPuckThroughAWall)
 {
     // A puck flicked at full speed straight at the left wall's underside, then one tick that
@@ -468,6 +500,33 @@ TEST_F(Game109Test, TheComputerFlicksSlowPucksOfItsHalfTowardTheMiddle)
     seconds(30);
     EXPECT_GT(ui->getScore(1), 3);
     EXPECT_LT(ui->getScore(0), 3);
+}
+
+TEST_F(Game109Test, TheReplayHashCoversEveryHiddenFieldOfTheTable)
+{
+    makeGame();
+    start();
+    const std::pair<const char*, std::function<void()>> flips[] = {
+        {"position x", [&] { bee(3).vPos.x += 1; }},
+        {"position y", [&] { bee(3).vPos.y += 1; }},
+        {"speed x", [&] { bee(3).vSpeed.x += 1; }},
+        {"speed y", [&] { bee(3).vSpeed.y += 1; }},
+        {"stopped", [&] { bee(3).vStopped = !bee(3).vStopped; }},
+        {"half", [&] { bee(3).vSide = 1 - bee(3).vSide; }},
+        {"held puck", [&] { game->vDrag[1] = &bee(3); }},
+        {"drag point x", [&] { game->vDragPoint[1].x += 1; }},
+        {"drag point y", [&] { game->vDragPoint[1].y += 1; }},
+    };
+    auto hash = [&] {
+        StateHash h;
+        game->addHashState(h);
+        return h.value();
+    };
+    for (const auto& [field, flip] : flips) {
+        const uint64_t before = hash();
+        flip();
+        EXPECT_NE(hash(), before) << field;
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "Games/Game110/Game110.hpp"
 #include "Games/ModeLink.hpp"
@@ -443,6 +445,38 @@ TEST_F(Game110Test, TheComputerJumpsWhenItFacesTheCubeAndHopsToTurnBackAtLevelsT
     }
     EXPECT_EQ(ui->getScore(1), 5);
     EXPECT_EQ(ui->getScore(0), 0);
+}
+
+TEST_F(Game110Test, TheReplayHashCoversEveryHiddenFieldOfTheRing)
+{
+    makeGame();
+    start();
+    ASSERT_FALSE(game->vCubes.empty());
+    Player& r = *game->vPlayers[1];
+    Cube& c = *game->vCubes.front();
+    const std::pair<const char*, std::function<void()>> flips[] = {
+        {"position x", [&] { r.vPos.x += 1; }},
+        {"position y", [&] { r.vPos.y += 1; }},
+        {"turn", [&] { r.vRot += 1; }},
+        {"jump", [&] { r.vJump += 1; }},
+        {"fallen", [&] { r.vDead = !r.vDead; }},
+        {"speed x", [&] { r.vSpeed.x += 1; }},
+        {"speed y", [&] { r.vSpeed.y += 1; }},
+        {"cube x", [&] { c.vPos.x += 1; }},
+        {"cube y", [&] { c.vPos.y += 1; }},
+        {"cube side", [&] { c.vSide = c.vSide == 0 ? 1 : 0; }},
+        {"falls", [&] { ++game->vNbIAFall; }},
+    };
+    auto hash = [&] {
+        StateHash h;
+        game->addHashState(h);
+        return h.value();
+    };
+    for (const auto& [field, flip] : flips) {
+        const uint64_t before = hash();
+        flip();
+        EXPECT_NE(hash(), before) << field;
+    }
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "Games/Game111/Game111.hpp"
 #include "Games/ModeLink.hpp"
@@ -260,6 +262,37 @@ TEST_F(Game111Test, TheHandHelpAlternatesItsTwoPlacesFromGameToGame)
     EXPECT_EQ(Game111::vHandStep, 1 - first); // carried over to the next game
     game->showHandHelp();
     EXPECT_EQ(Game111::vHandStep, first);
+}
+
+TEST_F(Game111Test, TheReplayHashCoversEveryHiddenFieldOfTheSerenade)
+{
+    makeGame();
+    game->onStartGame();
+    ticks();
+    Player& pl = *game->vPlayers[1];
+    const std::pair<const char*, std::function<void()>> flips[] = {
+        {"mode", [&] { game->vMode = game->vMode == Game111::Wait ? Game111::Walk : Game111::Wait; }},
+        {"item order", [&] { std::swap(game->vItemOrder[0], game->vItemOrder[1]); }},
+        {"colour", [&] { ++game->vColorAlt; }},
+        {"patience", [&] { game->vJulietPatience += 1; }},
+        {"nearer", [&] { game->vCurWinning = game->vCurWinning == 0 ? 1 : 0; }},
+        {"position x", [&] { game->vJuliet->vPos.x += 1; }},
+        {"position y", [&] { game->vJuliet->vPos.y += 1; }},
+        {"moves", [&] { ++game->vJuliet->vNbMove; }},
+        {"wish", [&] { game->vJuliet->vCurItem = (game->vJuliet->vCurItem + 1) % 4; }},
+        {"item played", [&] { ++pl.vCurItem; }},
+        {"waits", [&] { pl.vWaitAction = !pl.vWaitAction; }},
+    };
+    auto hash = [&] {
+        StateHash h;
+        game->addHashState(h);
+        return h.value();
+    };
+    for (const auto& [field, flip] : flips) {
+        const uint64_t before = hash();
+        flip();
+        EXPECT_NE(hash(), before) << field;
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "Games/Game116/Game116.hpp"
 #include "Games/ModeLink.hpp"
@@ -187,6 +189,55 @@ TEST_F(Game116Test, TheHeadPushesTheSlabToItsLimitWhereTheGameIsWonAndIsSetBackA
     EXPECT_TRUE(game->vTargetDone);
 }
 
+TEST_F(Game116Test, WhenSide1ReachesTheLimitTheOtherScoreOfThatFrameCountsToo)
+{
+    // The slab pushed from 713 to side 0's limit in one frame: side 1's score reaches 470 and
+    // in the same frame side 0's falls to 0. Both changes count, in the scores and in what the
+    // statistics row takes at the end, whichever of the two the game set first.
+    makeGame();
+    start();
+    game->vRoofY = 713;
+    game->updateScore();
+    ASSERT_EQ(ui->getScore(1), 468);
+    ASSERT_EQ(ui->getScore(0), 2);
+    game->moveRoof(1, 100);
+    ticks(3);
+    EXPECT_EQ(game->vRoofY, 715);
+    EXPECT_TRUE(game->isGameOver());
+    EXPECT_EQ(ui->getScore(1), 470);
+    EXPECT_EQ(ui->getScore(0), 0);
+    ASSERT_TRUE(game->endResult());
+    EXPECT_EQ(game->endResult()->score0, 0);
+    EXPECT_EQ(game->endResult()->score1, 470);
+    EXPECT_EQ(game->endResult()->winner, 1);
+}
+
+TEST_F(Game116Test, AStalledFrameNeverCarriesAHeadThroughTheSlab)
+{
+    // Side 0 bounces at the bottom of each bounce while ticks come late now and then: the head
+    // still never passes the slab by more than 25, and the slab stays within its limits.
+    for (double stall : {0.1, 0.4, 1.0}) {
+        SCOPED_TRACE(stall);
+        makeGame();
+        start();
+        Jumper& j = jumper(0);
+        for (int frames = 0; frames < 60 * 10 && !ui->vScoreMaxReached; ++frames) {
+            if (j.isOnTrampline() && std::abs(j.vSpeed.y) < 30) {
+                down(305, 900);
+                up(305, 900);
+            }
+            if (frames % 45 == 0) {
+                clock->advance(stall * 1000);
+                runtime->tick();
+            } else {
+                ticks();
+            }
+            EXPECT_GE(game->vRoofY, Game116::kRoofLimit);
+            EXPECT_LE(j.overlap(), 25 + 1e-9);
+        }
+    }
+}
+
 TEST_F(Game116Test, ATouchActsForTheHalfWhereItIsReleased)
 {
     makeGame();
@@ -218,6 +269,27 @@ TEST_F(Game116Test, TheComputerPressesAtTheBottomOfEachBounceAndWinsAtLevelThree
             EXPECT_EQ(ui->getWinner(), 1);
             EXPECT_EQ(ui->getScore(1), 470);
         }
+    }
+}
+
+TEST_F(Game116Test, TheReplayHashCoversEveryHiddenFieldOfTheJump)
+{
+    makeGame();
+    start();
+    const std::pair<const char*, std::function<void()>> flips[] = {
+        {"slab", [&] { game->vRoofY += 1; }},
+        {"position", [&] { jumper(1).vPos.y += 1; }},
+        {"speed", [&] { jumper(1).vSpeed.y += 1; }},
+    };
+    auto hash = [&] {
+        StateHash h;
+        game->addHashState(h);
+        return h.value();
+    };
+    for (const auto& [field, flip] : flips) {
+        const uint64_t before = hash();
+        flip();
+        EXPECT_NE(hash(), before) << field;
     }
 }
 

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "Games/Game117/Game117.hpp"
 #include "Games/ModeLink.hpp"
 #include "Interface/InterfaceXXX.hpp"
+#include "Tools/MyPuppet.hpp"
+#include "Tools/VYRA_User.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
@@ -220,6 +224,117 @@ TEST_F(Game117Test, TheArtAgreesWithTheThingsTheSuitcaseAndTheButtons)
         // On the field at 2.5 times, inside its own side's band of 192 units.
         EXPECT_LE(b->getBounds(b.get()).h * Game117::vButtonScale, 2 * (960 - 910.0 + 20));
     }
+}
+
+TEST_F(Game117Test, TheReplayHashCoversEveryHiddenFieldOfTheBelt)
+{
+    makeGame();
+    start();
+    const std::pair<const char*, std::function<void()>> flips[] = {
+        {"mode", [&] { game->vMode = game->vMode == 1 ? 2 : 1; }},
+        {"rounds", [&] { ++game->vNbRounds; }},
+        {"belt", [&] { game->vValisePos += 1; }},
+        {"always first", [&] { game->vAlwaysFirst = !game->vAlwaysFirst; }},
+        {"computer's wait", [&] { game->vTempo += 1; }},
+        {"forbidden thing", [&] { game->vRedOne = game->vRedOne ? nullptr : game->vButtons[0]; }},
+        {"things", [&] { game->vItems.push_back(Game117::kFirstGoodItem); }},
+    };
+    auto hash = [&] {
+        StateHash h;
+        game->addHashState(h);
+        return h.value();
+    };
+    for (const auto& [field, flip] : flips) {
+        const uint64_t before = hash();
+        flip();
+        EXPECT_NE(hash(), before) << field;
+    }
+}
+
+/// A running mode whose two players wear real puppets.
+struct WithPuppets : Handicaps {
+    std::shared_ptr<MyPuppet> puppet(int side, int animation) const override
+    {
+        auto p = MyPuppet::create(side, 0);
+        if (p) p->playAnim(animation);
+        return p;
+    }
+};
+
+class Game117PuppetTest : public GameFixture<WithPuppets, Game117> {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        MyPuppet::Users users;
+        for (int p = 0; p < 2; ++p) {
+            auto u = std::make_shared<VYRA_User>(p + 1, "P");
+            u->setPuppetData(p, 0, "", "", "");
+            users.push_back(u);
+        }
+        bool done = false;
+        MyPuppet::prepareUsers(std::move(users), [&] { done = true; });
+        for (int i = 0; i < 6000 && !done; ++i) ticks(1);
+        ASSERT_TRUE(done);
+    }
+    void TearDown() override
+    {
+        GameFixture::TearDown();
+        MyPuppet::resetAll();
+    }
+    /// Both puppets lie under the suitcase: a win loop's jump passes behind it, never over a
+    /// thing in it.
+    void expectPuppetsUnderTheSuitcase(const char* when)
+    {
+        SCOPED_TRACE(when);
+        const int valise = game->vGame->childIndex(game->vValises.get());
+        for (int side = 0; side < 2; ++side) {
+            const auto& holder = game->vPuppetHolders[size_t(side)];
+            ASSERT_TRUE(holder && game->vPuppets[size_t(side)]) << side;
+            EXPECT_EQ(game->vPuppets[size_t(side)]->parent(), holder.get()) << side;
+            EXPECT_LT(game->vGame->childIndex(holder.get()), valise) << side;
+        }
+    }
+    /// Neither puppet, standing, reaches into the suitcase, where its things lie.
+    void expectPuppetsBesideTheSuitcase(const char* when)
+    {
+        expectPuppetsUnderTheSuitcase(when);
+        SCOPED_TRACE(when);
+        const double top = Game117::kMiddleY - Game117::kValiseHalfHeight;
+        const double bottom = Game117::kMiddleY + Game117::kValiseHalfHeight;
+        for (int side = 0; side < 2; ++side) {
+            const auto& p = game->vPuppets[size_t(side)];
+            ASSERT_TRUE(p) << side;
+            const Rect box = p->getBounds(game->vGame.get());
+            EXPECT_GT(box.h, 40) << "side " << side << " shows";
+            if (side == 0)
+                EXPECT_GE(box.y, bottom - 1) << "side 0";
+            else
+                EXPECT_LE(box.y + box.h, top + 1) << "side 1";
+        }
+    }
+};
+
+TEST_F(Game117PuppetTest, NeitherPuppetCoversTheSuitcaseWaitingWinningARoundOrAtTheEnd)
+{
+    // Each puppet peeks over its desk, the top of its head on the suitcase's edge, and grows
+    // away from it; whatever it plays, it is drawn under the suitcase.
+    auto ui = placeGame(0, [this] { return bool(game->vValises); });
+    ASSERT_TRUE(game->vValises);
+    game->onStartGame();
+    seconds(0.4);
+    expectPuppetsBesideTheSuitcase("waiting");
+    const bool yes = !game->hasBadItem();
+    game->onEventDown(MyTouch(yes ? 160 : 450, 900, 1));
+    seconds(0.3);
+    EXPECT_NEAR(game->vPuppetHolders[0]->scaleX(), Game117::vPuppetScaleMax, 1e-9) << "the round's winner grew";
+    expectPuppetsUnderTheSuitcase("side 0 won the round");
+    seconds(2.5);
+    expectPuppetsBesideTheSuitcase("the next suitcase");
+    ui->addScoreSide(1, Game117::kTarget);
+    seconds(0.5);
+    ASSERT_TRUE(game->isGameOver());
+    expectPuppetsUnderTheSuitcase("at the end");
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "VYRA_Games.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
-#include "platform/app/Runtime.hpp"
 
 VYRA_REGISTER_GAME(108, vyra::game108::Game108, {.variant = 1, .iaEval = 5, .statId = "Reviva"});
 
@@ -26,7 +25,6 @@ constexpr Vec2 kIAJump{0.3 * Game108::kWidth, 0.1 * Game108::kHeight};
 constexpr Vec2 kIAThrow{0.7 * Game108::kWidth, 0.05 * Game108::kHeight};
 constexpr double kIARange = 120;
 
-double platformRandom() { return Runtime::get().random().next(); }
 Vec2 mirrored(Vec2 p) { return {Game108::kWidth - p.x, Game108::kHeight - p.y}; }
 } // namespace
 
@@ -77,7 +75,7 @@ std::vector<ItemEntry> Game108::makeItemList()
     int pos = kFirstPos;
     int last = -1;
     for (; pos < kFullLength; pos += kPosStep) {
-        const double r = platformRandom();
+        const double r = chance();
         int type = r < 0.1 ? kBanana : r < 0.35 ? kBombOff : r < 0.6 ? kBombOn : kNothing;
         if (type == kNothing && last == kNothing) type = kBanana;
         list.push_back({pos, type});
@@ -176,16 +174,16 @@ void Game108::onFrameIA(double)
     const int level = iaLevel();
     Player& me = player(1);
     int ahead = me.getNextItem(kIARange);
-    if ((level == 1 && platformRandom() < 0.6) || (level == 2 && platformRandom() < 0.3)) ahead = kNothing;
+    if ((level == 1 && chance() < 0.6) || (level == 2 && chance() < 0.3)) ahead = kNothing;
     bool jump = ahead == kBombOn;
     if (level < 3) {
-        if (ahead == kBombOff && platformRandom() > 0.3 * level) jump = true;
-        if (ahead == kBanana && platformRandom() > 0.4 * level) jump = true;
+        if (ahead == kBombOff && chance() > 0.3 * level) jump = true;
+        if (ahead == kBanana && chance() > 0.4 * level) jump = true;
     }
     if (jump) {
         iaDoTap(kIAJump.x, kIAJump.y);
         iaDoTempo(0.2);
-    } else if (me.isBombCarried() && platformRandom() < 0.01 * level) {
+    } else if (me.isBombCarried() && chance() < 0.01 * level) {
         iaDoTap(kIAThrow.x, kIAThrow.y);
         iaDoTempo(0.2);
     }

@@ -194,7 +194,7 @@ void Player::shrinkAway(const std::shared_ptr<kit::bitmapClip>& clip)
 
 void Player::puppetDo(void (MyPuppet::*anim)(bool))
 {
-    if (auto puppet = std::dynamic_pointer_cast<MyPuppet>(vPuppet)) ((*puppet).*anim)(false);
+    if (vPuppet) ((*vPuppet).*anim)(false);
 }
 
 void Player::onHitBoost()
@@ -346,7 +346,8 @@ void Player::openChain()
 {
     vGameRef.sfxPlay("g108_sfx_lock");
     vChain->gotoAndPlay("win,win_end,stop");
-    if (auto puppet = std::dynamic_pointer_cast<MyPuppet>(vPuppet)) puppet->animWin();
+    // The climber who reaches the goal cheers as the chain opens; the race's only end reaction.
+    if (vPuppet) vPuppet->animWin();
 }
 
 int Player::getNextItem(double range) const

@@ -81,7 +81,7 @@ public:
     std::shared_ptr<Sprite> vGraf;
     std::unique_ptr<Tree> vTree;
     std::shared_ptr<kit::bitmapClip> vReviva;
-    std::shared_ptr<DisplayObject> vPuppet;
+    std::shared_ptr<MyPuppet> vPuppet;
     std::shared_ptr<kit::bitmapClip> vChain;
     double vPos = 0;
     /// The side's score as this frame leaves it: the progress in per cent, 100 at the goal.

@@ -4,7 +4,7 @@
 
 #include "Games/Field.hpp"
 #include "bitmapkit/bitmapClip.hpp"
-#include "platform/app/Runtime.hpp"
+#include "Games/GameXXX.hpp"
 
 namespace vyra::game108 {
 
@@ -25,8 +25,8 @@ void Tree::addSection()
     yMax += kSectionHeight;
     auto clip = kit::bitmapClip::create(vSection);
     int frame = 1;
-    if (Runtime::get().random().next() > 0.5)
-        frame = 2 + std::min(kVariants - 1, int(std::floor(Runtime::get().random().next() * kVariants)));
+    if (GameXXX::chance() > 0.5)
+        frame = 2 + std::min(kVariants - 1, int(std::floor(GameXXX::chance() * kVariants)));
     clip->gotoAndStop(frame);
     clip->setY(-yMax);
     vGraf->addChild(clip);

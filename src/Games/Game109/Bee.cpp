@@ -1,8 +1,8 @@
 #include "Games/Game109/Bee.hpp"
 
 #include <cmath>
-#include <numbers>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Game109/Game109.hpp"
 #include "Games/ModeLink.hpp"
 #include "Tools/MyPuppet.hpp"
@@ -33,11 +33,9 @@ Bee::Bee(Game109& game) : Body(kTuning), vTable(game)
         vPuppet[size_t(side)] = icon;
         if (!icon) continue;
         double faceY = kNeckY - kFaceAboveNeck;
-        if (auto puppet = std::dynamic_pointer_cast<MyPuppet>(icon)) {
-            puppet->hideShadow();
-            if (puppet->vPuppet)
-                if (auto head = puppet->vPuppet->part("mcHead")) faceY = head->y() - kFaceAboveNeck;
-        }
+        icon->hideShadow();
+        if (icon->vPuppet)
+            if (auto head = icon->vPuppet->part("mcHead")) faceY = head->y() - kFaceAboveNeck;
         icon->setScale(kIconScale);
         icon->setPosition(0, -faceY * kIconScale);
         vIconTurn->addChild(icon);
@@ -93,14 +91,12 @@ void Bee::refresh()
 {
     const Vec2 moved{vPos.x - vGraf->x(), vPos.y - vGraf->y()};
     vGraf->setPosition(vPos.x, vPos.y);
-    if (moved.length() > 1) setRotation(std::atan2(moved.y, moved.x) * 180 / std::numbers::pi + 90);
+    if (moved.length() > 1) setRotation(std::atan2(moved.y, moved.x) * kDegrees + 90);
 }
 
 void Bee::onEndGame(int winner)
 {
-    for (int side = 0; side < 2; ++side)
-        if (auto puppet = std::dynamic_pointer_cast<MyPuppet>(vPuppet[size_t(side)]))
-            puppet->changeFace(side == winner ? MyPuppet::FACE_HAPPY : MyPuppet::FACE_SAD);
+    GameXXX::endFaces(vPuppet[0].get(), vPuppet[1].get(), winner);
 }
 
 } // namespace vyra::game109

@@ -8,6 +8,10 @@
 #include "Games/Common/Body.hpp"
 #include "platform/display/DisplayObject.hpp"
 
+namespace vyra {
+class MyPuppet;
+}
+
 namespace vyra::kit {
 class bitmapClip;
 }
@@ -59,7 +63,7 @@ public:
     std::shared_ptr<kit::bitmapClip> vPalet;
     std::shared_ptr<Sprite> vIconTurn;
     std::shared_ptr<kit::bitmapClip> vRim;
-    std::array<std::shared_ptr<DisplayObject>, 2> vPuppet;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
 
 private:
     double vRotation = 0;

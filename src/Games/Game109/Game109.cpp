@@ -1,8 +1,8 @@
 #include "Games/Game109/Game109.hpp"
 
 #include <cmath>
-#include <numbers>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/ArtTable.hpp"
 #include "Games/Common/Vectors.hpp"
 #include "Interface/InterfaceXXX.hpp"
@@ -206,7 +206,7 @@ void Game109::onEventMove(const MyTouch& touch)
         vDragPoint[size_t(side)] = touch.point();
         const double dx = touch.x - bee->vPos.x;
         const double dy = touch.y - bee->vPos.y;
-        bee->setRotation(180 - std::atan2(dx, dy) * 180 / std::numbers::pi);
+        bee->setRotation(180 - std::atan2(dx, dy) * kDegrees);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/ArtTable.hpp"
 #include "Games/Common/Vectors.hpp"
 #include "Global.hpp"
@@ -12,7 +12,6 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
-#include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
 
 VYRA_REGISTER_GAME(110, vyra::game110::Game110, {.iaEval = 6, .statId = "Diravi"});
@@ -20,14 +19,6 @@ VYRA_REGISTER_GAME(110, vyra::game110::Game110, {.iaEval = 6, .statId = "Diravi"
 namespace vyra::game110 {
 
 namespace {
-constexpr double kDeg = std::numbers::pi / 180;
-double platformRandom() { return Runtime::get().random().next(); }
-double wrapAngle(double a)
-{
-    while (a > 180) a -= 360;
-    while (a < -180) a += 360;
-    return a;
-}
 } // namespace
 
 Game110::Game110()
@@ -165,8 +156,8 @@ Vec2 Game110::findCubePlace()
 {
     Vec2 at = kCenter;
     for (int i = 0; i < kCubeTries; ++i) {
-        const double r = 0.4 * kWidth * (0.2 + 0.8 * platformRandom());
-        const double a = 2 * std::numbers::pi * platformRandom();
+        const double r = 0.4 * kWidth * (0.2 + 0.8 * chance());
+        const double a = 2 * std::numbers::pi * chance();
         at = {kCenter.x + r * std::cos(a), kCenter.y + r * std::sin(a)};
         bool clear = true;
         for (auto& cube : vCubes)
@@ -191,7 +182,7 @@ void Game110::addWind(int side, double strength)
     Player& me = *vPlayers[size_t(side)];
     double angle = 0;
     while (angle < 360) {
-        angle += 40 + 60 * platformRandom();
+        angle += 40 + 60 * chance();
         auto puff = kit::bitmapClip::create(image("wind"));
         puff->setPosition(me.vPos.x, me.vPos.y);
         puff->setRotation(angle);
@@ -199,8 +190,8 @@ void Game110::addWind(int side, double strength)
         layerLava->parent()->addChildAt(puff, 1);
         tweens().to(scope(), puff, 0.2,
                     {{Prop::Scale, 1},
-                     {Prop::X, me.vPos.x + 50 * std::cos(angle * kDeg)},
-                     {Prop::Y, me.vPos.y + 50 * std::sin(angle * kDeg)},
+                     {Prop::X, me.vPos.x + 50 * std::cos(angle / kDegrees)},
+                     {Prop::Y, me.vPos.y + 50 * std::sin(angle / kDegrees)},
                      {Prop::Alpha, 0}},
                     {.ease = Ease::QuadOut, .onComplete = [puff] { puff->removeFromParent(); }});
     }
@@ -239,8 +230,8 @@ void Game110::checkAirHit()
 
 void Game110::addBubble()
 {
-    if (platformRandom() >= 0.2) return;
-    const Vec2 at{kWidth * platformRandom(), kHeight * platformRandom()};
+    if (chance() >= 0.2) return;
+    const Vec2 at{kWidth * chance(), kHeight * chance()};
     if ((at - kCenter).length() <= kBubbleRadius) return;
     auto bubble = kit::bitmapClip::create(image("bubble"));
     bubble->setPosition(at.x, at.y);
@@ -281,14 +272,14 @@ void Game110::onFrameIA(double dt)
         }
     }
     const Vec2 to = target - me.vPos;
-    const double want = std::atan2(to.y, to.x) / kDeg;
-    const double a = wrapAngle(want - me.vRot);
+    const double want = std::atan2(to.y, to.x) * kDegrees;
+    const double a = wrapDegrees(want - me.vRot);
     if (std::abs(a) < 10) {
         iaDoTap(me.vPos.x, me.vPos.y, to.length() / 500);
         return;
     }
     if (iaLevel() >= 2 && vIALastMicroJump < 0) {
-        const double ahead = wrapAngle(want - (me.vRot + me.vRotSpeed * 0.01));
+        const double ahead = wrapDegrees(want - (me.vRot + me.vRotSpeed * 0.01));
         if (std::abs(ahead) > std::abs(a)) {
             vIALastMicroJump = 1;
             iaDoTap(me.vPos.x, me.vPos.y, 0.4 / iaLevel());
@@ -300,6 +291,7 @@ void Game110::onFrameIA(double dt)
 
 void Game110::onEndGame(int winner)
 {
+    // The faces in the robots' heads keep their look: this game gives its puppets no end reaction.
     if (winner == 0 && vNbIAFall >= 3) submitAchieve();
 }
 

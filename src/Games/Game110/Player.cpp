@@ -1,8 +1,8 @@
 #include "Games/Game110/Player.hpp"
 
 #include <cmath>
-#include <numbers>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/Vectors.hpp"
 #include "Games/Game110/Game110.hpp"
 #include "Games/ModeLink.hpp"
@@ -15,7 +15,6 @@
 namespace vyra::game110 {
 
 namespace {
-constexpr double kDeg = std::numbers::pi / 180;
 /// Where a puppet's face sits above its feet, unless its head says otherwise.
 constexpr double kNeckY = -222;
 constexpr double kFaceAboveNeck = 88;
@@ -47,11 +46,9 @@ Player::Player(Game110& game, int side) : Body(kTuning), vGameRef(game), vSide(s
         vPuppet = ModeLink::get().puppet(side, MyPuppet::ANIM_ICON);
         if (vPuppet) {
             double faceY = kNeckY - kFaceAboveNeck;
-            if (auto puppet = std::dynamic_pointer_cast<MyPuppet>(vPuppet)) {
-                puppet->hideShadow();
-                if (puppet->vPuppet)
-                    if (auto face = puppet->vPuppet->part("mcHead")) faceY = face->y() - kFaceAboveNeck;
-            }
+            vPuppet->hideShadow();
+            if (vPuppet->vPuppet)
+                if (auto face = vPuppet->vPuppet->part("mcHead")) faceY = face->y() - kFaceAboveNeck;
             vPuppet->setScale(kPuppetScale);
             vPuppet->setRotation(90);
             vPuppet->setPosition(faceY * kPuppetScale, 0);
@@ -99,7 +96,7 @@ void Player::startJump(int id)
     vLegs->gotoAndStop(2);
     vBody->gotoAndStop(std::string("jump"));
     vGameRef.sfxRelease();
-    vJumpDir = {std::cos(vRot * kDeg), std::sin(vRot * kDeg)};
+    vJumpDir = {std::cos(vRot / kDegrees), std::sin(vRot / kDegrees)};
     vGameRef.putOnTop(vLegs);
     vGameRef.putOnTop(vBody);
     refresh();

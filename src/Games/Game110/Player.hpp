@@ -7,6 +7,10 @@
 #include "Games/Common/Body.hpp"
 #include "platform/display/DisplayObject.hpp"
 
+namespace vyra {
+class MyPuppet;
+}
+
 namespace vyra::kit {
 class bitmapClip;
 }
@@ -77,7 +81,7 @@ public:
     std::shared_ptr<kit::bitmapClip> vArrow;
     std::shared_ptr<kit::bitmapClip> vButton;
     std::shared_ptr<kit::bitmapClip> vDeadBody;
-    std::shared_ptr<DisplayObject> vPuppet;
+    std::shared_ptr<MyPuppet> vPuppet;
 
 private:
     void fall();

@@ -1,6 +1,7 @@
 #include "Games/Game111/Game111.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Games/Common/ArtTable.hpp"
@@ -12,7 +13,6 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
-#include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
 
 VYRA_REGISTER_GAME(111, vyra::game111::Game111, {.variant = 1, .iaEval = 7, .statId = "DogDog"});
@@ -22,8 +22,6 @@ namespace vyra::game111 {
 int Game111::vHandStep = 1;
 
 namespace {
-double platformRandom() { return Runtime::get().random().next(); }
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
 
 /// The computer by level: reaction time, error chance.
 struct IALevel {
@@ -66,7 +64,7 @@ void Game111::prepareGame()
 {
     if (auto bg = image("bg")) vGame->addChild(kit::bitmapClip::create(bg));
     vColorAlt = -1;
-    if (Global::getPeriod() == "halloween") vColorAlt = 1 + int(std::trunc(4 * platformRandom()));
+    if (Global::getPeriod() == "halloween") vColorAlt = 1 + int(std::trunc(4 * chance()));
     std::vector<int> order{1, 2, 3, 4};
     const auto shuffled = kit::Toolz::shuffleTab(order);
     std::copy_n(shuffled.begin(), 4, vItemOrder.begin());
@@ -163,13 +161,13 @@ void Game111::onItemPlayed(int side, int item)
         if (auto art = image("heart"))
             particles.showParticles(*vGame, Point{at.x, at.y}, art,
                                     {.power = 0.25, .side = side, .fast = true, .sided = true, .spin = false, .speed = 1});
-        if (auto* puppet = asPuppet(player.vPuppet)) puppet->animGood();
+        if (const auto& puppet = player.vPuppet) puppet->animGood();
     } else {
         sfxBad();
         if (auto art = image("particle_error"))
             particles.showParticles(*vGame, Point{at.x, at.y}, art,
                                     {.power = 0.2, .side = side, .fast = false, .sided = true, .spin = true, .speed = 0.8});
-        if (auto* puppet = asPuppet(player.vPuppet)) puppet->animBad();
+        if (const auto& puppet = player.vPuppet) puppet->animBad();
     }
 }
 
@@ -205,18 +203,10 @@ void Game111::putOnTop(const std::shared_ptr<DisplayObject>& picture)
 void Game111::checkScore()
 {
     const double o = std::clamp((vJuliet->vPos.y - kMiddleY) / kMiddleY, -0.5, 0.5);
-    const int score0 = int(std::trunc(50 + 100 * o));
-    const int score1 = int(std::trunc(50 - 100 * o));
-    // The side falling behind first: once a side is at its target the scores hold.
-    if (score0 >= score1) {
-        vInterface->setScoreSide(1, score1);
-        vInterface->setScoreSide(0, score0);
-    } else {
-        vInterface->setScoreSide(0, score0);
-        vInterface->setScoreSide(1, score1);
-    }
+    const std::array<int, 2> scores{int(std::trunc(50 + 100 * o)), int(std::trunc(50 - 100 * o))};
+    vInterface->setScore(scores[0], scores[1]);
     for (int side = 0; side < 2; ++side) {
-        if ((side == 0 ? score0 : score1) != kScoreTarget) continue;
+        if (scores[size_t(side)] != kScoreTarget) continue;
         vJuliet->vGraf->setScaleY(1);
         vJuliet->vGraf->setRotation(side * 180.0);
         vJuliet->vGraf->gotoAndStop(2);
@@ -226,7 +216,7 @@ void Game111::checkScore()
     if (nearer == vCurWinning) return;
     vCurWinning = nearer;
     for (int side = 0; side < 2; ++side)
-        if (auto* puppet = asPuppet(vPlayers[size_t(side)]->vPuppet))
+        if (const auto& puppet = vPlayers[size_t(side)]->vPuppet)
             puppet->changeFace(nearer == -1     ? MyPuppet::FACE_NORMAL
                                : nearer == side ? MyPuppet::FACE_HAPPY
                                                 : MyPuppet::FACE_SAD);
@@ -244,11 +234,11 @@ void Game111::addHeart()
     if (vHeartNb >= kHeartsMax || !vJuliet) return;
     ++vHeartNb;
     if (auto art = image("heart")) {
-        const double x = vJuliet->vPos.x + 100 * (platformRandom() - 0.5);
-        const double y = vJuliet->vPos.y + 50 * (platformRandom() - 0.5);
+        const double x = vJuliet->vPos.x + 100 * (chance() - 0.5);
+        const double y = vJuliet->vPos.y + 50 * (chance() - 0.5);
         vInterface->addInfoVanish(kit::bitmapClip::create(art), x, y, vHeartSide * 180.0);
     }
-    delayedCall(0.1 + 0.2 * platformRandom(), [this] { addHeart(); });
+    delayedCall(0.1 + 0.2 * chance(), [this] { addHeart(); });
 }
 
 // The computer ------------------------------------------------------------------------------
@@ -262,7 +252,7 @@ void Game111::onFrameIA(double)
         return;
     }
     int item = vJuliet->vCurItem;
-    if (platformRandom() < level.error) item = int(std::floor(4 * platformRandom()));
+    if (chance() < level.error) item = int(std::floor(4 * chance()));
     const Vec2 at = vPlayers[1]->vItemPos[size_t(item)];
     iaDoTap(at.x, at.y, 0.2);
 }
@@ -271,13 +261,8 @@ void Game111::onFrameIA(double)
 
 void Game111::onEndGame(int winner)
 {
-    for (int side = 0; side < 2; ++side)
-        if (auto* puppet = asPuppet(vPlayers[size_t(side)] ? vPlayers[size_t(side)]->vPuppet : nullptr)) {
-            if (winner == side)
-                puppet->animWin();
-            else
-                puppet->animLose();
-        }
+    auto puppet = [this](int side) { return vPlayers[size_t(side)] ? vPlayers[size_t(side)]->vPuppet.get() : nullptr; };
+    endPoses(puppet(0), puppet(1), winner);
     if (winner == 0 && vInterface->vTime == 0) submitAchieve();
 }
 

@@ -4,14 +4,9 @@
 
 #include "Games/Game111/Game111.hpp"
 #include "bitmapkit/bitmapClip.hpp"
-#include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
 
 namespace vyra::game111 {
-
-namespace {
-double platformRandom() { return Runtime::get().random().next(); }
-} // namespace
 
 Juliet::Juliet(Game111& game) : vGameRef(game)
 {
@@ -31,7 +26,7 @@ void Juliet::refresh()
 
 void Juliet::setNewTarget()
 {
-    const double d = Game111::kWidth * (0.2 + 0.2 * platformRandom());
+    const double d = Game111::kWidth * (0.2 + 0.2 * GameXXX::chance());
     vTarget.x += vPos.x > Game111::kWidth / 2 ? -d : d;
     vGraf->gotoAndPlay(std::string("walk,walk_end,loop"));
 }
@@ -57,7 +52,7 @@ void Juliet::setNewBulle()
     removeBulle();
     const bool mirrored = vPos.x > Game111::kWidth / 2;
     vGraf->setScaleY(mirrored ? -1 : 1);
-    vCurItem = int(std::floor(4 * platformRandom()));
+    vCurItem = int(std::floor(4 * GameXXX::chance()));
 
     vBulle = Sprite::make();
     auto bubble = kit::bitmapClip::create(vGameRef.image("bulle"));

@@ -7,6 +7,10 @@
 #include "platform/Geometry.hpp"
 #include "platform/display/DisplayObject.hpp"
 
+namespace vyra {
+class MyPuppet;
+}
+
 namespace vyra::kit {
 class bitmapClip;
 }
@@ -36,7 +40,7 @@ public:
     Game111& vGameRef;
     int vSide;
     std::shared_ptr<Sprite> vPuppetBox;
-    std::shared_ptr<DisplayObject> vPuppet;
+    std::shared_ptr<MyPuppet> vPuppet;
     std::array<std::shared_ptr<kit::bitmapClip>, 4> vItems;
     std::array<Vec2, 4> vItemPos;
     int vCurItem = -1;

@@ -1,9 +1,11 @@
 #include "Games/Game116/Game116.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Games/Common/ArtTable.hpp"
+#include "Games/Common/ScoreLabel.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
 #include "VYRA_Games.hpp"
@@ -17,10 +19,6 @@
 VYRA_REGISTER_GAME(116, vyra::game116::Game116, {.iaEval = 4, .statId = "RoofJump"});
 
 namespace vyra::game116 {
-
-namespace {
-double platformRandom() { return Runtime::get().random().next(); }
-} // namespace
 
 Game116::Game116() { vVersion = "0.0.4"; }
 
@@ -40,11 +38,7 @@ void Game116::initGameGraf()
     convertArt({{"roof", "G116_Roof", Transparent, {.margin = 8}},
                 {"particle_dust", "G116_ParticleDust"},
                 {"particle_roof", "G116_ParticleRoof"},
-                {"perfect", "InfoScore", Transparent,
-                 {.frames = "3", .margin = 16, .prepare = [](MovieClip& clip) {
-                      clip.gotoAndStop(3);
-                      setArtText(clip, "txtInfo", "<B>" + Global::getText("GamePerfect") + "</B>");
-                  }}}},
+                scoreLabelRow("perfect", Global::getText("GamePerfect"), kPerfectFrame)},
                [this] { initGameGrafDone(); });
 }
 
@@ -131,10 +125,11 @@ int Game116::grafFrame(double e) { return std::max(1, int(std::ceil((735 - e) / 
 
 void Game116::updateScore()
 {
-    const int score1 = int(std::trunc(vRoofY - kRoofLimit));
-    const int score0 = int(std::trunc(kHeight - kRoofLimit - vRoofY));
-    if (score1 != vScoreSet[1]) vInterface->setScoreSide(1, vScoreSet[1] = score1);
-    if (score0 != vScoreSet[0]) vInterface->setScoreSide(0, vScoreSet[0] = score0);
+    // Each side's score is how far the slab has moved toward the other side's limit.
+    const std::array<int, 2> scores{int(std::trunc(kHeight - kRoofLimit - vRoofY)), int(std::trunc(vRoofY - kRoofLimit))};
+    for (int side = 0; side < 2; ++side)
+        if (scores[size_t(side)] != vScoreSet[size_t(side)])
+            vInterface->setScoreSide(side, vScoreSet[size_t(side)] = scores[size_t(side)]);
     for (int side = 0; side < 2; ++side)
         if (vRoom[size_t(side)])
             if (auto graf = vRoom[size_t(side)]->childClip("mcGraf")) {
@@ -153,10 +148,7 @@ void Game116::updateScore()
 
 void Game116::showPerfect(int side)
 {
-    auto art = image("perfect");
-    if (!art) return;
-    vInterface->addInfoVanish(kit::bitmapClip::create(art), kWidth / 2, side == 0 ? 0.95 * kHeight : 0.05 * kHeight,
-                              side == 0 ? 0 : 180);
+    showScoreLabel(*this, "perfect", {kWidth / 2, side == 0 ? 0.95 * kHeight : 0.05 * kHeight}, side == 0 ? 0 : 180);
 }
 
 void Game116::roofContact(int side, double speed)
@@ -180,8 +172,8 @@ void Game116::onFrameIA(double)
     iaSetSpeed(0);
     const Jumper& me = *vPlayers[1];
     if (!me.isOnTrampline() || std::abs(me.vSpeed.y) >= 30) return;
-    const double r1 = platformRandom();
-    const double r2 = platformRandom();
+    const double r1 = chance();
+    const double r2 = chance();
     const double h = 0.01 + (3 - iaLevel()) * (0.01 + 0.06 * r1) + 0.03 * r2;
     iaDoTap(kWidth / 2, 96, h);
     iaDoTempo(h + 0.2);
@@ -191,13 +183,8 @@ void Game116::onFrameIA(double)
 
 void Game116::onEndGame(int winner)
 {
-    for (int side = 0; side < 2; ++side) {
-        if (!vPlayers[size_t(side)]) continue;
-        if (side == winner)
-            vPlayers[size_t(side)]->puppetWin();
-        else
-            vPlayers[size_t(side)]->puppetLose();
-    }
+    auto puppet = [this](int side) { return vPlayers[size_t(side)] ? vPlayers[size_t(side)]->vPuppet.get() : nullptr; };
+    endPoses(puppet(0), puppet(1), winner);
 }
 
 void Game116::addHashState(StateHash& hash) const

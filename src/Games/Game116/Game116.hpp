@@ -25,6 +25,8 @@ public:
     static constexpr int kRoofLimit = 245;
     static constexpr double kRoofStart = kHeight / 2;
     static constexpr int kTarget = int(kHeight) - 2 * kRoofLimit;
+    /// The style of the "Perfect" label (InfoScore frame).
+    static constexpr int kPerfectFrame = 3;
     /// Half the slab's thickness: contact particles rise from its faces.
     static constexpr double kRoofHalf = 18.5;
     static constexpr int kGrafFrames = 17;

@@ -13,10 +13,6 @@
 
 namespace vyra::game116 {
 
-namespace {
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
-} // namespace
-
 Jumper::Jumper(Game116& g, int side) : game(g), vSide(side)
 {
     vDustPos = side == 0 ? Vec2{Game116::kWidth / 2, 0.97 * Game116::kHeight}
@@ -33,7 +29,7 @@ Jumper::Jumper(Game116& g, int side) : game(g), vSide(side)
     vPuppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
     if (vPuppet) {
         vPuppet->setScale(kPuppetScale);
-        if (auto* p = asPuppet(vPuppet)) p->hideShadow();
+        if (vPuppet) vPuppet->hideShadow();
         vGraf->addChild(vPuppet);
     }
     for (double dt : {0.0, 0.01, 0.02, 0.03, 0.04}) onFrame(dt);
@@ -64,14 +60,14 @@ double Jumper::speedFactor(double speedY, bool perfect)
 
 void Jumper::onDown()
 {
-    if (auto* p = asPuppet(vPuppet)) p->animButtonPress();
+    if (vPuppet) vPuppet->animButtonPress();
 }
 
 void Jumper::onUp()
 {
     const double s = vTrampolineDiff;
     if (s <= 0) {
-        if (auto* p = asPuppet(vPuppet)) p->animButtonRelease();
+        if (vPuppet) vPuppet->animButtonRelease();
         return;
     }
     double f = jumpStrength(s, game.handicapOf(vSide));
@@ -88,7 +84,7 @@ void Jumper::onUp()
     game.playJumpSound(perfect);
     f = std::max(15000.0, f * m);
     addForce({0, -f});
-    if (auto* p = asPuppet(vPuppet)) p->animButtonRelease();
+    if (vPuppet) vPuppet->animButtonRelease();
 }
 
 void Jumper::onFrame(double dt)
@@ -149,16 +145,6 @@ void Jumper::verifRoofPos()
         vPos.y += d - 25;
         vSpeed.y *= 0.9;
     }
-}
-
-void Jumper::puppetWin()
-{
-    if (auto* p = asPuppet(vPuppet)) p->animWin();
-}
-
-void Jumper::puppetLose()
-{
-    if (auto* p = asPuppet(vPuppet)) p->animLose();
 }
 
 } // namespace vyra::game116

@@ -10,6 +10,7 @@
 
 namespace vyra {
 class DisplayObject;
+class MyPuppet;
 class Sprite;
 }
 
@@ -50,8 +51,6 @@ public:
     void update(double dt);
     void redraw();
     void showSofa(int frame);
-    void puppetWin();
-    void puppetLose();
 
     Game116& game;
     int vSide;
@@ -63,7 +62,7 @@ public:
     Vec2 vDustPos;
     std::shared_ptr<Sprite> vGraf;
     std::shared_ptr<MovieClip> vTrampoline;
-    std::shared_ptr<DisplayObject> vPuppet;
+    std::shared_ptr<MyPuppet> vPuppet;
 };
 
 } // namespace vyra::game116

@@ -13,7 +13,6 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
-#include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
 
 VYRA_REGISTER_GAME(117, vyra::game117::Game117, {.iaEval = 5, .statId = "XRays"});
@@ -35,8 +34,6 @@ constexpr int kPasses = 4;
 constexpr double kHalloweenChance = 0.15;
 constexpr double kIATapSeconds = 0.2;
 
-double platformRandom() { return Runtime::get().random().next(); }
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
 } // namespace
 
 Game117::Game117() { vVersion = "0.0.3"; }
@@ -69,23 +66,32 @@ void Game117::initGameGrafDone()
 void Game117::prepareGame()
 {
     if (auto bg = image("bg")) vGame->addChild(kit::bitmapClip::create(bg));
+    // Each puppet peeks over its own desk between its two buttons, the top of its head on the
+    // suitcase's edge: it grows from there away from the belt, so that neither its waiting
+    // size nor a round winner's larger one ever hides a thing in the suitcase. It lies under
+    // the buttons and the suitcase, which a raised arm may pass behind.
+    for (int side = 0; side < 2; ++side) {
+        auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
+        vPuppets[size_t(side)] = puppet;
+        auto& holder = vPuppetHolders[size_t(side)];
+        holder = Sprite::make();
+        holder->setPosition(kWidth / 2, side == 0 ? kMiddleY + kValiseHalfHeight : kMiddleY - kValiseHalfHeight);
+        if (side == 1) holder->setRotation(180);
+        holder->setScale(vPuppetScaleMin);
+        vGame->addChild(holder);
+        if (!puppet) continue;
+        const Rect box = puppet->getBounds(puppet.get());
+        puppet->setPosition(0, -box.y);
+        holder->addChild(puppet);
+    }
     vButtons.clear();
     addButton("yes", 160, 910);
     addButton("no", 450, 910);
     addButton("yes", 450, 50, 180);
     addButton("no", 160, 50, 180);
     vValises = Sprite::make();
-    vValises->setPosition(kWidth / 2, kHeight / 2);
+    vValises->setPosition(kWidth / 2, kMiddleY);
     vGame->addChild(vValises);
-    for (int side = 0; side < 2; ++side) {
-        auto puppet = ModeLink::get().puppet(side, 1);
-        vPuppets[size_t(side)] = puppet;
-        if (!puppet) continue;
-        puppet->setPosition(kWidth / 2, side == 0 ? 0.95 * kHeight : 0.05 * kHeight);
-        if (side == 1) puppet->setRotation(180);
-        puppet->setScale(vPuppetScaleMin);
-        vGame->addChild(puppet);
-    }
     vMode = 0;
     initValise();
 }
@@ -133,10 +139,10 @@ void Game117::nextValise()
     tweens().to(scope(), vValises, kSlideSeconds, {{Prop::X, vValises->x() - vValiseWidth}},
                 {.onComplete = [this] { onValiseReady(); }});
     vValisePos += vValiseWidth;
-    for (auto& p : vPuppets) {
-        if (auto* puppet = asPuppet(p)) puppet->animWait();
-        if (p) tweens().to(scope(), p, kPuppetSeconds, {{Prop::Scale, vPuppetScaleMin}});
-    }
+    for (auto& p : vPuppets)
+        if (p) p->animWait();
+    for (auto& holder : vPuppetHolders)
+        if (holder) tweens().to(scope(), holder, kPuppetSeconds, {{Prop::Scale, vPuppetScaleMin}});
 }
 
 void Game117::onValiseReady()
@@ -152,17 +158,17 @@ std::vector<int> Game117::getGoodItemList()
     return kit::Toolz::shuffleTab(list);
 }
 
-int Game117::getBadItem() { return 1 + int(std::floor(kBadItems * platformRandom())); }
+int Game117::getBadItem() { return 1 + int(std::floor(kBadItems * chance())); }
 
 void Game117::addValise(int n)
 {
     auto valise = Sprite::make();
     valise->setX(vValisePos);
     auto look = kit::bitmapClip::create(image("valise"));
-    look->gotoAndStop(platformRandom() < 0.5 ? 1 : 2);
+    look->gotoAndStop(chance() < 0.5 ? 1 : 2);
     valise->addChild(look);
 
-    const bool bad = platformRandom() < 0.5;
+    const bool bad = chance() < 0.5;
     vRedOne.reset();
     vItems.clear();
     const bool halloween = Global::getPeriod() == "halloween";
@@ -170,7 +176,7 @@ void Game117::addValise(int n)
     std::vector<int> goods = getGoodItemList();
     for (int i = 0; i < n; ++i) {
         auto item = kit::bitmapClip::create(image("items"));
-        item->setRotation(360 * platformRandom());
+        item->setRotation(360 * chance());
         int frame;
         if (i == 0 && bad) {
             frame = getBadItem();
@@ -178,7 +184,7 @@ void Game117::addValise(int n)
             if (goods.empty()) goods = getGoodItemList();
             frame = goods.back();
             goods.pop_back();
-            if (halloween && platformRandom() < kHalloweenChance) frame = kHalloweenItem;
+            if (halloween && chance() < kHalloweenChance) frame = kHalloweenItem;
         }
         item->gotoAndStop(frame);
         valise->addChild(item);
@@ -193,7 +199,7 @@ void Game117::addValise(int n)
         bool found = false;
         for (int pass = 0; pass < kPasses && !found; ++pass, d *= kDistanceShrink)
             for (int t = 0; t < kTriesPerPass && !found; ++t) {
-                at = {400 * (platformRandom() - 0.5), 600 * (platformRandom() - 0.5)};
+                at = {400 * (chance() - 0.5), 600 * (chance() - 0.5)};
                 found = std::all_of(taken.begin(), taken.end(),
                                     [&](const Vec2& q) { return (q - at).length() >= d; });
             }
@@ -269,10 +275,10 @@ void Game117::checkResult(int side, bool yes, int button)
         vInterface->addScoreSide(1 - side, 1);
     }
     const int winner = right ? side : 1 - side;
-    if (auto* puppet = asPuppet(vPuppets[size_t(winner)])) puppet->animWin();
-    if (vPuppets[size_t(winner)])
-        tweens().to(scope(), vPuppets[size_t(winner)], kPuppetSeconds, {{Prop::Scale, vPuppetScaleMax}});
-    if (auto* puppet = asPuppet(vPuppets[size_t(1 - winner)])) puppet->animLose();
+    // The round's own reaction: its winner cheers and grows, the other sulks.
+    endPoses(vPuppets[0].get(), vPuppets[1].get(), winner);
+    if (const auto& holder = vPuppetHolders[size_t(winner)])
+        tweens().to(scope(), holder, kPuppetSeconds, {{Prop::Scale, vPuppetScaleMax}});
 }
 
 void Game117::endRound()
@@ -304,10 +310,10 @@ void Game117::onFrameIA(double dt)
     vTempo -= dt;
     if (vTempo > 0) return;
     const int level = iaLevel();
-    vTempo = 2 - (level / 2.0) * platformRandom();
+    vTempo = 2 - (level / 2.0) * chance();
     bool yes = !hasBadItem();
     const double error = level == 1 ? 0.2 : level == 2 ? 0.1 : 0.05;
-    if (platformRandom() < error) yes = !yes;
+    if (chance() < error) yes = !yes;
     const int k = yes ? 1 : 0;
     iaDoTap((0.25 + 0.5 * k) * kWidth, 0.1 * kHeight, kIATapSeconds);
     iaDoTempo(kIATapSeconds);
@@ -317,17 +323,9 @@ void Game117::onFrameIA(double dt)
 
 void Game117::onEndGame(int winner)
 {
-    for (int side = 0; side < 2; ++side) {
-        auto* puppet = asPuppet(vPuppets[size_t(side)]);
-        if (puppet) {
-            if (side == winner)
-                puppet->animWin();
-            else
-                puppet->animLose();
-        }
-        if (vPuppets[size_t(side)])
-            tweens().to(scope(), vPuppets[size_t(side)], kPuppetSeconds, {{Prop::Scale, vPuppetScaleMax}});
-    }
+    endPoses(vPuppets[0].get(), vPuppets[1].get(), winner);
+    for (const auto& holder : vPuppetHolders)
+        if (holder) tweens().to(scope(), holder, kPuppetSeconds, {{Prop::Scale, vPuppetScaleMax}});
     if (winner == 0 && vAlwaysFirst) submitAchieve();
 }
 
@@ -349,6 +347,7 @@ void Game117::onDestroy()
     vValises.reset();
     vRedOne.reset();
     vPuppets = {};
+    vPuppetHolders = {};
 }
 
 } // namespace vyra::game117

@@ -14,6 +14,10 @@
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
 
+namespace vyra {
+class MyPuppet;
+}
+
 namespace vyra::kit {
 class bitmapClip;
 }
@@ -28,6 +32,10 @@ public:
     static constexpr int kTarget = 7;
     static constexpr double vButtonScale = 2.5;
     static constexpr int vValiseWidth = int(1.2 * kWidth); // 732
+    /// The belt's middle line, where the suitcase on show is centred, and the suitcase's
+    /// half height: its edges at 120 and 840 bound where its things lie.
+    static constexpr double kMiddleY = kHeight / 2;
+    static constexpr double kValiseHalfHeight = 360;
     static constexpr double vPuppetScaleMin = 0.4;
     static constexpr double vPuppetScaleMax = 0.8;
     static constexpr int kFirstGoodItem = 9;
@@ -79,7 +87,9 @@ public:
     std::vector<int> vItems;
     int vNbRounds = 0;
     bool vAlwaysFirst = true;
-    std::array<std::shared_ptr<DisplayObject>, 2> vPuppets;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
+    /// Each side's puppet hangs in one, at the suitcase's edge; it is what grows and shrinks.
+    std::array<std::shared_ptr<Sprite>, 2> vPuppetHolders;
     double vTempo = 1;
     /// Alternates at every hand help and keeps its value from one play to the next.
     static inline int vHandStep = 1;
