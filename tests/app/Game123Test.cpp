@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <memory>
 
 #include "Games/Game123/Game123.hpp"
@@ -239,6 +242,34 @@ TEST_F(Game123Test, TheComputerDragsTheLowestFittingPartToItsOwnBuildingAndNever
     EXPECT_GT(ui->getScore(1), 10);
     EXPECT_EQ(blasts, 0);
     EXPECT_EQ(ui->getScore(0), 0);
+}
+
+// The invitation states the stacking rule the right way round in every language: a floor goes
+// onto a top of the same or a lower type, so it warns against a higher one, never a lower one.
+TEST(Game123Invitation, EveryLanguageWarnsAgainstAHigherFloorNotALowerOne)
+{
+    struct Case {
+        const char* lang;
+        const char* higher;
+        const char* lower;
+    };
+    const Case cases[] = {
+        {"de", "höheres", "niedrigeres"}, {"en", "higher", "lower"},   {"es", "más alto", "más bajo"},
+        {"fr", "plus haut", "plus bas"},  {"it", "più alto", "più basso"}, {"ja", "たかい", "ひくい"},
+        {"ko", "높은", "낮은"},           {"pt", "mais alto", "mais baixo"}, {"ru", "высокий", "низкий"},
+        {"tr", "yüksek", "alçak"},        {"zh", "更高", "更低"},
+    };
+    for (const Case& c : cases) {
+        std::ifstream in(std::string(VYRA_SOURCE_DIR "/lang/text_") + c.lang + ".xml");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const std::string file = ss.str();
+        const size_t at = file.find("<Game123_invite>");
+        ASSERT_NE(at, std::string::npos) << c.lang;
+        const std::string invite = file.substr(at, file.find("</Game123_invite>", at) - at);
+        EXPECT_NE(invite.find(c.higher), std::string::npos) << c.lang << ": " << invite;
+        EXPECT_EQ(invite.find(c.lower), std::string::npos) << c.lang << ": " << invite;
+    }
 }
 
 } // namespace
