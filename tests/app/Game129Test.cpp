@@ -4,12 +4,14 @@
 // the computer (its seven top pieces, its own copy, its retry when all are held).
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "Games/Game129/Game129.hpp"
 #include "Global.hpp"
@@ -91,6 +93,44 @@ protected:
 
     std::shared_ptr<InterfaceXXX> ui;
 };
+
+/// Relative luminance of a colour written #rrggbb.
+double luminance(const std::string& hex)
+{
+    double c[3];
+    for (int i = 0; i < 3; ++i) {
+        const double v = std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16) / 255.0;
+        c[i] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+}
+
+// The pieces' outlines are drawn in dark ink, so every picture's sky and ground stay light
+// behind them: at least 3 to 1 against the ink at each stop of their gradients, or the heap
+// cannot be read (the Halloween night once was ink on ink).
+TEST(Game129Art, EveryPicturesSkyAndGroundStandOutFromTheInk)
+{
+    std::ifstream in(VYRA_SOURCE_DIR "/art/games/129.svg");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string svg = ss.str();
+    const double ink = luminance("#2b1b3d");
+    for (const char* look : {"", "_Halloween", "_Christmas"})
+        for (const char* part : {"g129sky", "g129gr"}) {
+            const std::string id = std::string(part) + look;
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(svg, m, std::regex("id=\"" + id + "\"[^>]*>(.*?)</linearGradient>"))) << id;
+            const std::string stops = m[1].str();
+            const std::regex stop("stop-color=\"(#[0-9a-fA-F]{6})\"");
+            int n = 0;
+            for (std::sregex_iterator it(stops.begin(), stops.end(), stop), end;
+                 it != end; ++it, ++n) {
+                const double l = luminance((*it)[1].str());
+                EXPECT_GE((l + 0.05) / (ink + 0.05), 3.0) << id << " " << (*it)[1].str();
+            }
+            EXPECT_GE(n, 2) << id;
+        }
+}
 
 TEST_F(Game129Test, EachPieceIsDrawnAtItsPlaceFromOneOriginWithTightBoundsAndAMatchingSlot)
 {
