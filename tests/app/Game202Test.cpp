@@ -6,9 +6,8 @@
 // exactly when the rules need it.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "Games/Game202/Game202.hpp"
