@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -209,6 +210,27 @@ TEST_F(Game118Test, TheScoreIsTheShareOfThreeLapsAndLevelCarsKeepTheirLanes)
     car(1).vDistDoneTotal = game->vTrack.vLength - 150;
     game->checkDoublefile();
     EXPECT_DOUBLE_EQ(car(0).vDeltaLinePercent, 0);
+}
+
+TEST_F(Game118Test, AStalledTickNeverChangesWhereAHeldCarLeavesTheRoad)
+{
+    // Held from the signal, car 0 takes the first bends too fast. One tick comes late on the
+    // way: game time runs in ordinary steps, so the pilot is thrown off at the same point of
+    // the track whatever the stall's length.
+    std::optional<double> exitAt;
+    for (double stall : {0.0, 0.1, 0.2, 0.5, 1.0}) {
+        SCOPED_TRACE(stall);
+        makeGame();
+        release();
+        game->onEventDown(MyTouch(300, 900, 1));
+        ticks(30);
+        clock->advance(stall * 1000);
+        runtime->tick();
+        for (int i = 0; i < 600 && car(0).vRoadExits == 0; ++i) ticks();
+        ASSERT_EQ(car(0).vRoadExits, 1);
+        if (!exitAt) exitAt = car(0).vDistDoneTotal;
+        EXPECT_DOUBLE_EQ(car(0).vDistDoneTotal, *exitAt);
+    }
 }
 
 TEST_F(Game118Test, TwoCarsFinishingInTheSameFrameEndInADraw)
