@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <memory>
@@ -242,6 +243,34 @@ TEST_F(Game123Test, TheComputerDragsTheLowestFittingPartToItsOwnBuildingAndNever
     EXPECT_GT(ui->getScore(1), 10);
     EXPECT_EQ(blasts, 0);
     EXPECT_EQ(ui->getScore(0), 0);
+}
+
+TEST_F(Game123Test, TheReplayHashFollowsEachHiddenFieldOfTheRules)
+{
+    struct Case {
+        const char* field;
+        std::function<void(Game123&)> flip;
+    };
+    const Case cases[] = {
+        {"time to the next part", [](Game123& g) { g.vLastPartAdded += 0.1; }},
+        {"parts on the band", [](Game123& g) { g.vParts.pop_back(); }},
+        {"a part's type", [](Game123& g) { g.vParts[0]->vFloor = g.vParts[0]->vFloor % Part::kRoof + 1; }},
+        {"a part's drift", [](Game123& g) { g.vParts[0]->vX += 1; }},
+        {"a part's time", [](Game123& g) { g.vParts[0]->vTime += 0.1; }},
+        {"a part moving", [](Game123& g) { g.vParts[0]->isMoving = !g.vParts[0]->isMoving; }},
+        {"a building's top", [](Game123& g) { g.vBuildings[1]->vFloor += 1; }},
+        {"a building's height", [](Game123& g) { g.vBuildings[0]->vHeight += 1; }},
+        {"a building busy", [](Game123& g) { g.vBuildings[0]->isBusy = !g.vBuildings[0]->isBusy; }},
+        {"the achievement", [](Game123& g) { g.vAchieveOk = !g.vAchieveOk; }},
+        {"buildings started", [](Game123& g) { g.vNbBuildingStarted += 1; }},
+    };
+    makeGame();
+    start();
+    for (const Case& c : cases) {
+        const std::string before = game->stateHash();
+        c.flip(*game);
+        EXPECT_NE(game->stateHash(), before) << c.field;
+    }
 }
 
 // The invitation states the stacking rule the right way round in every language: a floor goes
