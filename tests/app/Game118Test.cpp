@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -78,8 +80,31 @@ TEST(Game118Track, TheTrackIsAuthoredAsTheRaceNeeds)
             const Vec2 a = track.getSpot(i), b2 = track.nextSpot(i), c = track.getSpot(j), d = track.nextSpot(j);
             EXPECT_FALSE(side(a, b2, c) * side(a, b2, d) < 0 && side(c, d, a) * side(c, d, b2) < 0) << i << " " << j;
         }
-    for (Vec2 button : {Game118::kButton0, Game118::kButton1})
+    for (Vec2 button : Game118::kButtons)
         for (int i = 0; i < n; ++i) EXPECT_GT(segmentDistance(button, track.getSpot(i), track.nextSpot(i)), 30 + 52);
+}
+
+TEST(Game118Track, NeitherPuppetHidesTheRoadOrTheCarsOnIt)
+{
+    const Track track(Track::gameTrack());
+    for (int side = 0; side < 2; ++side) {
+        // The puppet's box on the field: side 1's is turned half a turn about its feet.
+        const Vec2 size = Game118::kPuppetSize * Game118::kPuppetScales[size_t(side)];
+        const Vec2 feet = Game118::kPuppetFeet[size_t(side)];
+        const double top = side == 0 ? feet.y - size.y : feet.y, bottom = side == 0 ? feet.y : feet.y + size.y;
+        const double left = feet.x - size.x / 2, right = feet.x + size.x / 2;
+        EXPECT_GE(left, 0) << side;
+        EXPECT_LE(right, Game118::kWidth) << side;
+        EXPECT_GE(top, 0) << side;
+        EXPECT_LE(bottom, Game118::kHeight) << side;
+        // Every point of the road's middle line lies more than half the road (30) plus a car's
+        // lane offset away from the box.
+        for (Vec2 p : track.vPath) {
+            const double dx = std::max({left - p.x, 0.0, p.x - right});
+            const double dy = std::max({top - p.y, 0.0, p.y - bottom});
+            EXPECT_GT(std::hypot(dx, dy), 30) << "side " << side << " road at " << p.x << "," << p.y;
+        }
+    }
 }
 
 TEST(Game118Track, TheRoadOfTheArtIsDrawnOnTheSmoothedPath)
@@ -186,6 +211,74 @@ TEST_F(Game118Test, TheScoreIsTheShareOfThreeLapsAndLevelCarsKeepTheirLanes)
     car(1).vDistDoneTotal = game->vTrack.vLength - 150;
     game->checkDoublefile();
     EXPECT_DOUBLE_EQ(car(0).vDeltaLinePercent, 0);
+}
+
+TEST_F(Game118Test, AStalledTickNeverChangesWhereAHeldCarLeavesTheRoad)
+{
+    // Held from the signal, car 0 takes the first bends too fast. One tick comes late on the
+    // way: game time runs in ordinary steps, so the pilot is thrown off at the same point of
+    // the track whatever the stall's length.
+    std::optional<double> exitAt;
+    for (double stall : {0.0, 0.1, 0.2, 0.5, 1.0}) {
+        SCOPED_TRACE(stall);
+        makeGame();
+        release();
+        game->onEventDown(MyTouch(300, 900, 1));
+        ticks(30);
+        clock->advance(stall * 1000);
+        runtime->tick();
+        for (int i = 0; i < 600 && car(0).vRoadExits == 0; ++i) ticks();
+        ASSERT_EQ(car(0).vRoadExits, 1);
+        if (!exitAt) exitAt = car(0).vDistDoneTotal;
+        EXPECT_DOUBLE_EQ(car(0).vDistDoneTotal, *exitAt);
+    }
+}
+
+TEST_F(Game118Test, TwoCarsFinishingInTheSameFrameEndInADraw)
+{
+    // Both cars cross the line in one frame, by different margins: both score the full
+    // target and no more, whichever side is ahead.
+    for (int ahead = 0; ahead < 2; ++ahead) {
+        makeGame();
+        release();
+        car(ahead).vDistDoneTotal = game->vFullLength - 2;
+        car(1 - ahead).vDistDoneTotal = game->vFullLength - 6;
+        for (int side = 0; side < 2; ++side) car(side).vSpeed = 600;
+        ticks(2);
+        EXPECT_EQ(ui->getScore(0), Game118::kScoreTarget) << ahead;
+        EXPECT_EQ(ui->getScore(1), Game118::kScoreTarget) << ahead;
+        EXPECT_TRUE(game->isGameOver()) << ahead;
+        EXPECT_EQ(ui->getWinner(), -1) << ahead;
+    }
+}
+
+TEST_F(Game118Test, TheReplayHashFollowsEachHiddenFieldOfTheRace)
+{
+    struct Case {
+        const char* field;
+        std::function<void(Game118&)> flip;
+    };
+    const Case cases[] = {
+        {"spot", [](Game118& g) { g.vCars[0]->vSpot += 1; }},
+        {"way along the spot", [](Game118& g) { g.vCars[1]->vSpotDist += 1; }},
+        {"speed", [](Game118& g) { g.vCars[0]->vSpeed += 1; }},
+        {"distance", [](Game118& g) { g.vCars[1]->vDistDoneTotal += 1; }},
+        {"bend load", [](Game118& g) { g.vCars[0]->vDeltaRot += 1; }},
+        {"running", [](Game118& g) { g.vCars[1]->vRunning = !g.vCars[1]->vRunning; }},
+        {"held", [](Game118& g) { g.vCars[0]->vAccel = !g.vCars[0]->vAccel; }},
+        {"press before the signal", [](Game118& g) { g.vCars[1]->vTapBefore = !g.vCars[1]->vTapBefore; }},
+        {"road exits", [](Game118& g) { g.vCars[0]->vRoadExits += 1; }},
+        {"countdown", [](Game118& g) { g.vCountdown += 1; }},
+        {"side 0 left the road", [](Game118& g) { g.vRoadExit = !g.vRoadExit; }},
+        {"computer's limit", [](Game118& g) { g.vIASpeedLimit += 1; }},
+    };
+    makeGame();
+    release();
+    for (const Case& c : cases) {
+        const std::string before = game->stateHash();
+        c.flip(*game);
+        EXPECT_NE(game->stateHash(), before) << c.field;
+    }
 }
 
 void expectLimits(Game118& game, int level)

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
 #include <memory>
 
 #include "Games/Game123/Game123.hpp"
@@ -239,6 +243,62 @@ TEST_F(Game123Test, TheComputerDragsTheLowestFittingPartToItsOwnBuildingAndNever
     EXPECT_GT(ui->getScore(1), 10);
     EXPECT_EQ(blasts, 0);
     EXPECT_EQ(ui->getScore(0), 0);
+}
+
+TEST_F(Game123Test, TheReplayHashFollowsEachHiddenFieldOfTheRules)
+{
+    struct Case {
+        const char* field;
+        std::function<void(Game123&)> flip;
+    };
+    const Case cases[] = {
+        {"time to the next part", [](Game123& g) { g.vLastPartAdded += 0.1; }},
+        {"parts on the band", [](Game123& g) { g.vParts.pop_back(); }},
+        {"a part's type", [](Game123& g) { g.vParts[0]->vFloor = g.vParts[0]->vFloor % Part::kRoof + 1; }},
+        {"a part's drift", [](Game123& g) { g.vParts[0]->vX += 1; }},
+        {"a part's time", [](Game123& g) { g.vParts[0]->vTime += 0.1; }},
+        {"a part moving", [](Game123& g) { g.vParts[0]->isMoving = !g.vParts[0]->isMoving; }},
+        {"a building's top", [](Game123& g) { g.vBuildings[1]->vFloor += 1; }},
+        {"a building's height", [](Game123& g) { g.vBuildings[0]->vHeight += 1; }},
+        {"a building busy", [](Game123& g) { g.vBuildings[0]->isBusy = !g.vBuildings[0]->isBusy; }},
+        {"the achievement", [](Game123& g) { g.vAchieveOk = !g.vAchieveOk; }},
+        {"buildings started", [](Game123& g) { g.vNbBuildingStarted += 1; }},
+    };
+    makeGame();
+    start();
+    for (const Case& c : cases) {
+        const std::string before = game->stateHash();
+        c.flip(*game);
+        EXPECT_NE(game->stateHash(), before) << c.field;
+    }
+}
+
+// The invitation states the stacking rule the right way round in every language: a floor goes
+// onto a top of the same or a lower type, so it warns against a higher one, never a lower one.
+TEST(Game123Invitation, EveryLanguageWarnsAgainstAHigherFloorNotALowerOne)
+{
+    struct Case {
+        const char* lang;
+        const char* higher;
+        const char* lower;
+    };
+    const Case cases[] = {
+        {"de", "höheres", "niedrigeres"}, {"en", "higher", "lower"},   {"es", "más alto", "más bajo"},
+        {"fr", "plus haut", "plus bas"},  {"it", "più alto", "più basso"}, {"ja", "たかい", "ひくい"},
+        {"ko", "높은", "낮은"},           {"pt", "mais alto", "mais baixo"}, {"ru", "высокий", "низкий"},
+        {"tr", "yüksek", "alçak"},        {"zh", "更高", "更低"},
+    };
+    for (const Case& c : cases) {
+        std::ifstream in(std::string(VYRA_SOURCE_DIR "/lang/text_") + c.lang + ".xml");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const std::string file = ss.str();
+        const size_t at = file.find("<Game123_invite>");
+        ASSERT_NE(at, std::string::npos) << c.lang;
+        const std::string invite = file.substr(at, file.find("</Game123_invite>", at) - at);
+        EXPECT_NE(invite.find(c.higher), std::string::npos) << c.lang << ": " << invite;
+        EXPECT_EQ(invite.find(c.lower), std::string::npos) << c.lang << ": " << invite;
+    }
 }
 
 } // namespace

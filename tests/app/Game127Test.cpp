@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -255,6 +256,53 @@ TEST_F(Game127Test, TheFourthDucklingEndsTheGameForItsSide)
     ASSERT_TRUE(game->endResult());
     EXPECT_EQ(game->endResult()->winner, 0);
     EXPECT_EQ(game->endResult()->score0, 4);
+}
+
+TEST_F(Game127Test, BothFourthDucklingsInTheSameFrameAreADraw)
+{
+    makeGame();
+    game->startGame();
+    ticks();
+    ui->setScore(3, 3);
+    // Side 0's duckling of the first rock, side 1's of the second.
+    ASSERT_EQ(game->vMiniDucks[0].side, 0);
+    ASSERT_EQ(game->vMiniDucks[3].side, 1);
+    place(0, game->vMiniDucks[0].pos);
+    place(1, game->vMiniDucks[3].pos);
+    ticks(2);
+    EXPECT_TRUE(game->isGameOver());
+    ASSERT_TRUE(game->endResult());
+    EXPECT_EQ(game->endResult()->score0, 4);
+    EXPECT_EQ(game->endResult()->score1, 4);
+    EXPECT_EQ(game->endResult()->winner, -1);
+}
+
+TEST_F(Game127Test, TheReplayHashFollowsEachHiddenFieldOfTheRules)
+{
+    struct Case {
+        const char* field;
+        std::function<void(Game127&)> flip;
+    };
+    const Case cases[] = {
+        {"speed", [](Game127& g) { g.vPlayers[1]->vSpeed.x += 1; }},
+        {"follower", [](Game127& g) { g.vPlayers[0]->vFollower += 1; }},
+        {"track", [](Game127& g) { g.vPlayers[0]->vPath.push_back({}); }},
+        {"can hit", [](Game127& g) { g.vPlayers[1]->vCanHit = !g.vPlayers[1]->vCanHit; }},
+        {"duckling's angle", [](Game127& g) { g.vMiniDucks[2].angle += 0.5; }},
+        {"duckling following", [](Game127& g) { g.vMiniDucks[2].following = !g.vMiniDucks[2].following; }},
+        {"duckling's place in the trail", [](Game127& g) { g.vMiniDucks[2].trail += 1; }},
+        {"rock shown", [](Game127& g) { g.vRockShown[0] += 1; }},
+        {"computer's mode", [](Game127& g) { g.vIAMode += 1; }},
+        {"waves", [](Game127& g) { g.vWaves += 1; }},
+    };
+    makeGame();
+    game->startGame();
+    ticks();
+    for (const Case& c : cases) {
+        const std::string before = game->stateHash();
+        c.flip(*game);
+        EXPECT_NE(game->stateHash(), before) << c.field;
+    }
 }
 
 TEST_F(Game127Test, TheComputerTapsBehindItsDuckTowardItsNearestDucklingAndCollectsThem)

@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "Games/Game129/Game129.hpp"
 #include "Global.hpp"
@@ -89,6 +93,44 @@ protected:
 
     std::shared_ptr<InterfaceXXX> ui;
 };
+
+/// Relative luminance of a colour written #rrggbb.
+double luminance(const std::string& hex)
+{
+    double c[3];
+    for (int i = 0; i < 3; ++i) {
+        const double v = std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16) / 255.0;
+        c[i] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+}
+
+// The pieces' outlines are drawn in dark ink, so every picture's sky and ground stay light
+// behind them: at least 3 to 1 against the ink at each stop of their gradients, or the heap
+// cannot be read (the Halloween night once was ink on ink).
+TEST(Game129Art, EveryPicturesSkyAndGroundStandOutFromTheInk)
+{
+    std::ifstream in(VYRA_SOURCE_DIR "/art/games/129.svg");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string svg = ss.str();
+    const double ink = luminance("#2b1b3d");
+    for (const char* look : {"", "_Halloween", "_Christmas"})
+        for (const char* part : {"g129sky", "g129gr"}) {
+            const std::string id = std::string(part) + look;
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(svg, m, std::regex("id=\"" + id + "\"[^>]*>(.*?)</linearGradient>"))) << id;
+            const std::string stops = m[1].str();
+            const std::regex stop("stop-color=\"(#[0-9a-fA-F]{6})\"");
+            int n = 0;
+            for (std::sregex_iterator it(stops.begin(), stops.end(), stop), end;
+                 it != end; ++it, ++n) {
+                const double l = luminance((*it)[1].str());
+                EXPECT_GE((l + 0.05) / (ink + 0.05), 3.0) << id << " " << (*it)[1].str();
+            }
+            EXPECT_GE(n, 2) << id;
+        }
+}
 
 TEST_F(Game129Test, EachPieceIsDrawnAtItsPlaceFromOneOriginWithTightBoundsAndAMatchingSlot)
 {
@@ -285,6 +327,50 @@ TEST_F(Game129Test, ACopyCompletesThePictureItIsTurnedTowardWhoeverDropsIt)
     }
 }
 
+TEST_F(Game129Test, TwoPicturesCompletedInTheSameFrameAreADraw)
+{
+    // Whichever copy is dropped first, both completions of the frame count.
+    for (int first : {0, 1}) {
+        makeGame();
+        start();
+        auto a = copies(first).front();
+        auto b = copies(1 - first).front();
+        dragTo(a, place(first), 1);
+        dragTo(b, place(1 - first), 2);
+        ticks();
+        EXPECT_TRUE(game->isGameOver()) << first;
+        EXPECT_EQ(ui->getScore(0), 1) << first;
+        EXPECT_EQ(ui->getScore(1), 1) << first;
+        EXPECT_EQ(game->endResult()->winner, -1) << first;
+    }
+}
+
+// The timer tab lies outside the field, so a finger that takes a loose piece is always the
+// game's: the band, every piece laid in it and every piece dropped past its ends stay inside
+// the field.
+TEST_F(Game129Test, EveryLoosePieceLiesInsideTheFieldWhereNoTouchOfItCanFallOnTheTab)
+{
+    EXPECT_GE(Game129::kZone.left(), 0);
+    EXPECT_LE(Game129::kZone.right(), field::kWidth);
+    auto inside = [this](const Piece& p) {
+        const Rect b = game->pieceBox(p);
+        return b.left() >= Game129::kZone.left() - 0.01 && b.right() <= Game129::kZone.right() + 0.01 &&
+               b.top() >= Game129::kZone.top() - 0.01 && b.bottom() <= Game129::kZone.bottom() + 0.01;
+    };
+    // Three heaps in a row, each laid out by fresh draws.
+    for (int heap = 0; heap < 3; ++heap) {
+        makeGame();
+        start();
+        for (const auto& p : game->vPieces) EXPECT_TRUE(inside(*p)) << "heap " << heap << " piece " << p->vNum;
+    }
+    // A piece dropped at the band's right end beside the middle, past the field's edge, glides back.
+    auto p = game->vPieces.front();
+    if (p->vNum == game->vMissing) p = game->vPieces.back();
+    dragTo(p, {p->vGraf->x() + field::kWidth, p->vGraf->y()}, 3, Vec2{300, 480});
+    seconds(0.35);
+    EXPECT_TRUE(inside(*p));
+}
+
 TEST_F(Game129Test, AWrongOrFarDropGoesBackIntoTheBandWithFeedbackByWhereTheTouchEnds)
 {
     makeGame();
@@ -437,18 +523,34 @@ TEST_F(Game129Test, TheComputerAtLevelThreeCompletesItsPictureWhenItsCopyIsOnTop
     EXPECT_EQ(ui->getScore(0), 0);
 }
 
-TEST_F(Game129Test, TheReplayHashFollowsTheHeldPiecesAndTheFeedback)
+TEST_F(Game129Test, TheReplayHashFollowsEachHiddenFieldOfTheRules)
 {
+    struct Case {
+        const char* field;
+        std::function<void(Game129&)> flip;
+    };
+    const Case cases[] = {
+        {"missing piece", [](Game129& g) { g.vMissing += 1; }},
+        {"computer's mode", [](Game129& g) { g.vIAMode += 1; }},
+        {"computer's timer", [](Game129& g) { g.vIATimer += 0.5; }},
+        {"computer's misses", [](Game129& g) { g.vIAMisses += 1; }},
+        {"picture 0 done", [](Game129& g) { g.vDone[0] = !g.vDone[0]; }},
+        {"picture 1 done", [](Game129& g) { g.vDone[1] = !g.vDone[1]; }},
+        {"feedback 0", [](Game129& g) { ++g.vBadFeedback[0]; }},
+        {"feedback 1", [](Game129& g) { ++g.vBadFeedback[1]; }},
+        {"a piece's number", [](Game129& g) { g.vPieces[3]->vNum += 1; }},
+        {"a piece's turn", [](Game129& g) { g.vPieces[3]->vRotation += 180; }},
+        {"a piece's touch", [](Game129& g) { g.vPieces[3]->vTouchId = 9; }},
+        {"the stack", [](Game129& g) { g.vGame->setChildIndex(g.vPieces[3]->vGraf.get(), g.vGame->numChildren() - 1); }},
+        {"the held list", [](Game129& g) { g.vDrag.push_back(g.vPieces[4]); }},
+    };
     makeGame();
     start();
-    const std::string a = game->stateHash();
-    auto p = game->vPieces[3];
-    p->vTouchId = 9;
-    EXPECT_NE(game->stateHash(), a);
-    p->vTouchId = -1;
-    EXPECT_EQ(game->stateHash(), a);
-    ++game->vBadFeedback[1];
-    EXPECT_NE(game->stateHash(), a);
+    for (const Case& c : cases) {
+        const std::string before = game->stateHash();
+        c.flip(*game);
+        EXPECT_NE(game->stateHash(), before) << c.field;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -273,13 +274,32 @@ TEST_F(Game132Test, TheComputerWaitsByLevelAimsAtItsBubblesDancerAndItsStaleAtte
     }
 }
 
-TEST_F(Game132Test, TheReplayHashFollowsTheRoundsState)
+TEST_F(Game132Test, TheReplayHashFollowsEachHiddenFieldOfTheRounds)
 {
+    struct Case {
+        const char* field;
+        std::function<void(Game132&)> flip;
+    };
+    const Case cases[] = {
+        {"phase", [](Game132& g) { g.vPhase += 1; }},
+        {"mode", [](Game132& g) { g.vMode = Game132::Decided; }},
+        {"answer", [](Game132& g) { g.vAnswer = g.vAnswer % Game132::kCouples + 1; }},
+        {"swap", [](Game132& g) { g.vSwapSex = !g.vSwapSex; }},
+        {"time coefficient", [](Game132& g) { g.vTimeCoef *= 0.5; }},
+        {"slowing", [](Game132& g) { g.vSlowTime = -1; }},
+        {"last scorer", [](Game132& g) { g.vLastScore = 1 - g.vLastScore; }},
+        {"computer's mode", [](Game132& g) { g.vIAMode = Game132::IAWaiting; }},
+        {"computer's attempts", [](Game132& g) { g.vIAAttempts += 1; }},
+        {"a dancer's place", [](Game132& g) { g.vDancers[3]->vX += 1; }},
+        {"a dancer's speed", [](Game132& g) { g.vDancers[3]->vSpeedAngle += 0.1; }},
+    };
     makeGame();
     startAsked();
-    const std::string open = game->stateHash();
-    game->vSlowTime = -1;
-    EXPECT_NE(game->stateHash(), open);
+    for (const Case& c : cases) {
+        const std::string before = game->stateHash();
+        c.flip(*game);
+        EXPECT_NE(game->stateHash(), before) << c.field;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "Games/Game202/Game202.hpp"
@@ -50,8 +51,8 @@ protected:
     /// A game on the stage with its field built, before its start; level 0 is two people.
     void makeGame(int level = 0)
     {
-        ui = placeGame<TimedInterface>(level, [this] { return bool(game->vBCP1); });
-        ASSERT_TRUE(game->vBCP1) << "the art was never converted";
+        ui = placeGame<TimedInterface>(level, [this] { return bool(game->vHamsters[0]); });
+        ASSERT_TRUE(game->vHamsters[0]) << "the art was never converted";
     }
     void start()
     {
@@ -67,12 +68,12 @@ protected:
     /// Both hamsters still on these portions, turned to them, on one frame of their art.
     void stand(int p0, int p1, int frame = 1)
     {
-        game->vPosP1 = p0;
-        game->vPosP2 = p1;
-        game->vBCP1->setRotation(p0 * Game202::kPortionAngle);
-        game->vBCP2->setRotation(p1 * Game202::kPortionAngle);
-        game->vBCP1->gotoAndStop(frame);
-        game->vBCP2->gotoAndStop(frame);
+        game->vPos[0] = p0;
+        game->vPos[1] = p1;
+        game->vHamsters[0]->setRotation(p0 * Game202::kPortionAngle);
+        game->vHamsters[1]->setRotation(p1 * Game202::kPortionAngle);
+        game->vHamsters[0]->gotoAndStop(frame);
+        game->vHamsters[1]->gotoAndStop(frame);
     }
 
     std::shared_ptr<InterfaceXXX> ui;
@@ -136,27 +137,27 @@ TEST_F(Game202Test, ARightPressRunsOnAndTheGapScoresOnlyOnceBothHamstersStandSti
     EXPECT_EQ(game->vPortionsTab[3]->part("mcPortion")->currentFrame(), game->colorOf(3) + 3);
 
     press(0, right(0));
-    EXPECT_EQ(game->vPosP1, 3);
-    EXPECT_TRUE(game->vStartAnim1);
-    EXPECT_DOUBLE_EQ(game->vAngleP1, 67.5);
+    EXPECT_EQ(game->vPos[0], 3);
+    EXPECT_TRUE(game->vMoving[0]);
+    EXPECT_DOUBLE_EQ(game->vAngle[0], 67.5);
     ticks();
     EXPECT_EQ(ui->getScore(0), 8) << "the score moved during the turn";
     // A second right press cuts the turn and turns on from where the hamster is.
     press(0, right(0));
-    EXPECT_EQ(game->vPosP1, 2);
-    EXPECT_DOUBLE_EQ(game->vAngleP1, 45);
+    EXPECT_EQ(game->vPos[0], 2);
+    EXPECT_DOUBLE_EQ(game->vAngle[0], 45);
     EXPECT_EQ(game->vPortionsTab[3]->part("mcPortion")->currentFrame(), game->colorOf(3));
     EXPECT_EQ(game->vPortionsTab[1]->part("mcPortion")->currentFrame(), game->colorOf(1) + 3);
     settle();
-    EXPECT_FALSE(game->vStartAnim1);
-    EXPECT_NEAR(game->vBCP1->rotation(), 45, 1e-6);
+    EXPECT_FALSE(game->vMoving[0]);
+    EXPECT_NEAR(game->vHamsters[0]->rotation(), 45, 1e-6);
     EXPECT_EQ(ui->getScore(0), 10);
     EXPECT_EQ(ui->getScore(1), 6);
 
     // Side 1 runs too; its gap is counted the other way round.
     press(1, right(1));
     settle();
-    EXPECT_EQ(game->vPosP2, 11);
+    EXPECT_EQ(game->vPos[1], 11);
     EXPECT_EQ(ui->getScore(0), 9);
     EXPECT_EQ(ui->getScore(1), 7);
 }
@@ -173,18 +174,18 @@ TEST_F(Game202Test, AWrongPressLocksTheSideForLessTimeWithAHandicapAndLockedPres
         start();
         EXPECT_EQ(game->target(0), 3 - c.h0);
         press(0, wrong(0));
-        EXPECT_TRUE(game->vTweenP1);
+        EXPECT_TRUE(game->vLocked[0]);
         EXPECT_EQ(game->vBCGame->part("mcBoutons1")->part("mcBT2")->currentFrame(), 10) << "not shown inactive";
         press(0, right(0));
-        EXPECT_EQ(game->vPosP1, 4) << "a locked side moved";
+        EXPECT_EQ(game->vPos[0], 4) << "a locked side moved";
         seconds(c.lock - 0.05);
-        EXPECT_TRUE(game->vTweenP1) << "handicap " << c.h0;
+        EXPECT_TRUE(game->vLocked[0]) << "handicap " << c.h0;
         seconds(0.1);
-        EXPECT_FALSE(game->vTweenP1) << "handicap " << c.h0;
+        EXPECT_FALSE(game->vLocked[0]) << "handicap " << c.h0;
         EXPECT_EQ(game->vBCGame->part("mcBoutons1")->part("mcBT2")->currentFrame(), 1);
         // With the handicap a right press runs 1 + h portions.
         press(0, right(0));
-        EXPECT_EQ(game->vPosP1, 3 - c.h0);
+        EXPECT_EQ(game->vPos[0], 3 - c.h0);
         EXPECT_EQ(game->target(0), Game202::wrap(2 - 2 * c.h0));
     }
 }
@@ -193,12 +194,12 @@ TEST_F(Game202Test, TheLapCounterCountsEverySide0PressOnItsFirstPortion)
 {
     makeGame();
     start();
-    game->vPosP1 = 5; // its target is portion 4
+    game->vPos[0] = 5; // its target is portion 4
     press(0, wrong(0));
     press(0, right(0)); // locked: counted all the same
     press(1, right(1)); // side 1 never counts
     EXPECT_EQ(game->vNBTurns, 2);
-    EXPECT_EQ(game->vPosP1, 5);
+    EXPECT_EQ(game->vPos[0], 5);
 }
 
 TEST_F(Game202Test, BothHamstersShareTheirBitePointAndBodyFrameByFrame)
@@ -282,23 +283,23 @@ TEST_F(Game202Test, ACatchGivesTheCatcherEverythingAndTheGapDoesNotUndoIt)
             stand(9, 8);
         else
             stand(3, 4);
-        game->vAngleP1 = game->vBCP1->rotation();
-        game->vAngleP2 = game->vBCP2->rotation();
+        game->vAngle[0] = game->vHamsters[0]->rotation();
+        game->vAngle[1] = game->vHamsters[1]->rotation();
         game->vLastArrival = -1;
         ticks();
-        ASSERT_FALSE(game->vGameOver);
+        ASSERT_FALSE(ui->vScoreMaxReached);
         press(chaser, right(chaser));
-        for (int i = 0; i < 30 && !game->vGameOver; ++i) ticks();
-        ASSERT_TRUE(game->vGameOver) << "chaser " << chaser;
+        for (int i = 0; i < 30 && !ui->vScoreMaxReached; ++i) ticks();
+        ASSERT_TRUE(ui->vScoreMaxReached) << "chaser " << chaser;
         EXPECT_EQ(ui->getScore(chaser), 16);
         EXPECT_EQ(ui->getScore(1 - chaser), 0);
         EXPECT_TRUE(ui->vScoreMaxReached);
         EXPECT_EQ(game->vSWheel->childAt(game->vSWheel->numChildren() - 1).get(), game->hamsterClip(chaser).get());
         EXPECT_DOUBLE_EQ(game->hamsterClip(1 - chaser)->rotation(), game->hamsterClip(chaser)->rotation());
         // Presses after the catch are ignored.
-        const int p = chaser == 0 ? game->vPosP2 : game->vPosP1;
+        const int p = chaser == 0 ? game->vPos[1] : game->vPos[0];
         press(1 - chaser, right(1 - chaser));
-        EXPECT_EQ(chaser == 0 ? game->vPosP2 : game->vPosP1, p);
+        EXPECT_EQ(chaser == 0 ? game->vPos[1] : game->vPos[0], p);
     }
 }
 
@@ -310,7 +311,7 @@ TEST_F(Game202Test, OnOnePortionWithoutABiteTheHamsterThatArrivedLastHasCaught)
         stand(6, 6);
         game->vLastArrival = last;
         game->onFrame(1.0 / 60);
-        ASSERT_TRUE(game->vGameOver) << "last " << last;
+        ASSERT_TRUE(ui->vScoreMaxReached) << "last " << last;
         // Not the gap's 0:16 of two hamsters on one portion: the catch's score stands.
         EXPECT_EQ(ui->getScore(last), 16);
         EXPECT_EQ(ui->getScore(1 - last), 0);
@@ -320,9 +321,9 @@ TEST_F(Game202Test, OnOnePortionWithoutABiteTheHamsterThatArrivedLastHasCaught)
     start();
     stand(6, 6);
     game->vLastArrival = 0;
-    game->vStartAnim1 = true;
+    game->vMoving[0] = true;
     game->onFrame(1.0 / 60);
-    EXPECT_FALSE(game->vGameOver);
+    EXPECT_FALSE(ui->vScoreMaxReached);
 }
 
 TEST_F(Game202Test, AfterHalfTheTimeTheWheelTurnsFasterAndFasterAndTheButtonsStay)
@@ -368,41 +369,59 @@ TEST_F(Game202Test, TheComputerRunsOnItsOwnButtonsAtTheLevelsPaceAndNeverErrsAtL
         kit::Toolz::setSeed(202);
         makeGame(level);
         start();
-        int lastPos = game->vPosP2;
+        int lastPos = game->vPos[1];
         int moves = 0;
         bool erred = false;
         int ticksRun = 0;
-        for (; ticksRun < 60 * 20 && moves < 6 && !game->vGameOver; ++ticksRun) {
+        for (; ticksRun < 60 * 20 && moves < 6 && !ui->vScoreMaxReached; ++ticksRun) {
             ticks();
             erred = erred || game->vIALastError;
-            if (game->vPosP2 != lastPos) {
+            if (game->vPos[1] != lastPos) {
                 ++moves;
-                lastPos = game->vPosP2;
+                lastPos = game->vPos[1];
             }
         }
         ASSERT_EQ(moves, 6) << "level " << level;
         pace[level] = ticksRun / 60.0 / moves;
         EXPECT_GE(pace[level], bands[level].least) << "level " << level;
         EXPECT_LE(pace[level], bands[level].most) << "level " << level;
-        EXPECT_EQ(game->vPosP1, 4) << "the computer moved the human's hamster";
+        EXPECT_EQ(game->vPos[0], 4) << "the computer moved the human's hamster";
         if (level == 3) {
             EXPECT_FALSE(erred) << "level 3 chose a random colour";
-            EXPECT_FALSE(game->vTweenP2);
+            EXPECT_FALSE(game->vLocked[1]);
         }
     }
     EXPECT_GT(pace[1], pace[3]);
 }
 
-TEST_F(Game202Test, TheReplayHashFollowsTheRulesStateBesideThePictures)
+TEST_F(Game202Test, TheReplayHashFollowsEachHiddenFieldOfTheRules)
 {
+    struct Case {
+        const char* field;
+        std::function<void(Game202&)> flip;
+    };
+    const Case cases[] = {
+        {"position 0", [](Game202& g) { g.vPos[0] += 1; }},
+        {"position 1", [](Game202& g) { g.vPos[1] += 1; }},
+        {"angle 0", [](Game202& g) { g.vAngle[0] += 1; }},
+        {"angle 1", [](Game202& g) { g.vAngle[1] += 1; }},
+        {"colours", [](Game202& g) { g.vColorList1[3] = g.vColorList1[3] % Game202::kColors + 1; }},
+        {"lock 0", [](Game202& g) { g.vLocked[0] = !g.vLocked[0]; }},
+        {"lock 1", [](Game202& g) { g.vLocked[1] = !g.vLocked[1]; }},
+        {"moving 0", [](Game202& g) { g.vMoving[0] = !g.vMoving[0]; }},
+        {"moving 1", [](Game202& g) { g.vMoving[1] = !g.vMoving[1]; }},
+        {"laps", [](Game202& g) { g.vNBTurns += 1; }},
+        {"computer's last error", [](Game202& g) { g.vIALastError = !g.vIALastError; }},
+        {"wheel", [](Game202& g) { g.vWheelRotation += 1; }},
+        {"last arrival", [](Game202& g) { g.vLastArrival = 1 - g.vLastArrival; }},
+    };
     makeGame();
     start();
-    const std::string before = game->stateHash();
-    game->vNBTurns += 1;
-    const std::string laps = game->stateHash();
-    EXPECT_NE(laps, before);
-    game->vTweenP2 = true;
-    EXPECT_NE(game->stateHash(), laps);
+    for (const Case& c : cases) {
+        const std::string before = game->stateHash();
+        c.flip(*game);
+        EXPECT_NE(game->stateHash(), before) << c.field;
+    }
 }
 
 } // namespace

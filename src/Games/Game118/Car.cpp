@@ -1,8 +1,8 @@
 #include "Games/Game118/Car.hpp"
 
 #include <cmath>
-#include <numbers>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/Vectors.hpp"
 #include "Games/Game118/Game118.hpp"
 #include "bitmapkit/bitmapClip.hpp"
@@ -11,17 +11,6 @@
 #include "platform/tween/Tween.hpp"
 
 namespace vyra::game118 {
-
-namespace {
-constexpr double kDeg = std::numbers::pi / 180;
-double platformRandom() { return Runtime::get().random().next(); }
-double wrapAngle(double a)
-{
-    while (a > 180) a -= 360;
-    while (a < -180) a += 360;
-    return a;
-}
-} // namespace
 
 Car::Car(Game118& game, int side) : vSide(side), vDeltaLinePercent(side == 0 ? 1 : -1), vGameRef(game)
 {
@@ -37,7 +26,7 @@ Car::Car(Game118& game, int side) : vSide(side), vDeltaLinePercent(side == 0 ? 1
         vPilot->gotoAndStop(std::string("Pilot"));
     game.vGame->addChild(vPilot);
     doMove(0);
-    const double across = (vGraf->rotation() + 90) * kDeg;
+    const double across = (vGraf->rotation() + 90) / kDegrees;
     vPilot->setPosition(vGraf->x() + kSpaceCar * vDeltaLinePercent * std::cos(across),
                         vGraf->y() + kSpaceCar * vDeltaLinePercent * std::sin(across));
     vPilot->setRotation(vGraf->rotation());
@@ -61,12 +50,12 @@ void Car::doMove(double s)
     const Vec2 a = track.getSpot(vSpot);
     const Vec2 b = track.nextSpot(vSpot);
     const Vec2 along = scaledTo(b - a, vSpotDist);
-    const double heading = std::atan2(b.y - a.y, b.x - a.x) / kDeg;
+    const double heading = std::atan2(b.y - a.y, b.x - a.x) * kDegrees;
     vGraf->setPosition(a.x + along.x, a.y + along.y);
     vGraf->setRotation(heading);
     vCar->setPosition(0, kSpaceCar * vDeltaLinePercent);
     if (vRunning) {
-        const double side = (heading + 90) * kDeg;
+        const double side = (heading + 90) / kDegrees;
         vPilot->setPosition(vGraf->x() + kSpaceCar * vDeltaLinePercent * std::cos(side),
                             vGraf->y() + kSpaceCar * vDeltaLinePercent * std::sin(side));
         vPilot->setRotation(heading);
@@ -94,7 +83,7 @@ void Car::onFrame(double dt)
     vDistDoneTotal += s;
 
     if (vRunning) {
-        const double change = wrapAngle(vGraf->rotation() - rotBefore);
+        const double change = wrapDegrees(vGraf->rotation() - rotBefore);
         vDeltaRot = 0.3 * (vDeltaRot + change * vSpeed * dt);
         if (std::abs(vDeltaRot) > limitFall()) leaveRoad(before);
     }
@@ -103,7 +92,7 @@ void Car::onFrame(double dt)
     if (vPilotOut) {
         vLastSmoke -= dt;
         if (vLastSmoke < 0) {
-            vLastSmoke = (1 + platformRandom()) * 0.1;
+            vLastSmoke = (1 + vGameRef.chance()) * 0.1;
             if (auto art = vGameRef.image("perso_out"))
                 particles.showParticles(*vGameRef.layerFX, Point{vPilot->x(), vPilot->y()}, art,
                                         {.power = 0.1, .side = -1, .fast = false, .sided = false, .spin = false,
@@ -115,8 +104,8 @@ void Car::onFrame(double dt)
         if (vAccel) {
             vLastSmoke -= dt;
             if (vLastSmoke < 0) {
-                vLastSmoke = (1 + platformRandom()) * 0.05;
-                const double h = vGraf->rotation() * kDeg;
+                vLastSmoke = (1 + vGameRef.chance()) * 0.05;
+                const double h = vGraf->rotation() / kDegrees;
                 if (auto art = vGameRef.image("smoke"))
                     particles.showParticles(*vGameRef.layerFX,
                                             Point{vGraf->x() - 10 * std::cos(h), vGraf->y() - 10 * std::sin(h)}, art,
@@ -152,7 +141,7 @@ void Car::joinCar()
     vPilot->gotoAndPlay(std::string("Run,RunEnd,loop"));
     const Vec2 car{vGraf->x(), vGraf->y()};
     const Vec2 me{vPilot->x(), vPilot->y()};
-    vPilot->setRotation(std::atan2(me.y - car.y, me.x - car.x) / kDeg + 180);
+    vPilot->setRotation(std::atan2(me.y - car.y, me.x - car.x) * kDegrees + 180);
     const double duration = std::hypot(car.x - me.x, car.y - me.y) / kRunSpeed;
     vGameRef.tweens().to(vGameRef.scope(), vPilot, duration, {{Prop::X, car.x}, {Prop::Y, car.y}},
                          {.ease = Ease::Linear, .onComplete = [this] { carJoined(); }});
@@ -160,7 +149,7 @@ void Car::joinCar()
 
 void Car::startDriving()
 {
-    vGameRef.sfxPlay(platformRandom() < 0.5 ? "g118_sfx_motor1" : "g118_sfx_motor2");
+    vGameRef.sfxPlay(vGameRef.chance() < 0.5 ? "g118_sfx_motor1" : "g118_sfx_motor2");
     vAccel = true;
     vLastSmoke = 0;
 }

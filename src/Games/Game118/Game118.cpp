@@ -1,5 +1,6 @@
 #include "Games/Game118/Game118.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -24,8 +25,6 @@ constexpr Vec2 kHelpPoint{0.86 * Game118::kWidth, 0.92 * Game118::kHeight};
 constexpr Vec2 kIAPress{0.15 * Game118::kWidth, 0.1 * Game118::kHeight};
 constexpr double kPressShift = 15;
 
-double platformRandom() { return Runtime::get().random().next(); }
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
 
 /// A countdown picture: the start text (k = 0) or the digit k, in bold.
 ArtEntry countdownPicture(int k)
@@ -78,7 +77,7 @@ void Game118::prepareGame()
     for (int side = 0; side < 2; ++side) {
         auto button = kit::bitmapClip::create(image(side == 0 ? "button0" : "button1"));
         button->gotoAndStop(std::string("release"));
-        const Vec2 at = side == 0 ? kButton0 : kButton1;
+        const Vec2 at = kButtons[size_t(side)];
         button->setPosition(at.x, at.y);
         if (side == 1) button->setRotation(180);
         vGame->addChild(button);
@@ -90,9 +89,9 @@ void Game118::prepareGame()
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
         vPuppets[size_t(side)] = puppet;
         if (!puppet) continue;
-        const Vec2 at = side == 0 ? kButton0 : kButton1;
+        const Vec2 at = kPuppetFeet[size_t(side)];
         puppet->setPosition(at.x, at.y);
-        puppet->setScale(kPuppetScale);
+        puppet->setScale(kPuppetScales[size_t(side)]);
         if (side == 1) puppet->setRotation(180);
         vGame->addChild(puppet);
     }
@@ -137,10 +136,10 @@ void Game118::onEventDown(const MyTouch& touch)
 {
     if (!vCars[0]) return;
     const int side = touch.y < kHeight / 2 ? 1 : 0;
-    const Vec2 at = side == 0 ? kButton0 : kButton1;
+    const Vec2 at = kPuppetFeet[size_t(side)];
     vButtons[size_t(side)]->gotoAndStop(std::string("press"));
     vCars[size_t(side)]->onMDown();
-    if (auto* puppet = asPuppet(vPuppets[size_t(side)])) puppet->animButtonPress();
+    if (auto& puppet = vPuppets[size_t(side)]) puppet->animButtonPress();
     if (auto& puppet = vPuppets[size_t(side)])
         tweens().to(scope(), puppet, 0.1, {{Prop::Y, at.y + (side == 0 ? kPressShift : -kPressShift)}});
 }
@@ -149,10 +148,10 @@ void Game118::onEventUp(const MyTouch& touch)
 {
     if (!vCars[0]) return;
     const int side = touch.y < kHeight / 2 ? 1 : 0;
-    const Vec2 at = side == 0 ? kButton0 : kButton1;
+    const Vec2 at = kPuppetFeet[size_t(side)];
     vButtons[size_t(side)]->gotoAndStop(std::string("release"));
     vCars[size_t(side)]->onMUp();
-    if (auto* puppet = asPuppet(vPuppets[size_t(side)])) puppet->animButtonRelease();
+    if (auto& puppet = vPuppets[size_t(side)]) puppet->animButtonRelease();
     if (auto& puppet = vPuppets[size_t(side)]) tweens().to(scope(), puppet, 0.2, {{Prop::Y, at.y}});
 }
 
@@ -165,7 +164,7 @@ void Game118::onFrame(double dt)
     checkDoublefile();
     const int d = vInterface->getScore(0) - vInterface->getScore(1);
     for (int side = 0; side < 2; ++side)
-        if (auto* puppet = asPuppet(vPuppets[size_t(side)]))
+        if (auto& puppet = vPuppets[size_t(side)])
             puppet->changeFace(d == 0                  ? MyPuppet::FACE_NORMAL
                                : (d > 0) == (side == 0) ? MyPuppet::FACE_HAPPY
                                                         : MyPuppet::FACE_SAD);
@@ -173,7 +172,9 @@ void Game118::onFrame(double dt)
 
 void Game118::setProgress(int side, double distance)
 {
-    vInterface->setScoreSide(side, int(std::floor(kScoreTarget * distance / vFullLength)));
+    // A car past the line scores the full target and no more, so two cars finishing in the
+    // same frame end level: a draw.
+    vInterface->setScoreSide(side, std::min(kScoreTarget, int(std::floor(kScoreTarget * distance / vFullLength))));
 }
 
 void Game118::onRoadExit(int side)
@@ -196,8 +197,8 @@ void Game118::checkDoublefile()
 
 void Game118::iaRecalcSpeedLimit()
 {
-    const double r1 = platformRandom();
-    const double r2 = platformRandom();
+    const double r1 = chance();
+    const double r2 = chance();
     vIASpeedLimit = int(std::floor(400 + 150 * r1 + (3 - iaLevel()) * 100 * (0.4 + 0.6 * r2)));
 }
 
@@ -222,13 +223,7 @@ void Game118::onFrameIA(double)
 
 void Game118::onEndGame(int winner)
 {
-    for (int side = 0; side < 2; ++side)
-        if (auto* puppet = asPuppet(vPuppets[size_t(side)])) {
-            if (winner == side)
-                puppet->animWin();
-            else
-                puppet->animLose();
-        }
+    endPoses(vPuppets[0].get(), vPuppets[1].get(), winner);
     if (winner == 0 && !vRoadExit) submitAchieve();
 }
 

@@ -14,6 +14,7 @@
 #include "Games/Game118/Car.hpp"
 #include "Games/Game118/Track.hpp"
 #include "Games/GameXXX.hpp"
+#include "Tools/MyPuppet.hpp"
 
 namespace vyra::kit {
 class bitmapClip;
@@ -28,9 +29,15 @@ public:
     static constexpr int kGameSeconds = 60;
     static constexpr int kScoreTarget = 10000;
     static constexpr int kNbLaps = 3;
-    static constexpr Vec2 kButton0{531, 818};
-    static constexpr Vec2 kButton1{79, 142};
-    static constexpr double kPuppetScale = 0.4;
+    /// Each side's button, under its own half's outer corner.
+    static constexpr std::array<Vec2, 2> kButtons{Vec2{531, 818}, Vec2{79, 142}};
+    /// Where each side's puppet stands (its feet) and its scale. Side 0's stands on its
+    /// button; side 1's corner is closed in by the road, so its puppet is smaller and stands
+    /// at the field's edge behind its button, clear of the road and the cars.
+    static constexpr std::array<Vec2, 2> kPuppetFeet{Vec2{531, 818}, Vec2{79, 4}};
+    static constexpr std::array<double, 2> kPuppetScales{0.4, 0.3};
+    /// The box a puppet takes at scale 1, its feet in the middle of its lower edge.
+    static constexpr Vec2 kPuppetSize{300, 460};
     static constexpr double kCountdownScale = 2;
     /// The computer waits this long after the start of play, just past the start signal.
     static constexpr int kIAStartMs = 3100;
@@ -67,7 +74,7 @@ public:
     int vFullLength;
     std::array<std::unique_ptr<Car>, 2> vCars;
     std::array<std::shared_ptr<kit::bitmapClip>, 2> vButtons;
-    std::array<std::shared_ptr<DisplayObject>, 2> vPuppets;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
     int vCountdown = 0;
     std::shared_ptr<Sprite> layerFX;
     bool vRoadExit = false;

@@ -2,18 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "Games/Common/ArtTable.hpp"
+#include "Games/Common/ScoreLabel.hpp"
 #include "Games/ModeLink.hpp"
 #include "Interface/InterfaceXXX.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "VYRA_Games.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
-#include "platform/app/Runtime.hpp"
-#include "platform/display/MovieClip.hpp"
-#include "platform/display/TextField.hpp"
 
 VYRA_REGISTER_GAME(123, vyra::game123::Game123, {.variant = 1, .iaEval = 0, .statId = "Building"});
 
@@ -28,18 +25,6 @@ constexpr double kIADragSeconds = 0.3;
 constexpr int kPopupFrame = 3;
 constexpr int kPopupBisFrame = 2;
 
-double platformRandom() { return Runtime::get().random().next(); }
-
-ArtEntry popup(const std::string& key, int frame, int n)
-{
-    const std::string html = "<B>+" + std::to_string(n) + "</B>";
-    return {key, "InfoScore", Transparent, {.frames = std::to_string(frame), .prepare = [frame, html](MovieClip& clip) {
-                                                clip.gotoAndStop(frame);
-                                                if (auto field = std::dynamic_pointer_cast<TextField>(
-                                                        clip.findByName("txtInfo")))
-                                                    field->setHtmlText(html);
-                                            }}};
-}
 } // namespace
 
 Game123::Game123()
@@ -65,8 +50,8 @@ void Game123::initGame()
         {"particle_build", "G123_ParticleBuild"},
     };
     for (int n = 1; n <= kMaxPopup; ++n) {
-        table.push_back(popup("infoscore" + std::to_string(n), kPopupFrame, n));
-        table.push_back(popup("infoscorebis" + std::to_string(n), kPopupBisFrame, n));
+        table.push_back(scoreLabelRow("infoscore" + std::to_string(n), "+" + std::to_string(n), kPopupFrame));
+        table.push_back(scoreLabelRow("infoscorebis" + std::to_string(n), "+" + std::to_string(n), kPopupBisFrame));
     }
     convertArt(std::move(table), [this] {
         prepareGame();
@@ -88,11 +73,11 @@ void Game123::prepareGame()
     int p = 0;
     while (p < kWidth) {
         addPart()->setStartX(p);
-        p += int(kWidth * (0.1 + 0.1 * platformRandom())) + 1;
+        p += int(kWidth * (0.1 + 0.1 * chance())) + 1;
     }
     for (auto& part : vParts) part->update(0);
     for (int side = 0; side < 2; ++side) {
-        auto puppet = ModeLink::get().puppet(side, 1);
+        auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
         vPuppets[size_t(side)] = puppet;
         if (!puppet) continue;
         puppet->setScale(kPuppetScale);
@@ -125,11 +110,11 @@ void Game123::showHandHelp()
 
 void Game123::onStartGame() { startGame(); }
 
-DisplayObject* Game123::puppet(int side) const { return vPuppets[size_t(side)].get(); }
+MyPuppet* Game123::puppet(int side) const { return vPuppets[size_t(side)].get(); }
 
 std::shared_ptr<Part> Game123::addPart()
 {
-    auto part = std::make_shared<Part>(*this, 1 + int(std::floor(5 * platformRandom())));
+    auto part = std::make_shared<Part>(*this, 1 + int(std::floor(5 * chance())));
     layerPart->addChild(part->vGraf);
     vParts.push_back(part);
     return part;
@@ -161,7 +146,7 @@ void Game123::onFrame(double dt)
 
     const int leader = vInterface->getWinner();
     for (int side = 0; side < 2; ++side)
-        if (auto* p = dynamic_cast<MyPuppet*>(puppet(side)))
+        if (auto* p = puppet(side))
             p->changeFace(leader == -1     ? MyPuppet::FACE_NORMAL
                           : leader == side ? MyPuppet::FACE_HAPPY
                                            : MyPuppet::FACE_SAD);
@@ -281,13 +266,7 @@ void Game123::onFrameIA(double)
 
 void Game123::onEndGame(int winner)
 {
-    for (int side = 0; side < 2; ++side)
-        if (auto* p = dynamic_cast<MyPuppet*>(puppet(side))) {
-            if (winner == side)
-                p->animWin();
-            else
-                p->animLose();
-        }
+    endPoses(puppet(0), puppet(1), winner);
     if (winner == 0 && vAchieveOk && vNbBuildingStarted == 1) submitAchieve();
 }
 

@@ -13,6 +13,7 @@
 
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
+#include "Tools/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 
 namespace vyra::game123 {
@@ -146,7 +147,7 @@ public:
     std::shared_ptr<Part> addPart();
     /// Adds to a side's score while the game runs.
     void addScore(int side, int points);
-    DisplayObject* puppet(int side) const;
+    MyPuppet* puppet(int side) const;
 
     // State -------------------------------------------------------------------------------
     std::shared_ptr<Sprite> layerBuilding;
@@ -160,7 +161,7 @@ public:
         const Drag* drag = nullptr;
     };
     std::array<SideDrag, 2> vSideDrag;
-    std::array<std::shared_ptr<DisplayObject>, 2> vPuppets;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
     double vLastPartAdded = 0.5;
     bool vAchieveOk = true;
     int vNbBuildingStarted = 0;

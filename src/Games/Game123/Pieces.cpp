@@ -1,19 +1,18 @@
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "Games/Common/Angles.hpp"
+#include "Games/Common/ScoreLabel.hpp"
 #include "Games/Game123/Game123.hpp"
 #include "Interface/InterfaceXXX.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/particleManager.hpp"
-#include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
 
 namespace vyra::game123 {
 
 namespace {
-double platformRandom() { return Runtime::get().random().next(); }
 constexpr double kFlightSeconds = 0.5;
 constexpr double kBlastSeconds = 0.3;
 constexpr double kBlastReset = 0.35;
@@ -24,7 +23,6 @@ constexpr double kParticleInside = 35;
 /// A part this far past the far end of its drift is gone for good.
 constexpr double kGoneX = 200;
 
-MyPuppet* asPuppet(DisplayObject* o) { return dynamic_cast<MyPuppet*>(o); }
 } // namespace
 
 int Part::vLastDir = 1;
@@ -37,19 +35,19 @@ Part::Part(Game123& game, int floor) : vGameRef(game), vFloor(floor)
     vGrafClip = kit::bitmapClip::create(game.image("building"), "stop", false);
     vGrafClip->gotoAndStop(vFloor);
     if (auto bloc = vGrafClip->part("mcBloc")) {
-        bloc->gotoAndStop(1 + int(std::floor(bloc->frameCount() * platformRandom())));
-        if (platformRandom() < 0.5) bloc->setScaleX(-bloc->scaleX());
+        bloc->gotoAndStop(1 + int(std::floor(bloc->frameCount() * GameXXX::chance())));
+        if (GameXXX::chance() < 0.5) bloc->setScaleX(-bloc->scaleX());
     }
-    double turn = platformRandom() < 0.5 ? 180 : 0;
+    double turn = GameXXX::chance() < 0.5 ? 180 : 0;
     if (vFloor == kRoof) turn += 90;
     vGrafClip->setRotation(turn);
     vGraf->addChild(vGrafClip);
-    vSpeed = (50 + 100 * platformRandom()) * vLastDir;
+    vSpeed = (50 + 100 * GameXXX::chance()) * vLastDir;
     vLastDir = -vLastDir;
     setStartX(vSpeed > 0 ? -200 : Game123::kWidth + 200);
-    vAmplitude = 50 + 75 * platformRandom();
-    vTime = 10 * platformRandom();
-    vOmega = 1 + platformRandom();
+    vAmplitude = 50 + 75 * GameXXX::chance();
+    vTime = 10 * GameXXX::chance();
+    vOmega = 1 + GameXXX::chance();
 }
 
 void Part::setStartX(double x)
@@ -147,7 +145,7 @@ bool Building::addPart(const std::shared_ptr<Part>& part)
     part->vGraf->setScale(kPartScale);
     part->vGrafClip->setRotation(0);
 
-    auto* puppet = asPuppet(game.puppet(vSide));
+    auto* puppet = game.puppet(vSide);
     if (part->vFloor < vFloor) {
         if (puppet) puppet->animBad();
         game.sfxBad();
@@ -161,9 +159,8 @@ bool Building::addPart(const std::shared_ptr<Part>& part)
     vFloor = part->vFloor;
     const int n = int(vParts.size());
     if (n <= Game123::kMaxPopup)
-        if (auto art = game.image("infoscore" + std::to_string(n)))
-            game.vInterface->addInfoVanish(kit::bitmapClip::create(art), vPos,
-                                           vSide == 0 ? baseY() - formerHeight : baseY() + formerHeight, vSide * 180.0);
+        showScoreLabel(game, "infoscore" + std::to_string(n),
+                       {vPos, vSide == 0 ? baseY() - formerHeight : baseY() + formerHeight}, vSide * 180.0);
     game.addScore(vSide, n);
     if (puppet) puppet->animGood();
     if (part->vFloor == Part::kRoof) {
@@ -178,7 +175,7 @@ void Building::explode()
 {
     Game123& game = vGameRef;
     for (auto& part : vParts) {
-        const double turn = (10 + std::floor(30 * platformRandom())) * (platformRandom() < 0.5 ? -1 : 1);
+        const double turn = (10 + std::floor(30 * GameXXX::chance())) * (GameXXX::chance() < 0.5 ? -1 : 1);
         game.tweens().to(game.scope(), part->vGraf, kBlastSeconds,
                          {{Prop::Scale, 2 * kPartScale}, {Prop::Rotation, part->vGraf->rotation() + turn}, {Prop::Alpha, 0}},
                          {.ease = Ease::QuadOut});
@@ -194,9 +191,8 @@ void Building::complete(int count)
         Game123& g = vGameRef;
         for (auto& part : vParts) g.tweens().to(g.scope(), part->vGraf, kCompleteFade, {{Prop::Alpha, 0}});
         if (count <= Game123::kMaxPopup)
-            if (auto art = g.image("infoscorebis" + std::to_string(count)))
-                g.vInterface->addInfoVanish(kit::bitmapClip::create(art), vSide == 0 ? vPos + kPopupShift : vPos - kPopupShift,
-                                            getHeight(), vSide * 180.0);
+            showScoreLabel(g, "infoscorebis" + std::to_string(count),
+                           {vSide == 0 ? vPos + kPopupShift : vPos - kPopupShift, getHeight()}, vSide * 180.0);
         g.addScore(vSide, count);
         g.delayedCall(kCompleteFade, [this] { resetBuilding(); });
     });
@@ -233,7 +229,7 @@ void Drag::onEventMove(const MyTouch& touch)
 {
     const double dx = touch.x - vLine->x();
     const double dy = touch.y - vLine->y();
-    const double angle = std::atan2(dy, dx) * 180 / std::numbers::pi;
+    const double angle = std::atan2(dy, dx) * kDegrees;
     vLine->setRotation(0);
     vLineClip->setScaleX((std::hypot(dx, dy) + 3) / Game123::kLineArtLength);
     vLine->setRotation(angle);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "Games/Common/ArtTable.hpp"
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/Vectors.hpp"
 #include "Interface/InterfaceXXX.hpp"
 #include "Tools/MyPuppet.hpp"
@@ -12,17 +12,10 @@
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
-#include "platform/app/Runtime.hpp"
 
 VYRA_REGISTER_GAME(127, vyra::game127::Game127, {.variant = 1, .iaEval = 0, .statId = "Duck"});
 
 namespace vyra::game127 {
-
-namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = 180 / kPi;
-double platformRandom() { return Runtime::get().random().next(); }
-} // namespace
 
 Game127::Game127()
 {
@@ -80,7 +73,7 @@ void Game127::prepareGame()
         vRockShown.push_back(frame);
         rock->gotoAndStop(frame);
         rock->setPosition(at.x, at.y);
-        rock->setRotation(360 * platformRandom());
+        rock->setRotation(360 * chance());
         layerRock->addChild(rock);
     }
 
@@ -90,7 +83,7 @@ void Game127::prepareGame()
             MiniDuck duck;
             duck.side = side;
             duck.centre = wall.vPos;
-            duck.angle = (side == 0 ? 225 : 45) / kDeg;
+            duck.angle = (side == 0 ? 225 : 45) / kDegrees;
             duck.graf = kit::bitmapClip::create(image("duck"));
             duck.graf->gotoAndStop(side + 1);
             layerDuck->addChildAt(duck.graf, 0);
@@ -142,7 +135,7 @@ void Game127::updateMiniDuck(MiniDuck& duck, double dt)
         duck.angle += MiniDuck::kTurnSpeed * dt;
         duck.pos = duck.centre + Vec2{std::cos(duck.angle), std::sin(duck.angle)} * MiniDuck::kCircle;
         duck.graf->setPosition(duck.pos.x, duck.pos.y);
-        duck.graf->setRotation(duck.angle * kDeg + 90);
+        duck.graf->setRotation(duck.angle * kDegrees + 90);
         return;
     }
     const auto& mother = vPlayers[size_t(duck.side)];
@@ -151,7 +144,7 @@ void Game127::updateMiniDuck(MiniDuck& duck, double dt)
     const Vec2 move = (mother->getFollowPos(duck.trail) - here) * 0.5;
     duck.graf->setPosition(here.x + move.x, here.y + move.y);
     // A duckling that has caught up keeps its heading rather than turning to the x axis.
-    if (move.length() > 0.1) kit::Toolz::smoothRotation(*duck.graf, std::atan2(move.y, move.x) * kDeg, 5);
+    if (move.length() > 0.1) kit::Toolz::smoothRotation(*duck.graf, std::atan2(move.y, move.x) * kDegrees, 5);
 }
 
 void Game127::checkCapture(Player& mother)
@@ -159,7 +152,7 @@ void Game127::checkCapture(Player& mother)
     for (auto& duck : vMiniDucks) {
         if (duck.following || duck.side != mother.vSide) continue;
         if ((duck.pos - mother.vPos).length() >= MiniDuck::kHalfSize + Player::kRadius) continue;
-        if (auto* puppet = dynamic_cast<MyPuppet*>(mother.vPuppet.get())) puppet->animGood();
+        if (mother.vPuppet) mother.vPuppet->animGood();
         vInterface->addScoreSide(mother.vSide, 1);
         sfxGood();
         duck.following = true;
@@ -220,7 +213,7 @@ void Game127::onFrameIA(double)
     iaSetPrecision(kIAPrecision);
     if (vIAMode == 0) {
         vIAMode = 1;
-        iaDoTempo(0.05 + 0.15 * kit::Toolz::random() / iaLevel());
+        iaDoTempo(0.05 + 0.15 * iaChance() / iaLevel());
         return;
     }
     if (const MiniDuck* target = iaTarget()) {
@@ -235,6 +228,7 @@ void Game127::onFrameIA(double)
 
 void Game127::onEndGame(int winner)
 {
+    // The puppets ride in the mother ducks: the game's rules give them no end poses.
     if (winner == 0 && vInterface->getTimerPlayed() <= kAchieveMs) submitAchieve();
 }
 

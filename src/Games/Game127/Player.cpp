@@ -1,8 +1,8 @@
 #include "Games/Game127/Player.hpp"
 
 #include <cmath>
-#include <numbers>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/Vectors.hpp"
 #include "Games/Game127/Game127.hpp"
 #include "Games/ModeLink.hpp"
@@ -11,10 +11,6 @@
 #include "bitmapkit/bitmapClip.hpp"
 
 namespace vyra::game127 {
-
-namespace {
-constexpr double kDeg = 180 / std::numbers::pi;
-} // namespace
 
 Player::Player(Game127& game, int side)
     : Body({.mass = kMass,
@@ -31,7 +27,7 @@ Player::Player(Game127& game, int side)
 
     vPuppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
     if (vPuppet) {
-        if (auto* puppet = dynamic_cast<MyPuppet*>(vPuppet.get())) puppet->hideShadow();
+        vPuppet->hideShadow();
         vPuppet->setScale(kPuppetScale * kSeatScale);
         if (auto seat = vGraf->part("mcDuck.mcPuppet")) {
             seat->removeChildren();
@@ -78,7 +74,7 @@ void Player::onHit()
 void Player::update(double dt)
 {
     const Vec2 moved = step(dt);
-    if (moved.length() > 1) setRotation(std::atan2(moved.y, moved.x) * kDeg);
+    if (moved.length() > 1) setRotation(std::atan2(moved.y, moved.x) * kDegrees);
     vGraf->setPosition(vPos.x, vPos.y);
     if (vPath.empty() || (vPos - vPath.back().pos).length() > kPathStep) {
         vPath.push_back({vPos, vPath.empty() ? 0 : (vPos - vPath.back().pos).length()});

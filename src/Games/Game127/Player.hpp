@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Games/Common/Body.hpp"
+#include "Tools/MyPuppet.hpp"
 #include "platform/display/DisplayObject.hpp"
 
 namespace vyra::kit {
@@ -65,7 +66,7 @@ public:
 
     Game127& vGameRef;
     int vSide = 0;
-    std::shared_ptr<DisplayObject> vPuppet;
+    std::shared_ptr<MyPuppet> vPuppet;
     std::shared_ptr<kit::bitmapClip> vGraf;
     /// Ducklings collected so far, and the trail index of the next.
     int vFollower = 0;

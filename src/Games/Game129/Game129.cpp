@@ -22,8 +22,6 @@ VYRA_REGISTER_GAME(129, vyra::game129::Game129, {.variant = 1, .iaEval = 0, .sta
 namespace vyra::game129 {
 
 namespace {
-double uniform() { return Runtime::get().random().next(); }
-
 constexpr double kPuppetScale = 0.5;
 constexpr Vec2 kPuppetAt{200, 60};
 /// A hole whose left edge lies right of this sends the puppet to the other side of the picture.
@@ -38,7 +36,6 @@ constexpr Vec2 kHandFrom{366, 480};
 /// The felt strips left and right of each tray, from the table's centre.
 constexpr Vec2 kPanelSides[] = {{-305, 180}, {290, 180}, {-305, -480}, {290, -480}};
 
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
 Vec2 centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 } // namespace
 
@@ -118,7 +115,7 @@ void Game129::initGame()
     enableFullScreenTap();
     iaSetSpeed(1);
     const auto& numbers = canBeIt();
-    vMissing = numbers[std::min(numbers.size() - 1, size_t(uniform() * double(numbers.size())))];
+    vMissing = numbers[std::min(numbers.size() - 1, size_t(chance() * double(numbers.size())))];
     vIAMode = -1;
     vIAMisses = 0;
     vDone = {};
@@ -180,14 +177,14 @@ void Game129::prepareField()
         }
         const int num = deck.front();
         deck.erase(deck.begin());
-        const int rotation = 90 * std::min(3, int(4 * uniform()));
+        const int rotation = 90 * std::min(3, int(4 * chance()));
         vPieces.push_back(std::make_shared<Piece>(*this, num, rotation));
     }
     for (int side = 0; side < 2; ++side)
         for (int k = 0; k <= getHandicap(side); ++k)
             vPieces.push_back(std::make_shared<Piece>(*this, vMissing, side == 0 ? 0 : 180));
     for (int k = 0; k < kShuffles; ++k) {
-        const auto& piece = vPieces[std::min(vPieces.size() - 1, size_t(uniform() * double(vPieces.size())))];
+        const auto& piece = vPieces[std::min(vPieces.size() - 1, size_t(chance() * double(vPieces.size())))];
         vGame->setChildIndex(piece->vGraf.get(), vGame->numChildren() - 1);
     }
     vDrag.clear();
@@ -196,7 +193,7 @@ void Game129::prepareField()
 void Game129::setPiece(const std::shared_ptr<Sprite>& graf)
 {
     vGame->addChild(graf);
-    const Vec2 at{kDropArea.x + kDropArea.w * uniform(), kDropArea.y + kDropArea.h * uniform()};
+    const Vec2 at{kDropArea.x + kDropArea.w * chance(), kDropArea.y + kDropArea.h * chance()};
     const Vec2 c = centre(graf->getBounds(vGame.get()));
     graf->setPosition(graf->x() + at.x - c.x, graf->y() + at.y - c.y);
     forceInZone(graf, true);
@@ -312,7 +309,7 @@ void Game129::dropPiece(const std::shared_ptr<Piece>& keep, Vec2 end)
     if (side < 0) return;
     ++vBadFeedback[size_t(side)];
     sfxBad();
-    if (auto* puppet = asPuppet(vPlayers[size_t(side)]->vPuppet)) puppet->animBad();
+    if (auto& puppet = vPlayers[size_t(side)]->vPuppet) puppet->animBad();
 }
 
 void Game129::completePicture(const std::shared_ptr<Piece>& piece, int side)
@@ -323,8 +320,8 @@ void Game129::completePicture(const std::shared_ptr<Piece>& piece, int side)
     tweens().to(scope(), piece->vGraf, kSnapSeconds, {{Prop::X, place.x}, {Prop::Y, place.y}}, {.ease = Ease::QuadOut});
     vDone[size_t(side)] = true;
     vInterface->addScoreSide(side, 1);
-    if (auto* puppet = asPuppet(vPlayers[size_t(side)]->vPuppet)) puppet->animGood(true);
-    if (auto* puppet = asPuppet(vPlayers[size_t(1 - side)]->vPuppet)) puppet->animBad(true);
+    if (auto& puppet = vPlayers[size_t(side)]->vPuppet) puppet->animGood(true);
+    if (auto& puppet = vPlayers[size_t(1 - side)]->vPuppet) puppet->animBad(true);
     sfxGood();
     sfxPlay("g129_sfx_snap");
     if (side == 0 && vInterface->getTimerPlayed() <= kAchieveMs) submitAchieve();
@@ -359,7 +356,7 @@ bool Game129::iaMove()
         if (piece->vTouchId == -1 && stackIndex(*piece) >= kIAFirstPlace) candidates.push_back(piece);
     if (candidates.empty()) return false;
     for (const auto& piece : candidates)
-        if (piece->vNum == vMissing && piece->owner() == 1 && uniform() < 0.2 * level) {
+        if (piece->vNum == vMissing && piece->owner() == 1 && chance() < 0.2 * level) {
             candidates = {piece};
             break;
         }
@@ -368,14 +365,14 @@ bool Game129::iaMove()
     const Vec2 hole = vPlayers[1]->getEmptyPos();
     Vec2 target = hole;
     const bool ownCopy = piece->vNum == vMissing && piece->owner() == 1;
-    if (!ownCopy && uniform() < 0.3 * level) {
+    if (!ownCopy && chance() < 0.3 * level) {
         // Out of the way: across the band, or toward one end when the hole lies in the middle.
         target = {field::kWidth - start.x, start.y};
-        if (std::abs(hole.x - field::kWidth / 2) < field::kWidth / 4 && uniform() >= 0.5)
-            target.x = (0.1 + 0.2 * uniform()) * field::kWidth;
+        if (std::abs(hole.x - field::kWidth / 2) < field::kWidth / 4 && chance() >= 0.5)
+            target.x = (0.1 + 0.2 * chance()) * field::kWidth;
     }
     iaFullDrag(start, target, kIADragSeconds);
-    vIATimer = 0.5 + 0.95 - 0.6 * level * uniform();
+    vIATimer = 0.5 + 0.95 - 0.6 * level * chance();
     vIAMode = 1;
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
+#include "Tools/MyPuppet.hpp"
 #include "platform/Geometry.hpp"
 
 namespace vyra {
@@ -34,7 +35,7 @@ public:
     int vSide = 0;
     std::shared_ptr<Sprite> vPuzzle;
     std::shared_ptr<MovieClip> vMissing;
-    std::shared_ptr<DisplayObject> vPuppet;
+    std::shared_ptr<MyPuppet> vPuppet;
     /// Where a piece's origin lies when it fits this side's hole exactly.
     Vec2 vPos;
     /// How far the pieces lie below the picture's origin, in the picture's own frame.

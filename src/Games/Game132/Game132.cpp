@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "Games/Common/ArtTable.hpp"
 #include "Games/ModeLink.hpp"
@@ -12,7 +11,6 @@
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
-#include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
 
 VYRA_REGISTER_GAME(132, vyra::game132::Game132,
@@ -21,10 +19,6 @@ VYRA_REGISTER_GAME(132, vyra::game132::Game132,
 namespace vyra::game132 {
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
-
 /// The particles of a won round: at the dancer, and at the scoring side's bubble.
 void burst(Game132& game, kit::ParticleTarget at, int side, double speed)
 {
@@ -35,8 +29,6 @@ void burst(Game132& game, kit::ParticleTarget at, int side, double speed)
         {.power = 0.35, .side = side, .fast = true, .sided = true, .spin = true, .endless = false, .speed = speed});
 }
 } // namespace
-
-double Game132::platformRandom() { return Runtime::get().random().next(); }
 
 // Player ----------------------------------------------------------------------------------------
 
@@ -190,7 +182,7 @@ void Game132::initGameGrafDone()
     if (auto bg = image("bg")) vGame->addChild(kit::bitmapClip::create(bg));
     vPlayers[0] = std::make_unique<Player>(*this, 0);
     vPlayers[1] = std::make_unique<Player>(*this, 1);
-    vPhase = 100 * platformRandom();
+    vPhase = 100 * chance();
     layerDancers = Sprite::make();
     vGame->addChild(layerDancers);
     vDancers.clear();
@@ -212,7 +204,7 @@ void Game132::initGameGrafDone()
 
 void Game132::showHandHelp()
 {
-    const int c = 1 + std::min(kCouples - 1, int(platformRandom() * kCouples));
+    const int c = 1 + std::min(kCouples - 1, int(chance() * kCouples));
     for (int side = 0; side < 2; ++side)
         if (sideNeedHelp(side)) vInterface->handShortTap(side, dancer(c, side == 0 ? 1 : 2).pos());
 }
@@ -261,7 +253,7 @@ void Game132::askQuestion()
     for (int k = 1; k <= kCouples; ++k)
         if (k != vAnswer) candidates.push_back(k);
     vAnswer = kit::Toolz::shuffleTab(candidates).front();
-    vSwapSex = platformRandom() < 0.5;
+    vSwapSex = chance() < 0.5;
     for (auto& player : vPlayers) player->showBulle(vAnswer);
 }
 
@@ -283,8 +275,8 @@ void Game132::onEventDown(const MyTouch& touch)
     for (auto& d : vDancers)
         if (d.get() != touched) d->showLost();
     burst(*this, vPlayers[size_t(scorer)]->picturePos(), scorer, 1);
-    if (auto* p = asPuppet(vPlayers[size_t(scorer)]->vPuppet)) p->animWin();
-    if (auto* p = asPuppet(vPlayers[size_t(other)]->vPuppet)) p->animLose();
+    if (auto& p = vPlayers[size_t(scorer)]->vPuppet) p->animWin();
+    if (auto& p = vPlayers[size_t(other)]->vPuppet) p->animLose();
     vPlayers[size_t(other)]->hideBulle();
     vLastScore = scorer;
     vSlowTime = -1;
@@ -299,7 +291,7 @@ void Game132::restart()
     vTimeCoef = kRestartFactor;
     vSlowTime = 1;
     for (auto& player : vPlayers)
-        if (auto* p = asPuppet(player->vPuppet)) p->animWait();
+        if (auto& p = player->vPuppet) p->animWait();
 }
 
 void Game132::nextRound()
@@ -315,7 +307,7 @@ void Game132::onFrameIA(double)
 {
     if (vMode != Open || vIAMode != IAIdle) return;
     vIAMode = IAScheduled;
-    delayedCall(1 + 3 * platformRandom() / iaLevel(), [this] { iaAttempt(); });
+    delayedCall(1 + 3 * chance() / iaLevel(), [this] { iaAttempt(); });
 }
 
 void Game132::iaAttempt()
@@ -328,9 +320,9 @@ void Game132::iaAttempt()
     delayedCall(kIAFollowSeconds, [this] {
         if (vMode == Open) vIAMode = IAIdle;
     });
-    if (platformRandom() < 0.3 / iaLevel()) {
-        const double x = kWidth * platformRandom();
-        const double y = kHeight * platformRandom();
+    if (chance() < 0.3 / iaLevel()) {
+        const double x = kWidth * chance();
+        const double y = kHeight * chance();
         iaDoTap(x, y);
     } else {
         iaDoTap(target.x, target.y);
@@ -341,6 +333,7 @@ void Game132::iaAttempt()
 
 void Game132::onEndGame(int)
 {
+    // The game's rules give no end poses: the puppets keep the reaction of the last round.
     if (vInterface->getScore(1) == 0) submitAchieve();
 }
 

@@ -12,6 +12,7 @@
 
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
+#include "Tools/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/Geometry.hpp"
 
@@ -41,7 +42,7 @@ public:
 
     Game132* vGameRef;
     int vSide = 0;
-    std::shared_ptr<DisplayObject> vPuppet;
+    std::shared_ptr<MyPuppet> vPuppet;
     std::shared_ptr<Sprite> vBulle;
     /// The member shown in the bubble this round (1 or 2), 0 before the first question.
     int vMember = 0;
@@ -116,7 +117,6 @@ public:
     Dancer& dancer(int couple, int member) { return *vDancers[size_t(2 * (couple - 1) + member - 1)]; }
     /// One attempt of the computer, for whatever the asked couple is when it fires.
     void iaAttempt();
-    static double platformRandom();
 
     // State -----------------------------------------------------------------------------------
     std::array<std::unique_ptr<Player>, 2> vPlayers;

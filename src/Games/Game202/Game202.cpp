@@ -34,8 +34,6 @@ constexpr double kIALift = 50;
 constexpr double kLockSeconds = 1;
 constexpr double kLockHandicapStep = 0.25;
 
-double platformRandom() { return Runtime::get().random().next(); }
-
 int drawColor(const std::function<double()>& random) { return int(1 + Game202::kColors * random()); }
 
 } // namespace
@@ -48,7 +46,7 @@ int Game202::wrap(int portion) { return ((portion % kPortions) + kPortions) % kP
 
 int Game202::target(int side) const
 {
-    const int pos = side == 0 ? vPosP1 : vPosP2;
+    const int pos = vPos[size_t(side)];
     return wrap(pos - (1 + vHandicapList[size_t(side)]));
 }
 
@@ -129,14 +127,11 @@ void Game202::initGameGrafDone()
 {
     vVariant = 3;
     for (int side = 0; side < 2; ++side) vHandicapList[size_t(side)] = getHandicap(side);
-    vColorList1 = getColorList(platformRandom);
-    vPosP1 = kStartPos0;
-    vPosP2 = kStartPos1;
-    vAngleP1 = 90;
-    vAngleP2 = -90;
-    vTweenP1 = vTweenP2 = false;
-    vStartAnim1 = vStartAnim2 = false;
-    vGameOver = false;
+    vColorList1 = getColorList(chance);
+    vPos = {kStartPos0, kStartPos1};
+    vAngle = {kStartAngle0, kStartAngle1};
+    vLocked = {false, false};
+    vMoving = {false, false};
     vIALastError = false;
     vWheelRotation = 0;
     vLastArrival = -1;
@@ -165,12 +160,12 @@ void Game202::initGameGrafDone()
     vBCPlot = kit::bitmapClip::create(image("plot"));
     vSWheel->addChild(vBCPlot);
 
-    vBCP1 = kit::bitmapClip::create(image("perso1"));
-    vBCP1->setRotation(vAngleP1);
-    vSWheel->addChild(vBCP1);
-    vBCP2 = kit::bitmapClip::create(image("perso2"));
-    vBCP2->setRotation(vAngleP2);
-    vSWheel->addChild(vBCP2);
+    vHamsters[0] = kit::bitmapClip::create(image("perso1"));
+    vHamsters[0]->setRotation(vAngle[0]);
+    vSWheel->addChild(vHamsters[0]);
+    vHamsters[1] = kit::bitmapClip::create(image("perso2"));
+    vHamsters[1]->setRotation(vAngle[1]);
+    vSWheel->addChild(vHamsters[1]);
 
     for (int side = 0; side < 2; ++side) {
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
@@ -214,7 +209,7 @@ std::shared_ptr<kit::bitmapClip> Game202::button(int side, int color) const
 
 void Game202::onStartGame()
 {
-    for (auto& h : {vBCP1, vBCP2})
+    for (auto& h : vHamsters)
         if (h) h->gotoAndPlay(std::string("wait,wait_end,loop"));
     for (int side = 0; side < 2; ++side) {
         const auto& portion = vPortionsTab[size_t(target(side))];
@@ -235,20 +230,20 @@ void Game202::onEventDown(const MyTouch& touch)
 
 void Game202::onClickButton(int button)
 {
-    if (!isRunning() || vGameOver || vInterface->vScoreMaxReached) return;
+    if (!isRunning() || caught()) return;
     const int side = button > kColors ? 1 : 0;
     const int other = 1 - side;
     const int k = button - side * kColors;
     const int t = target(side);
     if (side == 0 && t == kStartPos0) ++vNBTurns;
-    if (locked(side)) return;
+    if (vLocked[size_t(side)]) return;
 
     if (colorOf(t) != k) {
         sfxBad();
         for (int c = 1; c <= kColors; ++c)
             if (auto bt = this->button(side, c)) bt->gotoAndStop(std::string("inactive"));
         burst(side, k, "particle_lose");
-        locked(side) = true;
+        vLocked[size_t(side)] = true;
         const double lock = kLockSeconds - kLockHandicapStep * vHandicapList[size_t(side)];
         tweens().delayedCall(vPlayScope, lock, [this, side] { activeButtons(side); });
         return;
@@ -262,9 +257,9 @@ void Game202::onClickButton(int button)
     burst(side, k, "particle_win" + std::to_string(k));
 
     auto clip = hamsterClip(side);
-    int& pos = side == 0 ? vPosP1 : vPosP2;
-    double& angle = side == 0 ? vAngleP1 : vAngleP2;
-    bool& moving = side == 0 ? vStartAnim1 : vStartAnim2;
+    int& pos = vPos[size_t(side)];
+    double& angle = vAngle[size_t(side)];
+    bool& moving = vMoving[size_t(side)];
     tweens().killTweensOf(clip.get());
     pos = t;
     vLastArrival = side;
@@ -292,7 +287,7 @@ void Game202::burst(int side, int color, const std::string& key)
 
 void Game202::stopAnim(int side)
 {
-    (side == 0 ? vStartAnim1 : vStartAnim2) = false;
+    vMoving[size_t(side)] = false;
     if (auto clip = hamsterClip(side)) clip->gotoAndPlay(std::string("wait,wait_end,loop"));
 }
 
@@ -301,7 +296,7 @@ void Game202::activeButtons(int side)
     if (!isRunning()) return;
     for (int c = 1; c <= kColors; ++c)
         if (auto bt = button(side, c)) bt->gotoAndStop(std::string("normal"));
-    locked(side) = false;
+    vLocked[size_t(side)] = false;
 }
 
 bool Game202::bites(int side) const
@@ -315,14 +310,16 @@ bool Game202::bites(int side) const
     return body->hitTestPoint(p.x, p.y, true);
 }
 
+bool Game202::caught() const { return vInterface->vScoreMaxReached; }
+
 void Game202::onFrame(double)
 {
-    if (!isRunning() || vGameOver) return;
+    if (!isRunning() || caught()) return;
 
     // 1. The catch: a bite, side 0 first; else two hamsters standing on one portion, where the
     //    one that arrived last has caught the other.
     int catcher = bites(0) ? 0 : bites(1) ? 1 : -1;
-    if (catcher < 0 && vPosP1 == vPosP2 && !vStartAnim1 && !vStartAnim2 && vLastArrival >= 0) catcher = vLastArrival;
+    if (catcher < 0 && vPos[0] == vPos[1] && !vMoving[0] && !vMoving[1] && vLastArrival >= 0) catcher = vLastArrival;
     if (catcher >= 0) catchBy(catcher);
 
     // 2. After half the time the wheel turns, faster and faster; the buttons stay.
@@ -333,15 +330,14 @@ void Game202::onFrame(double)
     }
 
     // 3. The gap, while both hamsters stand still; a catch has settled the score already.
-    if (vGameOver || vStartAnim1 || vStartAnim2) return;
-    const int d = wrap(vPosP2 - vPosP1);
+    if (caught() || vMoving[0] || vMoving[1]) return;
+    const int d = wrap(vPos[1] - vPos[0]);
     if (vInterface->getScore(0) != d || vInterface->getScore(1) != kPortions - d) vInterface->setScore(d, kPortions - d);
 }
 
 void Game202::catchBy(int side)
 {
     stopPlay();
-    vGameOver = true;
     auto winner = hamsterClip(side);
     auto loser = hamsterClip(1 - side);
     vSWheel->setChildIndex(winner.get(), vSWheel->numChildren() - 1);
@@ -356,7 +352,7 @@ void Game202::catchBy(int side)
 void Game202::stopPlay()
 {
     vPlayScope.cancel();
-    for (auto& h : {vBCP1, vBCP2})
+    for (auto& h : vHamsters)
         if (h) tweens().killTweensOf(h.get());
 }
 
@@ -364,13 +360,13 @@ void Game202::stopPlay()
 
 void Game202::onFrameIA(double)
 {
-    if (!iaCanPlay() || vTweenP2 || vGameOver) return;
-    int c = colorOf(vPosP2 - 1);
+    if (!iaCanPlay() || vLocked[1] || caught()) return;
+    int c = colorOf(vPos[1] - 1);
     const double errorChance = iaLevel() == 1 ? 0.2 : iaLevel() == 2 ? 0.1 : 0;
     if (vIALastError) {
         vIALastError = false;
-    } else if (kit::Toolz::random() < errorChance) {
-        c = drawColor(kit::Toolz::random);
+    } else if (iaChance() < errorChance) {
+        c = drawColor(iaChance);
         vIALastError = true;
     }
     auto row = vBCGame ? vBCGame->part("mcBoutons2") : nullptr;
@@ -392,16 +388,15 @@ void Game202::onEndGame(int winner)
 
 void Game202::addHashState(StateHash& hash) const
 {
-    hash.add(vPosP1);
-    hash.add(vPosP2);
-    hash.add(vAngleP1);
-    hash.add(vAngleP2);
+    hash.add(vPos[0]);
+    hash.add(vPos[1]);
+    hash.add(vAngle[0]);
+    hash.add(vAngle[1]);
     for (int c : vColorList1) hash.add(c);
-    hash.add(vTweenP1);
-    hash.add(vTweenP2);
-    hash.add(vStartAnim1);
-    hash.add(vStartAnim2);
-    hash.add(vGameOver);
+    hash.add(vLocked[0]);
+    hash.add(vLocked[1]);
+    hash.add(vMoving[0]);
+    hash.add(vMoving[1]);
     hash.add(vNBTurns);
     hash.add(vIALastError);
     hash.add(vWheelRotation);
@@ -418,8 +413,8 @@ void Game202::onDestroy()
     vSBG.reset();
     vBCGame.reset();
     vBCPlot.reset();
-    vBCP1.reset();
-    vBCP2.reset();
+    vHamsters[0].reset();
+    vHamsters[1].reset();
     vPuppets = {};
 }
 

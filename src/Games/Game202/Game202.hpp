@@ -52,6 +52,8 @@ public:
     /// Where the hamsters start, and where they turn to at the start.
     static constexpr int kStartPos0 = 4;
     static constexpr int kStartPos1 = 12;
+    static constexpr double kStartAngle0 = 90;
+    static constexpr double kStartAngle1 = -90;
     static constexpr double kTurnSeconds = 0.25;
     /// The wheel starts to turn after this many milliseconds of play.
     static constexpr int kSpinFromMs = 30000;
@@ -93,11 +95,8 @@ public:
     bool bites(int side) const;
     /// The hand-help point of a side: just above its target colour's button.
     Vec2 getPos(int side) const;
-    /// Whether a side is locked after a wrong press.
-    bool& locked(int side) { return side == 0 ? vTweenP1 : vTweenP2; }
-    bool locked(int side) const { return side == 0 ? vTweenP1 : vTweenP2; }
     /// The hamster of a side.
-    std::shared_ptr<kit::bitmapClip> hamsterClip(int side) const { return side == 0 ? vBCP1 : vBCP2; }
+    std::shared_ptr<kit::bitmapClip> hamsterClip(int side) const { return vHamsters[size_t(side)]; }
     /// The colour that a portion shows.
     int colorOf(int portion) const;
 
@@ -111,22 +110,18 @@ public:
     std::shared_ptr<kit::bitmapClip> vBCGame;
     std::shared_ptr<Sprite> vSWheel;
     std::shared_ptr<kit::bitmapClip> vBCPlot;
-    std::shared_ptr<kit::bitmapClip> vBCP1;
-    std::shared_ptr<kit::bitmapClip> vBCP2;
+    std::array<std::shared_ptr<kit::bitmapClip>, 2> vHamsters;
     std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
     std::array<std::shared_ptr<kit::bitmapClip>, kPortions> vPortionsTab;
-    int vPosP1 = kStartPos0;
-    int vPosP2 = kStartPos1;
-    double vAngleP1 = 90;
-    double vAngleP2 = -90;
+    /// Each hamster's portion and its turn on the wheel.
+    std::array<int, 2> vPos{kStartPos0, kStartPos1};
+    std::array<double, 2> vAngle{kStartAngle0, kStartAngle1};
     ColorList vColorList1{};
     std::array<int, 2> vHandicapList{0, 0};
     /// A side's wrong-press lock is pending: its buttons do nothing until it ends.
-    bool vTweenP1 = false;
-    bool vTweenP2 = false;
-    bool vStartAnim1 = false;
-    bool vStartAnim2 = false;
-    bool vGameOver = false;
+    std::array<bool, 2> vLocked{false, false};
+    /// A side's hamster is running to its new portion.
+    std::array<bool, 2> vMoving{false, false};
     int vNBTurns = 0;
     bool vIALastError = false;
     double vWheelRotation = 0;
@@ -134,6 +129,9 @@ public:
     int vLastArrival = -1;
 
 private:
+    /// A catch has settled the game: only a catch reaches the target, and the end is taken
+    /// at the next step.
+    bool caught() const;
     std::shared_ptr<kit::bitmapClip> button(int side, int color) const;
     /// Shows a portion's plain or marked frame.
     void markPortion(int portion, bool marked);
