@@ -14,6 +14,9 @@
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
+#include "Tools/MyPuppet.hpp"
+#include "Tools/VYRA_User.hpp"
+#include "Games/Field.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -215,6 +218,67 @@ TEST_F(Game209Test, TheComputerAtLevelThreeAnswersItsPhones)
     }
     EXPECT_GT(ui->getScore(1), 5);
     EXPECT_EQ(ui->getScore(0), 0);
+}
+
+} // namespace
+} // namespace vyra::test
+
+namespace vyra::test {
+namespace {
+
+/// The players wear real puppets, so that the pop-up has its full size.
+class Puppets : public Handicaps {
+public:
+    std::shared_ptr<MyPuppet> puppet(int side, int animation) const override
+    {
+        auto p = MyPuppet::create(side, 0);
+        if (p) p->playAnim(animation);
+        return p;
+    }
+};
+
+class Game209PopUpTest : public GameFixture<Puppets, Game209> {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        MyPuppet::Users users;
+        for (int p = 0; p < 2; ++p) {
+            auto u = std::make_shared<VYRA_User>(p + 1, "P");
+            u->setPuppetData(p, 0, "", "", "");
+            users.push_back(u);
+        }
+        bool done = false;
+        MyPuppet::prepareUsers(std::move(users), [&] { done = true; });
+        for (int i = 0; i < 6000 && !done; ++i) ticks(1);
+        ASSERT_TRUE(done);
+    }
+    void TearDown() override
+    {
+        GameFixture::TearDown();
+        MyPuppet::resetAll();
+    }
+};
+
+TEST_F(Game209PopUpTest, APopUpStaysOnTheFieldAtEveryPhoneForBothSides)
+{
+    for (unsigned seed : {1u, 2u, 3u}) {
+        runtime->setRandom(std::make_unique<SeededRandom>(seed));
+        placeGame(0, [this] { return bool(game->vMCPhones); });
+        ASSERT_TRUE(game->vMCPuppet[0] && game->vMCPuppet[1] && game->vPuppet[0]);
+        for (const auto& phone : game->vPhoneList)
+            for (int side = 0; side < 2; ++side) {
+                game->ringPhone(phone, side);
+                auto& popup = *game->vMCPuppet[size_t(side)];
+                popup.gotoAndStop("wait"); // risen in full
+                const Rect box = popup.getBounds(game->vGame.get());
+                const Vec2 at = game->phonePos(*phone);
+                EXPECT_GE(box.top(), 0) << "side " << side << " at " << at.x << ", " << at.y;
+                EXPECT_LE(box.bottom(), field::kHeight) << "side " << side << " at " << at.x << ", " << at.y;
+                EXPECT_EQ(popup.x(), at.x) << "it stands on its phone";
+                EXPECT_EQ(popup.y(), at.y);
+            }
+    }
 }
 
 } // namespace
