@@ -14,13 +14,12 @@
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
-#include "Tools/MyPuppet.hpp"
-#include "Tools/VYRA_User.hpp"
 #include "Games/Field.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/PuppetGameFixture.hpp"
 
 namespace vyra::test {
 namespace {
@@ -226,39 +225,7 @@ TEST_F(Game209Test, TheComputerAtLevelThreeAnswersItsPhones)
 namespace vyra::test {
 namespace {
 
-/// The players wear real puppets, so that the pop-up has its full size.
-class Puppets : public Handicaps {
-public:
-    std::shared_ptr<MyPuppet> puppet(int side, int animation) const override
-    {
-        auto p = MyPuppet::create(side, 0);
-        if (p) p->playAnim(animation);
-        return p;
-    }
-};
-
-class Game209PopUpTest : public GameFixture<Puppets, Game209> {
-protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        MyPuppet::Users users;
-        for (int p = 0; p < 2; ++p) {
-            auto u = std::make_shared<VYRA_User>(p + 1, "P");
-            u->setPuppetData(p, 0, "", "", "");
-            users.push_back(u);
-        }
-        bool done = false;
-        MyPuppet::prepareUsers(std::move(users), [&] { done = true; });
-        for (int i = 0; i < 6000 && !done; ++i) ticks(1);
-        ASSERT_TRUE(done);
-    }
-    void TearDown() override
-    {
-        GameFixture::TearDown();
-        MyPuppet::resetAll();
-    }
-};
+using Game209PopUpTest = PuppetGameFixture<Game209>;
 
 TEST_F(Game209PopUpTest, APopUpStaysOnTheFieldAtEveryPhoneForBothSides)
 {
