@@ -308,6 +308,30 @@ TEST_F(Game204Test, AGameEndedByTheTargetEndsOnTheExactCount)
     EXPECT_EQ(ui->getScore(1), exact[1]);
 }
 
+TEST_F(Game204Test, AStalledTickNeverCarriesACarThroughAPin)
+{
+    // Car 1 rolls straight up at a pin; a tick that comes late runs a few ordinary steps, so
+    // the pin still knocks it back, however long the stall.
+    for (double stall : {100.0, 250.0, 500.0, 1000.0}) {
+        SCOPED_TRACE(stall);
+        makeGame();
+        start();
+        clearPins();
+        game->vPlots = {{300, 400}};
+        game->vCar[0] = {300, 480};
+        game->vCar[1] = {100, 100};
+        game->vCarAngle = {0, 90};
+        ticks(1);
+        clock->advance(stall);
+        runtime->tick();
+        for (int i = 0; i < 30; ++i) {
+            ticks(1);
+            ASSERT_GE(game->car(0).y, 400 + Game204::kReach - 1e-9) << "car 1 passed into the pin";
+        }
+        EXPECT_GE(game->vKnocks, 1);
+    }
+}
+
 TEST_F(Game204Test, TheOpponentsHandicapNarrowsTheBrush)
 {
     struct Case {
