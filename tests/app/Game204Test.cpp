@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Game204/Game204.hpp"
 #include "Games/ModeLink.hpp"
 #include "Interface/InterfaceXXX.hpp"
@@ -22,14 +23,13 @@ namespace {
 
 using game204::cellOwner;
 using game204::Game204;
-using game204::wrapAngle;
 
 class Game204Test : public GameFixture<Handicaps, Game204> {
 protected:
     void makeGame(int level = 0)
     {
-        ui = placeGame(level, [this] { return bool(game->vBCCar1); });
-        ASSERT_TRUE(game->vBCCar1) << "the art was never converted";
+        ui = placeGame(level, [this] { return bool(game->vBCCar[0]); });
+        ASSERT_TRUE(game->vBCCar[0]) << "the art was never converted";
     }
     void start() { startPlay(); }
     void frames(int n, bool computer = false)
@@ -114,10 +114,10 @@ TEST_F(Game204Test, TheFloorCountsForNobodyAndTheCarsPinsAndWheelsHaveTheirParts
             EXPECT_LE(side, Game204::kCarRadius / 2 + 8) << name << ": the car passes its reach";
         EXPECT_LT(r.y, -40) << name << " faces up";
     }
-    auto* car = game->vBCCar1.get();
+    auto* car = game->vBCCar[0].get();
     for (const auto* part : {"mcPuppet", "mcRouleau", "mcRouleau.mcRouleau"}) EXPECT_TRUE(car->part(part)) << part;
-    EXPECT_EQ(game->vBCCar1->currentFrame(), 1);
-    EXPECT_EQ(game->vBCCar2->currentFrame(), 2);
+    EXPECT_EQ(game->vBCCar[0]->currentFrame(), 1);
+    EXPECT_EQ(game->vBCCar[1]->currentFrame(), 2);
 
     ASSERT_FALSE(game->vBCPlots.empty());
     auto pin = library.create("g204_plots");
@@ -157,11 +157,8 @@ TEST_F(Game204Test, EveryLayoutKeepsItsPinsInsideAndClearOfTheStartsAndWheels)
 
 // Rules ----------------------------------------------------------------------------------------
 
-TEST_F(Game204Test, AnglesWrapAndCellsCountByTheirPaint)
+TEST_F(Game204Test, CellsCountByTheirPaint)
 {
-    const std::pair<double, double> angles[] = {{0, 0}, {180, -180}, {-180, -180}, {190, -170}, {-190, 170},
-                                                {540, -180}, {-600, 120}, {1000, -80}};
-    for (auto [in, out] : angles) EXPECT_NEAR(wrapAngle(in), out, 1e-9) << in;
     const std::pair<uint32_t, int> cells[] = {
         {0xFFFFFFFF, -1}, {0xFFE01038, 0}, {0xFF10B048, 1}, {0xFFE0E0FF, -1}, {0xFF808000, -1},
         {0xFF7A6432, 0},  {0xFF141414, -1}, {0xFF15B080, -1}, {0xFF000000, -1}};
@@ -197,7 +194,7 @@ TEST_F(Game204Test, ASecondFingerTakesTheWheelAndTheFirstTakesItBackOnItsNextMov
     EXPECT_NEAR(game->wheelAngle(0), 0, 1e-9);
     move(300, 300, 3);
     EXPECT_EQ(game->wheelID(1), 3);
-    EXPECT_NEAR(game->wheelAngle(1), wrapAngle(std::atan2(300 - 144, 300 - 152.5) * 180 / M_PI - 90), 1e-9);
+    EXPECT_NEAR(game->wheelAngle(1), wrapDegrees(std::atan2(300 - 144, 300 - 152.5) * 180 / M_PI - 90), 1e-9);
 }
 
 TEST_F(Game204Test, CarsDriveWhereTheirWheelsPointAndWrapAtEveryEdge)
@@ -216,19 +213,19 @@ TEST_F(Game204Test, CarsDriveWhereTheirWheelsPointAndWrapAtEveryEdge)
     frames(1);
     EXPECT_NEAR(game->carAngle(0), 9, 1e-9);
     // Car 2 wraps without costing side 0 the achievement; car 1 then costs it.
-    game->vCarY2 = 958;
-    game->vCarX2 = 100;
-    game->vCarX1 = 500;
+    game->vCar[1].y = 958;
+    game->vCar[1].x = 100;
+    game->vCar[0].x = 500;
     frames(1);
     EXPECT_LT(game->car(1).y, 10);
     EXPECT_FALSE(game->vSidePass);
-    game->vCarY1 = 2;
+    game->vCar[0].y = 2;
     frames(1);
     EXPECT_GT(game->car(0).y, 940);
     EXPECT_TRUE(game->vSidePass);
     // Across an edge the cars do not meet.
-    game->vCarX1 = 300, game->vCarY1 = 5, game->vCarX2 = 300, game->vCarY2 = 955;
-    game->vCarAngle1 = 90, game->vCarAngle2 = 90;
+    game->vCar[0].x = 300, game->vCar[0].y = 5, game->vCar[1].x = 300, game->vCar[1].y = 955;
+    game->vCarAngle[0] = 90, game->vCarAngle[1] = 90;
     const int knocks = game->vKnocks;
     game->checkCollisions();
     EXPECT_EQ(game->vKnocks, knocks);
@@ -239,23 +236,23 @@ TEST_F(Game204Test, KnocksPushCarsApartAndBackFromPins)
     makeGame();
     start();
     clearPins();
-    game->vCarX1 = 300, game->vCarY1 = 500, game->vCarX2 = 300, game->vCarY2 = 440;
+    game->vCar[0].x = 300, game->vCar[0].y = 500, game->vCar[1].x = 300, game->vCar[1].y = 440;
     game->checkCollisions();
     EXPECT_NEAR(game->car(0).y - game->car(1).y, Game204::kCarRadius, 1e-9);
-    EXPECT_NEAR(game->vSpeedY1, 10, 1e-9);
-    EXPECT_NEAR(game->vSpeedY2, -10, 1e-9);
+    EXPECT_NEAR(game->vPush[0].y, 10, 1e-9);
+    EXPECT_NEAR(game->vPush[1].y, -10, 1e-9);
     EXPECT_EQ(game->vKnocks, 1);
     // A pin puts the car back at its reach and knocks it away; the push then decays.
     game->vPlots = {{300, 300}};
-    game->vCarX1 = 300, game->vCarY1 = 340, game->vSpeedX1 = game->vSpeedY1 = 0;
-    game->vCarX2 = 100, game->vCarY2 = 800;
+    game->vCar[0].x = 300, game->vCar[0].y = 340, game->vPush[0].x = game->vPush[0].y = 0;
+    game->vCar[1].x = 100, game->vCar[1].y = 800;
     game->checkCollisions();
     EXPECT_NEAR(game->car(0).y, 300 + Game204::kReach, 1e-9);
-    EXPECT_NEAR(game->vSpeedY1, 10, 1e-9);
+    EXPECT_NEAR(game->vPush[0].y, 10, 1e-9);
     game->moveCar(0);
-    EXPECT_NEAR(game->vSpeedY1, 9, 1e-9);
+    EXPECT_NEAR(game->vPush[0].y, 9, 1e-9);
     game->moveCar(1);
-    EXPECT_NEAR(game->vSpeedY1, 8.1, 1e-9) << "each move decays both cars' pushes";
+    EXPECT_NEAR(game->vPush[0].y, 8.1, 1e-9) << "each move decays both cars' pushes";
 }
 
 TEST_F(Game204Test, PaintIsSampledOnceAPassAndCountedExactlyAtTheEnd)
@@ -281,10 +278,58 @@ TEST_F(Game204Test, PaintIsSampledOnceAPassAndCountedExactlyAtTheEnd)
     EXPECT_EQ(ui->getScore(0), exact[0]);
     EXPECT_EQ(ui->getScore(1), exact[1]);
     // Car 2 paints after car 1: where both roll in one frame, green lies on top.
-    game->vCarX1 = game->vCarX2 = 100;
-    game->vCarY1 = game->vCarY2 = 700;
+    game->vCar[0].x = game->vCar[1].x = 100;
+    game->vCar[0].y = game->vCar[1].y = 700;
     game->paintGround();
     EXPECT_EQ(cellOwner(game->painting()->getPixel32(25, 175)), 1);
+}
+
+TEST_F(Game204Test, AGameEndedByTheTargetEndsOnTheExactCount)
+{
+    // A quarter of the floor in red, laid where the sampling looks (the even cells of the even
+    // rows, each standing for four): the sampled count reaches the target, the exact one does not.
+    makeGame();
+    start();
+    clearPins();
+    auto& painting = *game->painting();
+    for (int row = 0; row < Game204::kRows; ++row)
+        for (int col = 0; col < Game204::kCols; ++col)
+            if (row % 2 == 0 && col % 2 == 0)
+                painting.setPixel32(col, row, 0xFFE01038);
+    game->vCar[0] = game->vCar[1] = {-1000, -1000}; // the cars paint off the floor
+    game->vSpeed = {0, 0};
+    game->vPixelsIndex = 0;
+    // One pass of the sampling reaches the target; the frame after it ends the game.
+    for (int i = 0; i < 130 && !game->isGameOver(); ++i) ticks();
+    ASSERT_TRUE(game->isGameOver());
+    const auto exact = game->scanPainting();
+    EXPECT_LT(exact[0], Game204::kTarget) << "the sampled count reached the target, the exact one did not";
+    EXPECT_EQ(ui->getScore(0), exact[0]);
+    EXPECT_EQ(ui->getScore(1), exact[1]);
+}
+
+TEST_F(Game204Test, AStalledTickNeverCarriesACarThroughAPin)
+{
+    // Car 1 rolls straight up at a pin; a tick that comes late runs a few ordinary steps, so
+    // the pin still knocks it back, however long the stall.
+    for (double stall : {100.0, 250.0, 500.0, 1000.0}) {
+        SCOPED_TRACE(stall);
+        makeGame();
+        start();
+        clearPins();
+        game->vPlots = {{300, 400}};
+        game->vCar[0] = {300, 480};
+        game->vCar[1] = {100, 100};
+        game->vCarAngle = {0, 90};
+        ticks(1);
+        clock->advance(stall);
+        runtime->tick();
+        for (int i = 0; i < 30; ++i) {
+            ticks(1);
+            ASSERT_GE(game->car(0).y, 400 + Game204::kReach - 1e-9) << "car 1 passed into the pin";
+        }
+        EXPECT_GE(game->vKnocks, 1);
+    }
 }
 
 TEST_F(Game204Test, TheOpponentsHandicapNarrowsTheBrush)
@@ -314,33 +359,33 @@ TEST_F(Game204Test, TheComputerHoldsWheelTwoAndTurnsItByItsLevel)
         makeGame(level);
         start();
         clearPins();
-        ASSERT_TRUE(game->vCurIADrag);
-        EXPECT_EQ(game->wheelID(1), game->vCurIADrag->touch.id);
+        ASSERT_TRUE(game->vIA.drag());
+        EXPECT_EQ(game->wheelID(1), game->vIA.drag()->touch.id);
         EXPECT_EQ(game->wheelPos(1).x, 100);
         game->vMoveFrames = 1000; // hold the goal
-        game->vIAAngle = 90;
-        game->vRealIAAngle = 180;
+        game->vIA.reset(180);
+        game->vIA.setAim(90);
         game->onFrameIA(1.0 / 60);
         const double expected = level == 3 ? 90 : 180 - 90 * 0.2;
-        EXPECT_NEAR(game->vRealIAAngle, expected, 1e-9) << level;
-        EXPECT_NEAR(game->wheelAngle(1), wrapAngle(expected - 180), 1e-6) << level;
+        EXPECT_NEAR(game->vIA.held(), expected, 1e-9) << level;
+        EXPECT_NEAR(game->wheelAngle(1), wrapDegrees(expected - 180), 1e-6) << level;
         // A human finger that went down below keeps steering wheel 1 up there.
         down(400, 800, 5);
         move(400, 300, 5);
         EXPECT_EQ(game->wheelID(0), 5);
-        EXPECT_EQ(game->wheelID(1), game->vCurIADrag->touch.id);
+        EXPECT_EQ(game->wheelID(1), game->vIA.drag()->touch.id);
         // A pause ends its drag and starts another at the same point.
-        const int id = game->vCurIADrag->touch.id;
+        const int id = game->vIA.drag()->touch.id;
         game->pauseGame();
-        EXPECT_NE(game->vCurIADrag->touch.id, id);
-        EXPECT_EQ(game->wheelID(1), game->vCurIADrag->touch.id);
+        EXPECT_NE(game->vIA.drag()->touch.id, id);
+        EXPECT_EQ(game->wheelID(1), game->vIA.drag()->touch.id);
         EXPECT_EQ(game->wheelID(0), -1);
         game->resumeGame();
         // Once the game is over a pause starts no new drag.
         game->onGameOver();
-        const int last = game->vCurIADrag->touch.id;
+        const int last = game->vIA.drag()->touch.id;
         game->pauseGame();
-        EXPECT_EQ(game->vCurIADrag->touch.id, last);
+        EXPECT_EQ(game->vIA.drag()->touch.id, last);
     }
 }
 
@@ -351,28 +396,28 @@ TEST_F(Game204Test, TheProbesSteerAwayFromPinsTowardFreeFloorAndOtherwiseTargetP
     start();
     clearPins();
     // Free floor on both sides: straight on.
-    game->vCarX2 = 305, game->vCarY2 = 480, game->vCarAngle2 = 180, game->vIAAngle = 180;
+    game->vCar[1].x = 305, game->vCar[1].y = 480, game->vCarAngle[1] = 180, game->vIA.setAim(180);
     EXPECT_TRUE(game->checkPixels(20, 15));
-    EXPECT_EQ(game->vIAAngle, 180);
+    EXPECT_EQ(game->vIA.aim(), 180);
     // A pin ahead and to the left of car 2 (heading down, its left is +x on screen): right 30.
     game->vPlots = {{305 + 80 * std::cos(45 * M_PI / 180), 480 + 80 * std::sin(45 * M_PI / 180)}};
-    game->vIAAngle = 0;
+    game->vIA.setAim(0);
     EXPECT_TRUE(game->checkPixels(20, 15));
-    EXPECT_NEAR(game->vIAAngle, 30, 1e-9);
+    EXPECT_NEAR(game->vIA.aim(), 30, 1e-9);
     clearPins();
     // Inside its own paint both pairs find nothing; no candidate shows red, so car 1 is the goal.
     game->painting()->fillRect(Rect{0, 0, 152, 240}, 0xFF10B048);
     game->vMoveFrames = 0;
-    game->vCarX1 = 305, game->vCarY1 = 880;
+    game->vCar[0].x = 305, game->vCar[0].y = 880;
     game->onFrameIA(1.0 / 60);
-    EXPECT_NEAR(game->vIAAngle, wrapAngle(std::atan2(880 - 480, 0) * 180 / M_PI + 90), 1e-9);
+    EXPECT_NEAR(game->vIA.aim(), wrapDegrees(std::atan2(880 - 480, 0) * 180 / M_PI + 90), 1e-9);
     EXPECT_GE(game->vMoveFrames, 60);
     EXPECT_LE(game->vMoveFrames, 89);
     // With side 0's paint in the top left region, that is the goal.
     game->painting()->fillRect(Rect{25, 25, 50, 50}, 0xFFE01038);
     game->chooseTarget();
-    EXPECT_LT(game->vIAAngle, 0) << "heads up and to the left";
-    EXPECT_GT(game->vIAAngle, -90) << "heads up and to the left";
+    EXPECT_LT(game->vIA.aim(), 0) << "heads up and to the left";
+    EXPECT_GT(game->vIA.aim(), -90) << "heads up and to the left";
 }
 
 TEST_F(Game204Test, TheHashFollowsThePainting)

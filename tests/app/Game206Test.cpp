@@ -78,8 +78,8 @@ TEST_F(Game206Test, TheArtHoldsTheChoreographyTheTurnsAndTheFootprintsTheGameRea
         for (size_t i = 1; i < list->size(); ++i) {
             EXPECT_GT((*list)[i].vTimer, (*list)[i - 1].vTimer);
             EXPECT_LT((*list)[i].vTimer, Game206::kGameSeconds);
-            EXPECT_GE((*list)[i].rotation, -180);
-            EXPECT_LT((*list)[i].rotation, 180);
+            EXPECT_GT((*list)[i].rotation, -180) << "a display rotation, in (-180, 180]";
+            EXPECT_LE((*list)[i].rotation, 180);
             // Side 0's feet stay in its own half, clear of side 1's turned copy.
             EXPECT_GT((*list)[i].y, 480 + Game206::kRadius);
             EXPECT_LT((*list)[i].y, 960 - 40);
@@ -334,6 +334,10 @@ TEST_F(Game206Test, TheEndFreezesTheDanceAndOnlyAnAllPerfectWinEarnsTheAchieveme
         play(2000);
         EXPECT_DOUBLE_EQ(game->marker(1, Game206::FootR)->x(), x);
         EXPECT_EQ(game->vIndexR1, index);
+        // The dancers come back onto the floor: no footprint stays over them.
+        ticks(40);
+        for (int side = 1; side <= 2; ++side)
+            for (int i = 0; i < 6; ++i) EXPECT_EQ(game->marker(side, i)->alpha(), 0) << side << " " << i;
     }
     // A draw: no achievement.
     makeGame();

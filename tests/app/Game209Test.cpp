@@ -14,10 +14,12 @@
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
+#include "Games/Field.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/PuppetGameFixture.hpp"
 
 namespace vyra::test {
 namespace {
@@ -215,6 +217,35 @@ TEST_F(Game209Test, TheComputerAtLevelThreeAnswersItsPhones)
     }
     EXPECT_GT(ui->getScore(1), 5);
     EXPECT_EQ(ui->getScore(0), 0);
+}
+
+} // namespace
+} // namespace vyra::test
+
+namespace vyra::test {
+namespace {
+
+using Game209PopUpTest = PuppetGameFixture<Game209>;
+
+TEST_F(Game209PopUpTest, APopUpStaysOnTheFieldAtEveryPhoneForBothSides)
+{
+    for (unsigned seed : {1u, 2u, 3u}) {
+        runtime->setRandom(std::make_unique<SeededRandom>(seed));
+        placeGame(0, [this] { return bool(game->vMCPhones); });
+        ASSERT_TRUE(game->vMCPuppet[0] && game->vMCPuppet[1] && game->vPuppet[0]);
+        for (const auto& phone : game->vPhoneList)
+            for (int side = 0; side < 2; ++side) {
+                game->ringPhone(phone, side);
+                auto& popup = *game->vMCPuppet[size_t(side)];
+                popup.gotoAndStop("wait"); // risen in full
+                const Rect box = popup.getBounds(game->vGame.get());
+                const Vec2 at = game->phonePos(*phone);
+                EXPECT_GE(box.top(), 0) << "side " << side << " at " << at.x << ", " << at.y;
+                EXPECT_LE(box.bottom(), field::kHeight) << "side " << side << " at " << at.x << ", " << at.y;
+                EXPECT_EQ(popup.x(), at.x) << "it stands on its phone";
+                EXPECT_EQ(popup.y(), at.y);
+            }
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/PuppetGameFixture.hpp"
 
 namespace vyra::test {
 namespace {
@@ -359,6 +360,37 @@ TEST_F(Game210Test, TheReplayHashFollowsTheRunnersState)
     game->vSpeedX1 -= 0.5;
     game->vWallList[0].vFall = true;
     EXPECT_NE(game->stateHash(), before);
+}
+
+} // namespace
+} // namespace vyra::test
+
+namespace vyra::test {
+namespace {
+
+using Game210PuppetTest = PuppetGameFixture<Game210>;
+
+TEST_F(Game210PuppetTest, EachRunnerShowsOnePairOfLegsAndTheFarOneShowsAboveTheNearOne)
+{
+    placeGame(0, [this] { return bool(game->view(1)); });
+    for (const auto& player : game->vIcons)
+        for (const auto& icon : player) {
+            ASSERT_TRUE(icon && icon->vPuppet);
+            for (const char* leg : {"mcLegL", "mcLegR"}) {
+                auto part = icon->vPuppet->part(leg);
+                ASSERT_TRUE(part) << leg;
+                EXPECT_FALSE(part->visible()) << leg << ": the runner's own legs run under the puppet";
+            }
+        }
+    // Side by side at the start: in each view the far lane's runner (the other player's copy)
+    // keeps its head and shoulders, half its height, clear above the near one.
+    for (int side = 0; side < 2; ++side) {
+        const Rect near = game->runner(side, false)->getBounds(game->vGame.get());
+        const Rect far = game->runner(1 - side, true)->getBounds(game->vGame.get());
+        ASSERT_GT(far.h, 0);
+        const double clear = side == 0 ? near.top() - far.top() : far.bottom() - near.bottom();
+        EXPECT_GT(clear, far.h / 2) << "view " << side;
+    }
 }
 
 } // namespace

@@ -265,6 +265,38 @@ TEST_F(Game211Test, APaddleFaceTurnsByDirectionAndGivesTheBallAway)
     }
 }
 
+TEST_F(Game211Test, TheBallsLeaveAtTheStartingSpeedMirroredAndTheRampTakesOverAfter)
+{
+    for (unsigned seed : {1u, 2u, 3u}) {
+        runtime->setRandom(std::make_unique<SeededRandom>(seed));
+        makeGame();
+        for (int b = 0; b < 2; ++b)
+            EXPECT_NEAR(std::hypot(ball(b).vSpeedX, ball(b).vSpeedY), Game211::kLaunchSpeed, 1e-9) << b;
+        EXPECT_GT(ball(0).vSpeedY, 0) << "ball 1 heads down";
+        EXPECT_DOUBLE_EQ(ball(1).vSpeedY, -ball(0).vSpeedY) << "ball 2 heads up, mirrored";
+        EXPECT_DOUBLE_EQ(ball(1).vSpeedX, ball(0).vSpeedX);
+        EXPECT_DOUBLE_EQ(game->vBallSpeed, 5) << "the ramp starts at 5 for the paddles' returns";
+    }
+}
+
+TEST_F(Game211Test, ABallWearsItsOwnersColourAndFaceWhoeverHeldItFirst)
+{
+    makeGame();
+    start();
+    for (int b = 0; b < 2; ++b) {
+        const size_t held = ball(b).vBitmapClip->part("mcBall")->numChildren();
+        for (int side : {1, 0, 1}) {
+            game->setOwner(b, side);
+            const auto& clip = ball(b).vBitmapClip;
+            EXPECT_EQ(clip->currentFrame(), side + 1) << "ball " << b << " of side " << side;
+            ASSERT_TRUE(clip->part("mcBox"));
+            EXPECT_EQ(clip->part("mcBox")->currentFrame(), side + 1) << "ball " << b << " of side " << side;
+            ASSERT_TRUE(clip->part("mcBall")) << "the face window stays in the ball";
+            EXPECT_EQ(clip->part("mcBall")->numChildren(), held);
+        }
+    }
+}
+
 TEST_F(Game211Test, APaddleEndLetsTheBallPassUntilItIsClear)
 {
     makeGame();

@@ -28,8 +28,8 @@ class Game216Test : public GameFixture<Handicaps, Game216> {
 protected:
     void makeGame(int level = 0)
     {
-        ui = placeGame(level, [this] { return bool(game->vBCWheel2); });
-        ASSERT_TRUE(game->vBCWheel2) << "the art was never converted";
+        ui = placeGame(level, [this] { return bool(game->vBCWheel[1]); });
+        ASSERT_TRUE(game->vBCWheel[1]) << "the art was never converted";
     }
     void start() { startPlay(); }
     /// Milliseconds of play: the bare interface keeps no timer of its own.
@@ -43,8 +43,8 @@ protected:
     /// Puts a rider at x at once, drawn and target alike.
     void place(int side, double x)
     {
-        (side == 0 ? game->vPosX1 : game->vPosX2) = x;
-        (side == 0 ? game->vNextPosX1 : game->vNextPosX2) = x;
+        game->vPosX[size_t(side)] = x;
+        game->vNextPosX[size_t(side)] = x;
     }
     /// Holds the treadmill level: no tilt tween, no drift.
     void holdLevel()
@@ -142,12 +142,12 @@ TEST_F(Game216Test, TheFieldIsLaidOutWhereTheRulesPutIt)
     EXPECT_EQ(ui->getScore(0), 240);
     EXPECT_EQ(ui->getScore(1), 240);
     EXPECT_EQ(ui->vTime, 30000);
-    EXPECT_DOUBLE_EQ(game->vBCPuppet1->y(), -128);
-    EXPECT_DOUBLE_EQ(game->vBCPuppet2->y(), 128);
-    EXPECT_EQ(game->vBCPuppet1->currentFrame(), 10);
-    EXPECT_EQ(game->vBCPuppet2->part("mcBody")->currentFrame(), 2);
-    EXPECT_DOUBLE_EQ(game->vBCWheel1->y(), 864);
-    EXPECT_DOUBLE_EQ(game->vBCWheel2->y(), 96);
+    EXPECT_DOUBLE_EQ(game->vBCPuppet[0]->y(), -128);
+    EXPECT_DOUBLE_EQ(game->vBCPuppet[1]->y(), 128);
+    EXPECT_EQ(game->vBCPuppet[0]->currentFrame(), 10);
+    EXPECT_EQ(game->vBCPuppet[1]->part("mcBody")->currentFrame(), 2);
+    EXPECT_DOUBLE_EQ(game->vBCWheel[0]->y(), 864);
+    EXPECT_DOUBLE_EQ(game->vBCWheel[1]->y(), 96);
     const double coneX[4] = {-192, 192, -192, 192};
     const double coneY[4] = {-32, -32, 32, 32};
     for (int i = 0; i < 4; ++i) {
@@ -166,34 +166,34 @@ TEST_F(Game216Test, AClockwiseQuarterTurnMovesEachRiderToItsPlayersRight)
     const double r = 60;
     // Side 0: from the wheel's right to its bottom is 90 degrees clockwise (y points down).
     game->onEventDown(MyTouch(305 + r, 864, 1));
-    EXPECT_EQ(game->vID1, 1);
+    EXPECT_EQ(game->vID[0], 1);
     for (int a = 10; a <= 90; a += 10)
         game->onEventMove(MyTouch(305 + r * std::cos(a * M_PI / 180), 864 + r * std::sin(a * M_PI / 180), 1));
-    EXPECT_NEAR(game->vNextPosX1, 90 * 0.25 * game->vDT, 1e-6);
-    EXPECT_EQ(game->vAngleDif1, int(10 * 0.25 * game->vDT));
+    EXPECT_NEAR(game->vNextPosX[0], 90 * 0.25 * game->vDT, 1e-6);
+    EXPECT_EQ(game->vAngleDif[0], int(10 * 0.25 * game->vDT));
     // Side 1 turning its wheel clockwise on the screen goes toward -x: its own right.
     game->onEventDown(MyTouch(305 + r, 96, 2));
-    EXPECT_EQ(game->vID2, 2);
+    EXPECT_EQ(game->vID[1], 2);
     for (int a = 10; a <= 90; a += 10)
         game->onEventMove(MyTouch(305 + r * std::cos(a * M_PI / 180), 96 + r * std::sin(a * M_PI / 180), 2));
-    EXPECT_NEAR(game->vNextPosX2, -90 * 0.25 * game->vDT, 1e-6);
+    EXPECT_NEAR(game->vNextPosX[1], -90 * 0.25 * game->vDT, 1e-6);
 
     // The centre zone turns nothing and stops the pedalling.
-    const double before = game->vNextPosX1;
+    const double before = game->vNextPosX[0];
     game->onEventMove(MyTouch(305 + 5, 864 + 5, 1));
-    EXPECT_DOUBLE_EQ(game->vNextPosX1, before);
-    EXPECT_EQ(game->vAngleDif1, 0);
+    EXPECT_DOUBLE_EQ(game->vNextPosX[0], before);
+    EXPECT_EQ(game->vAngleDif[0], 0);
 
     // A still finger keeps pedalling at its last rate; a lifted one stops.
     game->onEventMove(MyTouch(305, 864 + r, 1));
     game->onEventMove(MyTouch(305 - r * std::sin(M_PI / 18), 864 + r * std::cos(M_PI / 18), 1));
-    const int rate = game->vAngleDif1;
+    const int rate = game->vAngleDif[0];
     EXPECT_NE(rate, 0);
     ticks(5);
-    EXPECT_EQ(game->vAngleDif1, rate);
+    EXPECT_EQ(game->vAngleDif[0], rate);
     game->onEventUp(MyTouch(0, 0, 1));
-    EXPECT_EQ(game->vID1, -1);
-    EXPECT_EQ(game->vAngleDif1, 0);
+    EXPECT_EQ(game->vID[0], -1);
+    EXPECT_EQ(game->vAngleDif[0], 0);
 }
 
 TEST_F(Game216Test, ASecondFingerTakesTheWheelAndTheFirstTakesItBackOnlyWhenFree)
@@ -202,14 +202,14 @@ TEST_F(Game216Test, ASecondFingerTakesTheWheelAndTheFirstTakesItBackOnlyWhenFree
     start();
     game->onEventDown(MyTouch(380, 864, 1));
     game->onEventDown(MyTouch(230, 864, 2));
-    EXPECT_EQ(game->vID1, 2);
-    const double before = game->vNextPosX1;
+    EXPECT_EQ(game->vID[0], 2);
+    const double before = game->vNextPosX[0];
     game->onEventMove(MyTouch(305, 950, 1));
-    EXPECT_EQ(game->vID1, 2) << "the first finger's moves turn nothing";
-    EXPECT_DOUBLE_EQ(game->vNextPosX1, before);
+    EXPECT_EQ(game->vID[0], 2) << "the first finger's moves turn nothing";
+    EXPECT_DOUBLE_EQ(game->vNextPosX[0], before);
     game->onEventUp(MyTouch(0, 0, 2));
     game->onEventMove(MyTouch(305, 950, 1));
-    EXPECT_EQ(game->vID1, 1) << "the free wheel is taken by the next move in its half";
+    EXPECT_EQ(game->vID[0], 1) << "the free wheel is taken by the next move in its half";
 }
 
 TEST_F(Game216Test, TheTiltCarriesTheRidersLessWithAHandicap)
@@ -228,9 +228,9 @@ TEST_F(Game216Test, TheTiltCarriesTheRidersLessWithAHandicap)
         game->setAngle(10);
         game->vDT = 1;
         game->onFrame(1.0 / 60);
-        EXPECT_NEAR(game->vNextPosX1, 10 * c.share0, 1e-9);
-        EXPECT_NEAR(game->vNextPosX2, -10 * c.share1, 1e-9);
-        EXPECT_NEAR(game->vPosX1, game->vNextPosX1 * 0.025, 1e-9);
+        EXPECT_NEAR(game->vNextPosX[0], 10 * c.share0, 1e-9);
+        EXPECT_NEAR(game->vNextPosX[1], -10 * c.share1, 1e-9);
+        EXPECT_NEAR(game->vPosX[0], game->vNextPosX[0] * 0.025, 1e-9);
         EXPECT_NEAR(game->vRoad1->x(), 10 * c.share0, 1e-9) << "the belt scrolls with its rider";
     }
 }
@@ -284,10 +284,10 @@ TEST_F(Game216Test, ScoresFollowTheDistanceAndAFallEndsTheGame)
         EXPECT_EQ(ui->getScore(1), c.score1);
         EXPECT_EQ(ui->getWinner(), c.winner);
         const bool fell = std::abs(c.x0) >= 240 || std::abs(c.x1) >= 240;
-        EXPECT_EQ(game->vGameOver, fell);
+        EXPECT_FALSE(game->isGameOver()) << "the end is taken at the start of the next step";
+        ticks();
+        EXPECT_EQ(game->isGameOver(), fell) << "a reached target ends the game on the next frame";
         if (fell) {
-            ticks();
-            EXPECT_TRUE(game->isGameOver()) << "a reached target ends the game on the next frame";
             EXPECT_EQ(game->endResult()->winner, c.winner);
         }
     }
@@ -298,20 +298,19 @@ TEST_F(Game216Test, AFallStopsTheTiltButNotTheRestOfTheGamesWork)
     makeGame(3);
     start();
     play(4000);
-    ASSERT_TRUE(game->vCurIADrag) << "the computer holds its wheel";
+    ASSERT_TRUE(game->vIA.drag()) << "the computer holds its wheel";
     bool otherWorkRan = false;
     tweens().delayedCall(game->scope(), 0.5, [&] { otherWorkRan = true; });
     place(0, 250);
     game->onFrame(1.0 / 60);
-    ASSERT_TRUE(game->vGameOver);
     const double tilt = game->angle();
-    const double riderX = game->vBCPuppet1->x();
+    const double riderX = game->vBCPuppet[0]->x();
     ticks(40);
     EXPECT_DOUBLE_EQ(game->angle(), tilt) << "the tilt stops where it is";
-    EXPECT_NE(game->vBCPuppet1->x(), riderX) << "the fall is tweened";
+    EXPECT_NE(game->vBCPuppet[0]->x(), riderX) << "the fall is tweened";
     EXPECT_TRUE(otherWorkRan) << "work of the interface and the base goes on";
-    EXPECT_EQ(game->vBCPuppet1->part("mcBike")->currentFrame(), 1);
-    EXPECT_EQ(game->vBCPuppet2->part("mcBike")->currentFrame(), 1);
+    EXPECT_EQ(game->vBCPuppet[0]->part("mcBike")->currentFrame(), 1);
+    EXPECT_EQ(game->vBCPuppet[1]->part("mcBike")->currentFrame(), 1);
 }
 
 TEST_F(Game216Test, AConeFallsOnceAwayFromTheMiddle)
@@ -362,11 +361,11 @@ TEST_F(Game216Test, TheComputerOutlastsAnIdleRiderAtEveryLevel)
         makeGame(level);
         start();
         play(30000);
-        ASSERT_TRUE(game->vGameOver);
-        EXPECT_GE(std::abs(game->vPosX1), 240) << "the idle rider falls";
-        EXPECT_LT(std::abs(game->vPosX2), 240) << "the computer's stays on";
+        ASSERT_TRUE(game->isGameOver());
+        EXPECT_GE(std::abs(game->vPosX[0]), 240) << "the idle rider falls";
+        EXPECT_LT(std::abs(game->vPosX[1]), 240) << "the computer's stays on";
         if (level > 1) {
-            EXPECT_LT(std::abs(game->vPosX2), 180) << "and nearer the middle from level 2 on";
+            EXPECT_LT(std::abs(game->vPosX[1]), 180) << "and nearer the middle from level 2 on";
         }
     }
 }
@@ -377,7 +376,7 @@ TEST_F(Game216Test, TheHashMovesWithTheRidersHiddenState)
     start();
     holdLevel();
     const std::string before = game->stateHash();
-    game->vNextPosX1 += 3;
+    game->vNextPosX[0] += 3;
     EXPECT_NE(game->stateHash(), before);
 }
 

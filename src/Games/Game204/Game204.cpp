@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/ArtTable.hpp"
 #include "Games/Field.hpp"
 #include "Games/ModeLink.hpp"
 #include "Interface/InterfaceXXX.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "VYRA_Games.hpp"
-#include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
@@ -23,11 +23,7 @@ VYRA_REGISTER_GAME(204, vyra::game204::Game204, {.variant = 1, .iaEval = 4, .sta
 namespace vyra::game204 {
 
 namespace {
-constexpr double kDeg = 3.14159265358979323846 / 180;
 constexpr double kHalf = field::kHeight / 2;
-
-double uniform() { return Runtime::get().random().next(); }
-double iaRandom() { return kit::Toolz::random(); }
 
 double length0(double dx, double dy)
 {
@@ -39,14 +35,6 @@ double length0(double dx, double dy)
 bool redPaint(uint32_t argb) { return ((argb >> 16) & 0xFF) > 20 && (argb & 0xFF) < 128; }
 bool greenPaint(uint32_t argb) { return ((argb >> 8) & 0xFF) > 20 && (argb & 0xFF) < 128; }
 } // namespace
-
-double wrapAngle(double a)
-{
-    // Any angle, however far out, comes back into [-180, 180).
-    double r = std::fmod(a + 180, 360);
-    if (r < 0) r += 360;
-    return r - 180;
-}
 
 int cellOwner(uint32_t argb)
 {
@@ -69,17 +57,16 @@ void Game204::initGame()
     vVariant = 1;
     iaSetSpeed(0);
     iaSetPrecision(0);
-    vWheelID1 = vWheelID2 = -1;
+    vWheelID = {-1, -1};
     vDT = 1;
     vKnocks = 0;
     vMiddleGame = false;
-    vIAAngle = 180;
-    if (iaLevel() == 2) vIAAngle += iaRandom() * 10 - 5;
-    if (iaLevel() >= 3) vIAAngle += iaRandom() * 20 - 10;
-    vRealIAAngle = 180;
-    vElasticIAAngle = 0;
+    // Car 2 heads down the field: its wheel, turned for its player, reads 180.
+    vIA.reset(180);
+    const double stray = kIAStray[size_t(std::clamp(iaLevel(), 0, 3))];
+    if (stray > 0) vIA.setAim(180 + iaChance() * 2 * stray - stray);
     vMoveFrames = 0;
-    vCurIADrag.reset();
+    vIA.drop();
     convertArt({{"wheels", "g204_wheels", Transparent, {.margin = 20}},
                 {"car1", "G204_car_1", Transparent, {.margin = 20, .puppet = true}},
                 {"car2", "G204_car_2", Transparent, {.margin = 20, .puppet = true}},
@@ -135,40 +122,39 @@ void Game204::prepareGame()
     if (vFG) vGame->addChild(vFG);
 
     // 3. Shadows and cars.
-    vBCShadow1 = kit::bitmapClip::create(image("shadow"), "stop", false);
-    vBCShadow2 = kit::bitmapClip::create(image("shadow"), "stop", false);
-    vBCCar1 = kit::bitmapClip::create(image("car1"), "stop", false);
-    vBCCar2 = kit::bitmapClip::create(image("car2"), "stop", false);
-    for (auto* c : {&vBCShadow1, &vBCShadow2, &vBCCar1, &vBCCar2})
-        if (*c) vGame->addChild(*c);
-    if (vBCCar1) vBCCar1->gotoAndStop(1);
-    if (vBCCar2) vBCCar2->gotoAndStop(2);
-    vCarX1 = kCarStart[0].x, vCarY1 = kCarStart[0].y, vCarAngle1 = 0;
-    vCarX2 = kCarStart[1].x, vCarY2 = kCarStart[1].y, vCarAngle2 = 180;
-    vSpeed1 = vSpeed2 = kSpeed;
-    vSpeedX1 = vSpeedY1 = vSpeedX2 = vSpeedY2 = 0;
+    for (auto& shadow : vBCShadow) shadow = kit::bitmapClip::create(image("shadow"), "stop", false);
+    vBCCar = {kit::bitmapClip::create(image("car1"), "stop", false),
+              kit::bitmapClip::create(image("car2"), "stop", false)};
+    for (auto* set : {&vBCShadow, &vBCCar})
+        for (auto& c : *set)
+            if (c) vGame->addChild(c);
+    for (int side = 0; side < 2; ++side)
+        if (vBCCar[size_t(side)]) vBCCar[size_t(side)]->gotoAndStop(side + 1);
+    vCar = {kCarStart[0], kCarStart[1]};
+    vCarAngle = {0, 180};
+    vSpeed = {kSpeed, kSpeed};
+    vPush = {};
     placeCars();
 
     // 4. The pins of one layout.
     vBCPlots.clear();
     vPlots.clear();
     const int layouts = layoutCount();
-    vLevel = layouts > 0 ? std::min(layouts, 1 + int(uniform() * layouts)) : 0;
+    vLevel = layouts > 0 ? std::min(layouts, 1 + int(chance() * layouts)) : 0;
     if (vLevel > 0) vPlots = layoutPins(vLevel);
     for (const Vec2& p : vPlots) {
         auto pin = kit::bitmapClip::create(image("plots"), "stop", false);
         if (!pin) continue;
-        pin->gotoAndStop(std::min(4, 1 + int(uniform() * 4)));
+        pin->gotoAndStop(std::min(4, 1 + int(chance() * 4)));
         pin->setPosition(p.x, p.y);
         vGame->addChild(pin);
         vBCPlots.push_back(pin);
     }
 
     // 5. The wheels on top.
-    vBCWheel1 = kit::bitmapClip::create(image("wheels"), "stop", false);
-    vBCWheel2 = kit::bitmapClip::create(image("wheels"), "stop", false);
     for (int side = 0; side < 2; ++side) {
-        auto& w = side == 0 ? vBCWheel1 : vBCWheel2;
+        auto& w = vBCWheel[size_t(side)];
+        w = kit::bitmapClip::create(image("wheels"), "stop", false);
         if (!w) continue;
         w->gotoAndStop(side + 1);
         w->setPosition(kWheelStart[side].x, kWheelStart[side].y);
@@ -182,21 +168,19 @@ void Game204::prepareGame()
         return opponentHandicap == 2 ? base + "c" : opponentHandicap == 1 ? base + "b" : base;
     };
     vBrushName = {brush(0, getHandicap(1)), brush(1, getHandicap(0))};
-    vBDBrush1 = makeBrush(vBrushName[0]);
-    vBDBrush2 = makeBrush(vBrushName[1]);
+    for (int side = 0; side < 2; ++side) vBDBrush[size_t(side)] = makeBrush(vBrushName[size_t(side)]);
 
     // The players ride in the cars.
-    vPuppet1 = ModeLink::get().puppet(0, MyPuppet::ANIM_WAIT);
-    vPuppet2 = ModeLink::get().puppet(1, MyPuppet::ANIM_WAIT);
     for (int side = 0; side < 2; ++side) {
-        auto& puppet = side == 0 ? vPuppet1 : vPuppet2;
-        auto& carClip = side == 0 ? vBCCar1 : vBCCar2;
+        auto& puppet = vPuppet[size_t(side)];
+        puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
+        const auto& carClip = vBCCar[size_t(side)];
         if (!puppet || !carClip) continue;
         puppet->setScale(kPuppetScale);
         if (auto seat = carClip->part("mcPuppet")) seat->addChild(puppet);
     }
     vPixelsIndex = 0;
-    vNBPixels1 = vNBPixels2 = 0;
+    vNBPixels = {};
 }
 
 void Game204::placeCars()
@@ -204,11 +188,11 @@ void Game204::placeCars()
     for (int side = 0; side < 2; ++side) {
         const Vec2 at = car(side);
         const double a = carAngle(side);
-        if (auto& c = side == 0 ? vBCCar1 : vBCCar2) {
+        if (const auto& c = vBCCar[size_t(side)]) {
             c->setPosition(at.x, at.y);
             c->setRotation(a);
         }
-        if (auto& s = side == 0 ? vBCShadow1 : vBCShadow2) {
+        if (const auto& s = vBCShadow[size_t(side)]) {
             s->setPosition(at.x + kShadowDist, at.y + kShadowDist);
             s->setRotation(a);
         }
@@ -239,30 +223,31 @@ void Game204::onStartGame()
              .scale = 1, .scaleRandom = 0.5, .gravity = 0, .speedXMax = 2, .speedXMin = -2, .speedYMax = 8,
              .speedYMin = 4, .damp = 0.9, .blend = "normal", .rotation = false, .randomSpeed = false});
     };
-    if (vBCCar1) vBCCar1->gotoAndPlay("anim,anim_end,loop");
-    if (vBCCar2) vBCCar2->gotoAndPlay("anim,anim_end,loop");
-    vParticles1 = emit(vBCCar1, "particle_drop1");
-    vParticles2 = emit(vBCCar2, "particle_drop2");
-    if (iaLevel() > 0) startIADrag();
+    for (int side = 0; side < 2; ++side) {
+        const auto& carClip = vBCCar[size_t(side)];
+        if (carClip) carClip->gotoAndPlay("anim,anim_end,loop");
+        vParticles[size_t(side)] = emit(carClip, side == 0 ? "particle_drop1" : "particle_drop2");
+    }
+    if (iaLevel() > 0) vIA.press(*this, kIAWheel);
 }
 
 // The wheels ----------------------------------------------------------------------------------
 
 double Game204::wheelAngle(int side) const
 {
-    const auto& w = side == 0 ? vBCWheel1 : vBCWheel2;
+    const auto& w = vBCWheel[size_t(side)];
     return w ? w->rotation() : 0;
 }
 
 Vec2 Game204::wheelPos(int side) const
 {
-    const auto& w = side == 0 ? vBCWheel1 : vBCWheel2;
+    const auto& w = vBCWheel[size_t(side)];
     return w ? Vec2{w->x(), w->y()} : kWheelStart[side];
 }
 
 void Game204::setWheelAngle(int side, double a)
 {
-    if (auto& w = side == 0 ? vBCWheel1 : vBCWheel2) w->setRotation(wrapAngle(a));
+    if (const auto& w = vBCWheel[size_t(side)]) w->setRotation(wrapDegrees(a));
 }
 
 void Game204::updateWheel(int side, Vec2 p)
@@ -270,54 +255,54 @@ void Game204::updateWheel(int side, Vec2 p)
     const Vec2 c = wheelPos(side);
     const double dx = p.x - c.x, dy = p.y - c.y;
     if (std::hypot(dx, dy) <= kWheelDeadZone) return;
-    setWheelAngle(side, std::atan2(dy, dx) / kDeg + (side == 0 ? 90 : -90));
+    setWheelAngle(side, std::atan2(dy, dx) * kDegrees + (side == 0 ? 90 : -90));
 }
 
 void Game204::onEventDown(const MyTouch& t)
 {
-    if (t.y > kHalf) {
-        if (vWheelID2 == t.id) vWheelID2 = -1;
-        vWheelID1 = t.id;
-        if (vBCWheel1) vBCWheel1->setPosition(t.x, t.y);
-        return;
+    // The half a finger lands in says whose wheel it takes, and moves that wheel under it.
+    const int side = t.y > kHalf ? 0 : 1;
+    // Against the computer only its own finger lands in the top half: its new drag replaces
+    // its old one.
+    if (side == 1 && iaLevel() > 0) {
+        vWheelID[1] = -1;
+        vIA.release(*this);
     }
-    if (iaLevel() > 0) {
-        vWheelID2 = -1;
-        if (auto old = vCurIADrag) iaEndCustomDrag(old);
-    }
-    if (vWheelID1 == t.id) vWheelID1 = -1;
-    vWheelID2 = t.id;
-    if (vBCWheel2) vBCWheel2->setPosition(t.x, t.y);
+    int& other = vWheelID[size_t(1 - side)];
+    if (other == t.id) other = -1;
+    vWheelID[size_t(side)] = t.id;
+    if (const auto& w = vBCWheel[size_t(side)]) w->setPosition(t.x, t.y);
 }
 
 void Game204::onEventMove(const MyTouch& t)
 {
     const Vec2 p{t.x, t.y};
-    if (vWheelID1 == t.id) updateWheel(0, p);
-    else if (vWheelID2 == t.id) updateWheel(1, p);
-    if (t.y > kHalf) {
-        if (vWheelID1 == -1 && vWheelID2 != t.id) {
-            vWheelID1 = t.id;
-            updateWheel(0, p);
-        }
-    } else if (vWheelID2 == -1 && vWheelID1 != t.id) {
-        vWheelID2 = t.id;
-        updateWheel(1, p);
+    if (vWheelID[0] == t.id) updateWheel(0, p);
+    else if (vWheelID[1] == t.id) updateWheel(1, p);
+    // A finger that holds no wheel takes the free wheel of the half it moves in.
+    const int side = t.y > kHalf ? 0 : 1;
+    if (vWheelID[size_t(side)] == -1 && vWheelID[size_t(1 - side)] != t.id) {
+        vWheelID[size_t(side)] = t.id;
+        updateWheel(side, p);
     }
 }
 
 void Game204::onEventUp(const MyTouch& t)
 {
-    if (vWheelID1 == t.id) vWheelID1 = -1;
-    if (vWheelID2 == t.id) vWheelID2 = -1;
+    for (int& id : vWheelID)
+        if (id == t.id) id = -1;
 }
 
-void Game204::freeWheels() { vWheelID1 = vWheelID2 = -1; }
+void Game204::freeWheels() { vWheelID = {-1, -1}; }
 
 void Game204::updateAngles()
 {
-    vCarAngle1 = wrapAngle(vCarAngle1 + wrapAngle(wheelAngle(0) - vCarAngle1) * 0.1);
-    vCarAngle2 = wrapAngle(vCarAngle2 + wrapAngle(wheelAngle(1) + 180 - vCarAngle2) * 0.1);
+    // Wheel 2 is turned for its player: its car heads the other way from the wheel's top.
+    for (int side = 0; side < 2; ++side) {
+        double& a = vCarAngle[size_t(side)];
+        const double heading = wheelAngle(side) + (side == 0 ? 0 : 180);
+        a = wrapDegrees(a + wrapDegrees(heading - a) * kTurnShare);
+    }
 }
 
 // The frame -----------------------------------------------------------------------------------
@@ -330,11 +315,11 @@ void Game204::onFrame(double dt)
     moveCar(1);
     checkCollisions();
     for (int side = 0; side < 2; ++side) {
-        auto& e = side == 0 ? vParticles1 : vParticles2;
+        const auto& e = vParticles[size_t(side)];
         if (!e) continue;
-        const double a = (carAngle(side) + 90) * kDeg;
-        const double sx = 4 * std::cos(a), sy = 4 * std::sin(a);
-        e->updateSpeeds(sx + 2, sx - 2, sy + 2, sy - 2);
+        const double a = (carAngle(side) + 90) / kDegrees;
+        const double sx = kDropSpeed * std::cos(a), sy = kDropSpeed * std::sin(a);
+        e->updateSpeeds(sx + kDropSpread, sx - kDropSpread, sy + kDropSpread, sy - kDropSpread);
     }
     updateAngles();
     paintGround();
@@ -344,30 +329,30 @@ void Game204::onFrame(double dt)
 
 void Game204::moveCar(int side)
 {
-    for (double* v : {&vSpeedX1, &vSpeedY1, &vSpeedX2, &vSpeedY2}) *v *= kPushDecay;
-    double& x = side == 0 ? vCarX1 : vCarX2;
-    double& y = side == 0 ? vCarY1 : vCarY2;
-    const double a = (carAngle(side) - 90) * kDeg;
-    const double step = (side == 0 ? vSpeed1 : vSpeed2) * vDT;
-    x += step * std::cos(a) + (side == 0 ? vSpeedX1 : vSpeedX2);
-    y += step * std::sin(a) + (side == 0 ? vSpeedY1 : vSpeedY2);
+    // Every push fades at each car's move, as the game has always done.
+    for (Vec2& push : vPush) push = push * kPushDecay;
+    Vec2& at = vCar[size_t(side)];
+    const double a = (carAngle(side) - 90) / kDegrees;
+    const double step = vSpeed[size_t(side)] * vDT;
+    const Vec2 push = vPush[size_t(side)];
+    at.x += step * std::cos(a) + push.x;
+    at.y += step * std::sin(a) + push.y;
     bool wrapped = true;
-    if (x < 0) x += field::kWidth;
-    else if (x > field::kWidth) x -= field::kWidth;
+    if (at.x < 0) at.x += field::kWidth;
+    else if (at.x > field::kWidth) at.x -= field::kWidth;
     else wrapped = false;
-    if (y < 0) y += field::kHeight, wrapped = true;
-    else if (y > field::kHeight) y -= field::kHeight, wrapped = true;
+    if (at.y < 0) at.y += field::kHeight, wrapped = true;
+    else if (at.y > field::kHeight) at.y -= field::kHeight, wrapped = true;
     if (side == 0 && wrapped) vSidePass = true;
-    if (auto& c = side == 0 ? vBCCar1 : vBCCar2) c->setPosition(x, y);
+    if (const auto& c = vBCCar[size_t(side)]) c->setPosition(at.x, at.y);
 }
 
 void Game204::knockWheel(int side)
 {
-    const double vx = side == 0 ? vSpeedX1 : vSpeedX2;
-    const double vy = side == 0 ? vSpeedY1 : vSpeedY2;
-    const double phi = std::atan2(vy, vx) / kDeg;
+    const Vec2 push = vPush[size_t(side)];
+    const double phi = std::atan2(push.y, push.x) * kDegrees;
     const double w = wheelAngle(side);
-    setWheelAngle(side, w + wrapAngle(w - phi + (side == 0 ? 90 : -90)) / 2);
+    setWheelAngle(side, w + wrapDegrees(w - phi + (side == 0 ? 90 : -90)) / 2);
 }
 
 void Game204::burst(Vec2 at, double speed)
@@ -382,41 +367,38 @@ void Game204::burst(Vec2 at, double speed)
 void Game204::checkCollisions()
 {
     {
-        const double dx = vCarX1 - vCarX2, dy = vCarY1 - vCarY2;
-        const double d = length0(dx, dy);
-        if (d < kCarRadius) {
-            const double ux = dx / d, uy = dy / d;
-            const double half = (kCarRadius - d) / 2;
-            vCarX1 += ux * half, vCarY1 += uy * half;
-            vCarX2 -= ux * half, vCarY2 -= uy * half;
-            vSpeedX1 += kKnock * ux, vSpeedY1 += kKnock * uy;
-            vSpeedX2 -= kKnock * ux, vSpeedY2 -= kKnock * uy;
+        const Vec2 d = vCar[0] - vCar[1];
+        const double len = length0(d.x, d.y);
+        if (len < kCarRadius) {
+            const Vec2 u{d.x / len, d.y / len};
+            const double half = (kCarRadius - len) / 2;
+            vCar[0] = vCar[0] + u * half;
+            vCar[1] = vCar[1] - u * half;
+            vPush[0] = vPush[0] + u * kKnock;
+            vPush[1] = vPush[1] - u * kKnock;
             knockWheel(0);
             knockWheel(1);
             sfxChoc();
             ++vKnocks;
-            burst({(vCarX1 + vCarX2) / 2, (vCarY1 + vCarY2) / 2}, 1.5);
+            burst((vCar[0] + vCar[1]) * 0.5, 1.5);
         }
     }
     for (size_t i = 0; i < vPlots.size(); ++i)
         for (int side = 0; side < 2; ++side) {
-            double& x = side == 0 ? vCarX1 : vCarX2;
-            double& y = side == 0 ? vCarY1 : vCarY2;
+            Vec2& at = vCar[size_t(side)];
             const Vec2 pin = vPlots[i];
-            const double dx = x - pin.x, dy = y - pin.y;
-            const double d = length0(dx, dy);
-            if (d >= kReach) continue;
-            const double ux = dx / d, uy = dy / d;
-            x = pin.x + ux * kReach;
-            y = pin.y + uy * kReach;
-            (side == 0 ? vSpeedX1 : vSpeedX2) += kKnock * ux;
-            (side == 0 ? vSpeedY1 : vSpeedY2) += kKnock * uy;
+            const Vec2 d = at - pin;
+            const double len = length0(d.x, d.y);
+            if (len >= kReach) continue;
+            const Vec2 u{d.x / len, d.y / len};
+            at = pin + u * kReach;
+            vPush[size_t(side)] = vPush[size_t(side)] + u * kKnock;
             knockWheel(side);
             if (i < vBCPlots.size())
                 if (auto head = vBCPlots[i]->part("mcPunaise")) head->gotoAndPlay("anim,anim_end,stop");
             sfxChoc();
             ++vKnocks;
-            burst({(x + pin.x) / 2, (y + pin.y) / 2}, 1);
+            burst((at + pin) * 0.5, 1);
         }
     placeCars();
 }
@@ -425,10 +407,10 @@ void Game204::paintGround()
 {
     if (!vBDPainting) return;
     for (int side = 0; side < 2; ++side) {
-        const auto& brush = side == 0 ? vBDBrush1 : vBDBrush2;
+        const auto& brush = vBDBrush[size_t(side)];
         if (!brush) continue;
         const Vec2 at = car(side);
-        const double a = (carAngle(side) + 180) * kDeg;
+        const double a = (carAngle(side) + 180) / kDegrees;
         const double c = std::cos(a), s = std::sin(a);
         // The brush turned about its pivot, the pivot on the car's cell.
         const Matrix turn{c, s, -s, c, at.x / kPixelSize, at.y / kPixelSize};
@@ -440,7 +422,7 @@ void Game204::checkPixelsScore()
 {
     if (!vBDPainting) return;
     if (vPixelsIndex == 0) {
-        vNBPixels1 = vNBPixels2 = 0;
+        vNBPixels = {};
         vPixelsIndex = kRowStep;
     } else {
         vPixelsIndex += kRowStep;
@@ -449,13 +431,12 @@ void Game204::checkPixelsScore()
     if (row >= 0 && row < kRows)
         for (int col = 0; col < kCols; col += kRowStep) {
             const int owner = cellOwner(vBDPainting->getPixel32(col, row));
-            if (owner == 0) vNBPixels1 += kRowStep;
-            else if (owner == 1) vNBPixels2 += kRowStep;
+            if (owner >= 0) vNBPixels[size_t(owner)] += kRowStep;
         }
     if (vPixelsIndex + kRowStep > kRows) {
         vPixelsIndex = 0;
-        vInterface->setScore(vNBPixels1 * kRowStep, vNBPixels2 * kRowStep);
-        if (!vMiddleGame && vNBPixels1 > kNBPixels / 4) vMiddleGame = true;
+        vInterface->setScore(vNBPixels[0] * kRowStep, vNBPixels[1] * kRowStep);
+        if (!vMiddleGame && vNBPixels[0] > kNBPixels / 4) vMiddleGame = true;
     }
 }
 
@@ -473,16 +454,13 @@ std::array<int, 2> Game204::scanPainting() const
 
 void Game204::onTimeUp()
 {
+    // However the game ends (the timer, or a side whose sampled count reached the target),
+    // the result is the exact count, made in the frame that ends it.
     const auto n = scanPainting();
     vInterface->setScore(n[0], n[1]);
 }
 
 // The computer --------------------------------------------------------------------------------
-
-void Game204::startIADrag()
-{
-    vCurIADrag = iaStartCustomDrag(kIAWheel.x, kIAWheel.y);
-}
 
 bool Game204::checkPixel(Vec2 p) const
 {
@@ -508,9 +486,9 @@ int Game204::probeClass(double col, double row) const
 
 bool Game204::checkPixels(double distance, double t)
 {
-    const double cx = vCarX2 / kPixelSize, cy = vCarY2 / kPixelSize;
+    const double cx = vCar[1].x / kPixelSize, cy = vCar[1].y / kPixelSize;
     auto probe = [&](double offset) {
-        const double a = (vCarAngle2 + offset) * kDeg;
+        const double a = (vCarAngle[1] + offset) / kDegrees;
         double col = cx + distance * std::cos(a);
         double row = cy + distance * std::sin(a);
         if (row > kRows) row -= kRows;
@@ -519,7 +497,7 @@ bool Game204::checkPixels(double distance, double t)
     };
     const int A = probe(-70);  // right of the heading
     const int B = probe(-110); // left of it
-    auto turn = [this](double d) { vIAAngle = wrapAngle(vIAAngle + d); };
+    auto turn = [this](double d) { vIA.setAim(vIA.aim() + d); };
     if (A == 3) {
         turn(B == 3 ? -2 * t : -t);
         return true;
@@ -543,33 +521,28 @@ void Game204::chooseTarget()
 {
     const Vec2 corners[4] = {{100, 100}, {510, 100}, {100, 860}, {510, 860}};
     const double sx[4] = {1, -1, 1, -1}, sy[4] = {1, 1, -1, -1};
-    Vec2 target{vCarX1, vCarY1};
+    Vec2 target = vCar[0];
     for (int i = 0; i < 4; ++i) {
-        const double r1 = iaRandom(), r2 = iaRandom();
+        const double r1 = iaChance(), r2 = iaChance();
         const Vec2 p{corners[i].x + sx[i] * 200 * r1, corners[i].y + sy[i] * 200 * r2};
         if (checkPixel(p)) {
             target = p;
             break;
         }
     }
-    vIAAngle = wrapAngle(std::atan2(target.y - vCarY2, target.x - vCarX2) / kDeg + 90);
+    vIA.setAim(std::atan2(target.y - vCar[1].y, target.x - vCar[1].x) * kDegrees + 90);
 }
 
 void Game204::onFrameIA(double dt)
 {
     if (std::isnan(dt) || !isRunning()) return;
     if (vMoveFrames > 0) --vMoveFrames;
-    if (vMoveFrames <= 0 && !checkPixels(20, 15) && !checkPixels(40, 15)) {
+    if (vMoveFrames <= 0 && !checkPixels(kProbeNear, kProbeTurn) && !checkPixels(kProbeFar, kProbeTurn)) {
         chooseTarget();
-        vMoveFrames = 60 + int(30 * iaRandom());
+        vMoveFrames = kTargetFrames + int(kTargetFramesMore * iaChance());
     }
-    const double k = iaLevel() <= 1 ? 0.2 : iaLevel() == 2 ? 0.5 : 1;
-    vElasticIAAngle = wrapAngle(vIAAngle - vRealIAAngle) * k;
-    vRealIAAngle = wrapAngle(vRealIAAngle + vElasticIAAngle);
-    if (vCurIADrag) {
-        const double a = (vRealIAAngle - 90) * kDeg;
-        iaMoveCustomDrag(vCurIADrag, kIAWheel.x + kIARadius * std::cos(a), kIAWheel.y + kIARadius * std::sin(a));
-    }
+    vIA.follow(kIAFollow[size_t(std::clamp(iaLevel(), 0, 3))]);
+    vIA.moveFinger(*this);
 }
 
 // Pause and end -------------------------------------------------------------------------------
@@ -577,29 +550,27 @@ void Game204::onFrameIA(double dt)
 void Game204::onPauseGame()
 {
     freeWheels();
-    if (iaLevel() > 0 && !isGameOver()) {
-        if (auto old = vCurIADrag) iaEndCustomDrag(old);
-        startIADrag();
-    }
+    if (iaLevel() > 0 && !isGameOver()) vIA.press(*this, kIAWheel);
 }
 
 void Game204::onEndGame(int winner)
 {
-    for (auto* e : {&vParticles1, &vParticles2})
-        if (*e) (*e)->stopParticles(false);
+    for (const auto& e : vParticles)
+        if (e) e->stopParticles(false);
     if (winner == 0 && !vSidePass) submitAchieve();
-    if (ModeLink::get().running()) {
-        if (vPuppet1) ModeLink::get().playPuppet(*vPuppet1, winner == 0 ? MyPuppet::ANIM_WIN : MyPuppet::ANIM_LOSE);
-        if (vPuppet2) ModeLink::get().playPuppet(*vPuppet2, winner == 1 ? MyPuppet::ANIM_WIN : MyPuppet::ANIM_LOSE);
-    }
+    if (ModeLink::get().running()) endPoses(vPuppet[0].get(), vPuppet[1].get(), winner);
 }
 
 void Game204::addHashState(StateHash& hash) const
 {
-    for (double v : {vCarX1, vCarY1, vCarX2, vCarY2, vCarAngle1, vCarAngle2, vSpeedX1, vSpeedY1, vSpeedX2, vSpeedY2,
-                     vIAAngle, vRealIAAngle})
+    for (int side = 0; side < 2; ++side)
+        for (double v : {vCar[size_t(side)].x, vCar[size_t(side)].y, vCarAngle[size_t(side)], vPush[size_t(side)].x,
+                         vPush[size_t(side)].y})
+            hash.add(v);
+    hash.add(vIA.aim());
+    hash.add(vIA.held());
+    for (int v : {vWheelID[0], vWheelID[1], vPixelsIndex, vNBPixels[0], vNBPixels[1], vMoveFrames, vLevel, vKnocks})
         hash.add(v);
-    for (int v : {vWheelID1, vWheelID2, vPixelsIndex, vNBPixels1, vNBPixels2, vMoveFrames, vLevel, vKnocks}) hash.add(v);
     hash.add(vSidePass);
     hash.add(vMiddleGame);
     if (vBDPainting) {
@@ -612,30 +583,29 @@ void Game204::addHashState(StateHash& hash) const
 
 void Game204::onDestroy()
 {
-    for (auto* e : {&vParticles1, &vParticles2})
-        if (*e) {
-            (*e)->stopParticles(true);
-            (*e)->destroy();
-            (*e)->removeFromParent();
-            e->reset();
+    for (auto& e : vParticles)
+        if (e) {
+            e->stopParticles(true);
+            e->destroy();
+            e->removeFromParent();
+            e.reset();
         }
     if (vGame) vGame->removeChildren();
     for (auto& pin : vBCPlots) pin->destroy();
-    for (auto* c : {&vBCWheel1, &vBCWheel2, &vBCCar1, &vBCCar2, &vBCShadow1, &vBCShadow2})
-        if (*c) {
-            (*c)->destroy();
-            c->reset();
-        }
+    for (auto* set : {&vBCWheel, &vBCCar, &vBCShadow})
+        for (auto& c : *set)
+            if (c) {
+                c->destroy();
+                c.reset();
+            }
     vBCPlots.clear();
     vPlots.clear();
     vPainting.reset();
     vBDPainting.reset();
-    vBDBrush1.reset();
-    vBDBrush2.reset();
-    vPuppet1.reset();
-    vPuppet2.reset();
+    vBDBrush = {};
+    vPuppet = {};
     vFG.reset();
-    vCurIADrag.reset();
+    vIA.drop();
 }
 
 } // namespace vyra::game204

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/Steering.hpp"
 #include "Games/GameXXX.hpp"
 #include "platform/Geometry.hpp"
 
@@ -19,6 +20,7 @@ namespace vyra {
 class Bitmap;
 class BitmapData;
 class MovieClip;
+class MyPuppet;
 namespace kit {
 class bitmapClip;
 class particles;
@@ -26,9 +28,6 @@ class particles;
 } // namespace vyra
 
 namespace vyra::game204 {
-
-/// Angle in degrees brought into [-180, 180).
-double wrapAngle(double a);
 
 /// Whom a painted cell counts for: 0, 1, or -1 for nobody (also for bare floor).
 int cellOwner(uint32_t argb);
@@ -55,9 +54,26 @@ public:
     /// The brush picture's point that lies on the car.
     static constexpr Vec2 kBrushPivot = {8, 4};
     static constexpr double kPuppetScale = 0.3;
+    /// A car turns this share of the way to its wheel's heading each frame.
+    static constexpr double kTurnShare = 0.1;
+    /// The paint drops fly off the roller at this speed, with this spread.
+    static constexpr double kDropSpeed = 4;
+    static constexpr double kDropSpread = 2;
     /// Where the computer holds wheel 2, and how far from there it moves its finger.
     static constexpr Vec2 kIAWheel = {100, 100};
     static constexpr double kIARadius = 70;
+    /// The computer's first heading strays up to this many degrees either way, by level
+    /// (levels 0 and 1 keep it straight).
+    static constexpr double kIAStray[4] = {0, 0, 5, 10};
+    /// The share of its turn the computer's finger makes each frame, by level.
+    static constexpr double kIAFollow[4] = {0.2, 0.2, 0.5, 1};
+    /// The probes: how far ahead (in cells) and how many degrees a probe turns the aim.
+    static constexpr double kProbeNear = 20;
+    static constexpr double kProbeFar = 40;
+    static constexpr double kProbeTurn = 15;
+    /// A target holds for this many frames and up to this many more.
+    static constexpr int kTargetFrames = 60;
+    static constexpr int kTargetFramesMore = 30;
 
     Game204();
 
@@ -99,33 +115,35 @@ public:
     static std::vector<Vec2> layoutPins(int frame);
     static int layoutCount();
 
-    Vec2 car(int side) const { return side == 0 ? Vec2{vCarX1, vCarY1} : Vec2{vCarX2, vCarY2}; }
-    double carAngle(int side) const { return side == 0 ? vCarAngle1 : vCarAngle2; }
+    Vec2 car(int side) const { return vCar[size_t(side)]; }
+    double carAngle(int side) const { return vCarAngle[size_t(side)]; }
     double wheelAngle(int side) const;
     Vec2 wheelPos(int side) const;
-    int wheelID(int side) const { return side == 0 ? vWheelID1 : vWheelID2; }
+    int wheelID(int side) const { return vWheelID[size_t(side)]; }
     const std::shared_ptr<BitmapData>& painting() const { return vBDPainting; }
     const std::string& brushName(int side) const { return vBrushName[size_t(side)]; }
 
     // State -------------------------------------------------------------------------------
-    std::shared_ptr<kit::bitmapClip> vBCWheel1, vBCWheel2;
-    int vWheelID1 = -1, vWheelID2 = -1;
-    double vCarX1 = 0, vCarY1 = 0, vCarX2 = 0, vCarY2 = 0;
-    double vCarAngle1 = 0, vCarAngle2 = 180;
-    double vSpeed1 = kSpeed, vSpeed2 = kSpeed;
-    double vSpeedX1 = 0, vSpeedY1 = 0, vSpeedX2 = 0, vSpeedY2 = 0;
+    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCWheel;
+    std::array<int, 2> vWheelID{-1, -1};
+    std::array<Vec2, 2> vCar{};
+    std::array<double, 2> vCarAngle{0, 180};
+    std::array<double, 2> vSpeed{kSpeed, kSpeed};
+    /// What knocks give a car on top of its own roll, fading every frame.
+    std::array<Vec2, 2> vPush{};
     bool vSidePass = false;
     std::shared_ptr<BitmapData> vBDPainting;
     std::shared_ptr<Bitmap> vPainting;
-    std::shared_ptr<BitmapData> vBDBrush1, vBDBrush2;
+    std::array<std::shared_ptr<BitmapData>, 2> vBDBrush;
     std::array<std::string, 2> vBrushName;
     int vPixelsIndex = 0;
-    int vNBPixels1 = 0, vNBPixels2 = 0;
+    /// The cells of each side counted so far in this pass of the sampling.
+    std::array<int, 2> vNBPixels{};
     bool vMiddleGame = false;
     double vDT = 1;
-    std::shared_ptr<DisplayObject> vPuppet1, vPuppet2;
-    std::shared_ptr<kit::particles> vParticles1, vParticles2;
-    std::shared_ptr<kit::bitmapClip> vBCCar1, vBCCar2, vBCShadow1, vBCShadow2;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
+    std::array<std::shared_ptr<kit::particles>, 2> vParticles;
+    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCCar, vBCShadow;
     std::vector<std::shared_ptr<kit::bitmapClip>> vBCPlots;
     std::vector<Vec2> vPlots;
     int vLevel = 0;
@@ -133,12 +151,9 @@ public:
     /// Knocks against the other car and against pins, for the tests and the hash.
     int vKnocks = 0;
 
-    // The computer
-    double vIAAngle = 180;
-    double vRealIAAngle = 180;
-    double vElasticIAAngle = 0;
+    // The computer: its aim for car 2's heading and the finger on wheel 2 that follows it.
+    Steering vIA{kIAWheel, kIARadius, -90};
     int vMoveFrames = 0;
-    IADragPtr vCurIADrag;
 
 private:
     void initGameGrafDone();
@@ -149,7 +164,6 @@ private:
     std::shared_ptr<BitmapData> makeBrush(const std::string& clip) const;
     void setWheelAngle(int side, double a);
     void freeWheels();
-    void startIADrag();
 };
 
 } // namespace vyra::game204

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/ArtTable.hpp"
 #include "Games/Field.hpp"
 #include "Games/ModeLink.hpp"
@@ -23,8 +24,6 @@ VYRA_REGISTER_GAME(206, vyra::game206::Game206, {.variant = 1, .iaEval = 3, .sta
 namespace vyra::game206 {
 
 namespace {
-double uniform() { return Runtime::get().random().next(); }
-
 std::string textOf(const Value& v)
 {
     if (const auto* s = std::get_if<std::string>(&v)) return *s;
@@ -35,14 +34,11 @@ std::string textOf(const Value& v)
 
 Game206::Game206() { vVersion = "0.0.1"; }
 
-double Game206::wrap(double r) { return std::fmod(std::fmod(r + 540, 360) + 360, 360) - 180; }
-
 // Set-up --------------------------------------------------------------------------------------
 
 void Game206::initGame()
 {
     vAchievPerfect = true;
-    vGameOver = false;
     vHelp1 = vHelp2 = true;
     vJudged = {};
     vAchieveSubmitted = false;
@@ -70,7 +66,7 @@ void Game206::initGameGrafDone()
         vGame->addChild(vMCBG);
         for (int side = 0; side < 2; ++side) {
             auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
-            (side == 0 ? vPuppet1 : vPuppet2) = puppet;
+            vPuppet[size_t(side)] = puppet;
             if (!puppet) continue;
             puppet->setScale(kPuppetScale);
             auto holder = std::dynamic_pointer_cast<Container>(
@@ -101,8 +97,8 @@ void Game206::scanChoreography()
     auto left = moves->child("mcStepL");
     auto right = moves->child("mcStepR");
     if (!left || !right) return;
-    vStepLObject.push_back({left->x(), left->y(), wrap(left->rotation()), 0});
-    vStepRObject.push_back({right->x(), right->y(), wrap(right->rotation()), 0});
+    vStepLObject.push_back({left->x(), left->y(), wrapDegrees(left->rotation()), 0});
+    vStepRObject.push_back({right->x(), right->y(), wrapDegrees(right->rotation()), 0});
     auto lookUp = library.create("G206_BG");
     std::string lastTurn;
     for (int k = 0; k < moves->totalFrames(); ++k) {
@@ -120,7 +116,7 @@ void Game206::scanChoreography()
             auto& list = pair == &left ? vStepLObject : vStepRObject;
             const auto& foot = *pair;
             // The timeline makes a new instance when a track comes back; read the live one.
-            const double x = foot->x(), y = foot->y(), r = wrap(foot->rotation());
+            const double x = foot->x(), y = foot->y(), r = wrapDegrees(foot->rotation());
             const Step& last = list.back();
             if (x != last.x || y != last.y || r != last.rotation) list.push_back({x, y, r, time});
         }
@@ -147,7 +143,7 @@ void Game206::setUpMarkers()
     // The markers stand on step 1 of each foot: a choreography without one leaves the floor bare.
     if (vStepLObject.size() < 2 || vStepRObject.size() < 2) return;
     for (int side = 0; side < 2; ++side)
-        vDesign[size_t(side)] = int(uniform() * 2) == 0 ? "step2" : "step";
+        vDesign[size_t(side)] = int(chance() * 2) == 0 ? "step2" : "step";
     for (int side = 1; side <= 2; ++side) {
         auto& set = side == 1 ? vBCStep1 : vBCStep2;
         Container& layer = side == 1 ? static_cast<Container&>(*vGame) : *vSpritePlayer2;
@@ -160,7 +156,7 @@ void Game206::setUpMarkers()
             const int frame = i < 2 ? 1 : i < 4 ? (side == 1 ? 3 : 4) : 2;
             m->gotoAndStop(frame);
             m->setPosition(s.x, s.y);
-            m->setRotation(rightFoot ? wrap(s.rotation + 180) : s.rotation);
+            m->setRotation(rightFoot ? wrapDegrees(s.rotation + 180) : s.rotation);
             if (rightFoot) m->setScaleX(-1);
             m->setAlpha(i < 2 ? 1 : 0);
         }
@@ -197,7 +193,7 @@ void Game206::launchRightStep() { launch(false); }
 
 void Game206::launch(bool left)
 {
-    if (vGameOver || !vInterface) return;
+    if (isGameOver() || !vInterface) return;
     const auto& mine = left ? vStepLObject : vStepRObject;
     const auto& other = left ? vStepRObject : vStepLObject;
     int& index1 = left ? vIndexL1 : vIndexR1;
@@ -224,11 +220,11 @@ void Game206::glide(bool left, int side, const Step& step, double d, double t)
     auto next = set[left ? NextL : NextR];
     auto fading = set[left ? NextR : NextL];
     if (!foot || !next || !fading) return;
-    const double rotation = left ? step.rotation : wrap(step.rotation + 180);
+    const double rotation = left ? step.rotation : wrapDegrees(step.rotation + 180);
     next->setPosition(step.x, step.y);
     next->setRotation(rotation);
     next->setAlpha(0);
-    const double turn = foot->rotation() + wrap(rotation - foot->rotation());
+    const double turn = foot->rotation() + wrapDegrees(rotation - foot->rotation());
     TweenOptions fadeIn{.ease = Ease::Linear};
     if (side == 2) fadeIn.onComplete = [this, left] { left ? testIAL() : testIAR(); };
     TweenOptions move{.ease = Ease::Linear};
@@ -330,7 +326,7 @@ Judgement Game206::testStep(int side, double x, double y)
 
 void Game206::onEventDown(const MyTouch& touch)
 {
-    if (vGameOver || isGameOver()) return;
+    if (isGameOver()) return;
     testStep(1, touch.x, touch.y);
     if (iaLevel() == 0 || touch.isIA) testStep(2, touch.x, touch.y);
 }
@@ -343,8 +339,8 @@ void Game206::testIAR() { computerTap(FootR); }
 void Game206::computerTap(int footMarker)
 {
     const int level = iaLevel();
-    if (level < 1 || vGameOver || !isRunning()) return;
-    if (int(uniform() * level * 3) <= 0) return;
+    if (level < 1 || !isRunning()) return;
+    if (int(chance() * level * 3) <= 0) return;
     const Vec2 at = markerField(2, footMarker);
     iaDoTap(at.x, at.y, 0.2);
 }
@@ -379,7 +375,6 @@ void Game206::onFrame(double dt)
 
 void Game206::stopAll()
 {
-    vGameOver = true;
     // The footprints freeze where they stand: the chain of glides is made of their tweens.
     for (auto* set : {&vBCStep1, &vBCStep2})
         for (auto& m : *set)
@@ -396,8 +391,12 @@ void Game206::onEndGame(int winner)
     if (vMCBG)
         for (const char* holder : {"mcPuppet1", "mcPuppet2"})
             if (auto h = vMCBG->childClip(holder)) h->gotoAndPlay("show");
-    if (vPuppet1) ModeLink::get().playPuppet(*vPuppet1, winner == 0 ? MyPuppet::ANIM_WIN : MyPuppet::ANIM_LOSE);
-    if (vPuppet2) ModeLink::get().playPuppet(*vPuppet2, winner == 1 ? MyPuppet::ANIM_WIN : MyPuppet::ANIM_LOSE);
+    // The dancers come back onto the floor: the footprints, drawn above it, fade away so that
+    // none lies over them.
+    for (auto* set : {&vBCStep1, &vBCStep2})
+        for (auto& m : *set)
+            if (m) tweens().to(scope(), m, kFootprintsFade, {{Prop::Alpha, 0}}, {.ease = Ease::Linear});
+    endPoses(vPuppet[0].get(), vPuppet[1].get(), winner);
 }
 
 void Game206::addHashState(StateHash& hash) const
@@ -425,8 +424,7 @@ void Game206::onDestroy()
             }
     if (vGame) vGame->removeChildren();
     vSpritePlayer2.reset();
-    vPuppet1.reset();
-    vPuppet2.reset();
+    vPuppet = {};
     vMCBG.reset();
     vStepLObject.clear();
     vStepRObject.clear();

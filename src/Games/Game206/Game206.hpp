@@ -20,6 +20,7 @@
 
 namespace vyra {
 class MovieClip;
+class MyPuppet;
 namespace kit {
 class bitmapClip;
 } // namespace kit
@@ -55,6 +56,8 @@ public:
     static constexpr double kFrameSeconds = 4.0 / 60;
     static constexpr Vec2 kCentre{305, 480};
     static constexpr double kPuppetScale = 0.75;
+    /// At the end the footprints fade out over this many seconds, as the dancers come back.
+    static constexpr double kFootprintsFade = 0.4;
     /// The hand help's two spots of side 0; side 1's are their mirror through the centre.
     static constexpr Vec2 kHelp[2] = {{518.5, 864}, {366, 864}};
     /// Marker roles, by index within a side's six.
@@ -96,12 +99,10 @@ public:
     Vec2 markerField(int side, int index) const;
     /// Points of a hit with the given timing error.
     static int pointsFor(double error);
-    /// Brings an angle into [-180, 180).
-    static double wrap(double degrees);
 
     // State -----------------------------------------------------------------------------------
     std::shared_ptr<MovieClip> vMCBG;
-    std::shared_ptr<DisplayObject> vPuppet1, vPuppet2;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
     std::vector<int> vBGTimerTurn;
     std::vector<std::string> vBGTurn;
     std::vector<int> vBGFrameStart, vBGFrameEnd;
@@ -109,7 +110,6 @@ public:
     bool vBGPlay = false;
     double vDT = 1;
     bool vAchievPerfect = true;
-    bool vGameOver = false;
     bool vHelp1 = true, vHelp2 = true;
 
     std::vector<Step> vStepLObject, vStepRObject;

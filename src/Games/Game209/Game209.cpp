@@ -24,13 +24,9 @@ VYRA_REGISTER_GAME(209, vyra::game209::Game209, {.variant = 1, .iaEval = 6, .sta
 namespace vyra::game209 {
 
 namespace {
-double uniform() { return Runtime::get().random().next(); }
-
-size_t draw(size_t n) { return std::min(n - 1, size_t(uniform() * double(n))); }
+size_t draw(size_t n) { return std::min(n - 1, size_t(GameXXX::chance() * double(n))); }
 
 const std::vector<int> kDelays{1000, 900, 800, 700, 600, 500, 400, 300, 200, 100, 0};
-
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
 } // namespace
 
 Game209::Game209() { vVersion = "0.1.0"; }
@@ -74,7 +70,7 @@ void Game209::initGameGrafDone()
         auto popup = library.create("G209_Puppet");
         vMCPuppet[size_t(side)] = popup;
         if (!popup) continue;
-        popup->setRotation(side == 0 ? 0 : -180);
+        popup->setRotation(kPopupRotation[side]);
         popup->setVisible(false);
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
         vPuppet[size_t(side)] = puppet;
@@ -105,7 +101,7 @@ void Game209::layoutPhones()
             if (model == models)
                 if (auto inner = shown->childClip("mcPhone")) inner->gotoAndStop(halloween ? "halloween" : "default");
         }
-        phone->setRotation(uniform() * 360);
+        phone->setRotation(chance() * 360);
         for (int side = 0; side < 2; ++side) {
             if (vNextPhone[size_t(side)] || vNextPhone[size_t(1 - side)] == phone) continue;
             const Vec2 stage = vMCPhones->localToGlobal(kStart[side]);
@@ -178,7 +174,14 @@ void Game209::ringPhone(const std::shared_ptr<MovieClip>& phone, int side)
     if (auto& popup = vMCPuppet[size_t(side)]) {
         const Vec2 at = phonePos(*phone);
         popup->setPosition(at.x, at.y);
+        // It pops up toward its player's far edge; from a phone near that edge it would
+        // hang off the field, so there it pops the other way, toward the middle.
+        // Measured risen in full ("wait"), where it stands highest.
+        popup->setRotation(kPopupRotation[side]);
         popup->setVisible(true);
+        popup->gotoAndStop("wait");
+        const Rect box = popup->getBounds(vGame.get());
+        if (box.top() < 0 || box.bottom() > field::kHeight) popup->setRotation(kPopupRotation[side] + 180);
         popup->gotoAndPlay("show");
     }
     if (side == 1) vIAPlayed = false;
@@ -244,8 +247,8 @@ void Game209::setFaces()
     const int b = vInterface->getScore(1);
     const int f0 = a == b ? MyPuppet::FACE_NORMAL : a > b ? MyPuppet::FACE_HAPPY : MyPuppet::FACE_SAD;
     const int f1 = a == b ? MyPuppet::FACE_NORMAL : a > b ? MyPuppet::FACE_SAD : MyPuppet::FACE_HAPPY;
-    if (auto* p = asPuppet(vPuppet[0])) p->changeFace(f0);
-    if (auto* p = asPuppet(vPuppet[1])) p->changeFace(f1);
+    if (vPuppet[0]) vPuppet[0]->changeFace(f0);
+    if (vPuppet[1]) vPuppet[1]->changeFace(f1);
 }
 
 void Game209::onEventDown(const MyTouch& touch)
@@ -297,9 +300,7 @@ void Game209::onEndGame(int winner)
         dropFountain(side);
     }
     if (winner == 0 && vInterface->getTimerPlayed() <= kAchieveMs) submitAchieve();
-    for (int side = 0; side < 2; ++side)
-        if (auto& puppet = vPuppet[size_t(side)])
-            ModeLink::get().playPuppet(*puppet, winner == side ? MyPuppet::ANIM_WIN : MyPuppet::ANIM_LOSE);
+    endPoses(vPuppet[0].get(), vPuppet[1].get(), winner);
 }
 
 void Game209::addHashState(StateHash& hash) const

@@ -18,6 +18,7 @@
 
 namespace vyra {
 class MovieClip;
+class MyPuppet;
 struct SFXHandle;
 namespace kit {
 class particles;
@@ -37,6 +38,8 @@ public:
     /// Where the first phones of side 0 and side 1 are taken, in units of the phones layer.
     static constexpr Vec2 kStart[2] = {{290, 850}, {290, 120}};
     static constexpr double kPuppetScale = 0.4;
+    /// The pop-up's turn for each side: it rises toward its player's far edge.
+    static constexpr double kPopupRotation[2] = {0, -180};
     static constexpr double kBurstSquare = 100;
 
     Game209();
@@ -76,7 +79,7 @@ public:
     std::array<std::shared_ptr<MovieClip>, 2> vNextPhone;
     std::array<std::shared_ptr<MovieClip>, 2> vPhone;
     std::array<std::vector<int>, 2> vTimerList;
-    std::array<std::shared_ptr<DisplayObject>, 2> vPuppet;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
     std::array<std::shared_ptr<MovieClip>, 2> vMCPuppet;
     std::array<std::shared_ptr<kit::particles>, 2> vParticles;
     std::array<std::shared_ptr<SFXHandle>, 2> vSFX;

@@ -9,7 +9,6 @@
 #include "Interface/InterfaceXXX.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "VYRA_Games.hpp"
-#include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
@@ -32,10 +31,8 @@ constexpr double kIAJumpPoint = 61;
 /// Lead, in whole units, from which the faces change.
 constexpr int kLeadGap = 32;
 
-double uniform() { return Runtime::get().random().next(); }
 int roundHalfUp(double v) { return int(std::floor(v + 0.5)); }
 
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
 
 kit::ParticleOptions dust(int waitFrames)
 {
@@ -90,12 +87,18 @@ void Game210::initGame()
     for (int player = 0; player < 2; ++player)
         for (int copy = 0; copy < 2; ++copy) {
             auto icon = ModeLink::get().puppet(player, MyPuppet::ANIM_ICON);
-            if (icon) icon->setScale(kIconScale);
+            if (icon) {
+                icon->setScale(kIconScale);
+                // The runner has running legs of its own: the puppet's standing ones go.
+                if (icon->vPuppet)
+                    for (const char* leg : {"mcLegL", "mcLegR"})
+                        if (auto part = icon->vPuppet->part(leg)) part->setVisible(false);
+            }
             vIcons[size_t(player)][size_t(copy)] = icon;
         }
 
     // The computer: a fixed rhythm per level, its first tap early in the race.
-    vIAWaitTimer = roundHalfUp(200 + kit::Toolz::random() * 200);
+    vIAWaitTimer = roundHalfUp(200 + iaChance() * 200);
     const int level = iaLevel();
     vIAWait = level <= 1 ? 190 : level == 2 ? 175 : 160;
     vIAWaitRandom = 0;
@@ -142,6 +145,9 @@ void Game210::initGameGrafDone()
         const char* spot = copy ? "mcPuppet2" : "mcPuppet1";
         if (auto p = vView[size_t(viewSide)]->part(spot)) r->setPosition(p->x(), p->y());
         r->gotoAndStop(1);
+        // Drawn small enough that the far lane's runner shows its head and shoulders above
+        // the near one's when the two run side by side.
+        r->setScale(kRunnerScale);
         if (auto shadow = r->part("mcShadow")) shadow->setVisible(false);
         if (auto& icon = vIcons[size_t(player)][copy ? 1 : 0])
             if (auto holder = r->part("mcPuppet")) {
@@ -161,7 +167,7 @@ void Game210::initGameGrafDone()
 void Game210::showHandHelp()
 {
     vHandRestart = 0.25;
-    auto jitter = [] { return uniform() * 20 - 10; };
+    auto jitter = [] { return chance() * 20 - 10; };
     if (sideNeedHelp(0)) vInterface->handShortTap(0, {510 + jitter(), 860 + jitter()});
     if (sideNeedHelp(1)) vInterface->handShortTap(1, {100 + jitter(), 100 + jitter()});
 }
@@ -374,8 +380,8 @@ void Game210::setFaces(int lead)
     const int f0 = lead == 0 ? MyPuppet::FACE_NORMAL : lead == 1 ? MyPuppet::FACE_HAPPY : MyPuppet::FACE_SAD;
     const int f1 = lead == 0 ? MyPuppet::FACE_NORMAL : lead == 1 ? MyPuppet::FACE_SAD : MyPuppet::FACE_HAPPY;
     for (int copy = 0; copy < 2; ++copy) {
-        if (auto* p = asPuppet(vIcons[0][size_t(copy)])) p->changeFace(f0);
-        if (auto* p = asPuppet(vIcons[1][size_t(copy)])) p->changeFace(f1);
+        if (const auto& p = vIcons[0][size_t(copy)]) p->changeFace(f0);
+        if (const auto& p = vIcons[1][size_t(copy)]) p->changeFace(f1);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "Games/GameXXX.hpp"
 
 namespace vyra {
+class MyPuppet;
 class DisplayObject;
 class Sprite;
 namespace kit {
@@ -39,6 +40,8 @@ public:
     static constexpr int kFallenFrame = 55;
     static constexpr int kRunFirst = 10, kRunLast = 58, kJumpFirst = 70, kJumpLast = 110;
     static constexpr double kIconScale = 0.45;
+    /// The runners' scale, the puppet riding in each.
+    static constexpr double kRunnerScale = 0.7;
 
     Game210();
 
@@ -110,7 +113,7 @@ public:
     std::shared_ptr<kit::bitmapClip> vPuppet1, vPuppet1b, vPuppet2, vPuppet2b;
     std::shared_ptr<kit::particles> vParticles1, vParticles1b, vParticles2, vParticles2b;
     /// The puppet icons: [player][runner in own view, copy].
-    std::array<std::array<std::shared_ptr<DisplayObject>, 2>, 2> vIcons;
+    std::array<std::array<std::shared_ptr<MyPuppet>, 2>, 2> vIcons;
     double vPuppetX1 = 0, vPuppetX2 = 0;
     /// Sounds started, for the tests.
     int vKnocks = 0, vClears = 0;

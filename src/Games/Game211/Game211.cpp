@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/ArtTable.hpp"
+#include "Games/Common/ScoreLabel.hpp"
 #include "Games/Field.hpp"
 #include "Games/ModeLink.hpp"
 #include "Interface/InterfaceXXX.hpp"
@@ -16,7 +17,6 @@
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
-#include "platform/display/TextField.hpp"
 
 VYRA_REGISTER_GAME(211, vyra::game211::Game211, {.variant = 1, .iaEval = 4, .statId = "VudaDaruv"});
 
@@ -28,7 +28,6 @@ using field::kWidth;
 
 constexpr double kHalf = Game211::kBallWidth / 2;
 constexpr double kBarHalfHeight = Game211::kBarHeight / 2;
-constexpr double kDeg = std::numbers::pi / 180;
 /// Where a puppet's face lies above its feet, in puppet units, when its head part says nothing.
 constexpr double kFaceY = -310;
 /// The face above the head part's origin.
@@ -37,8 +36,6 @@ constexpr double kFaceAboveNeck = 88;
 constexpr double kFaceWindow = 9.5;
 
 const char* const kLayoutNames[] = {"mcBG", "mcBar1", "mcBar2", "mcBall1", "mcBall2", "mcLose1", "mcLose2"};
-
-double uniform() { return Runtime::get().random().next(); }
 
 int wholeTowardZero(double v) { return int(std::trunc(v)); }
 
@@ -71,15 +68,6 @@ Contact contact(double ax, double ay, double aw2, double ah2, double bx, double 
     return {gapX < 0 && gapY < 0, std::abs(gapX) < std::abs(gapY)};
 }
 
-ArtEntry infoScore()
-{
-    return {"infoscore1", "InfoScore", Transparent, {.frames = "3", .prepare = [](MovieClip& clip) {
-                                                        clip.gotoAndStop(3);
-                                                        if (auto text = std::dynamic_pointer_cast<TextField>(
-                                                                clip.findByName("txtInfo")))
-                                                            text->setHtmlText("<B>+1</B>");
-                                                    }}};
-}
 } // namespace
 
 // The box record ------------------------------------------------------------------------------
@@ -138,7 +126,7 @@ void Game211::initGame()
     const int base = targetBase();
     vInterface->setScoreMax(base - kHandicapStep * getHandicap(0), base - kHandicapStep * getHandicap(1));
 
-    vBallSpeed = 6;
+    vBallSpeed = kLaunchSpeed;
     vBallMaxAngle = 90;
     vBrickAnimWait = 60;
     vBallPass = false;
@@ -160,11 +148,9 @@ void Game211::initGame()
             auto icon = ModeLink::get().puppet(side, MyPuppet::ANIM_ICON);
             if (!icon) continue;
             double faceY = kFaceY;
-            if (auto puppet = std::dynamic_pointer_cast<MyPuppet>(icon)) {
-                puppet->hideShadow();
-                if (puppet->vPuppet)
-                    if (auto head = puppet->vPuppet->part("mcHead")) faceY = head->y() - kFaceAboveNeck;
-            }
+            icon->hideShadow();
+            if (icon->vPuppet)
+                if (auto head = icon->vPuppet->part("mcHead")) faceY = head->y() - kFaceAboveNeck;
             const int ball = copy == 0 ? side : 1 - side;
             vIcons[size_t(ball)][size_t(side)] = icon;
             vFaceY[size_t(ball)][size_t(side)] = faceY;
@@ -180,7 +166,7 @@ void Game211::initGame()
         table.push_back({"particle_b" + std::to_string(c), "G211_particle_b" + std::to_string(c), Transparent, {.margin = 32}});
         table.push_back({"particle_s" + std::to_string(c), "G211_particle_s" + std::to_string(c), Transparent, {.margin = 32}});
     }
-    table.push_back(infoScore());
+    table.push_back(scoreLabelRow("plus1", "+1", kLabelFrame));
     convertArt(std::move(table), [this] { initGameGrafDone(); });
 }
 
@@ -228,10 +214,6 @@ void Game211::initGameGrafDone()
     for (int b = 0; b < 2; ++b) {
         auto clip = vGameClip->part(b == 0 ? "mcBall1" : "mcBall2");
         if (!clip) clip = kit::bitmapClip::create();
-        if (b == 1) {
-            clip->gotoAndStop(2);
-            if (auto box = clip->part("mcBox")) box->gotoAndStop(2);
-        }
         vBallList.push_back(std::make_shared<squareBall>(clip, 0, 0, kBallWidth, kBallWidth));
         if (auto holder = clip->part("mcBall")) {
             // Only the face shows, in the ball's round window.
@@ -250,8 +232,9 @@ void Game211::initGameGrafDone()
     vX1 = vRealX1 = bar(0) ? bar(0)->x() : kWidth / 2;
     vX2 = vRealX2 = bar(1) ? bar(1)->x() : kWidth / 2;
     vIAX = vRealX2;
-    applyRamp();
+    // The balls leave at the starting speed; the ramp takes over from the next frame.
     launchBalls();
+    applyRamp();
     onGameReady();
 }
 
@@ -271,6 +254,11 @@ double Game211::barHalfWidth(int side) const
 void Game211::setOwner(int ball, int side)
 {
     vOwner[size_t(ball)] = side;
+    // A ball wears its owner's colour (frame 1 side 0's, frame 2 side 1's) as well as his face.
+    if (const auto& clip = vBallList[size_t(ball)]->vBitmapClip) {
+        clip->gotoAndStop(side + 1);
+        if (auto box = clip->part("mcBox")) box->gotoAndStop(side + 1);
+    }
     for (int s = 0; s < 2; ++s) {
         auto& icon = vIcons[size_t(ball)][size_t(s)];
         if (!icon) continue;
@@ -286,7 +274,7 @@ void Game211::setOwner(int ball, int side)
 void Game211::launchBalls()
 {
     if (vBallList.size() < 2) return;
-    const double a = (vBallMaxAngle * (uniform() - 0.5) + 90) * kDeg;
+    const double a = (vBallMaxAngle * (chance() - 0.5) + 90) / kDegrees;
     auto& one = *vBallList[0];
     auto& two = *vBallList[1];
     one.vSpeedX = std::cos(a) * vBallSpeed;
@@ -381,8 +369,8 @@ void Game211::onFrame(double dt)
 
     vBrickAnimWait -= vDT;
     if (vBrickAnimWait <= 0) {
-        vBrickAnimWait = uniform() * 120;
-        const size_t i = std::min(vBrickList.size() - 1, size_t(uniform() * double(vBrickList.size())));
+        vBrickAnimWait = chance() * 120;
+        const size_t i = std::min(vBrickList.size() - 1, size_t(chance() * double(vBrickList.size())));
         if (auto& clip = vBrickList[i]->vBitmapClip)
             if (auto sparkle = clip->part("mcEclat")) sparkle->gotoAndPlay("anim,anim_end,stop");
     }
@@ -504,11 +492,11 @@ void Game211::collideBall(int b)
         int owner;
         double angle;
         if (ball.vSpeedY > 0) {
-            angle = (vBallMaxAngle * u - 90) * kDeg;
+            angle = (vBallMaxAngle * u - 90) / kDegrees;
             ball.vY = py - kBarHalfHeight - kHalf;
             owner = 0;
         } else {
-            angle = (90 - vBallMaxAngle * u) * kDeg;
+            angle = (90 - vBallMaxAngle * u) / kDegrees;
             ball.vY = py + kBarHalfHeight + kHalf;
             owner = 1;
         }
@@ -574,8 +562,7 @@ void Game211::breakBrick(size_t index, int b)
         particles.showParticles(*vGame, at, bits,
                                 {.power = 0.25, .side = side, .fast = true, .sided = false, .spin = true, .endless = false, .speed = 0.25});
     if (vBGAnim) vBGAnim->gotoAndPlay("zoom");
-    if (auto label = image("infoscore1"))
-        vInterface->addInfoVanish(kit::bitmapClip::create(label), brick->vX, brick->vY, side == 0 ? 0 : 180);
+    showScoreLabel(*this, "plus1", {brick->vX, brick->vY}, side == 0 ? 0 : 180);
     if (clip) {
         clip->setVisible(false);
         clip->removeFromParent();
@@ -604,7 +591,7 @@ void Game211::onFrameIA(double)
         for (const auto& brick : vBrickList)
             if (std::abs(brick->vX - coming->vX) < std::abs(aim->vX - coming->vX)) aim = brick.get();
         const double g =
-            std::clamp(std::atan2(aim->vY - coming->vY, aim->vX - coming->vX) / kDeg - 90, -45.0, 45.0);
+            std::clamp(std::atan2(aim->vY - coming->vY, aim->vX - coming->vX) * kDegrees - 90, -45.0, 45.0);
         vIARandomX = std::clamp((w + kHalf) / 90 * g, -w, w);
     }
     double target;

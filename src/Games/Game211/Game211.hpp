@@ -19,6 +19,7 @@
 
 namespace vyra {
 class MovieClip;
+class MyPuppet;
 namespace kit {
 class particles;
 } // namespace kit
@@ -67,6 +68,10 @@ public:
     static constexpr double kBarWidth = 183;
     static constexpr double kPuppetScale = 0.2;
     static constexpr double kRampMs = 30000;
+    /// The balls' speed at the launch, before the ramp.
+    static constexpr double kLaunchSpeed = 6;
+    /// The "+1" of a broken brick, in this style of the score labels.
+    static constexpr int kLabelFrame = 3;
     /// Vertical run (units) past which a ball lost through an edge counts as a real miss.
     static constexpr int kRealRun = 100;
 
@@ -112,14 +117,14 @@ public:
     /// Owner side of each ball.
     std::array<int, 2> vOwner{0, 1};
     /// Icons of each ball, by side.
-    std::array<std::array<std::shared_ptr<DisplayObject>, 2>, 2> vIcons;
+    std::array<std::array<std::shared_ptr<MyPuppet>, 2>, 2> vIcons;
     std::array<std::array<double, 2>, 2> vFaceY{};
     std::array<std::shared_ptr<kit::particles>, 2> vTrails;
 
     double vX1 = 0, vX2 = 0;
     double vRealX1 = 0, vRealX2 = 0;
     int vTouchID1 = -1, vTouchID2 = -1;
-    double vBallSpeed = 6;
+    double vBallSpeed = kLaunchSpeed;
     double vBallMaxAngle = 90;
     double vBrickAnimWait = 60;
     bool vBallPass = false;

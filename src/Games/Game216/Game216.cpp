@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/ArtTable.hpp"
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
@@ -22,7 +22,6 @@ VYRA_REGISTER_GAME(216, vyra::game216::Game216, {.variant = 1, .iaEval = 4, .sta
 namespace vyra::game216 {
 
 namespace {
-constexpr double kDeg = 180 / std::numbers::pi;
 // The puppet worn as a rider's head: its neck stands at the slot's origin, above the scarf.
 constexpr double kHeadScale = 0.4;
 constexpr double kPuppetNeck = 222;
@@ -37,25 +36,18 @@ constexpr double kNormalWithin = 110;
 // The crank step that moves a rider one unit, and the pedalling rate it gives.
 constexpr double kCrankShare = 0.25;
 
-double platformRandom() { return Runtime::get().random().next(); }
-
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
-
 /// Shows only the puppet's head: its body, limbs and whatever they hold are hidden, so that
 /// the hood sits on the rider's shoulders (cheaper than cutting it out with a clip window).
-void wearAsHead(DisplayObject& puppet)
+void wearAsHead(MyPuppet& puppet)
 {
-    auto* p = dynamic_cast<MyPuppet*>(&puppet);
-    if (!p || !p->vPuppet) return;
-    for (const auto& part : p->vPuppet->children()) part->setVisible(part->name == "mcHead");
+    if (!puppet.vPuppet) return;
+    for (const auto& part : puppet.vPuppet->children()) part->setVisible(part->name == "mcHead");
 }
 } // namespace
 
 Game216::Game216() { vVersion = "1.0.0"; }
 
 // Rules -----------------------------------------------------------------------------------
-
-double Game216::wrap(double a) { return std::fmod(a + 540, 360) - 180; }
 
 double Game216::angle() const { return vMCTreadmill ? vMCTreadmill->rotation() : 0; }
 
@@ -79,9 +71,9 @@ void Game216::initGame()
     vInterface->setTimer(kGameSeconds);
     vInterface->setScoreMax(kTarget, kTarget);
     vInterface->setScore(kTarget / 2, kTarget / 2);
-    vID1 = vID2 = -1;
-    vWheelAngle1 = vWheelAngle2 = 0;
-    vTimerWait = 1 + platformRandom();
+    vID = {-1, -1};
+    vWheelAngle = {};
+    vTimerWait = 1 + chance();
     iaSetPrecision(0.25);
     iaSetSpeed(iaLevel() == 3 ? 3 : 2);
     initGameGraf();
@@ -99,16 +91,15 @@ void Game216::initGameGraf()
 
 void Game216::initGameGrafDone()
 {
-    vPosX1 = vPosX2 = vNextPosX1 = vNextPosX2 = 0;
-    vAngleDif1 = vAngleDif2 = 0;
-    vCurrentFrame1 = vCurrentFrame2 = 0;
-    vHappyFace1 = vHappyFace2 = true;
-    vAngleMin = 4;
-    vAngleMax = 20;
-    vGameOver = false;
+    vPosX = vNextPosX = {};
+    vAngleDif = {};
+    vCurrentFrame = {};
+    vHappyFace = {true, true};
+    vAngleMin = kAngleMinStart;
+    vAngleMax = kAngleMaxStart;
     vTilting = false;
     vDT = 1;
-    vIAAngle = vRealIAAngle = vElasticIAAngle = 0;
+    vIA.reset(0);
 
     vGame->addChild(kit::bitmapClip::create(image("bg")));
 
@@ -144,15 +135,15 @@ void Game216::initGameGrafDone()
 
     // The riders, on their lanes, with the players' puppets as heads.
     const double riderY = kRiderFoot * kRiderScale + kLaneY;
-    for (int n = 1; n <= 2; ++n) {
+    for (int side = 0; side < 2; ++side) {
         auto clip = kit::bitmapClip::create(image("puppet"));
         clip->setScale(kRiderScale);
-        clip->setPosition(0, n == 1 ? -riderY : riderY);
-        if (n == 2) clip->setRotation(180);
+        clip->setPosition(0, side == 0 ? -riderY : riderY);
+        if (side == 1) clip->setRotation(180);
         clip->gotoAndStop(kFrameStart);
         auto bike = clip->part("mcBike");
         if (bike) bike->gotoAndStop(kFrameStart);
-        if (n == 2) {
+        if (side == 1) {
             for (const char* part : {"mcBody", "mcArm"})
                 if (auto p = clip->part(part)) p->gotoAndStop(2);
             if (bike)
@@ -160,28 +151,28 @@ void Game216::initGameGrafDone()
                     if (auto p = bike->part(part)) p->gotoAndStop(2);
         }
         vMCTreadmill->addChild(clip);
-        (n == 1 ? vBCPuppet1 : vBCPuppet2) = clip;
+        vBCPuppet[size_t(side)] = clip;
 
-        auto puppet = ModeLink::get().puppet(n - 1, MyPuppet::ANIM_ICON);
-        (n == 1 ? vPuppet1 : vPuppet2) = puppet;
+        auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_ICON);
+        vPuppet[size_t(side)] = puppet;
         auto slot = clip->part("mcHead");
         if (!puppet || !slot) continue;
-        if (auto* p = asPuppet(puppet)) p->hideShadow();
+        puppet->hideShadow();
         wearAsHead(*puppet);
         double lift = 0;
-        if (n == 2 && iaLevel() == 1) lift = 24;
-        if (n == 2 && iaLevel() == 2) lift = 16;
+        if (side == 1 && iaLevel() == 1) lift = 24;
+        if (side == 1 && iaLevel() == 2) lift = 16;
         puppet->setScale(kHeadScale);
         puppet->setPosition(0, kPuppetNeck * kHeadScale + lift);
         slot->addChild(puppet);
     }
 
     // The crank wheels near the edges; side 1's is turned for its player.
-    for (int n = 1; n <= 2; ++n) {
+    for (int side = 0; side < 2; ++side) {
         auto w = kit::bitmapClip::create(image("wheel"));
-        const Vec2 c = wheelCentre(n);
+        const Vec2 c = wheelCentre(side);
         w->setPosition(c.x, c.y);
-        if (n == 2) {
+        if (side == 1) {
             if (auto crank = w->part("mcPedalier")) {
                 crank->setRotation(180);
                 crank->gotoAndStop(2);
@@ -192,7 +183,7 @@ void Game216::initGameGrafDone()
             }
         }
         vGame->addChild(w);
-        (n == 1 ? vBCWheel1 : vBCWheel2) = w;
+        vBCWheel[size_t(side)] = w;
     }
     onGameReady();
 }
@@ -208,23 +199,17 @@ void Game216::onStartGame()
 {
     tweens().delayedCall(vPlayScope, vTimerWait, [this] { moveTreadmill(); });
     startGame();
-    if (iaLevel() > 0) startIADrag();
-}
-
-void Game216::startIADrag()
-{
-    const Vec2 c = wheelCentre(2);
-    vCurIADrag = iaStartCustomDrag(c.x + kIARadius, c.y);
+    if (iaLevel() > 0) vIA.press(*this, vIA.fingerAt(0));
 }
 
 // The tilt ----------------------------------------------------------------------------------
 
 void Game216::moveTreadmill()
 {
-    if (vGameOver || !vMCTreadmill) return;
+    if (isGameOver() || !vMCTreadmill) return;
     const double p = progress();
-    vTimerMove = (1 - 0.5 * p) * (1 + platformRandom());
-    const double magnitude = vAngleMin + platformRandom() * 4 * std::floor((vAngleMax - vAngleMin) / 4);
+    vTimerMove = (1 - 0.5 * p) * (1 + chance());
+    const double magnitude = vAngleMin + chance() * 4 * std::floor((vAngleMax - vAngleMin) / 4);
     const double to = angle() < 0 ? magnitude : -magnitude;
     vTilting = true;
     tweens().to(vPlayScope, vMCTreadmill, vTimerMove, {{Prop::Rotation, to}},
@@ -236,8 +221,8 @@ void Game216::moveTreadmill()
 
 void Game216::waitForNextRotation()
 {
-    if (vGameOver) return;
-    const double wait = (2 - progress()) + 2 * platformRandom();
+    if (isGameOver()) return;
+    const double wait = (2 - progress()) + 2 * chance();
     tweens().delayedCall(vPlayScope, wait, [this] { moveTreadmill(); });
 }
 
@@ -245,7 +230,8 @@ void Game216::waitForNextRotation()
 
 void Game216::onFrame(double dt)
 {
-    if (!isRunning() || vGameOver || !vMCTreadmill) return;
+    // A fall ends the game at the start of the next step, so no frame runs after it.
+    if (!isRunning() || !vMCTreadmill) return;
     vDT = dt * 60;
     const double p = progress();
     vAngleMax = 25 + 20 * p;
@@ -253,10 +239,10 @@ void Game216::onFrame(double dt)
 
     // The tilt carries each rider toward the end nearer its own player's edge.
     double theta = angle();
-    const double d0 = theta * (0.15 - 0.05 * getHandicap(0)) * vDT;
-    const double d1 = theta * (0.15 - 0.05 * getHandicap(1)) * vDT;
-    vNextPosX1 += d0;
-    vNextPosX2 -= d1;
+    const double d0 = theta * (kCarry - kCarryHandicap * getHandicap(0)) * vDT;
+    const double d1 = theta * (kCarry - kCarryHandicap * getHandicap(1)) * vDT;
+    vNextPosX[0] += d0;
+    vNextPosX[1] -= d1;
     auto scroll = [](const std::shared_ptr<MovieClip>& belt, double by) {
         if (!belt) return;
         double x = belt->x() + by;
@@ -268,18 +254,18 @@ void Game216::onFrame(double dt)
     scroll(vRoad2, -d1);
     showBeltSlats();
 
-    vPosX1 += (vNextPosX1 - vPosX1) * vPlayerElastic1 * vDT;
-    vPosX2 += (vNextPosX2 - vPosX2) * vPlayerElastic2 * vDT;
+    for (int side = 0; side < 2; ++side)
+        vPosX[size_t(side)] += (vNextPosX[size_t(side)] - vPosX[size_t(side)]) * vPlayerElastic[size_t(side)] * vDT;
 
     // Pedalling: the rider and its bike show the phase of the crank.
-    for (int n = 1; n <= 2; ++n) {
-        double& phase = n == 1 ? vCurrentFrame1 : vCurrentFrame2;
-        const int rate = n == 1 ? vAngleDif1 : vAngleDif2;
+    for (int side = 0; side < 2; ++side) {
+        double& phase = vCurrentFrame[size_t(side)];
+        const int rate = vAngleDif[size_t(side)];
         const int cycle = kFrameEnd - kFrameStart;
         phase = std::fmod(phase + rate * 0.25 * vDT, double(cycle));
         if (phase < 0) phase += cycle;
         const int frame = std::clamp(int(std::floor(kFrameStart + phase)), kFrameStart, kFrameEnd - 1);
-        auto clip = rider(n);
+        const auto& clip = vBCPuppet[size_t(side)];
         if (clip && clip->currentFrame() != frame) {
             clip->gotoAndStop(frame);
             if (auto bike = clip->part("mcBike")) bike->gotoAndStop(frame);
@@ -287,36 +273,32 @@ void Game216::onFrame(double dt)
     }
 
     // The riders' weight leans the treadmill between tilts (not scaled by the frame).
-    theta = std::clamp(theta + 0.001 * (vPosX1 - vPosX2), -kMaxTilt, kMaxTilt);
+    theta = std::clamp(theta + kLean * (vPosX[0] - vPosX[1]), -kMaxTilt, kMaxTilt);
     setAngle(theta);
 
-    if (vBCPuppet1) vBCPuppet1->setX(vPosX1);
-    if (vBCPuppet2) vBCPuppet2->setX(vPosX2);
-
-    for (int n = 1; n <= 2; ++n) {
-        bool& normal = n == 1 ? vHappyFace1 : vHappyFace2;
-        const double x = std::abs(n == 1 ? vPosX1 : vPosX2);
-        if (normal && x > kSadFrom) {
+    for (int side = 0; side < 2; ++side) {
+        const double x = vPosX[size_t(side)];
+        if (const auto& clip = vBCPuppet[size_t(side)]) clip->setX(x);
+        bool& normal = vHappyFace[size_t(side)];
+        if (normal && std::abs(x) > kSadFrom) {
             normal = false;
-            setFace(n, MyPuppet::FACE_SAD);
-        } else if (!normal && x < kNormalWithin) {
+            setFace(side, MyPuppet::FACE_SAD);
+        } else if (!normal && std::abs(x) < kNormalWithin) {
             normal = true;
-            setFace(n, MyPuppet::FACE_NORMAL);
+            setFace(side, MyPuppet::FACE_NORMAL);
         }
+        vInterface->setScoreSide(side, int(kEnd - std::abs(x)));
     }
 
-    vInterface->setScoreSide(0, int(kEnd - std::abs(vPosX1)));
-    vInterface->setScoreSide(1, int(kEnd - std::abs(vPosX2)));
+    testCone(0, "left", vPosX[0]);
+    testCone(1, "right", vPosX[0]);
+    testCone(2, "right", vPosX[1]);
+    testCone(3, "left", vPosX[1]);
 
-    testCone(0, "left", vPosX1);
-    testCone(1, "right", vPosX1);
-    testCone(2, "right", vPosX2);
-    testCone(3, "left", vPosX2);
-
-    const bool fall1 = vPosX1 <= -kEnd || vPosX1 >= kEnd;
-    const bool fall2 = vPosX2 <= -kEnd || vPosX2 >= kEnd;
-    if (fall1) fall(1);
-    if (fall2) fall(2);
+    const bool fall1 = vPosX[0] <= -kEnd || vPosX[0] >= kEnd;
+    const bool fall2 = vPosX[1] <= -kEnd || vPosX[1] >= kEnd;
+    if (fall1) fall(0);
+    if (fall2) fall(1);
     // The one who stayed on reaches the target; two falls in one frame reach both, a draw
     // (in one step: a reached target closes the scores).
     if (fall1 && fall2) vInterface->setScore(kTarget, kTarget);
@@ -326,7 +308,7 @@ void Game216::onFrame(double dt)
 void Game216::showBeltSlats()
 {
     for (int lane = 0; lane < 2; ++lane) {
-        const auto& belt = lane == 0 ? vRoad1 : vRoad2;
+        const auto& belt = lane == 0 ? vRoad1 : vRoad2; // the belts are parts of the art
         if (!belt) continue;
         const Rect& window = vBeltWindow[size_t(lane)];
         for (const auto& slat : belt->children()) {
@@ -345,26 +327,26 @@ void Game216::testCone(int i, const std::string& direction, double x)
     cone->gotoAndPlay("anim_" + direction + ",anim_" + direction + "_end");
 }
 
-void Game216::fall(int n)
+void Game216::fall(int side)
 {
-    vGameOver = true;
     // Only the game's own tilt and waits stop: the interface's curtain and hands, and the other
     // rider's fall, go on.
     stopPlay();
-    auto clip = rider(n);
-    const double x = n == 1 ? vPosX1 : vPosX2;
+    const auto& clip = vBCPuppet[size_t(side)];
+    const double x = vPosX[size_t(side)];
     const double theta = angle();
     if (clip) {
         const Vec2 onField = vGame->globalToLocal(vMCTreadmill->localToGlobal({clip->x(), clip->y()}));
-        const Vec2 landing = n == 1 ? Vec2{std::min(onField.x, kFallMaxX), kWheelY1}
-                                    : Vec2{std::max(onField.x, kFallMinX), kWheelY2};
+        const Vec2 landing = side == 0 ? Vec2{std::min(onField.x, kFallMaxX), kWheelY[0]}
+                                       : Vec2{std::max(onField.x, kFallMinX), kWheelY[1]};
         const Vec2 to = vMCTreadmill->globalToLocal(vGame->localToGlobal(landing));
-        const double spin = n == 1 ? (x < 0 ? -theta - 360 : -theta + 360) : (x < 0 ? -theta + 540 : -theta - 180);
+        const double spin =
+            side == 0 ? (x < 0 ? -theta - 360 : -theta + 360) : (x < 0 ? -theta + 540 : -theta - 180);
         tweens().to(scope(), clip, kFallSeconds, {{Prop::X, to.x}, {Prop::Y, to.y}, {Prop::Rotation, spin}},
                     {.ease = Ease::CubicIn});
     }
-    for (int k = 1; k <= 2; ++k)
-        if (auto r = rider(k)) {
+    for (const auto& r : vBCPuppet)
+        if (r) {
             if (auto bike = r->part("mcBike")) bike->gotoAndStop(1);
             r->gotoAndPlay(std::string("anim_win,anim_win_end,loop"));
         }
@@ -378,172 +360,137 @@ void Game216::stopPlay()
     if (vMCTreadmill) tweens().killTweensOf(vMCTreadmill.get());
 }
 
-void Game216::setFace(int n, int face)
+void Game216::setFace(int side, int face)
 {
-    if (auto* p = asPuppet(n == 1 ? vPuppet1 : vPuppet2)) p->changeFace(face);
+    if (const auto& p = vPuppet[size_t(side)]) p->changeFace(face);
 }
 
 // The cranks --------------------------------------------------------------------------------
 
-double Game216::touchAngle(int n, double x, double y) const
+double Game216::touchAngle(int side, double x, double y) const
 {
-    const Vec2 c = wheelCentre(n);
-    return std::atan2(y - c.y, x - c.x) * kDeg;
+    const Vec2 c = wheelCentre(side);
+    return std::atan2(y - c.y, x - c.x) * kDegrees;
 }
 
-void Game216::updateWheel(int n, double x, double y, double g)
+void Game216::updateWheel(int side, double x, double y, double g)
 {
-    auto w = wheel(n);
+    const auto& w = vBCWheel[size_t(side)];
     if (!w) return;
-    const Vec2 c = wheelCentre(n);
+    const Vec2 c = wheelCentre(side);
     const double dx = x - c.x;
     const double dy = y - c.y;
     double step = 0;
     if (std::hypot(dx, dy) > 20 * Global::vResolution) {
-        const double now = wrap(std::atan2(dy, dx) * kDeg - g);
-        step = wrap((now - w->rotation()) * vDT);
+        const double now = wrapDegrees(std::atan2(dy, dx) * kDegrees - g);
+        step = wrapDegrees((now - w->rotation()) * vDT);
         w->setRotation(now);
         if (auto handle = w->part("mcPedale")) handle->setRotation(-now);
     }
-    const int rate = int(step * kCrankShare);
-    if (n == 1) {
-        vAngleDif1 = rate;
-        vNextPosX1 += step * kCrankShare;
-    } else {
-        vAngleDif2 = rate;
-        vNextPosX2 -= step * kCrankShare;
-    }
+    // Clockwise is the player's right: +x on side 0's lane, -x on side 1's turned one.
+    vAngleDif[size_t(side)] = int(step * kCrankShare);
+    vNextPosX[size_t(side)] += (side == 0 ? 1 : -1) * step * kCrankShare;
 }
 
-void Game216::takeWheel(int n, const MyTouch& touch)
+void Game216::takeWheel(int side, const MyTouch& touch)
 {
-    auto w = wheel(n);
-    const double offset = wrap(touchAngle(n, touch.x, touch.y) - (w ? w->rotation() : 0));
-    if (n == 1) {
-        vID1 = touch.id;
-        vWheelAngle1 = offset;
-    } else {
-        vID2 = touch.id;
-        vWheelAngle2 = offset;
-    }
+    const auto& w = vBCWheel[size_t(side)];
+    vID[size_t(side)] = touch.id;
+    vWheelAngle[size_t(side)] = wrapDegrees(touchAngle(side, touch.x, touch.y) - (w ? w->rotation() : 0));
 }
 
 void Game216::onEventDown(const MyTouch& touch)
 {
-    if (vGameOver) return;
-    if (touch.y > kHeight / 2) {
-        if (vID2 == touch.id) vID2 = -1;
-        takeWheel(1, touch);
-        return;
+    // The half a finger lands in says whose wheel it takes.
+    const int side = touch.y > kHeight / 2 ? 0 : 1;
+    // Against the computer only its own finger lands in the top half: its new drag replaces
+    // its old one.
+    if (side == 1 && iaLevel() > 0) {
+        vID[1] = -1;
+        vIA.release(*this);
     }
-    if (iaLevel() > 0) {
-        // Only the computer presses here: its new drag replaces its old one.
-        vID2 = -1;
-        if (vCurIADrag) {
-            auto old = vCurIADrag;
-            vCurIADrag.reset();
-            iaEndCustomDrag(old);
-        }
-    }
-    if (vID1 == touch.id) vID1 = -1;
-    takeWheel(2, touch);
+    int& other = vID[size_t(1 - side)];
+    if (other == touch.id) other = -1;
+    takeWheel(side, touch);
 }
 
 void Game216::onEventMove(const MyTouch& touch)
 {
-    if (vGameOver) return;
-    if (vID1 == touch.id) updateWheel(1, touch.x, touch.y, vWheelAngle1);
-    else if (vID2 == touch.id) updateWheel(2, touch.x, touch.y, vWheelAngle2);
+    if (vID[0] == touch.id) updateWheel(0, touch.x, touch.y, vWheelAngle[0]);
+    else if (vID[1] == touch.id) updateWheel(1, touch.x, touch.y, vWheelAngle[1]);
     // A finger that held no wheel takes the free wheel of the half it moves in.
-    if (touch.y > kHeight / 2) {
-        if (vID1 == -1 && vID2 != touch.id) {
-            vID1 = touch.id;
-            updateWheel(1, touch.x, touch.y, vWheelAngle1);
-        }
-    } else if (vID2 == -1 && vID1 != touch.id) {
-        vID2 = touch.id;
-        updateWheel(2, touch.x, touch.y, vWheelAngle2);
+    const int side = touch.y > kHeight / 2 ? 0 : 1;
+    if (vID[size_t(side)] == -1 && vID[size_t(1 - side)] != touch.id) {
+        vID[size_t(side)] = touch.id;
+        updateWheel(side, touch.x, touch.y, vWheelAngle[size_t(side)]);
     }
 }
 
 void Game216::onEventUp(const MyTouch& touch)
 {
-    if (vID1 == touch.id) {
-        vID1 = -1;
-        vAngleDif1 = 0;
-    } else if (vID2 == touch.id) {
-        vID2 = -1;
-        vAngleDif2 = 0;
-    }
+    for (int side = 0; side < 2; ++side)
+        if (vID[size_t(side)] == touch.id) {
+            vID[size_t(side)] = -1;
+            vAngleDif[size_t(side)] = 0;
+            return;
+        }
 }
 
 void Game216::onPauseGame()
 {
-    vID1 = vID2 = -1;
-    if (iaLevel() > 0 && !vGameOver) {
-        if (vCurIADrag) {
-            auto old = vCurIADrag;
-            vCurIADrag.reset();
-            iaEndCustomDrag(old);
-        }
-        startIADrag();
-    }
+    vID = {-1, -1};
+    if (iaLevel() > 0 && !isGameOver()) vIA.press(*this, vIA.fingerAt(0));
 }
 
 // The computer ------------------------------------------------------------------------------
 
 void Game216::onFrameIA(double)
 {
-    if (!iaCanPlay() || vGameOver || !vCurIADrag) return;
-    const double k = iaLevel() == 1 ? 0.15 : iaLevel() == 2 ? 0.25 : 0.5;
-    vRealIAAngle = wrap(vPosX2 < 0 ? vRealIAAngle - 0.5 * std::abs(vPosX2) : vRealIAAngle + 0.5 * std::abs(vPosX2));
-    vElasticIAAngle = wrap(vRealIAAngle - vIAAngle) * k;
-    vIAAngle = wrap(vIAAngle + vElasticIAAngle);
-    const Vec2 c = wheelCentre(2);
-    iaMoveCustomDrag(vCurIADrag, c.x + kIARadius * std::cos(vIAAngle / kDeg), c.y + kIARadius * std::sin(vIAAngle / kDeg));
+    if (!iaCanPlay() || !vIA.drag()) return;
+    // The aim turns with the rider's offset, the way that cranks it back to the middle.
+    vIA.setAim(vIA.aim() + kIATurnPerUnit * vPosX[1]);
+    vIA.follow(kIAFollow[size_t(std::clamp(iaLevel(), 0, 3))]);
+    vIA.moveFinger(*this);
 }
 
 // The end -----------------------------------------------------------------------------------
 
-void Game216::onTimeUp()
-{
-    vGameOver = true;
-    stopPlay();
-}
+void Game216::onTimeUp() { stopPlay(); }
 
 void Game216::onEndGame(int winner)
 {
-    vGameOver = true;
     stopPlay();
     if (winner == 0 && iaLevel() > 0 && coneStanding(0) && coneStanding(1)) submitAchieve();
-    for (int n = 1; n <= 2; ++n) setFace(n, winner == n - 1 ? MyPuppet::FACE_HAPPY : MyPuppet::FACE_SAD);
+    endFaces(vPuppet[0].get(), vPuppet[1].get(), winner);
 }
 
 void Game216::addHashState(StateHash& hash) const
 {
-    for (double v : {vPosX1, vPosX2, vNextPosX1, vNextPosX2, vWheelAngle1, vWheelAngle2, vCurrentFrame1,
-                     vCurrentFrame2, vAngleMin, vAngleMax, vTimerWait, vTimerMove, vIAAngle, vRealIAAngle,
-                     vElasticIAAngle, angle()})
+    for (int side = 0; side < 2; ++side) {
+        for (double v : {vPosX[size_t(side)], vNextPosX[size_t(side)], vWheelAngle[size_t(side)],
+                         vCurrentFrame[size_t(side)]})
+            hash.add(v);
+        hash.add(vID[size_t(side)]);
+        hash.add(vAngleDif[size_t(side)]);
+        hash.add(vHappyFace[size_t(side)]);
+    }
+    for (double v : {vAngleMin, vAngleMax, vTimerWait, vTimerMove, vIA.held(), vIA.aim(), vIA.lastTurn(), angle()})
         hash.add(v);
-    for (int v : {vID1, vID2, vAngleDif1, vAngleDif2}) hash.add(v);
-    for (bool v : {vHappyFace1, vHappyFace2, vGameOver, vTilting}) hash.add(v);
+    hash.add(vTilting);
     for (int i = 0; i < 4; ++i) hash.add(coneStanding(i));
 }
 
 void Game216::onDestroy()
 {
     stopPlay();
-    vCurIADrag.reset();
+    vIA.drop();
     if (vGame) vGame->removeChildren();
     if (vMCTreadmill) vMCTreadmill->removeChildren();
     vConeList = {};
     vShadow.reset();
-    vBCWheel1.reset();
-    vBCWheel2.reset();
-    vBCPuppet1.reset();
-    vBCPuppet2.reset();
-    vPuppet1.reset();
-    vPuppet2.reset();
+    vBCWheel = {};
+    vBCPuppet = {};
+    vPuppet = {};
     vRoad1.reset();
     vRoad2.reset();
     vMCTreadmill.reset();

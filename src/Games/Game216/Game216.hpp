@@ -13,11 +13,13 @@
 #include <memory>
 #include <string>
 
+#include "Games/Common/Steering.hpp"
 #include "Games/GameXXX.hpp"
 #include "platform/app/Scope.hpp"
 
 namespace vyra {
 class MovieClip;
+class MyPuppet;
 namespace kit {
 class bitmapClip;
 } // namespace kit
@@ -48,12 +50,25 @@ public:
     /// The rider touches its lane this far below its origin, in its own units.
     static constexpr double kRiderFoot = 64;
     static constexpr double kLaneY = 32;
-    static constexpr double kWheelY1 = 0.9 * kHeight;
-    static constexpr double kWheelY2 = 0.1 * kHeight;
+    /// Each side's crank wheel stands at this height, near its player's edge.
+    static constexpr double kWheelY[2] = {0.9 * kHeight, 0.1 * kHeight};
     /// The computer circles its finger this far from wheel 2's centre.
     static constexpr double kIARadius = 75;
+    /// The share of the computer's turn its finger makes each frame, by level.
+    static constexpr double kIAFollow[4] = {0.15, 0.15, 0.25, 0.5};
+    /// How far the computer turns its aim each frame for each unit its rider stands off centre.
+    static constexpr double kIATurnPerUnit = 0.5;
+    /// A rider follows where the crank and the tilt put it by this share a frame.
     static constexpr double kElastic = 0.025;
     static constexpr double kMaxTilt = 45;
+    /// The tilt's share that carries a rider each frame, and what each level of handicap takes off.
+    static constexpr double kCarry = 0.15;
+    static constexpr double kCarryHandicap = 0.05;
+    /// The riders' weight: how much their offset leans the treadmill each frame.
+    static constexpr double kLean = 0.001;
+    /// The tilt's range grows over the game from these (degrees).
+    static constexpr double kAngleMinStart = 4;
+    static constexpr double kAngleMaxStart = 20;
 
     Game216();
 
@@ -73,19 +88,17 @@ public:
     void addHashState(StateHash& hash) const override;
 
     // Rules -------------------------------------------------------------------------------
-    /// An angle in degrees brought into [-180, 180).
-    static double wrap(double a);
     /// The treadmill's tilt in degrees.
     double angle() const;
     void setAngle(double degrees);
-    /// Turns crank wheel `n` (1 or 2) for a finger at (x, y) with grab offset `g`.
-    void updateWheel(int n, double x, double y, double g);
+    /// Turns the crank wheel of `side` for a finger at (x, y) with grab offset `g`.
+    void updateWheel(int side, double x, double y, double g);
     /// Topples cone `i` toward `direction` ("left" or "right") when the rider at `x` is near.
     void testCone(int i, const std::string& direction, double x);
     void moveTreadmill();
     void waitForNextRotation();
-    /// The rider of side 1 or 2 has reached an end.
-    void fall(int n);
+    /// The rider of `side` has reached an end.
+    void fall(int side);
     /// Whether cone `i` still stands.
     bool coneStanding(int i) const;
     /// Played time over the game's length.
@@ -106,51 +119,34 @@ public:
     std::array<Rect, 2> vBeltWindow{};
     std::array<std::shared_ptr<kit::bitmapClip>, 4> vConeList;
     std::shared_ptr<kit::bitmapClip> vShadow;
-    std::shared_ptr<kit::bitmapClip> vBCWheel1;
-    std::shared_ptr<kit::bitmapClip> vBCWheel2;
-    std::shared_ptr<kit::bitmapClip> vBCPuppet1;
-    std::shared_ptr<kit::bitmapClip> vBCPuppet2;
-    std::shared_ptr<DisplayObject> vPuppet1;
-    std::shared_ptr<DisplayObject> vPuppet2;
+    // Per side: side 0 rides the upper lane and turns the bottom wheel.
+    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCWheel;
+    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCPuppet;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
+    std::array<double, 2> vPosX{};
+    std::array<double, 2> vNextPosX{};
+    std::array<double, 2> vPlayerElastic{kElastic, kElastic};
+    std::array<int, 2> vID{-1, -1};
+    std::array<double, 2> vWheelAngle{};
+    std::array<int, 2> vAngleDif{};
+    std::array<double, 2> vCurrentFrame{};
+    std::array<bool, 2> vHappyFace{true, true};
 
-    double vPosX1 = 0;
-    double vPosX2 = 0;
-    double vNextPosX1 = 0;
-    double vNextPosX2 = 0;
-    double vPlayerElastic1 = kElastic;
-    double vPlayerElastic2 = kElastic;
-    int vID1 = -1;
-    int vID2 = -1;
-    double vWheelAngle1 = 0;
-    double vWheelAngle2 = 0;
-    int vAngleDif1 = 0;
-    int vAngleDif2 = 0;
-    double vCurrentFrame1 = 0;
-    double vCurrentFrame2 = 0;
-    bool vHappyFace1 = true;
-    bool vHappyFace2 = true;
-    double vAngleMin = 4;
-    double vAngleMax = 20;
+    double vAngleMin = kAngleMinStart;
+    double vAngleMax = kAngleMaxStart;
     double vTimerWait = 1;
     double vTimerMove = 0;
-    bool vGameOver = false;
     double vDT = 1;
-    /// The computer's drag and its angles around wheel 2.
-    IADragPtr vCurIADrag;
-    double vIAAngle = 0;
-    double vRealIAAngle = 0;
-    double vElasticIAAngle = 0;
+    /// The computer's aim for wheel 2 and the finger that follows it (angle 0 to the right).
+    Steering vIA{{kWidth / 2, kWheelY[1]}, kIARadius};
     /// A tilt tween runs now.
     bool vTilting = false;
 
 private:
-    std::shared_ptr<kit::bitmapClip> wheel(int n) const { return n == 1 ? vBCWheel1 : vBCWheel2; }
-    std::shared_ptr<kit::bitmapClip> rider(int n) const { return n == 1 ? vBCPuppet1 : vBCPuppet2; }
-    Vec2 wheelCentre(int n) const { return {kWidth / 2, n == 1 ? kWheelY1 : kWheelY2}; }
-    double touchAngle(int n, double x, double y) const;
-    void takeWheel(int n, const MyTouch& touch);
-    void setFace(int n, int face);
-    void startIADrag();
+    Vec2 wheelCentre(int side) const { return {kWidth / 2, kWheelY[size_t(side)]}; }
+    double touchAngle(int side, double x, double y) const;
+    void takeWheel(int side, const MyTouch& touch);
+    void setFace(int side, int face);
 
     /// The tilt tween and the waits between tilts: only these stop at a fall or the end.
     Scope vPlayScope;
