@@ -79,6 +79,12 @@ TEST_F(Game103Test, TheItemsArtBeatsInTheOrderTheRulesSayAndTheBarIsCentred)
     EXPECT_GT(r.w, 0);
     EXPECT_NEAR(r.left(), -r.right(), 0.5);
     EXPECT_NEAR(r.top(), -r.bottom(), 0.5);
+    // The full bar (scale 2 across, at the centre) ends clear of the puppets beside it: side
+    // 1's at x 122 and side 0's at x 488 reach about 68 units to each side at its height.
+    constexpr double kPuppetReach = 68;
+    const double halfFull = Game103::kTimerFull * r.w / 2;
+    EXPECT_LT(Game103::kCenter.x + halfFull, 0.8 * Game103::kWidth - kPuppetReach);
+    EXPECT_GT(Game103::kCenter.x - halfFull, 0.2 * Game103::kWidth + kPuppetReach);
 }
 
 TEST_F(Game103Test, ATouchPicksTheItemUnderTheFingerInItsSidesStripOnceARound)
