@@ -97,6 +97,38 @@ TEST_F(Game101Test, GoodRunsScoreTheComboUpToTenAndABadPretzelRestartsTheRun)
     EXPECT_EQ(game->vCombo[0], 1);
 }
 
+TEST_F(Game101Test, EveryHitOfTheFrameThatReachesATargetCountsWhicheverSideComesFirst)
+{
+    struct Case {
+        const char* what;
+        int start0, start1;
+        int first; // the side whose touch comes first in the frame
+        int score0, score1, winner;
+    };
+    const Case cases[] = {
+        {"both reach 180, side 0 first", 179, 179, 0, 180, 180, -1},
+        {"both reach 180, side 1 first", 179, 179, 1, 180, 180, -1},
+        {"side 1's point after side 0's last still counts", 179, 170, 0, 180, 171, 0},
+        {"side 0's point after side 1's last still counts", 150, 179, 1, 151, 180, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeGame();
+        start();
+        ui->setScore(c.start0, c.start1);
+        shoot(c.first, 2);
+        shoot(1 - c.first, 2);
+        ticks(2);
+        ASSERT_TRUE(game->isGameOver());
+        EXPECT_EQ(ui->getScore(0), c.score0);
+        EXPECT_EQ(ui->getScore(1), c.score1);
+        EXPECT_EQ(game->endResult()->winner, c.winner);
+        // The scores are frozen from then on.
+        shoot(0, 2);
+        EXPECT_EQ(ui->getScore(0), c.score0);
+    }
+}
+
 TEST_F(Game101Test, TheSideIsTheHalfTheTouchLandsInAndTheMiddleBandBelongsToNobody)
 {
     makeGame();
