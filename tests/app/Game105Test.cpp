@@ -3,6 +3,7 @@
 // computer's choice of wolf; and the art that must agree with the lanes and the walk cycle.
 // The game runs on the real runtime with its real art, under a bare interface and a mode link
 // that answers the handicaps.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -351,6 +352,34 @@ TEST_F(Game105Test, TheHandHelpAlternatesItsTwoSpotsAcrossGamesMirroredForTheTop
     ASSERT_EQ(next->taps.size(), 2u);
     EXPECT_NEAR(next->taps[0].second.x, 183, 1e-9);
     EXPECT_NEAR(next->taps[1].second.x, 427, 1e-9);
+}
+
+TEST_F(Game105Test, TheGamesOwnStateChangesTheHash)
+{
+    makeGame();
+    start();
+    auto& wolf = *game->vWolf[2];
+    auto& shepherd = *game->vPlayers[1];
+    struct Case {
+        const char* what;
+        std::function<void()> flip;
+    };
+    const Case cases[] = {
+        {"a wolf's place", [&] { wolf.vPos.y += 1; }},
+        {"a wolf's speed", [&] { wolf.vSpeed += 1; }},
+        {"a wolf's push factor", [&] { wolf.vCoefForce += 0.5; }},
+        {"a wolf's top speed", [&] { wolf.vSpeedMax += 1; }},
+        {"a wolf at rest", [&] { wolf.vRunning = !wolf.vRunning; }},
+        {"a shepherd's lane", [&] { shepherd.vCol = (shepherd.vCol + 1) % 5; }},
+        {"a shepherd's burst allowed", [&] { shepherd.vCanParticle = !shepherd.vCanParticle; }},
+        {"an eaten flock", [&] { game->vSheep.front().done = !game->vSheep.front().done; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = game->stateHash();
+        c.flip();
+        EXPECT_NE(game->stateHash(), before);
+    }
 }
 
 } // namespace

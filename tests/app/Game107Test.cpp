@@ -3,6 +3,7 @@
 // when blocks follow each other), the used-up rope, the end by shares, the computer; and the
 // art that must agree with the code. The game runs on the real runtime with its real art,
 // under a bare interface (scores and targets only) and a mode link that answers handicaps.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -300,6 +301,31 @@ TEST_F(Game107Test, RopeSegmentsTileAt130AndEachButtonWearsItsRopesColour)
         auto other = clip->findByName("mcColor" + std::to_string(3 - c));
         EXPECT_TRUE(mine && mine->visible()) << c;
         EXPECT_FALSE(other && other->visible()) << c;
+    }
+}
+
+TEST_F(Game107Test, TheGamesOwnStateChangesTheHash)
+{
+    makeGame();
+    start();
+    auto& p1 = *game->vPlayers[1];
+    struct Case {
+        const char* what;
+        std::function<void()> flip;
+    };
+    const Case cases[] = {
+        {"the computer's last error", [&] { game->vIALastError = !game->vIALastError; }},
+        {"a side's last error", [&] { game->vLastError[0] += 1; }},
+        {"a side ready", [&] { p1.ready = !p1.ready; }},
+        {"a side's shuffle", [&] { p1.vShuffleIndex += 1; }},
+        {"a rope pulled in", [&] { p1.cupcake->vCur += 1; }},
+        {"a rope's colour", [&] { p1.cupcake->vSeq.back().color = 3 - p1.cupcake->vSeq.back().color; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = game->stateHash();
+        c.flip();
+        EXPECT_NE(game->stateHash(), before);
     }
 }
 

@@ -394,6 +394,7 @@ void Game106::addHashState(StateHash& hash) const
     }
     hash.add(int(vShoots.size()));
     hash.add(vHitWinner.value_or(-1));
+    hash.add(vPointGiven);
     hash.add(iaUpgradeShoot);
 }
 
