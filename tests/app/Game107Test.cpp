@@ -206,6 +206,25 @@ TEST_F(Game107Test, AUsedUpRopeTakesNoTapAndTheComputerRests)
     EXPECT_EQ(r.vCupcake->currentFrame(), 2);
 }
 
+TEST_F(Game107Test, BothCupcakesReachedInOneFrameAreADrawWhicheverSideTapsFirst)
+{
+    for (int first : {0, 1}) {
+        SCOPED_TRACE("side " + std::to_string(first) + " taps first");
+        makeGame();
+        start();
+        for (int side = 0; side < 2; ++side)
+            while (rope(side).vCur > 0) rope(side).onColor(rope(side).getColorWanted());
+        ASSERT_FALSE(game->isGameOver());
+        tapColor(first, rope(first).getColorWanted());
+        tapColor(1 - first, rope(1 - first).getColorWanted());
+        ticks(2);
+        ASSERT_TRUE(game->isGameOver());
+        EXPECT_EQ(ui->getScore(0), ui->getScoreMax(0));
+        EXPECT_EQ(ui->getScore(1), ui->getScoreMax(1));
+        EXPECT_EQ(game->endResult()->winner, -1);
+    }
+}
+
 TEST_F(Game107Test, AtTheTimeTheLargerShareOfItsRopeWins)
 {
     link->h0 = 2; // side 1's rope: 40
