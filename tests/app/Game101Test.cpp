@@ -14,6 +14,7 @@
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
+#include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/art/Library.hpp"
@@ -126,6 +127,33 @@ TEST_F(Game101Test, EveryHitOfTheFrameThatReachesATargetCountsWhicheverSideComes
         // The scores are frozen from then on.
         shoot(0, 2);
         EXPECT_EQ(ui->getScore(0), c.score0);
+    }
+}
+
+TEST_F(Game101Test, LateTicksAreOrdinaryStepsOfTheTrayAndItsPretzels)
+{
+    // A tick 0.2 to 1 s late runs six ordinary steps: the tray turns, and pretzels come and go,
+    // as in six plain ticks, with the same draws.
+    auto play = [this](int lateMs) {
+        runtime->setRandom(std::make_unique<SeededRandom>(3));
+        kit::Toolz::setSeed(3);
+        makeGame();
+        start();
+        for (int i = 0; i < 120; ++i) {
+            if (lateMs == 0) {
+                ticks(6);
+                continue;
+            }
+            clock->advance(lateMs);
+            runtime->tick();
+        }
+        return game->stateHash();
+    };
+    const std::string plain = play(0);
+    ASSERT_FALSE(game->vBretzels.empty());
+    for (int ms : {200, 500, 1000}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms late");
+        EXPECT_EQ(play(ms), plain);
     }
 }
 

@@ -3,14 +3,15 @@
 // computer's choice of wolf; and the art that must agree with the lanes and the walk cycle.
 // The game runs on the real runtime with its real art, under a bare interface and a mode link
 // that answers the handicaps.
-#include <functional>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "Games/Game105/Game105.hpp"
 #include "Interface/InterfaceXXX.hpp"
+#include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -239,6 +240,36 @@ TEST_F(Game105Test, IdleShepherdsLetBothOpeningWolvesEatOnTheSameFrame)
     EXPECT_TRUE(wolf(1).vRunning);
     EXPECT_GT(wolf(1).vCoefForce, 1.5 + 0.15 * 6);
     EXPECT_GE(wolf(1).vCoefForce, coef);
+}
+
+TEST_F(Game105Test, LateTicksAreOrdinaryStepsSoTheOpeningMealsComeAsWithoutThem)
+{
+    // A tick 0.2 to 1 s late runs six ordinary steps: 65 late ticks are the 390 steps of play
+    // in which both opening wolves eat, and the game stands as it does after 390 plain ticks.
+    auto play = [this](int lateMs) {
+        runtime->setRandom(std::make_unique<SeededRandom>(3));
+        kit::Toolz::setSeed(3);
+        makeGame();
+        start();
+        for (int i = 0; i < 65; ++i) {
+            if (lateMs == 0) {
+                ticks(6);
+                continue;
+            }
+            clock->advance(lateMs);
+            runtime->tick();
+        }
+        return game->stateHash();
+    };
+    const std::string plain = play(0);
+    ASSERT_EQ(ui->getScore(0), 1);
+    ASSERT_EQ(ui->getScore(1), 1);
+    for (int ms : {200, 500, 1000}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms late");
+        EXPECT_EQ(play(ms), plain);
+        EXPECT_EQ(ui->getScore(0), 1);
+        EXPECT_EQ(ui->getScore(1), 1);
+    }
 }
 
 TEST_F(Game105Test, RunningLimitsGrowForTheWholeGameAndTheFifthPointEndsIt)

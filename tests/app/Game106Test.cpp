@@ -3,11 +3,11 @@
 // first one), the computer's targets; and the art that must agree with them. The game runs on
 // the real runtime with its real art, under a bare interface and a mode link that answers the
 // handicaps.
-#include <functional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "Games/Game106/Game106.hpp"

@@ -3,10 +3,10 @@
 // when blocks follow each other), the used-up rope, the end by shares, the computer; and the
 // art that must agree with the code. The game runs on the real runtime with its real art,
 // under a bare interface (scores and targets only) and a mode link that answers handicaps.
-#include <functional>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
