@@ -14,6 +14,7 @@
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
+#include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/art/Library.hpp"
@@ -95,6 +96,65 @@ TEST_F(Game101Test, GoodRunsScoreTheComboUpToTenAndABadPretzelRestartsTheRun)
     shoot(1, 3);
     EXPECT_EQ(ui->getScore(1), 1);
     EXPECT_EQ(game->vCombo[0], 1);
+}
+
+TEST_F(Game101Test, EveryHitOfTheFrameThatReachesATargetCountsWhicheverSideComesFirst)
+{
+    struct Case {
+        const char* what;
+        int start0, start1;
+        int first; // the side whose touch comes first in the frame
+        int score0, score1, winner;
+    };
+    const Case cases[] = {
+        {"both reach 180, side 0 first", 179, 179, 0, 180, 180, -1},
+        {"both reach 180, side 1 first", 179, 179, 1, 180, 180, -1},
+        {"side 1's point after side 0's last still counts", 179, 170, 0, 180, 171, 0},
+        {"side 0's point after side 1's last still counts", 150, 179, 1, 151, 180, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeGame();
+        start();
+        ui->setScore(c.start0, c.start1);
+        shoot(c.first, 2);
+        shoot(1 - c.first, 2);
+        ticks(2);
+        ASSERT_TRUE(game->isGameOver());
+        EXPECT_EQ(ui->getScore(0), c.score0);
+        EXPECT_EQ(ui->getScore(1), c.score1);
+        EXPECT_EQ(game->endResult()->winner, c.winner);
+        // The scores are frozen from then on.
+        shoot(0, 2);
+        EXPECT_EQ(ui->getScore(0), c.score0);
+    }
+}
+
+TEST_F(Game101Test, LateTicksAreOrdinaryStepsOfTheTrayAndItsPretzels)
+{
+    // A tick 0.2 to 1 s late runs six ordinary steps: the tray turns, and pretzels come and go,
+    // as in six plain ticks, with the same draws.
+    auto play = [this](int lateMs) {
+        runtime->setRandom(std::make_unique<SeededRandom>(3));
+        kit::Toolz::setSeed(3);
+        makeGame();
+        start();
+        for (int i = 0; i < 120; ++i) {
+            if (lateMs == 0) {
+                ticks(6);
+                continue;
+            }
+            clock->advance(lateMs);
+            runtime->tick();
+        }
+        return game->stateHash();
+    };
+    const std::string plain = play(0);
+    ASSERT_FALSE(game->vBretzels.empty());
+    for (int ms : {200, 500, 1000}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms late");
+        EXPECT_EQ(play(ms), plain);
+    }
 }
 
 TEST_F(Game101Test, TheSideIsTheHalfTheTouchLandsInAndTheMiddleBandBelongsToNobody)

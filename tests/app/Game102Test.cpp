@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -350,6 +351,43 @@ TEST_F(Game102Test, TheComputerOutscoresTheTimerShotsOfAnIdleHuman)
             EXPECT_GE(ui->getScore(1), ui->getScore(0)) << "level " << level;
         else
             EXPECT_GT(ui->getScore(1), ui->getScore(0)) << "level " << level;
+    }
+}
+
+TEST_F(Game102Test, TheGamesOwnStateChangesTheHash)
+{
+    makeGame();
+    frames(1);
+    lay({".....", ".....", ".....", ".....", "....1", ".....", ".....", "..2.."});
+    Ball& ball = *game->vBoard.vBalls.front();
+    Player& p0 = *game->vPlayers[0];
+    ASSERT_TRUE(p0.vNextBall);
+    struct Case {
+        const char* what;
+        std::function<void()> flip;
+    };
+    const Case cases[] = {
+        {"the sour colour", [&] { game->vBadColor = game->vBadColor % 5 + 1; }},
+        {"the seasonal colour", [&] { game->vColorAlt += 1; }},
+        {"a sour ball cleared", [&] { game->vCarieDone = !game->vCarieDone; }},
+        {"a ball's side", [&] { ball.vSide = 1 - ball.vSide; }},
+        {"a ball's column", [&] { ball.vCol = (ball.vCol + 1) % kNbCol; }},
+        {"a ball's colour", [&] { ball.vColor = ball.vColor % 5 + 1; }},
+        {"a ball's row", [&] { ball.vRow += 1; }},
+        {"a ball's last row", [&] { ball.vRowFinal += 1; }},
+        {"a falling ball", [&] { ball.vFalling = !ball.vFalling; }},
+        {"a side shooting", [&] { p0.isShooting = !p0.isShooting; }},
+        {"a side's balls made", [&] { p0.vBallsMade += 1; }},
+        {"a timer's length", [&] { p0.vAutoShoot.timerMax += 0.5; }},
+        {"a timer's run", [&] { p0.vAutoShoot.timerDone += 0.5; }},
+        {"a timer counting", [&] { p0.vAutoShoot.mode = 1 - p0.vAutoShoot.mode; }},
+        {"the waiting ball's colour", [&] { p0.vNextBall->vColor = p0.vNextBall->vColor % 5 + 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = game->stateHash();
+        c.flip();
+        EXPECT_NE(game->stateHash(), before);
     }
 }
 

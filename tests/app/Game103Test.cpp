@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,6 +80,12 @@ TEST_F(Game103Test, TheItemsArtBeatsInTheOrderTheRulesSayAndTheBarIsCentred)
     EXPECT_GT(r.w, 0);
     EXPECT_NEAR(r.left(), -r.right(), 0.5);
     EXPECT_NEAR(r.top(), -r.bottom(), 0.5);
+    // The full bar (scale 2 across, at the centre) ends clear of the puppets beside it: side
+    // 1's at x 122 and side 0's at x 488 reach about 68 units to each side at its height.
+    constexpr double kPuppetReach = 68;
+    const double halfFull = Game103::kTimerFull * r.w / 2;
+    EXPECT_LT(Game103::kCenter.x + halfFull, 0.8 * Game103::kWidth - kPuppetReach);
+    EXPECT_GT(Game103::kCenter.x - halfFull, 0.2 * Game103::kWidth + kPuppetReach);
 }
 
 TEST_F(Game103Test, ATouchPicksTheItemUnderTheFingerInItsSidesStripOnceARound)
@@ -225,6 +232,71 @@ TEST_F(Game103Test, TheComputerAnswersThePickWithTheItemThatBeatsItWithinItsLeve
             seconds(3.5);
         }
         EXPECT_GE(answered, level == 1 ? 2 : 3) << "level " << level;
+    }
+}
+
+TEST_F(Game103Test, AStallNeverChangesARoundsOutcome)
+{
+    // A tick that comes late runs a few ordinary steps: the picks still meet and are judged.
+    for (int ms : {100, 250, 500, 1000}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms late");
+        makeGame();
+        start();
+        tap(305, 816); // side 0: paper
+        clock->advance(ms);
+        runtime->tick();
+        tap(122, 144); // side 1: scissors, which beats paper
+        ticks(10);
+        clock->advance(ms);
+        runtime->tick();
+        seconds(1.5);
+        EXPECT_EQ(game->vRoundWin, 1);
+        EXPECT_EQ(ui->getScore(1), 1);
+        EXPECT_EQ(ui->getScore(0), 0);
+
+        // Nobody picks and the bar runs out through stalls: both hands empty, a tie.
+        for (int i = 0; i < 200 && game->vRound < 2; ++i) ticks();
+        ASSERT_EQ(game->vRound, 2);
+        for (int i = 0; i < 120 && !game->vRoundDone; ++i) {
+            clock->advance(ms);
+            runtime->tick();
+        }
+        ASSERT_TRUE(game->vRoundDone);
+        EXPECT_EQ(choice(0), kNoItem);
+        EXPECT_EQ(choice(1), kNoItem);
+        seconds(1.5);
+        EXPECT_EQ(game->vRoundWin, -1);
+        EXPECT_EQ(ui->getScore(0), 0);
+        EXPECT_EQ(ui->getScore(1), 1);
+    }
+}
+
+TEST_F(Game103Test, TheGamesOwnStateChangesTheHash)
+{
+    makeGame();
+    start();
+    struct Case {
+        const char* what;
+        std::function<void()> flip;
+    };
+    auto& p0 = *game->vPlayers[0];
+    const Case cases[] = {
+        {"the bar's run", [&] { game->vMode = 1 - game->vMode; }},
+        {"the round count", [&] { ++game->vRound; }},
+        {"a decided round", [&] { game->vRoundDone = !game->vRoundDone; }},
+        {"the round's winner", [&] { game->vRoundWin = 1 - game->vRoundWin; }},
+        {"the round length", [&] { game->vTimerLength += 0.25; }},
+        {"the bar's speed", [&] { game->vTimeSpeedCoef = 3 - game->vTimeSpeedCoef; }},
+        {"the computer's late pick", [&] { game->iaTimerScale += 0.1; }},
+        {"the computer's countdown", [&] { game->iaTimeCounter += 0.5; }},
+        {"a side's choice", [&] { p0.vChoice = p0.vChoice == kNone ? 1 : kNone; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = game->stateHash();
+        EXPECT_EQ(game->stateHash(), before) << "the same state, the same hash";
+        c.flip();
+        EXPECT_NE(game->stateHash(), before);
     }
 }
 

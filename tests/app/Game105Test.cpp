@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "Games/Game105/Game105.hpp"
 #include "Interface/InterfaceXXX.hpp"
+#include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -240,6 +242,36 @@ TEST_F(Game105Test, IdleShepherdsLetBothOpeningWolvesEatOnTheSameFrame)
     EXPECT_GE(wolf(1).vCoefForce, coef);
 }
 
+TEST_F(Game105Test, LateTicksAreOrdinaryStepsSoTheOpeningMealsComeAsWithoutThem)
+{
+    // A tick 0.2 to 1 s late runs six ordinary steps: 65 late ticks are the 390 steps of play
+    // in which both opening wolves eat, and the game stands as it does after 390 plain ticks.
+    auto play = [this](int lateMs) {
+        runtime->setRandom(std::make_unique<SeededRandom>(3));
+        kit::Toolz::setSeed(3);
+        makeGame();
+        start();
+        for (int i = 0; i < 65; ++i) {
+            if (lateMs == 0) {
+                ticks(6);
+                continue;
+            }
+            clock->advance(lateMs);
+            runtime->tick();
+        }
+        return game->stateHash();
+    };
+    const std::string plain = play(0);
+    ASSERT_EQ(ui->getScore(0), 1);
+    ASSERT_EQ(ui->getScore(1), 1);
+    for (int ms : {200, 500, 1000}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms late");
+        EXPECT_EQ(play(ms), plain);
+        EXPECT_EQ(ui->getScore(0), 1);
+        EXPECT_EQ(ui->getScore(1), 1);
+    }
+}
+
 TEST_F(Game105Test, RunningLimitsGrowForTheWholeGameAndTheFifthPointEndsIt)
 {
     makeGame();
@@ -351,6 +383,34 @@ TEST_F(Game105Test, TheHandHelpAlternatesItsTwoSpotsAcrossGamesMirroredForTheTop
     ASSERT_EQ(next->taps.size(), 2u);
     EXPECT_NEAR(next->taps[0].second.x, 183, 1e-9);
     EXPECT_NEAR(next->taps[1].second.x, 427, 1e-9);
+}
+
+TEST_F(Game105Test, TheGamesOwnStateChangesTheHash)
+{
+    makeGame();
+    start();
+    auto& wolf = *game->vWolf[2];
+    auto& shepherd = *game->vPlayers[1];
+    struct Case {
+        const char* what;
+        std::function<void()> flip;
+    };
+    const Case cases[] = {
+        {"a wolf's place", [&] { wolf.vPos.y += 1; }},
+        {"a wolf's speed", [&] { wolf.vSpeed += 1; }},
+        {"a wolf's push factor", [&] { wolf.vCoefForce += 0.5; }},
+        {"a wolf's top speed", [&] { wolf.vSpeedMax += 1; }},
+        {"a wolf at rest", [&] { wolf.vRunning = !wolf.vRunning; }},
+        {"a shepherd's lane", [&] { shepherd.vCol = (shepherd.vCol + 1) % 5; }},
+        {"a shepherd's burst allowed", [&] { shepherd.vCanParticle = !shepherd.vCanParticle; }},
+        {"an eaten flock", [&] { game->vSheep.front().done = !game->vSheep.front().done; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = game->stateHash();
+        c.flip();
+        EXPECT_NE(game->stateHash(), before);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "Games/Game106/Game106.hpp"
@@ -339,6 +340,38 @@ TEST_F(Game106Test, TheComputerFiresAtTheHighestThreatAndHoldsOtherwise)
         const double spread = (level == 1 ? 0.05 * W : level == 2 ? 0.025 * W : 0) + 22.5 * (4 - level) + 1e-6;
         const double lead = std::clamp(rock(2).vPos.x + 0.3 * rock(2).vSpeed.x, 0.1 * W, 0.9 * W);
         EXPECT_NEAR(aimed, lead, spread) << "level " << level;
+    }
+}
+
+TEST_F(Game106Test, TheGamesOwnStateChangesTheHash)
+{
+    makeGame();
+    start();
+    auto& rock = *game->vAsteroids[1];
+    auto& cannon = *game->vPlayers[0];
+    struct Case {
+        const char* what;
+        std::function<void()> flip;
+    };
+    const Case cases[] = {
+        {"a rock's place", [&] { rock.vPos.x += 1; }},
+        {"a rock's height", [&] { rock.vPos.y += 1; }},
+        {"a rock's drift", [&] { rock.vSpeed.x += 1; }},
+        {"a rock's fall", [&] { rock.vSpeed.y += 1; }},
+        {"a rock's spin", [&] { rock.vTorque += 1; }},
+        {"a cannon's reload", [&] { cannon.vShootPercent += 0.1; }},
+        {"a cannon's salvo", [&] { cannon.vUpgrade += 1; }},
+        {"a salvo's growth", [&] { cannon.vUpgradePercent += 0.1; }},
+        {"a cannon's place", [&] { cannon.vCannon.x += 1; }},
+        {"a planet hit", [&] { game->vHitWinner = 1; }},
+        {"the hit's point given", [&] { game->vPointGiven = !game->vPointGiven; }},
+        {"the computer's salvo count", [&] { game->iaUpgradeShoot += 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = game->stateHash();
+        c.flip();
+        EXPECT_NE(game->stateHash(), before);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -205,6 +206,25 @@ TEST_F(Game107Test, AUsedUpRopeTakesNoTapAndTheComputerRests)
     EXPECT_EQ(r.vCupcake->currentFrame(), 2);
 }
 
+TEST_F(Game107Test, BothCupcakesReachedInOneFrameAreADrawWhicheverSideTapsFirst)
+{
+    for (int first : {0, 1}) {
+        SCOPED_TRACE("side " + std::to_string(first) + " taps first");
+        makeGame();
+        start();
+        for (int side = 0; side < 2; ++side)
+            while (rope(side).vCur > 0) rope(side).onColor(rope(side).getColorWanted());
+        ASSERT_FALSE(game->isGameOver());
+        tapColor(first, rope(first).getColorWanted());
+        tapColor(1 - first, rope(1 - first).getColorWanted());
+        ticks(2);
+        ASSERT_TRUE(game->isGameOver());
+        EXPECT_EQ(ui->getScore(0), ui->getScoreMax(0));
+        EXPECT_EQ(ui->getScore(1), ui->getScoreMax(1));
+        EXPECT_EQ(game->endResult()->winner, -1);
+    }
+}
+
 TEST_F(Game107Test, AtTheTimeTheLargerShareOfItsRopeWins)
 {
     link->h0 = 2; // side 1's rope: 40
@@ -300,6 +320,31 @@ TEST_F(Game107Test, RopeSegmentsTileAt130AndEachButtonWearsItsRopesColour)
         auto other = clip->findByName("mcColor" + std::to_string(3 - c));
         EXPECT_TRUE(mine && mine->visible()) << c;
         EXPECT_FALSE(other && other->visible()) << c;
+    }
+}
+
+TEST_F(Game107Test, TheGamesOwnStateChangesTheHash)
+{
+    makeGame();
+    start();
+    auto& p1 = *game->vPlayers[1];
+    struct Case {
+        const char* what;
+        std::function<void()> flip;
+    };
+    const Case cases[] = {
+        {"the computer's last error", [&] { game->vIALastError = !game->vIALastError; }},
+        {"a side's last error", [&] { game->vLastError[0] += 1; }},
+        {"a side ready", [&] { p1.ready = !p1.ready; }},
+        {"a side's shuffle", [&] { p1.vShuffleIndex += 1; }},
+        {"a rope pulled in", [&] { p1.cupcake->vCur += 1; }},
+        {"a rope's colour", [&] { p1.cupcake->vSeq.back().color = 3 - p1.cupcake->vSeq.back().color; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = game->stateHash();
+        c.flip();
+        EXPECT_NE(game->stateHash(), before);
     }
 }
 

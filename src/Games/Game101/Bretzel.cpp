@@ -1,11 +1,10 @@
 #include "Games/Game101/Bretzel.hpp"
 
 #include <cmath>
-#include <numbers>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Game101/Game101.hpp"
 #include "bitmapkit/bitmapClip.hpp"
-#include "platform/app/Runtime.hpp"
 
 namespace vyra::game101 {
 
@@ -14,13 +13,13 @@ constexpr double kFullTurn = 360;
 }
 
 Bretzel::Bretzel(Game101& game, unsigned type, double angleDeg, double radius)
-    : vGameRef(game), vRho(radius), vAngle(angleDeg), vAngleRad(angleDeg * std::numbers::pi / 180), vType(type)
+    : vGameRef(game), vRho(radius), vAngle(angleDeg), vAngleRad(angleDeg / kDegrees), vType(type)
 {
     x = vRho * std::cos(vAngleRad);
     y = vRho * std::sin(vAngleRad);
     vGraf = kit::bitmapClip::create(game.image("bretzel" + std::to_string(type)));
     vGraf->setPosition(x, y);
-    vGraf->setRotation(std::floor(Runtime::get().random().next() * kFullTurn));
+    vGraf->setRotation(std::floor(GameXXX::chance() * kFullTurn));
 }
 
 void Bretzel::updatePos(double trayRad)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/ArtTable.hpp"
 #include "Games/Common/ScoreLabel.hpp"
 #include "Games/ModeLink.hpp"
@@ -15,18 +16,14 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
-#include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
-#include "platform/display/TextField.hpp"
 
 VYRA_REGISTER_GAME(101, vyra::game101::Game101, {.variant = 1, .iaEval = 0, .statId = "Pretzel"});
 
 namespace vyra::game101 {
 
 namespace {
-constexpr double kDegToRad = std::numbers::pi / 180;
-
 // Spawning: every fifth frame, on radii from 120 outwards in steps of 30 to 59 units.
 constexpr int kSpawnEvery = 5;
 constexpr double kSpawnFirstRadius = 120;
@@ -48,9 +45,7 @@ constexpr double kCrumbsPower = 0.25;
 constexpr int kComboHappy = 5;
 
 /// The label of a combo value: "0" for a reset, "+n" for a score.
-std::string comboHtml(int n) { return n == 0 ? "<B>0</B>" : "<B>+" + std::to_string(n) + "</B>"; }
-
-double platformRandom() { return Runtime::get().random().next(); }
+std::string comboText(int n) { return n == 0 ? "0" : "+" + std::to_string(n); }
 } // namespace
 
 Game101::Game101() { vVersion = "0.2.0"; }
@@ -80,15 +75,8 @@ void Game101::initGameGraf()
         {"particle_fail", halloween ? "G101_ParticleHalloween" : "G101_ParticleBretzel"},
         {"laser", "G101_Laser"},
     };
-    for (int n = 0; n <= kComboMax; ++n) {
-        const int frame = scoreLabelFrame(n);
-        table.push_back({"infoscore" + std::to_string(n), "InfoScore", Transparent,
-                         {.frames = std::to_string(frame), .prepare = [frame, n](MovieClip& clip) {
-                              clip.gotoAndStop(frame);
-                              auto field = std::dynamic_pointer_cast<TextField>(clip.findByName("txtInfo"));
-                              if (field) field->setHtmlText(comboHtml(n));
-                          }}});
-    }
+    for (int n = 0; n <= kComboMax; ++n)
+        table.push_back(scoreLabelRow("infoscore" + std::to_string(n), comboText(n), scoreLabelFrame(n)));
     convertArt(std::move(table), [this] { initGameGrafDone(); });
 }
 
@@ -161,9 +149,10 @@ void Game101::onStartGame() { startGame(); }
 void Game101::onFrame(double dt)
 {
     const double turn = kTraySpeed * dt;
+    // Kept in [0, 360), not wrapDegrees' range: the hash and the new pretzels' angles read it.
     vTrayAngle = std::fmod(vTrayAngle + turn, 360.0);
     checkAddBretzel();
-    const double trayRad = vTrayAngle * kDegToRad;
+    const double trayRad = vTrayAngle / kDegrees;
     for (size_t i = 0; i < vBretzels.size();) {
         Bretzel& b = *vBretzels[i];
         b.updatePos(trayRad);
@@ -187,7 +176,7 @@ void Game101::checkAddBretzel()
     };
     std::vector<Spot> spots;
     for (double r = kSpawnFirstRadius; r < kSpawnLastRadius;
-         r += std::floor(kSpawnStepRandom * platformRandom()) + kSpawnStepMin) {
+         r += std::floor(kSpawnStepRandom * chance()) + kSpawnStepMin) {
         if (isPosFree(0, r)) spots.push_back({0, r});
         if (isPosFree(std::numbers::pi, r)) spots.push_back({180, r});
     }
@@ -195,7 +184,7 @@ void Game101::checkAddBretzel()
     const Spot spot = kit::Toolz::shuffleTab(spots).front();
 
     unsigned type = Bretzel::TYPE_BAD;
-    if (platformRandom() < kGoodShare) type = platformRandom() < 0.5 ? 2 : 3;
+    if (chance() < kGoodShare) type = chance() < 0.5 ? 2 : 3;
     addBretzel(type, spot.angleDeg, spot.radius);
 }
 
@@ -255,8 +244,7 @@ void Game101::bretzelIsHit(int side, const BretzelPtr& bretzel, const MyTouch& t
         sfxBad();
     }
 
-    vInterface->addInfoVanish(kit::bitmapClip::create(image("infoscore" + std::to_string(combo))), touch.x, touch.y,
-                              side * 180.0);
+    showScoreLabel(*this, "infoscore" + std::to_string(combo), {touch.x, touch.y}, side * 180.0);
     puppetReact(side, bretzel->isGood());
     sfxPlay("g101_sfx_laser");
 
@@ -271,7 +259,7 @@ void Game101::bretzelIsHit(int side, const BretzelPtr& bretzel, const MyTouch& t
 
 void Game101::puppetReact(int side, bool good)
 {
-    auto puppet = std::dynamic_pointer_cast<MyPuppet>(vPuppets[size_t(side)]);
+    const auto& puppet = vPuppets[size_t(side)];
     if (!puppet) return;
     if (good)
         puppet->animGood();
@@ -303,7 +291,7 @@ void Game101::onFrameIA(double)
     std::vector<BretzelPtr> candidates;
     for (const auto& b : vBretzels) {
         if (b->y >= -kIAReach) continue;
-        if (b->isGood() || platformRandom() < badChance) candidates.push_back(b);
+        if (b->isGood() || chance() < badChance) candidates.push_back(b);
     }
     if (candidates.empty()) return;
     const BretzelPtr target = kit::Toolz::shuffleTab(candidates).front();
@@ -315,7 +303,8 @@ void Game101::onFrameIA(double)
 
 void Game101::onEndGame(int winner)
 {
-    // The puppets keep their pose: the result curtain shows who won.
+    // No end reaction of its own (the game's rule): the puppets keep their pose and the result
+    // curtain shows who won.
     if (winner == 0 && !vAchieveLimit) submitAchieve();
 }
 

@@ -17,6 +17,7 @@
 #include "Games/GameXXX.hpp"
 
 namespace vyra {
+class MyPuppet;
 class MovieClip;
 namespace kit {
 class bitmapClip;
@@ -81,7 +82,7 @@ public:
     std::vector<BretzelPtr> vBretzels;
     std::array<int, 2> vCombo{0, 0};
     std::array<bool, 2> vLaser{false, false};
-    std::array<std::shared_ptr<DisplayObject>, 2> vPuppets;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
     bool vAchieveLimit = false;
     int vFrameJump = 0;
     /// The tray's angle in degrees, kept within [0, 360).

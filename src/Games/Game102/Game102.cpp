@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Games/Common/ArtTable.hpp"
+#include "Games/Common/ScoreLabel.hpp"
 #include "Global.hpp"
 #include "Games/ModeLink.hpp"
 #include "Interface/InterfaceXXX.hpp"
@@ -12,9 +13,7 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
-#include "platform/app/Runtime.hpp"
 #include "platform/display/MovieClip.hpp"
-#include "platform/display/TextField.hpp"
 #include "platform/tween/Tween.hpp"
 
 VYRA_REGISTER_GAME(102, vyra::game102::Game102, {.variant = 1, .iaEval = 4, .statId = "MirrorMatch"});
@@ -39,20 +38,6 @@ constexpr double kFlightGrow = 1.2;
 constexpr Vec2 kHelpPoint{0.45 * Game102::kWidth, 0.9 * Game102::kHeight};
 constexpr double kIATapSeconds = 0.2;
 constexpr double kOffField = -100;
-
-double platformRandom() { return Runtime::get().random().next(); }
-
-ArtEntry scoreLabel(const std::string& key, int frame, const std::string& html)
-{
-    return {key, "InfoScore", Transparent, {.frames = std::to_string(frame), .prepare = [frame, html](MovieClip& clip) {
-                                                clip.gotoAndStop(frame);
-                                                auto field = std::dynamic_pointer_cast<TextField>(
-                                                    clip.findByName("txtInfo"));
-                                                if (field) field->setHtmlText(html);
-                                            }}};
-}
-
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
 } // namespace
 
 Game102::Game102() { vVersion = "0.1.6"; }
@@ -77,8 +62,8 @@ void Game102::initGame()
     if (halloween) table.push_back({"particle_6", "G102_Particle6"});
     for (int n = kLineMin; n <= kLabelMaxLine; ++n) {
         const std::string v = std::to_string(calcScore(n));
-        table.push_back(scoreLabel("infoscore" + v, kLabelScoreFrame, "<B>" + v + "</B>"));
-        table.push_back(scoreLabel("infolost" + v, kLabelLostFrame, "-" + v));
+        table.push_back(scoreLabelRow("infoscore" + v, v, kLabelScoreFrame));
+        table.push_back(scoreLabelRow("infolost" + v, "-" + v, kLabelLostFrame));
     }
     convertArt(std::move(table), [this] {
         prepareGame();
@@ -91,8 +76,8 @@ void Game102::prepareGame()
     vPlayers[0] = std::make_unique<Player>(*this, 0);
     vPlayers[1] = std::make_unique<Player>(*this, 1);
 
-    kit::Toolz::setSeed(std::floor(1000000 * platformRandom()));
-    const Sequences seq = Sequences::draw([] { return kit::Toolz::random(); });
+    kit::Toolz::setSeed(std::floor(1000000 * chance()));
+    const Sequences seq = Sequences::draw(iaChance);
     vBadColor = seq.badColor;
     vColorAlt = -1;
     if (Global::getPeriod() == "halloween") vColorAlt = seq.colors[0] != kBadBall ? seq.colors[0] : seq.colors[1];
@@ -205,7 +190,7 @@ void Game102::onFrame(double dt)
 
     const int leader = vInterface->getWinner();
     for (int side = 0; side < 2; ++side)
-        if (auto* puppet = asPuppet(vPuppets[size_t(side)]))
+        if (const auto& puppet = vPuppets[size_t(side)])
             puppet->changeFace(leader == -1     ? MyPuppet::FACE_NORMAL
                                : leader == side ? MyPuppet::FACE_HAPPY
                                                 : MyPuppet::FACE_SAD);
@@ -252,9 +237,8 @@ void Game102::removeBalls(const Line& line, int side, const std::vector<BallPtr>
     meanCol /= line.size();
     meanRow /= line.size();
     const std::string key = (lost ? "infolost" : "infoscore") + std::to_string(value);
-    if (auto label = image(key))
-        vInterface->addInfoVanish(kit::bitmapClip::create(label), cellX(meanCol), cellY(meanRow), side * 180.0);
-    if (auto* puppet = asPuppet(vPuppets[size_t(side)])) puppet->animGood();
+    showScoreLabel(*this, key, {cellX(meanCol), cellY(meanRow)}, side * 180.0);
+    if (const auto& puppet = vPuppets[size_t(side)]) puppet->animGood();
 }
 
 void Game102::removeBall(const BallPtr& ball, int side)
@@ -305,7 +289,7 @@ void Game102::onFrameIA(double)
             best = col;
         }
     }
-    if (bestValue == 0) best = int(std::floor(kNbCol * platformRandom()));
+    if (bestValue == 0) best = int(std::floor(kNbCol * chance()));
     if (bestValue < 0)
         iaDoTap(kOffField, kOffField, kIATapSeconds);
     else
@@ -317,13 +301,7 @@ void Game102::onFrameIA(double)
 void Game102::onEndGame(int winner)
 {
     // The board's puppets cheer or sulk until the result curtain comes; in a draw both sulk.
-    for (int side = 0; side < 2; ++side)
-        if (auto* puppet = asPuppet(vPuppets[size_t(side)])) {
-            if (winner == side)
-                puppet->animWin();
-            else
-                puppet->animLose();
-        }
+    endPoses(vPuppets[0].get(), vPuppets[1].get(), winner);
     if (winner == 0 && !vCarieDone) submitAchieve();
 }
 

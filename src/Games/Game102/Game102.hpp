@@ -18,6 +18,10 @@
 #include "Games/Game102/Player.hpp"
 #include "Games/GameXXX.hpp"
 
+namespace vyra {
+class MyPuppet;
+}
+
 namespace vyra::kit {
 class bitmapClip;
 }
@@ -83,7 +87,7 @@ public:
     bool vCarieDone = false;
     std::shared_ptr<Sprite> vLayerShoot;
     std::shared_ptr<Sprite> vLayerGame;
-    std::array<std::shared_ptr<DisplayObject>, 2> vPuppets;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
 };
 
 } // namespace vyra::game102

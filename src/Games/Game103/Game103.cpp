@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Games/Common/ArtTable.hpp"
+#include "Games/Common/ScoreLabel.hpp"
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
@@ -12,7 +13,6 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
-#include "platform/app/Runtime.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
@@ -38,17 +38,12 @@ constexpr double kIATapSeconds = 0.2;
 constexpr int kLabelWinFrame = 3;
 constexpr int kLabelLostFrame = 2;
 
-double platformRandom() { return Runtime::get().random().next(); }
-
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
-
+/// A round label, drawn at twice the resolution for its double size on the field.
 ArtEntry label(const std::string& key, int frame, const std::string& textKey)
 {
-    return {key, "InfoScore", Transparent,
-            {.frames = std::to_string(frame), .scale = 2, .prepare = [frame, textKey](MovieClip& clip) {
-                 clip.gotoAndStop(frame);
-                 setArtText(clip, "txtInfo", "<B>" + Global::getText(textKey) + "</B>");
-             }}};
+    ArtEntry row = scoreLabelRow(key, Global::getText(textKey), frame);
+    row.options.scale = kLabelScale;
+    return row;
 }
 
 /// A label's point on a side: (305, 720) for side 0, (305, 240) for side 1.
@@ -154,7 +149,7 @@ void Game103::startRound()
     vTimerLength = std::max(vTimerMin, vTimerLength - vTimerDecay);
     ++vRound;
     for (auto& p : vPuppets)
-        if (auto* puppet = asPuppet(p)) puppet->animVS();
+        if (p) p->animVS();
 }
 
 void Game103::onFrame(double dt)
@@ -184,13 +179,13 @@ void Game103::verifChoiceDone()
     const int c1 = vPlayers[1]->vChoice;
     for (int side = 0; side < 2; ++side)
         if (vPlayers[size_t(side)]->vChoice != kNone)
-            if (auto* puppet = asPuppet(vPuppets[size_t(side)])) puppet->animWait();
+            if (const auto& puppet = vPuppets[size_t(side)]) puppet->animWait();
     if (c0 != kNone || c1 != kNone) vTimeSpeedCoef = 2;
     if (c0 == kNone || c1 == kNone) return;
 
     vRoundDone = true;
     for (auto& p : vPuppets)
-        if (auto* puppet = asPuppet(p)) puppet->animWait();
+        if (p) p->animWait();
     tweens().killTweensOf(vTimer.get());
     tweens().to(scope(), vTimer, kBarCollapse, {{Prop::ScaleX, 0}});
 
@@ -209,8 +204,8 @@ void Game103::verifChoiceDone()
 void Game103::animPreview()
 {
     if (vRoundWin < 0) return;
-    if (auto* puppet = asPuppet(vPuppets[size_t(vRoundWin)])) puppet->animGood();
-    if (auto* puppet = asPuppet(vPuppets[size_t(1 - vRoundWin)])) puppet->animBad();
+    if (const auto& puppet = vPuppets[size_t(vRoundWin)]) puppet->animGood();
+    if (const auto& puppet = vPuppets[size_t(1 - vRoundWin)]) puppet->animBad();
 }
 
 void Game103::calcScore()
@@ -219,34 +214,30 @@ void Game103::calcScore()
     if (vRoundWin >= 0) {
         const int w = vRoundWin;
         const int l = 1 - w;
-        if (auto art = image("winner")) {
-            auto pic = kit::bitmapClip::create(art);
-            pic->setScale(kLabelScale);
-            vInterface->addInfoVanish(pic, labelPoint(w).x, labelPoint(w).y, w * 180.0);
-        }
+        showLabel("winner", w);
         vInterface->addScoreSide(w, 1);
-        if (auto art = image("looser")) {
-            auto pic = kit::bitmapClip::create(art);
-            pic->setScale(kLabelScale);
-            vInterface->addInfoVanish(pic, labelPoint(l).x, labelPoint(l).y, l * 180.0);
-        }
-        if (auto* puppet = asPuppet(vPuppets[size_t(w)])) puppet->animWin();
-        if (auto* puppet = asPuppet(vPuppets[size_t(l)])) puppet->animLose();
+        showLabel("looser", l);
+        if (const auto& puppet = vPuppets[size_t(w)]) puppet->animWin();
+        if (const auto& puppet = vPuppets[size_t(l)]) puppet->animLose();
         if (auto art = image("particle_win"))
             kit::particleManager::getInstance().showParticles(*vGame, Point{labelPoint(w).x, labelPoint(w).y}, art,
                                                               {.power = kWinBurstPower, .side = w});
         sfxGood();
     } else {
-        for (int side = 0; side < 2; ++side)
-            if (auto art = image("tie")) {
-                auto pic = kit::bitmapClip::create(art);
-                pic->setScale(kLabelScale);
-                vInterface->addInfoVanish(pic, labelPoint(side).x, labelPoint(side).y, side * 180.0);
-            }
+        for (int side = 0; side < 2; ++side) showLabel("tie", side);
         sfxBad();
     }
     // The swipe still sounds when this point ended the game.
     delayedCall(kNextDelay, [this] { beforeGoNextRound(); });
+}
+
+void Game103::showLabel(const std::string& key, int side)
+{
+    auto art = image(key);
+    if (!art) return;
+    auto pic = kit::bitmapClip::create(art);
+    pic->setScale(kLabelScale);
+    vInterface->addInfoVanish(pic, labelPoint(side).x, labelPoint(side).y, side * 180.0);
 }
 
 void Game103::beforeGoNextRound()
@@ -260,7 +251,7 @@ void Game103::goNextRound()
     if (!isRunning()) return;
     for (auto& p : vPlayers) p->resetItems();
     for (auto& p : vPuppets)
-        if (auto* puppet = asPuppet(p)) puppet->animWait();
+        if (p) p->animWait();
     delayedCall(kRoundDelay, [this] { startRound(); });
 }
 
@@ -268,7 +259,7 @@ void Game103::goNextRound()
 
 void Game103::iaNewRound()
 {
-    const double r = platformRandom();
+    const double r = chance();
     switch (iaLevel()) {
     case 1: iaTimerScale = 0.3 + 0.5 * r; break;
     case 2: iaTimerScale = 0.1 + 0.35 * r; break;
@@ -281,11 +272,11 @@ void Game103::onFrameIA(double dt)
 {
     if (vRoundDone || !iaCanPlay() || !vTimer || vPlayers[1]->vChoice != kNone) return;
     const double bar = vTimer->scaleX();
-    if (bar > 0 && bar < iaTimerScale) iaOnChoice(1 + int(std::floor(3 * platformRandom())));
+    if (bar > 0 && bar < iaTimerScale) iaOnChoice(1 + int(std::floor(3 * chance())));
     const int human = vPlayers[0]->vChoice;
     if (iaTimeCounter == -1) {
         if (human == kNone) return;
-        const double r = platformRandom();
+        const double r = chance();
         switch (iaLevel()) {
         case 1: iaTimeCounter = 0.5 + 2 * r; break;
         case 2: iaTimeCounter = 0.3 + 0.6 * r; break;
@@ -309,6 +300,7 @@ void Game103::iaOnChoice(int n)
 
 void Game103::onEndGame(int)
 {
+    // No end reaction (the game's rule): the puppets keep the win and lose loops of the last point.
     if (vInterface->getScore(0) == 0 && vInterface->getScore(1) == 0) submitAchieve();
 }
 

@@ -14,6 +14,10 @@
 #include "Games/Game103/Player.hpp"
 #include "Games/GameXXX.hpp"
 
+namespace vyra {
+class MyPuppet;
+}
+
 namespace vyra::kit {
 class bitmapClip;
 }
@@ -60,6 +64,8 @@ public:
     void verifChoiceDone();
     void animPreview();
     void calcScore();
+    /// A round label (art key) at twice its size at the side's point, turned to the side.
+    void showLabel(const std::string& key, int side);
     void beforeGoNextRound();
     void goNextRound();
     void iaNewRound();
@@ -68,7 +74,7 @@ public:
 
     // State -------------------------------------------------------------------------------
     std::array<std::shared_ptr<Player>, 2> vPlayers;
-    std::array<std::shared_ptr<DisplayObject>, 2> vPuppets;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
     std::shared_ptr<kit::bitmapClip> vTimer;
     double vTimerLength = vTimerInit;
     double vTimeSpeedCoef = 1;

@@ -21,8 +21,6 @@ namespace vyra::game105 {
 int Game105::vHandStep = 1;
 
 namespace {
-double platformRandom() { return Runtime::get().random().next(); }
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
 
 /// The opening pushes: each worth 20, raised to the least speed of 50.
 constexpr double kFirstPush = 0.1;
@@ -64,19 +62,19 @@ void registerArtDetails()
     if (done == &lib) return;
     done = &lib;
     lib.registerScript("G105_Flower", 1, [](MovieClip& flower) {
-        flower.setRotation(360 * platformRandom());
-        flower.gotoAndStop(1 + int(std::floor(flower.totalFrames() * platformRandom())));
+        flower.setRotation(360 * GameXXX::chance());
+        flower.gotoAndStop(1 + int(std::floor(flower.totalFrames() * GameXXX::chance())));
         flower.setScaleX(flower.scaleY());
     });
-    auto chance = [](const char* cls, int frame, double p, const char* label) {
+    auto idleChance = [](const char* cls, int frame, double p, const char* label) {
         Runtime::get().library().registerScript(cls, frame, [p, label](MovieClip& clip) {
-            if (platformRandom() < p) clip.gotoAndPlay(std::string(label));
+            if (GameXXX::chance() < p) clip.gotoAndPlay(std::string(label));
         });
     };
-    chance("G105_Wolf/mcHead", 2, kWolfHeadUp, "up");
-    chance("G105_Wolf/mcHead", 21, kWolfHeadDown, "down");
-    chance("G105_Wolf/mcHead/mcPose/mcEyes", 2, kWolfBlink, "clin");
-    chance("G105_Sheep/mcHead/mcEyes", 2, kSheepBlink, "closed");
+    idleChance("G105_Wolf/mcHead", 2, kWolfHeadUp, "up");
+    idleChance("G105_Wolf/mcHead", 21, kWolfHeadDown, "down");
+    idleChance("G105_Wolf/mcHead/mcPose/mcEyes", 2, kWolfBlink, "clin");
+    idleChance("G105_Sheep/mcHead/mcEyes", 2, kSheepBlink, "closed");
 }
 } // namespace
 
@@ -119,13 +117,13 @@ void Game105::prepareGame()
 
     vSheep.clear();
     std::vector<double> xs;
-    for (double x = kSheepStartX; x < kSheepEndX; x += kSheepGap + std::floor(kSheepGapRandom * platformRandom()))
+    for (double x = kSheepStartX; x < kSheepEndX; x += kSheepGap + std::floor(kSheepGapRandom * chance()))
         xs.push_back(x);
     const std::vector<double> order = kit::Toolz::shuffleTab(xs);
     for (double x : order) {
         const int lane = int(kNbCol * x / kWidth);
-        addSheep(x, kSheepBand * kHeight * platformRandom(), lane, 0);
-        addSheep(x, kHeight * (1 - kSheepBand * platformRandom()), lane, 1);
+        addSheep(x, kSheepBand * kHeight * chance(), lane, 0);
+        addSheep(x, kHeight * (1 - kSheepBand * chance()), lane, 1);
     }
 
     vPlayers.clear();
@@ -139,7 +137,7 @@ void Game105::addWolf(int lane)
 {
     auto wolf = std::make_unique<Wolf>(*this, laneCentre(lane), 0.1 * kWidth, lane);
     auto graf = wolf->getGraf();
-    graf->setRotation(platformRandom() < 0.5 ? -90 : 90);
+    graf->setRotation(chance() < 0.5 ? -90 : 90);
     vGame->addChild(graf);
     vWolf.push_back(std::move(wolf));
 }
@@ -150,7 +148,7 @@ void Game105::addSheep(double x, double y, int, int side)
     s.side = side;
     s.sheep = kit::bitmapClipLoop::create(image("sheep"));
     s.sheep->setPosition(x, y);
-    s.sheep->setRotation((side == 1 ? 180 : 0) + kSheepTilt * (platformRandom() - 0.5));
+    s.sheep->setRotation((side == 1 ? 180 : 0) + kSheepTilt * (chance() - 0.5));
     s.sheep->playDelayed(kSheepIdleBase, kSheepIdleRandom);
     vGame->addChild(s.sheep);
     vSheep.push_back(std::move(s));
@@ -199,7 +197,7 @@ void Game105::onFrame(double dt)
 
     const int leader = vInterface->getWinner();
     for (auto& player : vPlayers)
-        if (auto* puppet = asPuppet(player->vPuppet))
+        if (const auto& puppet = player->vPuppet)
             puppet->changeFace(leader == -1             ? MyPuppet::FACE_NORMAL
                                : leader == player->vSide ? MyPuppet::FACE_HAPPY
                                                          : MyPuppet::FACE_SAD);
@@ -237,8 +235,8 @@ void Game105::wolfEatSheep(Wolf& wolf, int side)
         wolf.vGrafEnd = end;
     }
     vInterface->addScoreSide(side, 1);
-    if (auto* puppet = asPuppet(vPlayers[size_t(side)]->vPuppet)) puppet->animGood();
-    if (auto* puppet = asPuppet(vPlayers[size_t(1 - side)]->vPuppet)) puppet->animBad();
+    if (const auto& puppet = vPlayers[size_t(side)]->vPuppet) puppet->animGood();
+    if (const auto& puppet = vPlayers[size_t(1 - side)]->vPuppet) puppet->animBad();
     sfxPlay("g105_sfx_lose");
     Wolf* w = &wolf;
     delayedCall(kRelaunchSeconds, [this, w] { relaunchWolf(*w); });
@@ -274,11 +272,7 @@ void Game105::onFrameIA(double)
 
 void Game105::onEndGame(int winner)
 {
-    for (auto& player : vPlayers)
-        if (auto* puppet = asPuppet(player->vPuppet)) {
-            if (player->vSide == winner) puppet->animWin();
-            else puppet->animLose();
-        }
+    endPoses(vPlayers[0]->vPuppet.get(), vPlayers[1]->vPuppet.get(), winner);
     if (vInterface->getScore(0) == kTarget && vInterface->getScore(1) == 0) submitAchieve();
 }
 

@@ -5,7 +5,7 @@
 
 namespace vyra {
 class Sprite;
-class DisplayObject;
+class MyPuppet;
 }
 
 namespace vyra::game105 {
@@ -27,7 +27,7 @@ public:
     int vSide;
     int vCol;
     double vForceCoef = 1;
-    std::shared_ptr<DisplayObject> vPuppet;
+    std::shared_ptr<MyPuppet> vPuppet;
     bool vCanParticle = true;
     std::shared_ptr<Sprite> vGraf;
 };

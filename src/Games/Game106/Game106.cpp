@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/ArtTable.hpp"
 #include "Games/Common/Vectors.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "VYRA_Games.hpp"
-#include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
@@ -28,8 +28,6 @@ constexpr double H = Game106::kHeight;
 constexpr double kStarScale = 3.2;
 constexpr double kTwinkleChance = 0.005;
 constexpr double kTwinkleSeconds = 0.1;
-double kitRandom() { return kit::Toolz::random(); }
-MyPuppet* asPuppet(DisplayObject* o) { return dynamic_cast<MyPuppet*>(o); }
 } // namespace
 
 int Game106::vHandStep = 1;
@@ -69,11 +67,11 @@ void Game106::initGame()
     vAsteroids.clear();
     std::vector<double> turns;
     for (int i = 0; i < 3; ++i) {
-        double f = i < 2 ? (0.1 + 0.2 * kitRandom()) / 2 : (1 - edge) / 2 - gap / 2;
+        double f = i < 2 ? (0.1 + 0.2 * iaChance()) / 2 : (1 - edge) / 2 - gap / 2;
         f = std::max(f, 0.08);
         const double r = f * W;
         vAsteroids.push_back(std::make_unique<Asteroid>(*this, W * (edge + f), r));
-        turns.push_back(360 * kitRandom());
+        turns.push_back(360 * iaChance());
         table.push_back({"asteroid" + std::to_string(i), clip, Transparent,
                          {.scale = 2 * r / Asteroid::kArtWidth}});
         edge += 2 * f + gap;
@@ -275,13 +273,13 @@ void Game106::updateComets(double dt)
         vCometTimer -= dt;
         if (vCometTimer >= 0) return;
         auto art = image("comet");
-        const int look = kitRandom() < 0.5 ? 2 : 1;
-        const double x = W * kitRandom();
-        const double y = H * (0.15 + 0.7 * kitRandom());
-        const double angle = 30 * kitRandom() - 15;
-        const double dist = 300 * kitRandom() + 50;
-        const double speed = std::floor(100 + 200 * kitRandom());
-        const bool back = kitRandom() < 0.5;
+        const int look = iaChance() < 0.5 ? 2 : 1;
+        const double x = W * iaChance();
+        const double y = H * (0.15 + 0.7 * iaChance());
+        const double angle = 30 * iaChance() - 15;
+        const double dist = 300 * iaChance() + 50;
+        const double speed = std::floor(100 + 200 * iaChance());
+        const bool back = iaChance() < 0.5;
         if (!art) return;
         auto comet = kit::bitmapClip::create(art);
         comet->gotoAndStop(look);
@@ -289,7 +287,7 @@ void Game106::updateComets(double dt)
         comet->setRotation(angle + (back ? 180 : 0));
         comet->setScale(0);
         layerComet->addChild(comet);
-        const double rad = angle * std::acos(-1.0) / 180;
+        const double rad = angle / kDegrees;
         const double sign = back ? -1 : 1;
         const double seconds = dist / speed;
         std::weak_ptr<kit::bitmapClip> weak = comet;
@@ -302,7 +300,7 @@ void Game106::updateComets(double dt)
         tweens().to(scope(), comet, 0.2, {{Prop::Scale, 1}});
         tweens().to(scope(), comet, 0.4, {{Prop::Scale, 0}}, {.delay = std::max(0.0, seconds - 0.4)});
     } else {
-        vCometTimer = 1 + 3 * kitRandom();
+        vCometTimer = 1 + 3 * iaChance();
     }
 }
 
@@ -311,7 +309,7 @@ void Game106::updateStars()
     const double step = 1.0 / 60;
     for (auto& star : vStars) {
         if (star.mode == 0) {
-            if (kitRandom() < kTwinkleChance) {
+            if (iaChance() < kTwinkleChance) {
                 star.mode = 1;
                 star.timer = kTwinkleSeconds;
                 star.graf->gotoAndStop(2);
@@ -350,7 +348,7 @@ void Game106::onFrameIA(double)
     const double low = (3 - iaLevel()) * 0.1;
     if (me.vUpgradePercent > low && me.vUpgradePercent < 0.25 && iaUpgradeShoot < me.vUpgrade) {
         iaUpgradeShoot += 1;
-        const size_t pick = std::min<size_t>(2, size_t(std::floor(3 * kitRandom())));
+        const size_t pick = std::min<size_t>(2, size_t(std::floor(3 * iaChance())));
         iaShootAt(*vAsteroids[pick]);
     }
 }
@@ -358,8 +356,8 @@ void Game106::onFrameIA(double)
 void Game106::iaShootAt(const Asteroid& a)
 {
     double x = a.vPos.x + 0.3 * a.vSpeed.x;
-    if (iaLevel() == 1) x += 0.1 * W * (kitRandom() - 0.5);
-    if (iaLevel() == 2) x += 0.05 * W * (kitRandom() - 0.5);
+    if (iaLevel() == 1) x += 0.1 * W * (iaChance() - 0.5);
+    if (iaLevel() == 2) x += 0.05 * W * (iaChance() - 0.5);
     x = std::clamp(x, 0.1 * W, 0.9 * W);
     iaDoTap(x, 0.1 * H);
 }
@@ -368,13 +366,8 @@ void Game106::iaShootAt(const Asteroid& a)
 
 void Game106::onEndGame(int winner)
 {
-    for (int side = 0; side < 2; ++side)
-        if (auto* p = vPlayers[size_t(side)] ? asPuppet(vPlayers[size_t(side)]->puppet()) : nullptr) {
-            if (side == winner)
-                p->animWin();
-            else
-                p->animLose();
-        }
+    auto puppet = [this](int side) { return vPlayers[size_t(side)] ? vPlayers[size_t(side)]->puppet() : nullptr; };
+    endPoses(puppet(0), puppet(1), winner);
     if (winner == 0 && vRadiusForAchieve) {
         bool largest = true;
         for (auto& a : vAsteroids)
@@ -401,6 +394,7 @@ void Game106::addHashState(StateHash& hash) const
     }
     hash.add(int(vShoots.size()));
     hash.add(vHitWinner.value_or(-1));
+    hash.add(vPointGiven);
     hash.add(iaUpgradeShoot);
 }
 

@@ -7,7 +7,6 @@
 #include "Games/ModeLink.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
-#include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
 
 namespace vyra::game106 {
@@ -15,7 +14,6 @@ namespace vyra::game106 {
 namespace {
 constexpr double W = Game106::kWidth;
 constexpr double H = Game106::kHeight;
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
 } // namespace
 
 // Asteroid ------------------------------------------------------------------------------------
@@ -29,7 +27,7 @@ Asteroid::Asteroid(Game106& game, double x, double radius)
 std::shared_ptr<kit::bitmapClip> Asteroid::getGraf(int index, double turn)
 {
     vGraf = kit::bitmapClip::create(vGameRef.image("asteroid" + std::to_string(index)));
-    vGraf->gotoAndStop(Runtime::get().random().next() < 0.5 ? 1 : 2);
+    vGraf->gotoAndStop(GameXXX::chance() < 0.5 ? 1 : 2);
     vGraf->setScale(2 * vRadius / kArtWidth);
     vGraf->setRotation(turn);
     vGraf->setPosition(vPos.x, vPos.y);
@@ -116,7 +114,7 @@ void Player::onShoot(double x)
     vShootPercent = 0;
     vCannon = {x, getY(x)};
     placePuppet();
-    if (auto* p = asPuppet(vPuppet)) p->animButton();
+    if (vPuppet) vPuppet->animButton();
     fire();
     for (int k = 2; k <= vUpgrade; ++k) vGameRef.delayedCall((k - 1) * kSalvoStep, [this] { fire(); });
     refreshBars();
@@ -144,7 +142,7 @@ void Player::onFrame(double dt)
                 vGameRef.tweens().to(vGameRef.scope(), vPuppet, 0.6, {{Prop::Scale, vPuppetScale}},
                                      {.ease = Ease::ElasticOut});
             }
-            if (auto* p = asPuppet(vPuppet)) p->animGood();
+            if (vPuppet) vPuppet->animGood();
             if (vUpgrade == kUpgradeMax - 1) vUpgradeComplete = true;
         }
     }

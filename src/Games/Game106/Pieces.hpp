@@ -8,6 +8,7 @@
 
 namespace vyra {
 class DisplayObject;
+class MyPuppet;
 class Sprite;
 namespace kit {
 class bitmapClip;
@@ -72,12 +73,12 @@ public:
     void onFrame(double dt);
     Vec2 cannon() const { return vCannon; }
     /// The puppet, a MyPuppet when the mode gives one.
-    DisplayObject* puppet() const { return vPuppet.get(); }
+    MyPuppet* puppet() const { return vPuppet.get(); }
 
     Game106& vGameRef;
     int vSide;
     Vec2 vCannon;
-    std::shared_ptr<DisplayObject> vPuppet;
+    std::shared_ptr<MyPuppet> vPuppet;
     double vPuppetScale = kPuppetScale;
     double vShootPercent = 1;
     double vCoefHandicap = 1;

@@ -12,7 +12,6 @@
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
-#include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
 
 VYRA_REGISTER_GAME(107, vyra::game107::Game107, {.variant = 3, .iaEval = 7, .statId = "Razorizu"});
@@ -31,10 +30,8 @@ constexpr double kSwapSeconds = 0.2;
 constexpr double kButtonTimer = 0.01;
 constexpr double kWinFrameDelay = 0.2;
 
-double platformRandom() { return Runtime::get().random().next(); }
-int randomColor() { return 1 + int(std::floor(2 * platformRandom())); }
+int randomColor() { return 1 + int(std::floor(2 * GameXXX::chance())); }
 
-std::shared_ptr<MyPuppet> asPuppet(const std::shared_ptr<DisplayObject>& o) { return std::dynamic_pointer_cast<MyPuppet>(o); }
 } // namespace
 
 // The rope ------------------------------------------------------------------------------------
@@ -114,7 +111,6 @@ Game107::Game107() { vVersion = "1.0.4"; }
 
 void Game107::initGame()
 {
-    vIsStarted = false;
     vIALastError = false;
     vInterface->vGameOverDelay = 6;
     vInterface->setTimer(kGameSeconds);
@@ -215,7 +211,6 @@ void Game107::showHandHelp()
 
 void Game107::onStartGame()
 {
-    vIsStarted = true;
     for (auto& player : vPlayers) {
         player->ready = true;
         player->cupcake->vArrow->setVisible(true);
@@ -255,7 +250,7 @@ int Game107::zoneColor(const Zone& zone) const
 
 void Game107::onClickButton(const Zone& zone)
 {
-    if (!isRunning() || !vIsStarted) return;
+    if (!isRunning()) return;
     auto& player = *vPlayers[size_t(zone.side)];
     // A used-up rope takes no tap: the game ends on the next frame.
     if (!player.ready || player.cupcake->usedUp()) return;
@@ -266,7 +261,7 @@ void Game107::onClickButton(const Zone& zone)
                      tweens().to(scope(), shown, 0.1, {{Prop::ScaleX, 1}, {Prop::ScaleY, 1}}, {.ease = Ease::QuadIn});
                  }});
     const bool right = player.cupcake->onColor(color);
-    auto puppet = asPuppet(vPuppets[size_t(zone.side)]);
+    const auto& puppet = vPuppets[size_t(zone.side)];
     if (!right) {
         sfxBad();
         player.ready = false;
@@ -378,7 +373,7 @@ void Game107::onFrameIA(double)
         vIALastError = false;
     } else {
         const int level = std::clamp(iaLevel(), 1, 3);
-        if (platformRandom() < kIAError[level]) {
+        if (chance() < kIAError[level]) {
             x = x == kRightX ? kLeftX : kRightX;
             vIALastError = true;
         }
@@ -392,20 +387,12 @@ void Game107::onFrameIA(double)
 
 void Game107::onEndGame(int winner)
 {
-    for (int side = 0; side < 2; ++side) {
-        auto puppet = asPuppet(vPuppets[size_t(side)]);
-        if (!puppet) continue;
-        if (side == winner)
-            puppet->animWin();
-        else
-            puppet->animLose();
-    }
+    endPoses(vPuppets[0].get(), vPuppets[1].get(), winner);
     if (winner == 0 && vInterface->getTimerPlayed() <= 15000) submitAchieve();
 }
 
 void Game107::addHashState(StateHash& hash) const
 {
-    hash.add(vIsStarted);
     hash.add(vIALastError);
     for (int side = 0; side < 2; ++side) {
         hash.add(vLastError[size_t(side)]);

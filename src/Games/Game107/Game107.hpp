@@ -16,6 +16,10 @@
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
 
+namespace vyra {
+class MyPuppet;
+}
+
 namespace vyra::kit {
 class bitmapClip;
 }
@@ -145,10 +149,9 @@ public:
     void onCupcakeReached(int side);
 
     std::array<std::unique_ptr<Player>, 2> vPlayers;
-    std::array<std::shared_ptr<DisplayObject>, 2> vPuppets;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
     std::array<std::shared_ptr<kit::bitmapClip>, 4> vButtons;
     std::array<double, 2> vLastError{0, 0};
-    bool vIsStarted = false;
     bool vIALastError = false;
 
 private:
