@@ -135,6 +135,7 @@ void InterfaceCurtain::setUp()
         vExtraMarge = int(vBand);
         vMargeMiniDelta = vExtraMarge < kMinMarge ? kMinMarge - vExtraMarge : 0;
     }
+    layoutTimerTab();
 
     auto queue = kit::mcToBitmapQueue::create();
     if (!Global::vImagesInterface) {
@@ -408,7 +409,7 @@ void InterfaceCurtain::initBarScore()
     const ArtCache& art = *Global::vImagesInterface;
     auto& lib = Runtime::get().library();
     if (vLayoutType == 1) {
-        const double len = kFieldH / 2 - kBarGap;
+        const double len = kFieldH / 2 - std::max(kBarGap, vTabArea.h / 2);
         vBarScore0 = ScoreBar::create(art, vScoreMax1, vScoreMax2, len);
         vBarScore0->setPosition(kFieldW + Global::vScoreSize / 2.0, kFieldH);
         vBarScore0->setRotation(-90);
@@ -416,7 +417,7 @@ void InterfaceCurtain::initBarScore()
         vBarScore1->setPosition(kFieldW + Global::vScoreSize / 2.0, 0);
         vBarScore1->setRotation(90);
     } else {
-        vBarScore0 = ScoreBar::create(art, vScoreMax1, vScoreMax2, kFieldW);
+        vBarScore0 = ScoreBar::create(art, vScoreMax1, vScoreMax2, vBar0Length);
         const double h = vBarScore0->barHeight();
         vBarScore0->setPosition(0, kFieldH + h / 2);
         vBarScore1 = ScoreBar::create(art, vScoreMax2, vScoreMax1, kFieldW);
