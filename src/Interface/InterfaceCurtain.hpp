@@ -84,6 +84,9 @@ public:
     /// the right edge of the score strip, at mid-height; in layout 2 at the right end of the
     /// bottom band, turned to lie along it. It shrinks to the room it has (down to half size).
     Rect timerTabArea() const { return vTabArea; }
+    /// The intro card's title card and puppet of a side (read by tests); null before they are built.
+    std::shared_ptr<DisplayObject> introCard(int side) const;
+    std::shared_ptr<DisplayObject> introPuppet(int side) const { return vCurtainSide[size_t(side & 1)].puppet; }
     /// The view point of a field point in the half-size hand help.
     Vec2 mapToView(Vec2 p) const;
 
@@ -168,6 +171,8 @@ private:
         double outAt = 0;
     };
     void addBanner(const Banner& banner, std::vector<std::shared_ptr<DisplayObject>>& list);
+    /// Scales an intro card's puppet so that it stays clear of the title card.
+    void fitIntroPuppet(Side& side);
     /// Scales the result puppets so that none of them covers a button.
     void fitResultPuppets();
     std::shared_ptr<kit::bitmapClip> clipOf(const std::string& key) const;

@@ -748,6 +748,11 @@ protected:
             u->setPuppetData(p, 0, "", "", "");
             users.push_back(u);
         }
+        for (int level = 1; level <= 3; ++level) {
+            auto u = std::make_shared<VYRA_User>(-level, "C");
+            u->setIA(level);
+            users.push_back(u);
+        }
         bool done = false;
         MyPuppet::prepareUsers(std::move(users), [&] { done = true; });
         for (int i = 0; i < 6000 && !done; ++i) ticks(1);
@@ -970,6 +975,54 @@ TEST_F(GameFrameworkTest, OnlyAFingerDownOnTheTabPullsItAndTheGameNeverHearsOfIt
     EXPECT_EQ(game->downs.size(), downs);
     EXPECT_EQ(game->moves.size(), moves);
     EXPECT_EQ(game->ups.size(), ups);
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(ResultCurtainTest, NoIntroPuppetReachesTheTitleCard)
+{
+    // Every look, the three computer puppets among them, on either side, through its waiting
+    // sway, at 640x960 (type 1), 720x1280 and 1080x1920 (type 2).
+    struct Layout {
+        const char* size;
+        Vec2 px;
+    };
+    const std::array<int, 11> looks{0, 1, 2, 3, 4, 5, 6, 7, -1, -2, -3};
+    for (const Layout& l : {Layout{"640x960", {640, 960}}, Layout{"720x1280", {720, 1280}},
+                            Layout{"1080x1920", {1080, 1920}}})
+        for (size_t k = 0; k < looks.size(); ++k) {
+            const int look0 = looks[k], look1 = looks[(k + 1) % looks.size()];
+            SCOPED_TRACE(std::string(l.size) + " looks " + std::to_string(look0) + " " + std::to_string(look1));
+            const GameLayout g = fitGame(l.px.x, l.px.y, Global::vScoreSize);
+            Global::vInterfaceSize.type = g.type;
+            Global::vResolution = g.fit.scaleX;
+            Global::vScreenDelta = {g.fit.deltaX, g.fit.deltaY};
+            link->looks = {look0, look1};
+            game = std::make_shared<ToyGame>();
+            stage().addChild(game);
+            game->doInitGame();
+            for (int i = 0; i < 600 && game->phase() != GameXXX::Phase::Intro; ++i) ticks(1);
+            ASSERT_EQ(game->phase(), GameXXX::Phase::Intro);
+            auto* ui = static_cast<InterfaceCurtain*>(game->vInterface.get());
+            for (int t = 0; t < 12; ++t, ticks(10))
+                for (int side = 0; side < 2; ++side) {
+                    auto puppet = ui->introPuppet(side);
+                    auto card = ui->introCard(side);
+                    ASSERT_TRUE(puppet && card);
+                    const Rect pb = puppet->getBounds(ui->vCurtain.get());
+                    Rect cb = card->getBounds(ui->vCurtain.get());
+                    ASSERT_FALSE(pb.empty());
+                    // The card as drawn: its picture less the transparent margin around it.
+                    cb = {cb.x + 10, cb.y + 10, cb.w - 20, cb.h - 20};
+                    EXPECT_TRUE(pb.intersected(cb).empty()) << "side " << side << " at tick " << 10 * t;
+                }
+            game->destroy();
+            game->removeFromParent();
+            game.reset();
+            ticks(2);
+        }
 }
 
 } // namespace vyra::test
