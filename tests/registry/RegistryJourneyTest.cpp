@@ -21,14 +21,14 @@ std::map<int, std::string> tableRows()
 {
     std::ifstream in(VYRA_SOURCE_DIR "/tests/journeys/registry/games.table");
     EXPECT_TRUE(in) << "the registry journey's table is missing";
-    const std::regex row(R"(^(\d+)\s+(-1|0|1)\s+(-|\d+,\d+)\s+(-1|0|1)\s*$)");
+    const std::regex row(R"(^(\d+)\s+(-1|0|1)\s+(-|\d+,\d+)\s+(-1|0|1)\s+(=|-)\s*$)");
     std::map<int, std::string> rows;
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
         if (line.empty() || line[0] == '#') continue;
         std::smatch m;
         if (!std::regex_match(line, m, row)) {
-            ADD_FAILURE() << "games.table line " << n << " is not \"id idle score level3\": " << line;
+            ADD_FAILURE() << "games.table line " << n << " is not \"id idle score level3 stall\": " << line;
             continue;
         }
         const int id = std::stoi(m[1]);
