@@ -3,7 +3,7 @@
 # Runs the real application through the driver for game ID and holds it to its row of
 # games.table: two idle people play to the end (the winner, and the scores of a fixed draw),
 # then the computer at level 3 against an idle human (the winner); nothing asked for is missing
-# at the intro card or in play; and, where its row says "=", a play of the two idle people
+# at the intro card or in play; the game plays its row's track; and, where its row says "=", a play of the two idle people
 # with late frames in it reaches the same state at the same time left as one without them.
 # looks.sh does the seasonal looks.
 set -euo pipefail
@@ -13,7 +13,7 @@ table="$(dirname "$0")/games.table"
 
 row=$(awk -v id="$id" '$1 == id && $1 !~ /^#/ { print; exit }' "$table")
 [ -n "$row" ] || { echo "game $id has no row in games.table" >&2; exit 1; }
-read -r _ idle_winner idle_score level3_winner stall <<<"$row"
+read -r _ idle_winner idle_score level3_winner stall music <<<"$row"
 
 # The game at LEVEL, played by nobody (or by the computer alone) to its end.
 play_to_end() {
@@ -29,7 +29,7 @@ EOS
 
 script() {
   printf 'until step=18 30\nwait 2\ntestplayers\n'
-  play_to_end 0
+  play_to_end 0 | sed "s|^start\$|start\nexpect music=music/g$music.mp3|"
   echo "expect winner=$idle_winner"
   [ "$idle_score" = "-" ] || echo "expect score=$idle_score"
   echo "until phase=result 10"
