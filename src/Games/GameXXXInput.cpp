@@ -87,8 +87,14 @@ void GameXXX::touchDown(const MyTouch& touch)
     if (vDestroyed) return;
     checkTaps(touch);
     if (vDestroyed) return;
-    if (vInterface) vInterface->onEventDown(touch);
-    if (vDestroyed || !isRunning()) return;
+    const bool taken = vInterface && vInterface->onEventDown(touch);
+    if (vDestroyed) return;
+    if (taken) {
+        // The interface's finger: the game hears none of its moves and its lift either.
+        if (!isMarked(touch.id)) vTapIpCancelled.push_back(touch.id);
+        return;
+    }
+    if (!isRunning()) return;
     if (vIA == 0 || !vIASideLocked || touch.y > kComputerHalf) {
         vHeldIds.push_back(touch.id);
         onEventDown(touch);

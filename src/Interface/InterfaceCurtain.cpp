@@ -33,6 +33,8 @@ constexpr double kSlide = 0.3;
 constexpr double kReplayStart = 0.05;
 constexpr int kMinMarge = 50;
 constexpr double kPuppetScale = 0.62;
+constexpr double kIntroClearance = 6;  // units between an intro puppet's head and the title card
+constexpr double kIntroSway = 1.06;    // how much further a waiting puppet reaches as it sways
 constexpr double kBarGap = 38;         // half the timer tab's room between the type-1 bars
 constexpr double kBarAppear = 0.3;
 constexpr double kBarSlideIn = 50;
@@ -135,6 +137,7 @@ void InterfaceCurtain::setUp()
         vExtraMarge = int(vBand);
         vMargeMiniDelta = vExtraMarge < kMinMarge ? kMinMarge - vExtraMarge : 0;
     }
+    layoutTimerTab();
 
     auto queue = kit::mcToBitmapQueue::create();
     if (!Global::vImagesInterface) {
@@ -262,6 +265,7 @@ void InterfaceCurtain::buildCurtain()
             side.puppet->setScale(kPuppetScale);
             placeOnSide(*side.puppet, s, 0.5, 0.48 - vMargeMiniDelta / kFieldH);
             vCurtain->addChild(side.puppet);
+            fitIntroPuppet(side);
         }
     }
 
@@ -298,6 +302,29 @@ void InterfaceCurtain::buildCurtain()
     vCurtainButtons.quit->setPosition(kDesignW * 0.15 + dx, 0);
     for (auto& b : {vCurtainButtons.restart, vCurtainButtons.resume, vCurtainButtons.quit}) vCurtain->addChild(b);
     applyClosedState();
+}
+
+std::shared_ptr<DisplayObject> InterfaceCurtain::introCard(int side) const
+{
+    return vCurtainSide[size_t(side & 1)].title;
+}
+
+void InterfaceCurtain::fitIntroPuppet(Side& side)
+{
+    // The puppet keeps its place, its feet towards its player, and shrinks until its head
+    // (ears, spikes, the reach of its waiting sway) stays clear of the title card.
+    if (!side.title || !side.puppet) return;
+    const Rect card = side.title->getBounds(vCurtain.get());
+    const Rect body = side.puppet->getBounds(vCurtain.get());
+    if (card.empty() || body.empty()) return;
+    // Distances from the middle line: where the card ends (its transparent margin left out) and
+    // where the puppet's feet stand and its head reaches.
+    const double cardEnd = (side.side == 0 ? card.bottom() : -card.y) - kBannerMargin;
+    const double feet = std::abs(side.puppet->y());
+    const double head = side.side == 0 ? body.y : -body.bottom();
+    const double reach = (feet - head) * kIntroSway;
+    const double room = feet - cardEnd - kIntroClearance;
+    if (reach > room && room > 0) side.puppet->setScale(side.puppet->scaleX() * room / reach);
 }
 
 void InterfaceCurtain::showContents(bool on)
@@ -408,7 +435,7 @@ void InterfaceCurtain::initBarScore()
     const ArtCache& art = *Global::vImagesInterface;
     auto& lib = Runtime::get().library();
     if (vLayoutType == 1) {
-        const double len = kFieldH / 2 - kBarGap;
+        const double len = kFieldH / 2 - std::max(kBarGap, vTabArea.h / 2);
         vBarScore0 = ScoreBar::create(art, vScoreMax1, vScoreMax2, len);
         vBarScore0->setPosition(kFieldW + Global::vScoreSize / 2.0, kFieldH);
         vBarScore0->setRotation(-90);
@@ -416,7 +443,7 @@ void InterfaceCurtain::initBarScore()
         vBarScore1->setPosition(kFieldW + Global::vScoreSize / 2.0, 0);
         vBarScore1->setRotation(90);
     } else {
-        vBarScore0 = ScoreBar::create(art, vScoreMax1, vScoreMax2, kFieldW);
+        vBarScore0 = ScoreBar::create(art, vScoreMax1, vScoreMax2, vBar0Length);
         const double h = vBarScore0->barHeight();
         vBarScore0->setPosition(0, kFieldH + h / 2);
         vBarScore1 = ScoreBar::create(art, vScoreMax2, vScoreMax1, kFieldW);

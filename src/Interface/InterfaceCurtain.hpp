@@ -49,7 +49,7 @@ public:
     void onGameReady() override;
     void onBackButton() override;
     void onEventMove(const MyTouch& touch) override;
-    void onEventDown(const MyTouch& touch) override;
+    bool onEventDown(const MyTouch& touch) override;
     void onEventUp(const MyTouch& touch) override;
     void onFrame(double dt) override;
     void handleDeactivate() override;
@@ -80,6 +80,13 @@ public:
 
     /// The tab reads M:SS as these four frames (minutes, colon, tens, units).
     std::array<int, 4> timerFrames() const;
+    /// The timer tab's box in field units. It lies outside the 610 x 960 field: in layout 1 at
+    /// the right edge of the score strip, at mid-height; in layout 2 at the right end of the
+    /// bottom band, turned to lie along it. It shrinks to the room it has (down to half size).
+    Rect timerTabArea() const { return vTabArea; }
+    /// The intro card's title card and puppet of a side (read by tests); null before they are built.
+    std::shared_ptr<DisplayObject> introCard(int side) const;
+    std::shared_ptr<DisplayObject> introPuppet(int side) const { return vCurtainSide[size_t(side & 1)].puppet; }
     /// The view point of a field point in the half-size hand help.
     Vec2 mapToView(Vec2 p) const;
 
@@ -164,6 +171,8 @@ private:
         double outAt = 0;
     };
     void addBanner(const Banner& banner, std::vector<std::shared_ptr<DisplayObject>>& list);
+    /// Scales an intro card's puppet so that it stays clear of the title card.
+    void fitIntroPuppet(Side& side);
     /// Scales the result puppets so that none of them covers a button.
     void fitResultPuppets();
     std::shared_ptr<kit::bitmapClip> clipOf(const std::string& key) const;
@@ -182,6 +191,11 @@ private:
     int vLayoutType = 2;
     /// The band above and below the field in type 2, unrounded.
     double vBand = 0;
+    void layoutTimerTab();
+    Rect vTabArea;
+    double vTabScale = 1;
+    /// Side 0's bar is shortened to leave room for the tab where they share the bottom band.
+    double vBar0Length = 0;
     std::shared_ptr<kit::mcToBitmapAS3> vGameHelperBW;
     std::array<Side, 2> vCurtainSide;
     std::shared_ptr<MovieClip> vCurtainMiddle;

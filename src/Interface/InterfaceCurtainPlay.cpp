@@ -32,8 +32,6 @@ constexpr double kCountdownEnd = 1.5;
 constexpr double kTicAt = 0.2;
 constexpr double kBlingAt = 1.2;
 constexpr double kAlertLead = 400;        // ms before an alert mark at which it sounds
-constexpr double kPullZoneX = 0.9 * kFieldW;
-constexpr double kPullZoneHalfH = 0.06 * kFieldH;
 constexpr double kMiddleBand = 90;        // the buttons' band around the middle line
 constexpr int kButtonsWait = 1500;        // ms before the result's buttons answer
 constexpr double kBannerStart = 0.5;
@@ -42,8 +40,13 @@ constexpr double kFountainBand = 128;
 constexpr double kGreySkyIn = 0.2;        // the losing side's sky turns grey in this time
 constexpr double kPuppetClearance = 12;   // units between the result puppets and the buttons
 constexpr double kPoseAllowance = 1.12;   // arms thrown up in a pose reach this much further
-constexpr double kTimerTabX = kFieldW;
-constexpr double kTimerTabXWide = 640;
+// The tab's art with its shade reaches from its edge 50 units in and 73 to each side along it.
+constexpr double kTabDepth = 50;
+constexpr double kTabHalfLength = 73;
+constexpr double kTabMinScale = 0.5;
+constexpr double kTabFullBelowBar = 0.75; // below side 0's bar when it keeps this much of its size
+constexpr double kBarTrack = 24;          // the score bar's track, as drawn
+constexpr double kTabBarGap = 4;
 const double kDigitY[4] = {-24, -11, 4, 22};
 constexpr double kDigitX = -20;
 } // namespace
@@ -126,19 +129,55 @@ void InterfaceCurtain::onGameRemoved()
 
 // Timer tab ------------------------------------------------------------------------------------------
 
+void InterfaceCurtain::layoutTimerTab()
+{
+    vBar0Length = kFieldW;
+    if (vLayoutType == 1) {
+        // Edge at the screen's right edge, as wide as the strip allows.
+        const double strip = Global::vScoreSize + vExtraMarge;
+        vTabScale = std::clamp(strip / kTabDepth, kTabMinScale, 1.0);
+        const double d = kTabDepth * vTabScale, l = 2 * kTabHalfLength * vTabScale;
+        vTabArea = {kFieldW + strip - d, kMiddle - l / 2, d, l};
+        return;
+    }
+    // Layout 2 has no room beside the field: the tab lies in the bottom band, its edge on the
+    // screen's bottom edge, below side 0's bar where the band is deep enough, else beside the bar,
+    // which is shortened for it. A band under half the tab's depth (screens within a few percent of
+    // the field's own proportion) leaves it that much over the field's bottom right corner.
+    const double below = (vBand - kBarTrack) / kTabDepth;
+    const bool underBar = below >= kTabFullBelowBar;
+    vTabScale = underBar ? std::min(below, 1.0) : std::clamp(vBand / kTabDepth, kTabMinScale, 1.0);
+    const double d = kTabDepth * vTabScale, l = 2 * kTabHalfLength * vTabScale;
+    vTabArea = {kFieldW - l, kFieldH + vBand - d, l, d};
+    if (!underBar) vBar0Length = kFieldW - l - kTabBarGap;
+}
+
 void InterfaceCurtain::initTimer()
 {
     vTimerGraf = Sprite::make();
-    vTimerGraf->setPosition(vLayoutType == 1 ? kTimerTabXWide : kTimerTabX, kMiddle);
+    vTimerGraf->setScale(vTabScale);
+    // Layout 2 turns the tab a quarter to lie along the band; its digits stay upright and read
+    // from left to right.
+    const bool along = vLayoutType == 2;
+    if (along) {
+        vTimerGraf->setRotation(90);
+        vTimerGraf->setPosition(vTabArea.x + vTabArea.w / 2, vTabArea.bottom());
+    } else {
+        vTimerGraf->setPosition(vTabArea.right(), kMiddle);
+    }
     vTimerGraf->addChild(clipOf("tirette"));
     for (double y : kDigitY) {
         auto digit = clipOf("timertext");
-        digit->setPosition(kDigitX, y);
+        digit->setPosition(kDigitX, along ? -y : y);
+        // The colon's dots stand side by side across the tab: turned with it they stand one
+        // above the other, as a colon in a line does.
+        if (along && y != kDigitY[1]) digit->setRotation(-90);
         vTimerGraf->addChild(digit);
         vTimerDigits.push_back(digit);
     }
     vTimerDigits[1]->gotoAndStop(11);
-    addChildAt(vTimerGraf, 0);
+    // Beneath the curtain, which covers it when it slides in; above the bars' bands.
+    addChildAt(vTimerGraf, vCurtain && vCurtain->parent() == this ? size_t(childIndex(vCurtain.get())) : 0);
     vTimerGraf->setVisible(false);
     refreshTimer();
 }
@@ -174,22 +213,25 @@ void InterfaceCurtain::refreshTimer()
 
 // Touches ------------------------------------------------------------------------------------------------
 
-void InterfaceCurtain::onEventDown(const MyTouch& touch)
+bool InterfaceCurtain::onEventDown(const MyTouch& touch)
 {
-    if (vGameRef.destroyed()) return;
+    if (vGameRef.destroyed()) return false;
     if (vCurtainOpened) {
         tapMap(touch);
-        return;
+        return false;
     }
-    if (vGameRef.isRunning() && !vTimerSwipe && touch.x > kPullZoneX && std::abs(touch.y - kMiddle) < kPullZoneHalfH) {
+    // Only a finger that goes down on the tab pulls it: every other finger is the game's.
+    if (vGameRef.isRunning() && !vTimerSwipe && vTabArea.contains(touch.x, touch.y)) {
         vTimerSwipe = true;
         vTimerSwipeTouchId = touch.id;
+        return true;
     }
+    return false;
 }
 
 void InterfaceCurtain::onEventMove(const MyTouch& touch)
 {
-    if (vTimerSwipe && touch.id == vTimerSwipeTouchId && touch.x < kPullZoneX) {
+    if (vTimerSwipe && touch.id == vTimerSwipeTouchId && !vTabArea.contains(touch.x, touch.y)) {
         vTimerSwipe = false;
         vTimerSwipeTouchId = -1;
         openPauseCurtain();

@@ -34,7 +34,10 @@ public:
     virtual void onGameReady() {}
     virtual void onBackButton() {}
     virtual void onEventMove(const MyTouch& touch) {}
-    virtual void onEventDown(const MyTouch& touch) {}
+    /// A finger down, before the game hears of it. True when the interface takes the finger (a
+    /// pull of the timer tab starts): the game then never hears of it. A finger the game has
+    /// heard go down is the game's and never pulls the tab.
+    virtual bool onEventDown(const MyTouch& touch) { return false; }
     virtual void onEventUp(const MyTouch& touch) {}
     /// The target check; the concrete interface adds the timer step.
     virtual void onFrame(double dt);

@@ -12,6 +12,7 @@
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Tools/Assets.hpp"
+#include "Tools/AutoResize.hpp"
 #include "Interface/InterfaceCurtain.hpp"
 #include "Interface/ScoreBar.hpp"
 #include "Tools/MyPuppet.hpp"
@@ -747,6 +748,11 @@ protected:
             u->setPuppetData(p, 0, "", "", "");
             users.push_back(u);
         }
+        for (int level = 1; level <= 3; ++level) {
+            auto u = std::make_shared<VYRA_User>(-level, "C");
+            u->setIA(level);
+            users.push_back(u);
+        }
         bool done = false;
         MyPuppet::prepareUsers(std::move(users), [&] { done = true; });
         for (int i = 0; i < 6000 && !done; ++i) ticks(1);
@@ -874,6 +880,149 @@ TEST_F(GameFrameworkTest, TheLosingSideComesInOnceThenLoops)
             EXPECT_DOUBLE_EQ(b->alpha(), 1);
         }
     EXPECT_EQ(greyShown, 2) << "a draw: both sides lost";
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+namespace {
+/// The layout the shell gives a screen of W x H pixels, set as it sets it.
+GameLayout layoutFor(double w, double h)
+{
+    const GameLayout g = fitGame(w, h, Global::vScoreSize);
+    Global::vInterfaceSize.type = g.type;
+    Global::vResolution = g.fit.scaleX;
+    Global::vScreenDelta = {g.fit.deltaX, g.fit.deltaY};
+    return g;
+}
+} // namespace
+
+TEST_F(GameFrameworkTest, TheTimerTabLiesOutsideTheFieldAtEveryProportion)
+{
+    // Every piece a player must see or tap lies in the 610 x 960 field: the tab, as drawn, and
+    // the box a finger pulls it from stay off it, and off both score bars.
+    const Rect fieldBox{0, 0, field::kWidth, field::kHeight};
+    for (Vec2 size : {Vec2{640, 960}, Vec2{720, 1280}, Vec2{1080, 1920}, Vec2{1200, 1600}, Vec2{768, 1024}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        layoutFor(size.x, size.y);
+        launch();
+        toRunning();
+        auto* ui = static_cast<InterfaceCurtain*>(game->vInterface.get());
+        const Rect area = ui->timerTabArea();
+        const Rect drawn = ui->vTimerGraf->getBounds(ui);
+        EXPECT_TRUE(area.intersected(fieldBox).empty());
+        EXPECT_TRUE(drawn.intersected(fieldBox).empty());
+        // Its box holds what is drawn of it on the screen (the art's outline may pass the edge).
+        const double screenW = size.x / Global::vResolution, screenH = size.y / Global::vResolution;
+        const double top = -Global::vScreenDelta.y / Global::vResolution;
+        const Rect shown = drawn.intersected(Rect{0, top, screenW, screenH});
+        EXPECT_GE(shown.x, area.x - 0.5);
+        EXPECT_GE(shown.y, area.y - 0.5);
+        EXPECT_LE(shown.right(), area.right() + 0.5);
+        EXPECT_LE(shown.bottom(), area.bottom() + 0.5);
+        EXPECT_LE(area.right(), screenW + 0.5) << "on the screen";
+        EXPECT_LE(area.bottom(), top + screenH + 0.5) << "on the screen";
+        for (auto* bar : {ui->vBarScore0.get(), ui->vBarScore1.get()})
+            for (auto& step : bar->vSteps)
+                EXPECT_TRUE(step->getBounds(ui).intersected(area).empty()) << "off the score bars";
+        game->destroy();
+        game->removeFromParent();
+        game.reset();
+        ticks(2);
+    }
+}
+
+TEST_F(GameFrameworkTest, OnlyAFingerDownOnTheTabPullsItAndTheGameNeverHearsOfIt)
+{
+    layoutFor(640, 960);
+    launch();
+    toRunning();
+    auto* ui = static_cast<InterfaceCurtain*>(game->vInterface.get());
+    const Rect tab = ui->timerTabArea();
+    const double midY = tab.y + tab.h / 2;
+
+    // A piece grabbed at the field's right edge beside the tab and dragged away: the game's.
+    down({field::kWidth - 4, midY}, 1);
+    ticks(1);
+    move({300, midY}, 1);
+    ticks(1);
+    up({300, midY}, 1);
+    ticks(1);
+    EXPECT_FALSE(ui->isPause());
+    EXPECT_EQ(game->phase(), GameXXX::Phase::Running);
+    ASSERT_EQ(game->downs.size(), 1u);
+    EXPECT_EQ(game->moves.size(), 1u);
+    EXPECT_EQ(game->ups.size(), 1u);
+
+    // A finger that went down in the field and then passes over the tab still pulls nothing.
+    down({500, midY}, 2);
+    move({tab.x + tab.w / 2, midY}, 2);
+    move({300, midY}, 2);
+    up({300, midY}, 2);
+    ticks(1);
+    EXPECT_FALSE(ui->isPause());
+
+    // On the tab and pulled towards the field: the pause curtain; the game heard nothing of it.
+    const size_t downs = game->downs.size(), moves = game->moves.size(), ups = game->ups.size();
+    down({tab.x + tab.w / 2, midY}, 3);
+    ticks(1);
+    move({400, midY}, 3);
+    ticks(1);
+    up({400, midY}, 3);
+    ticks(30);
+    EXPECT_TRUE(ui->isPause());
+    EXPECT_EQ(game->downs.size(), downs);
+    EXPECT_EQ(game->moves.size(), moves);
+    EXPECT_EQ(game->ups.size(), ups);
+}
+
+} // namespace vyra::test
+
+namespace vyra::test {
+
+TEST_F(ResultCurtainTest, NoIntroPuppetReachesTheTitleCard)
+{
+    // Every look, the three computer puppets among them, on either side, through its waiting
+    // sway, at 640x960 (type 1), 720x1280 and 1080x1920 (type 2).
+    struct Layout {
+        const char* size;
+        Vec2 px;
+    };
+    const std::array<int, 11> looks{0, 1, 2, 3, 4, 5, 6, 7, -1, -2, -3};
+    for (const Layout& l : {Layout{"640x960", {640, 960}}, Layout{"720x1280", {720, 1280}},
+                            Layout{"1080x1920", {1080, 1920}}})
+        for (size_t k = 0; k < looks.size(); ++k) {
+            const int look0 = looks[k], look1 = looks[(k + 1) % looks.size()];
+            SCOPED_TRACE(std::string(l.size) + " looks " + std::to_string(look0) + " " + std::to_string(look1));
+            const GameLayout g = fitGame(l.px.x, l.px.y, Global::vScoreSize);
+            Global::vInterfaceSize.type = g.type;
+            Global::vResolution = g.fit.scaleX;
+            Global::vScreenDelta = {g.fit.deltaX, g.fit.deltaY};
+            link->looks = {look0, look1};
+            game = std::make_shared<ToyGame>();
+            stage().addChild(game);
+            game->doInitGame();
+            for (int i = 0; i < 600 && game->phase() != GameXXX::Phase::Intro; ++i) ticks(1);
+            ASSERT_EQ(game->phase(), GameXXX::Phase::Intro);
+            auto* ui = static_cast<InterfaceCurtain*>(game->vInterface.get());
+            for (int t = 0; t < 12; ++t, ticks(10))
+                for (int side = 0; side < 2; ++side) {
+                    auto puppet = ui->introPuppet(side);
+                    auto card = ui->introCard(side);
+                    ASSERT_TRUE(puppet && card);
+                    const Rect pb = puppet->getBounds(ui->vCurtain.get());
+                    Rect cb = card->getBounds(ui->vCurtain.get());
+                    ASSERT_FALSE(pb.empty());
+                    // The card as drawn: its picture less the transparent margin around it.
+                    cb = {cb.x + 10, cb.y + 10, cb.w - 20, cb.h - 20};
+                    EXPECT_TRUE(pb.intersected(cb).empty()) << "side " << side << " at tick " << 10 * t;
+                }
+            game->destroy();
+            game->removeFromParent();
+            game.reset();
+            ticks(2);
+        }
 }
 
 } // namespace vyra::test

@@ -1,4 +1,5 @@
-// The art check: every clip file through the real loader, printed as file:line: clip: message.
+// The art check: every clip file through the real loader, and the art rules that code reads,
+// printed as file:line: clip: message (a rule as clip: message).
 #include <cstdio>
 #include <filesystem>
 
@@ -18,6 +19,7 @@ int checkArt(const CheckOptions& opts)
         }
     if (!opts.artDir.empty()) lib.addFolder(opts.artDir);
     auto broken = lib.checkAll();
+    for (auto& msg : checkArtRules(lib, !opts.artDir.empty())) broken.push_back(msg);
     for (auto& msg : broken) std::fprintf(stderr, "%s\n", msg.c_str());
     std::printf("art: %zu files, %zu classes, %zu broken\n", lib.files().size(), lib.classNames().size(),
                 broken.size());

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace vyra {
+class Library;
+}
+
 namespace vyra::assets {
 
 struct CheckOptions {
@@ -15,8 +19,12 @@ struct CheckOptions {
     std::vector<std::string> files;  ///< files named on the command line, of any kind
 };
 
-/// Every SVG clip file parses and every class in it can be made and run through its frames.
+/// Every SVG clip file parses and every class in it can be made and run through its frames,
+/// and keeps the art rules that code reads.
 int checkArt(const CheckOptions& opts);
+/// The frame counts and labels that code reads, one line per rule broken. A rule's class
+/// missing is a fault only when `wholeFolder` (the art folder is checked, not a few files).
+std::vector<std::string> checkArtRules(Library& lib, bool wholeFolder);
 
 /// The language files of a folder: each parses, all eleven have the keys and "#" marks of
 /// text_en.xml, and the face that draws each text has every character of it. Returns the
