@@ -1,4 +1,4 @@
-// Whack a ghost: the house and ghost art against the rules' numbers, the spawns (one window
+// Window boos: the house and ghost art against the rules' numbers, the spawns (one window
 // never used, no two at a window, the waits and the growing share of flights), the tap rule
 // for ghosts and faces in either copy, the handicap, the computer's taps by level, and the
 // freeze at the end.
@@ -367,7 +367,7 @@ TEST_F(Game217Test, AtTheEndSpawnsFreezeTapsAreIgnoredAndPendingComputerTapsNeve
     const Vec2 where{spawn->x(), spawn->y()};
     const std::string hashBefore = game->stateHash();
     game->onTimeout();
-    EXPECT_TRUE(game->vGameOver);
+    EXPECT_TRUE(game->isGameOver());
     play(3000);
     EXPECT_EQ(ui->getScore(1), 0) << "the computer's pending tap never came";
     EXPECT_FALSE(spawn->vKilled);
