@@ -4,6 +4,9 @@
 // leader, scoring and the recycled course, which side a tap is for, the computer, the end.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <cmath>
 #include <memory>
 #include <set>
@@ -436,21 +439,63 @@ TEST_F(Game212Test, TheComputerAtLevelThreeOutfliesAnIdleHuman)
     EXPECT_GT(ui->getScore(1), ui->getScore(0) + 3);
 }
 
-TEST_F(Game212Test, TheHashFollowsTheBirdsAndTheCourse)
+TEST_F(Game212Test, TheHashFollowsEveryHiddenFieldOfTheBirdsAndTheCourse)
 {
     makeGame();
     start();
-    StateHash before;
-    game->addHashState(before);
-    game->vBird[1]->vSpeedY += 1;
-    StateHash after;
-    game->addHashState(after);
-    EXPECT_NE(before.value(), after.value());
-    game->vBird[1]->vSpeedY -= 1;
-    game->vNextPipeList.push_back(9);
-    StateHash longer;
-    game->addHashState(longer);
-    EXPECT_NE(before.value(), longer.value());
+    auto hash = [this] {
+        StateHash h;
+        game->addHashState(h);
+        return h.value();
+    };
+    struct Flip {
+        const char* name;
+        std::function<void(double)> by;
+    };
+    auto& g = *game;
+    const std::vector<Flip> flips = {
+        {"bird x", [&](double d) { g.vBird[1]->vX += d; }},
+        {"bird y", [&](double d) { g.vBird[0]->vY += d; }},
+        {"bird speed x", [&](double d) { g.vBird[1]->vSpeedX += d; }},
+        {"bird speed y", [&](double d) { g.vBird[0]->vSpeedY += d; }},
+        {"bird mode", [&](double d) { g.vBird[1]->vMode = d > 0 ? "pipe_in" : "fly"; }},
+        {"bird warp clock", [&](double d) { g.vBird[0]->vTimer += int(d); }},
+        {"shared rows", [&](double d) { g.vNextPipeList[2] += int(d); }},
+        {"next row of a course", [&](double d) { g.vNextPipe[1] += int(d); }},
+        {"camera", [&](double d) { g.vScrollX[0] += d; }},
+        {"pipe x", [&](double d) { g.vCourse[1][3]->vX += d; }},
+        {"pipe passed", [&](double) { g.vCourse[0][0]->vPassed = !g.vCourse[0][0]->vPassed; }},
+        {"pipe enterable", [&](double) { g.vCourse[1][0]->vCanEnter = !g.vCourse[1][0]->vCanEnter; }},
+        {"pipe touched", [&](double) { g.vCourse[0][1]->vTouched = !g.vCourse[0][1]->vTouched; }},
+        {"leader", [&](double d) { g.vFirstPuppet += int(d); }},
+        {"pipe touch of side 0", [&](double) { g.vPipeTouch = !g.vPipeTouch; }},
+        {"computer's next look", [&](double d) { g.vIAWaitTimer += int(d); }},
+    };
+    for (const Flip& f : flips) {
+        SCOPED_TRACE(f.name);
+        const auto before = hash();
+        f.by(1);
+        EXPECT_NE(hash(), before);
+    }
+}
+
+TEST_F(Game212Test, AStallNeverCarriesABirdThroughAPipe)
+{
+    for (double stall : {0.1, 0.25, 0.5, 1.0}) {
+        SCOPED_TRACE(stall);
+        makeGame();
+        start();
+        // Side 0's bird flies level into the side of the first bottom pipe.
+        auto& b = *game->vBird[0];
+        const auto& pipe = game->vCourse[0][0];
+        b.vX = pipe->vX - 80;
+        b.vY = pipe->vY + 30;
+        b.vSpeedY = 0;
+        clock->advance(stall * 1000);
+        runtime->tick();
+        EXPECT_LT(b.vX, pipe->vX) << "the bird came out beyond the pipe";
+        EXPECT_FALSE(pipe->vPassed);
+    }
 }
 
 } // namespace
