@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "Games/Game213/Game213.hpp"
 #include "Games/Game213/fish.hpp"
@@ -301,6 +303,54 @@ TEST_F(Game213Test, TheComputerReleasesWhenTheCastCrossesItsWantOrTurnsAndDropsU
     }
     game->onFrameIA(1.0 / 60);
     EXPECT_FALSE(game->vTargetFish) << "an aim level with the top angler is far outside his sweep";
+}
+
+TEST_F(Game213Test, TwoCatchesThatReachTheTargetInOneFrameBothCountAndDraw)
+{
+    makeGame();
+    start();
+    ui->setScore(Game213::kTarget - 2, Game213::kTarget - 1);
+    // Side 0 reels in a small fish (2 points), side 1 a large one (1 point), in one frame.
+    for (int side = 0; side < 2; ++side) {
+        game->vRodPhase[size_t(side)] = "stop";
+        game->vAngler[size_t(side)]->addFish(fish::create(nullptr, side == 0 ? 0 : 1));
+    }
+    game->take(1);
+    game->take(0);
+    ticks(2);
+    EXPECT_TRUE(game->isGameOver());
+    EXPECT_EQ(ui->getScore(0), Game213::kTarget);
+    EXPECT_EQ(ui->getScore(1), Game213::kTarget);
+    EXPECT_EQ(ui->getWinner(), -1);
+}
+
+TEST_F(Game213Test, TheHashFollowsEveryHiddenField)
+{
+    makeGame();
+    start();
+    struct Flip {
+        const char* name;
+        std::function<void()> flip;
+    };
+    auto& g = *game;
+    const std::vector<Flip> flips = {
+        {"rod phase", [&] { g.vRodPhase[1] = "launch"; }},
+        {"biggest catch", [&] { ++g.vNBFishAchiev; }},
+        {"sweep angle", [&] { g.vAngler[0]->vAngle += 1; }},
+        {"cast frame", [&] { g.vAngler[1]->vFrame += 1; }},
+        {"fish on a hook", [&] { g.vAngler[0]->vFishList.push_back(g.vFishList.back()); }},
+        {"fish kind", [&] { g.vFishList[1]->vType = 1 - g.vFishList[1]->vType; }},
+        {"fish x", [&] { g.vFishList[2]->vX += 1; }},
+        {"fish y", [&] { g.vFishList[3]->vY += 1; }},
+        {"fish hooked", [&] { g.vFishList[0]->vHooked = !g.vFishList[0]->vHooked; }},
+        {"fish count", [&] { g.addFish(false); }},
+    };
+    for (const Flip& f : flips) {
+        SCOPED_TRACE(f.name);
+        const std::string before = g.stateHash();
+        f.flip();
+        EXPECT_NE(g.stateHash(), before);
+    }
 }
 
 } // namespace
