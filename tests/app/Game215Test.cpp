@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "Games/Game215/Game215.hpp"
 #include "Games/ModeLink.hpp"
@@ -54,6 +55,7 @@ protected:
 
 TEST_F(Game215Test, TheRoundsWonWordFitsItsDiscInEveryLanguage)
 {
+    std::optional<double> firstMiddle;
     for (const std::string& code : allLanguages()) {
         SCOPED_TRACE(code);
         LangSetup setup;
@@ -74,6 +76,11 @@ TEST_F(Game215Test, TheRoundsWonWordFitsItsDiscInEveryLanguage)
         EXPECT_LE(shown, Game215::kDiscWord);
         EXPECT_GE(shown, Game215::kDiscWord / 3) << "the word shrank out of sight";
         EXPECT_EQ(field->numLines(), 1);
+        const double middle = field->y() + field->textHeight() * std::abs(field->scaleY()) / 2;
+        EXPECT_LE(std::abs(middle), Game215::kDiscWord / 4) << "the word left the middle of its disc";
+        // Every language's word stands at the same height, however much it was made smaller.
+        if (!firstMiddle) firstMiddle = middle;
+        EXPECT_NEAR(middle, *firstMiddle, 2);
     }
     Global::vLang.reset();
 }

@@ -140,7 +140,9 @@ void Game215::prepareRoundLabel(MovieClip& clip, int frame, const std::string& t
     }
     auto field = std::dynamic_pointer_cast<TextField>(info);
     if (frame != kDiscFrame || !field) return;
-    // The text's size is not a key of the clip's timeline, so it holds when the frame is drawn.
+    // The text's size is not a key of the clip's timeline, and the frame it stands on is not
+    // entered again when it is drawn, so the fit holds in the picture.
+    const double fullHeight = field->textHeight();
     for (int tries = 0; tries < 6; ++tries) {
         const double shown = field->textWidth() * std::abs(field->scaleX());
         if (shown <= kDiscWord) break;
@@ -150,6 +152,8 @@ void Game215::prepareRoundLabel(MovieClip& clip, int frame, const std::string& t
         field->setHtmlText("");
         field->setHtmlText(html);
     }
+    // The smaller word keeps the middle of the line it had, on the disc's middle.
+    field->setY(field->y() + (fullHeight - field->textHeight()) / 2 * std::abs(field->scaleY()));
 }
 
 std::shared_ptr<MovieClip> Game215::newPicture() const
