@@ -4,6 +4,9 @@
 // leader, scoring and the recycled course, which side a tap is for, the computer, the end.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <cmath>
 #include <memory>
 #include <set>
@@ -29,8 +32,8 @@ class Game212Test : public GameFixture<Handicaps, Game212> {
 protected:
     void makeGame(int level = 0)
     {
-        ui = placeGame(level, [this] { return bool(game->vSPuppet1); });
-        ASSERT_TRUE(game->vSPuppet1) << "the art was never converted";
+        ui = placeGame(level, [this] { return bool(game->vBird[0]); });
+        ASSERT_TRUE(game->vBird[0]) << "the art was never converted";
     }
     void start() { startPlay(); }
     /// Frames of play of 1/60 s, the bare interface's timer counted down with them.
@@ -44,7 +47,7 @@ protected:
     /// Side 0's bird put just above a pipe's mouth, falling at a speed.
     void dropOn(const pipe& p, double dx, double speedY)
     {
-        auto& b = *game->vSPuppet1;
+        auto& b = *game->vBird[0];
         b.vX = p.vX + dx;
         b.vY = p.vY - 15;
         b.vSpeedX = 0;
@@ -179,7 +182,7 @@ TEST_F(Game212Test, AFastFallOnTheMouthWarpsASlowOneOrAnOffCentreOneLands)
 {
     makeGame();
     start();
-    auto p = game->vPipeList[0];
+    auto p = game->vCourse[0][0];
     struct Case {
         double dx, speedY;
         int score;
@@ -190,7 +193,7 @@ TEST_F(Game212Test, AFastFallOnTheMouthWarpsASlowOneOrAnOffCentreOneLands)
         {0, 6, 24, true, false},   {0, 6, 23, true, true},   {0, 6, 0, false, false},
     };
     for (const auto& c : cases) {
-        auto& b = *game->vSPuppet1;
+        auto& b = *game->vBird[0];
         b.vMode = "fly";
         b.vPipe.reset();
         ui->setScore(c.score, 0);
@@ -215,7 +218,7 @@ TEST_F(Game212Test, AFastFallOnTheMouthWarpsASlowOneOrAnOffCentreOneLands)
     EXPECT_TRUE(p->vTouched);
 
     // From the side: pushed back, forward speed lost.
-    auto& b = *game->vSPuppet1;
+    auto& b = *game->vBird[0];
     b.vMode = "fly";
     b.vX = p->vX - 40;
     b.vY = p->vY + 100;
@@ -232,8 +235,8 @@ TEST_F(Game212Test, AWarpSinksRisesOutOfTheNextPairAndLastsByTheHandicap)
             link->h0 = handicap;
             makeGame();
             start();
-            auto& b = *game->vSPuppet1;
-            auto& list = game->vPipeList;
+            auto& b = *game->vBird[0];
+            auto& list = game->vCourse[0];
             auto P = list[down ? 0 : 1];
             auto Q = list[down ? 2 : 3];
             b.vX = P->vX;
@@ -263,7 +266,7 @@ TEST_F(Game212Test, AWarpSinksRisesOutOfTheNextPairAndLastsByTheHandicap)
             EXPECT_EQ(b.vSpeedY, down ? -7 : 0);
             EXPECT_FALSE(b.vPipe);
             EXPECT_EQ(b.rotation(), 0);
-            EXPECT_EQ(game->vSPuppet1b->x(), b.x());
+            EXPECT_EQ(game->vBirdCopy[0]->x(), b.x());
         }
 }
 
@@ -277,8 +280,8 @@ TEST_F(Game212Test, TheBirdBehindCatchesUpByTheHandicapAndAWarpScoresThePairEnte
         link->h0 = c.h0;
         makeGame();
         start();
-        auto& a = *game->vSPuppet1;
-        auto& b = *game->vSPuppet2;
+        auto& a = *game->vBird[0];
+        auto& b = *game->vBird[1];
         a.vX = 200, a.vY = 200, a.vSpeedX = c.want, a.vSpeedY = -3;
         b.vX = 300, b.vY = 300, b.vSpeedX = 4, b.vSpeedY = -3;
         frames(1);
@@ -289,8 +292,8 @@ TEST_F(Game212Test, TheBirdBehindCatchesUpByTheHandicapAndAWarpScoresThePairEnte
     link->h0 = 0;
     makeGame();
     start();
-    auto& a = *game->vSPuppet1;
-    auto& b = *game->vSPuppet2;
+    auto& a = *game->vBird[0];
+    auto& b = *game->vBird[1];
     a.vX = b.vX = 200, a.vY = 150, b.vY = 300;
     a.vSpeedX = b.vSpeedX = 4;
     a.vSpeedY = b.vSpeedY = -3;
@@ -299,7 +302,7 @@ TEST_F(Game212Test, TheBirdBehindCatchesUpByTheHandicapAndAWarpScoresThePairEnte
     EXPECT_NEAR(b.vSpeedX, 4, 1e-9);
 
     // A warp through the first pair scores it when the bird shows at the next pair's x.
-    auto P = game->vPipeList[0];
+    auto P = game->vCourse[0][0];
     a.vX = P->vX - 10, a.vY = P->vY - 20, a.vSpeedY = 6;
     frames(1);
     ASSERT_EQ(a.vMode, "pipe_in");
@@ -309,7 +312,7 @@ TEST_F(Game212Test, TheBirdBehindCatchesUpByTheHandicapAndAWarpScoresThePairEnte
     frames(10);
     EXPECT_EQ(a.vMode, "pipe_out");
     EXPECT_EQ(ui->getScore(0), 1);
-    EXPECT_TRUE(game->vPipeList[0]->vPassed);
+    EXPECT_TRUE(game->vCourse[0][0]->vPassed);
 }
 
 TEST_F(Game212Test, TheLeaderChangesBeyond32UnitsOnly)
@@ -322,8 +325,8 @@ TEST_F(Game212Test, TheLeaderChangesBeyond32UnitsOnly)
     };
     for (const auto& c : {Case{32, -1}, Case{33, 0}, Case{32, 0}, Case{31, -1}, Case{-33, 1}, Case{-32, 1},
                           Case{33, 0}, Case{0, -1}}) {
-        game->vSPuppet1->vX = 300 + c.d;
-        game->vSPuppet2->vX = 300;
+        game->vBird[0]->vX = 300 + c.d;
+        game->vBird[1]->vX = 300;
         game->setFaces();
         EXPECT_EQ(game->vFirstPuppet, c.leader) << c.d;
     }
@@ -333,23 +336,23 @@ TEST_F(Game212Test, PairsAreRecycledWithSharedRowsAndHiddenAfterThe25th)
 {
     makeGame();
     start();
-    ASSERT_EQ(game->vPipeList.size(), 8u);
+    ASSERT_EQ(game->vCourse[0].size(), 8u);
     ASSERT_EQ(game->vNextPipeList.size(), 4u);
     for (size_t k = 0; k < 4; ++k) {
         const int row = game->vNextPipeList[k];
         EXPECT_GE(row, 7);
         EXPECT_LE(row, 12);
-        for (const auto* list : {&game->vPipeList, &game->vPipeListCopy}) {
+        for (const auto* list : {&game->vCourse[0], &game->vCourse[1]}) {
             EXPECT_EQ((*list)[2 * k]->vX, 915 + 305 * double(k));
             EXPECT_EQ((*list)[2 * k]->vY, 32.0 * row);
             EXPECT_EQ((*list)[2 * k + 1]->vY, 32.0 * (row - 4));
         }
     }
     // Carry side 0's bird along, high above the course, pair after pair.
-    auto& a = *game->vSPuppet1;
+    auto& a = *game->vBird[0];
     std::set<int> seenRows;
     for (int pair = 5; pair <= 27; ++pair) {
-        auto first = game->vPipeList[0];
+        auto first = game->vCourse[0][0];
         a.vMode = "fly";
         a.vX = first->vX + 301;
         a.vY = 64;
@@ -357,23 +360,23 @@ TEST_F(Game212Test, PairsAreRecycledWithSharedRowsAndHiddenAfterThe25th)
         a.vSpeedY = 0;
         ui->setScore(0, 0);
         frames(1);
-        ASSERT_EQ(game->vPipeList.back()->vX, 915 + 305.0 * (pair - 1)) << pair;
-        EXPECT_EQ(game->vNextPipe1, pair);
+        ASSERT_EQ(game->vCourse[0].back()->vX, 915 + 305.0 * (pair - 1)) << pair;
+        EXPECT_EQ(game->vNextPipe[0], pair);
         const int row = game->vNextPipeList[size_t(pair - 1)];
-        EXPECT_EQ(game->vPipeList[6]->vY, 32.0 * row);
-        EXPECT_EQ(game->vPipeList[6]->vBitmapClip->visible(), pair <= 25) << pair;
-        EXPECT_EQ(game->vPipeList[7]->vBitmapClip->visible(), pair <= 25) << pair;
+        EXPECT_EQ(game->vCourse[0][6]->vY, 32.0 * row);
+        EXPECT_EQ(game->vCourse[0][6]->vBitmapClip->visible(), pair <= 25) << pair;
+        EXPECT_EQ(game->vCourse[0][7]->vBitmapClip->visible(), pair <= 25) << pair;
         seenRows.insert(row);
     }
     EXPECT_GE(seenRows.size(), 3u) << "rows are drawn, not fixed";
     // Side 1's course takes the same rows when its bird gets there.
-    auto& b = *game->vSPuppet2;
-    b.vX = game->vPipeListCopy[0]->vX + 301;
+    auto& b = *game->vBird[1];
+    b.vX = game->vCourse[1][0]->vX + 301;
     b.vY = 64;
     b.vSpeedY = 0;
     frames(1);
-    EXPECT_EQ(game->vNextPipe2, 5);
-    EXPECT_EQ(game->vPipeListCopy[6]->vY, 32.0 * game->vNextPipeList[4]);
+    EXPECT_EQ(game->vNextPipe[1], 5);
+    EXPECT_EQ(game->vCourse[1][6]->vY, 32.0 * game->vNextPipeList[4]);
 }
 
 TEST_F(Game212Test, ATapFlapsTheBirdOfItsHalfUnlessItIsInAPipe)
@@ -381,14 +384,14 @@ TEST_F(Game212Test, ATapFlapsTheBirdOfItsHalfUnlessItIsInAPipe)
     makeGame();
     start();
     game->onEventDown(MyTouch(300, 481, 1));
-    EXPECT_EQ(game->vSPuppet1->vSpeedY, -7);
-    EXPECT_NE(game->vSPuppet2->vSpeedY, -7);
+    EXPECT_EQ(game->vBird[0]->vSpeedY, -7);
+    EXPECT_NE(game->vBird[1]->vSpeedY, -7);
     game->onEventDown(MyTouch(300, 480, 2));
-    EXPECT_EQ(game->vSPuppet2->vSpeedY, -7);
-    game->vSPuppet1->vMode = "pipe_in";
-    game->vSPuppet1->vSpeedY = 0;
+    EXPECT_EQ(game->vBird[1]->vSpeedY, -7);
+    game->vBird[0]->vMode = "pipe_in";
+    game->vBird[0]->vSpeedY = 0;
     game->onEventDown(MyTouch(300, 900, 3));
-    EXPECT_EQ(game->vSPuppet1->vSpeedY, 0);
+    EXPECT_EQ(game->vBird[0]->vSpeedY, 0);
 }
 
 TEST_F(Game212Test, ThePacesOfTheComputerAndItsFirstLook)
@@ -401,7 +404,7 @@ TEST_F(Game212Test, ThePacesOfTheComputerAndItsFirstLook)
         EXPECT_EQ(game->vIAWait, level == 1 ? 500 : level == 2 ? 250 : 100);
         start();
         // Held low in front of the first pipe, it flaps once per interval.
-        auto& b = *game->vSPuppet2;
+        auto& b = *game->vBird[1];
         const int start = ui->getTimerPlayed();
         for (int i = 0; i < 180; ++i) {
             b.vX = 500, b.vY = 400, b.vSpeedY = 0, b.vSpeedX = 0;
@@ -419,7 +422,7 @@ TEST_F(Game212Test, ThePacesOfTheComputerAndItsFirstLook)
             frames(1);
         }
         b.vMode = "pipe_in";
-        b.vPipe = game->vPipeListCopy[0];
+        b.vPipe = game->vCourse[1][0];
         b.vTimer = ui->getTimerPlayed() + 100000;
         frames(60);
         EXPECT_EQ(game->vIAFlaps, flaps) << "level " << level;
@@ -436,21 +439,63 @@ TEST_F(Game212Test, TheComputerAtLevelThreeOutfliesAnIdleHuman)
     EXPECT_GT(ui->getScore(1), ui->getScore(0) + 3);
 }
 
-TEST_F(Game212Test, TheHashFollowsTheBirdsAndTheCourse)
+TEST_F(Game212Test, TheHashFollowsEveryHiddenFieldOfTheBirdsAndTheCourse)
 {
     makeGame();
     start();
-    StateHash before;
-    game->addHashState(before);
-    game->vSPuppet2->vSpeedY += 1;
-    StateHash after;
-    game->addHashState(after);
-    EXPECT_NE(before.value(), after.value());
-    game->vSPuppet2->vSpeedY -= 1;
-    game->vNextPipeList.push_back(9);
-    StateHash longer;
-    game->addHashState(longer);
-    EXPECT_NE(before.value(), longer.value());
+    auto hash = [this] {
+        StateHash h;
+        game->addHashState(h);
+        return h.value();
+    };
+    struct Flip {
+        const char* name;
+        std::function<void(double)> by;
+    };
+    auto& g = *game;
+    const std::vector<Flip> flips = {
+        {"bird x", [&](double d) { g.vBird[1]->vX += d; }},
+        {"bird y", [&](double d) { g.vBird[0]->vY += d; }},
+        {"bird speed x", [&](double d) { g.vBird[1]->vSpeedX += d; }},
+        {"bird speed y", [&](double d) { g.vBird[0]->vSpeedY += d; }},
+        {"bird mode", [&](double d) { g.vBird[1]->vMode = d > 0 ? "pipe_in" : "fly"; }},
+        {"bird warp clock", [&](double d) { g.vBird[0]->vTimer += int(d); }},
+        {"shared rows", [&](double d) { g.vNextPipeList[2] += int(d); }},
+        {"next row of a course", [&](double d) { g.vNextPipe[1] += int(d); }},
+        {"camera", [&](double d) { g.vScrollX[0] += d; }},
+        {"pipe x", [&](double d) { g.vCourse[1][3]->vX += d; }},
+        {"pipe passed", [&](double) { g.vCourse[0][0]->vPassed = !g.vCourse[0][0]->vPassed; }},
+        {"pipe enterable", [&](double) { g.vCourse[1][0]->vCanEnter = !g.vCourse[1][0]->vCanEnter; }},
+        {"pipe touched", [&](double) { g.vCourse[0][1]->vTouched = !g.vCourse[0][1]->vTouched; }},
+        {"leader", [&](double d) { g.vFirstPuppet += int(d); }},
+        {"pipe touch of side 0", [&](double) { g.vPipeTouch = !g.vPipeTouch; }},
+        {"computer's next look", [&](double d) { g.vIAWaitTimer += int(d); }},
+    };
+    for (const Flip& f : flips) {
+        SCOPED_TRACE(f.name);
+        const auto before = hash();
+        f.by(1);
+        EXPECT_NE(hash(), before);
+    }
+}
+
+TEST_F(Game212Test, AStallNeverCarriesABirdThroughAPipe)
+{
+    for (double stall : {0.1, 0.25, 0.5, 1.0}) {
+        SCOPED_TRACE(stall);
+        makeGame();
+        start();
+        // Side 0's bird flies level into the side of the first bottom pipe.
+        auto& b = *game->vBird[0];
+        const auto& pipe = game->vCourse[0][0];
+        b.vX = pipe->vX - 80;
+        b.vY = pipe->vY + 30;
+        b.vSpeedY = 0;
+        clock->advance(stall * 1000);
+        runtime->tick();
+        EXPECT_LT(b.vX, pipe->vX) << "the bird came out beyond the pipe";
+        EXPECT_FALSE(pipe->vPassed);
+    }
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "Games/Game213/Game213.hpp"
 #include "Games/Game213/fish.hpp"
@@ -38,8 +40,8 @@ class Game213Test : public GameFixture<Handicaps, Game213> {
 protected:
     void makeGame(int level = 0)
     {
-        ui = placeGame(level, [this] { return bool(game->vSPuppet2); });
-        ASSERT_TRUE(game->vSPuppet2) << "the art was never converted";
+        ui = placeGame(level, [this] { return bool(game->vAngler[1]); });
+        ASSERT_TRUE(game->vAngler[1]) << "the art was never converted";
     }
     void start()
     {
@@ -104,11 +106,6 @@ TEST_F(Game213Test, RodHookFishAndWaterArtHoldTheRulesNumbers)
     // angler, on the fish's line.
     EXPECT_NEAR(tip->x(), 0, 1e-9);
     EXPECT_NEAR(tip->y(), 64, 1e-9);
-    // The float loops: played on from frame 67 it comes back to "loop".
-    hook->gotoAndStop(67);
-    hook->play();
-    ticks();
-    EXPECT_LE(hook->currentFrame(), loop + 1);
 
     for (const char* name : {"G213_fishA", "G213_fishB", "G213_fishA_shadow", "G213_fishB_shadow"}) {
         SCOPED_TRACE(name);
@@ -175,15 +172,15 @@ TEST_F(Game213Test, FishBiteAtTheFloatingHookAndAHookedFishIsNeverFreedAgain)
 {
     makeGame();
     start();
-    auto& a = *game->vSPuppet1;
+    auto& a = *game->vAngler[0];
     // Cast straight out and let the float land.
     a.vAngle = -90;
     a.update("rotate", 0);
     game->onEventDown(MyTouch(510, 860, 1));
-    EXPECT_EQ(game->vPhase1, "launch");
+    EXPECT_EQ(game->vRodPhase[0], "launch");
     for (int i = 0; i < 20; ++i) ticks();
     game->onEventUp(MyTouch(510, 860, 1));
-    EXPECT_EQ(game->vPhase1, "stop");
+    EXPECT_EQ(game->vRodPhase[0], "stop");
     for (int i = 0; i < 40 && a.hookClip()->currentFrame() < 25; ++i) ticks();
     ASSERT_GE(a.hookClip()->currentFrame(), 25);
     // A fish put right by the tip bites on the next frame.
@@ -207,11 +204,55 @@ TEST_F(Game213Test, FishBiteAtTheFloatingHookAndAHookedFishIsNeverFreedAgain)
     // The next press reels it in.
     const int points = f.vType == 0 ? 2 : 1;
     game->onEventDown(MyTouch(510, 860, 2));
-    EXPECT_EQ(game->vPhase1, "take");
+    EXPECT_EQ(game->vRodPhase[0], "take");
     EXPECT_EQ(ui->getScore(0), points);
     EXPECT_EQ(game->vNBFishAchiev, 1);
     EXPECT_TRUE(std::none_of(game->vFishList.begin(), game->vFishList.end(), [](auto& g) { return g->vKilled; }));
     EXPECT_EQ(game->vFishList.size(), game->vShadowList.size());
+}
+
+TEST_F(Game213Test, ACastFloatKeepsFloatingInTheConvertedPictureAndEachSideHasItsOwnFloat)
+{
+    makeGame();
+    start();
+    auto& a = *game->vAngler[0];
+    auto hook = a.hookClip();
+    ASSERT_TRUE(hook);
+    auto vector = runtime->library().create("G213_puppet_fisher");
+    auto vectorHook = vector->childClip("mcCanne")->childClip("mcHook");
+    int loop = 0;
+    ASSERT_TRUE(hasLabel(*vectorHook, "loop", &loop));
+    ASSERT_GT(loop, 24);
+    game->onEventDown(MyTouch(510, 860, 1));
+    for (int i = 0; i < 10; ++i) ticks();
+    game->onEventUp(MyTouch(510, 860, 1));
+    ASSERT_EQ(game->vRodPhase[0], "stop");
+    // The float flies, splashes once at frame 24, then bobs between "loop" and the end for as
+    // long as it lies on the water: four seconds, several laps of its bob.
+    int splashes = 0, lowest = 1000, previous = hook->currentFrame();
+    bool floating = false;
+    for (int i = 0; i < 240; ++i) {
+        ticks();
+        const int frame = hook->currentFrame();
+        if (previous < 24 && frame >= 24) ++splashes;
+        if (floating) lowest = std::min(lowest, frame);
+        if (frame >= loop) floating = true;
+        previous = frame;
+    }
+    EXPECT_TRUE(floating);
+    EXPECT_EQ(splashes, 1) << "the float was cast again by its own picture";
+    EXPECT_GE(lowest, loop) << "the float left its bob";
+    EXPECT_EQ(game->vRodPhase[0], "stop");
+
+    // The two floats wear different colours: the float part stands on its side's frame.
+    for (int side = 0; side < 2; ++side) {
+        auto f = game->vAngler[size_t(side)]->hookClip()->part("mcFloat");
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->currentFrame(), side + 1);
+    }
+    auto vectorFloat = vectorHook->childClip("mcFloat");
+    ASSERT_TRUE(vectorFloat);
+    EXPECT_EQ(vectorFloat->totalFrames(), 2);
 }
 
 TEST_F(Game213Test, TouchesActOnTheHalfTheyEndInAndAnEmptyReelGoesBackToTheSweep)
@@ -219,22 +260,22 @@ TEST_F(Game213Test, TouchesActOnTheHalfTheyEndInAndAnEmptyReelGoesBackToTheSweep
     makeGame();
     start();
     game->onEventDown(MyTouch(300, 800, 1));
-    EXPECT_EQ(game->vPhase1, "launch");
+    EXPECT_EQ(game->vRodPhase[0], "launch");
     game->onEventDown(MyTouch(300, 100, 2));
-    EXPECT_EQ(game->vPhase2, "launch");
+    EXPECT_EQ(game->vRodPhase[1], "launch");
     // The bottom finger lifts in the top half: side 1's launch ends, side 0 keeps swinging.
     game->onEventUp(MyTouch(300, 300, 1));
-    EXPECT_EQ(game->vPhase2, "stop");
-    EXPECT_EQ(game->vPhase1, "launch");
+    EXPECT_EQ(game->vRodPhase[1], "stop");
+    EXPECT_EQ(game->vRodPhase[0], "launch");
     game->onEventUp(MyTouch(300, 700, 3));
-    EXPECT_EQ(game->vPhase1, "stop");
+    EXPECT_EQ(game->vRodPhase[0], "stop");
     // Nothing on the hook: back to the sweep at once.
     game->onEventDown(MyTouch(300, 800, 4));
-    EXPECT_EQ(game->vPhase1, "rotate");
+    EXPECT_EQ(game->vRodPhase[0], "rotate");
     EXPECT_EQ(ui->getScore(0), 0);
     // Releases outside "launch" change nothing.
     game->onEventUp(MyTouch(300, 800, 4));
-    EXPECT_EQ(game->vPhase1, "rotate");
+    EXPECT_EQ(game->vRodPhase[0], "rotate");
 }
 
 TEST_F(Game213Test, TheComputerReleasesWhenTheCastCrossesItsWantOrTurnsAndDropsUnreachableTargets)
@@ -244,16 +285,16 @@ TEST_F(Game213Test, TheComputerReleasesWhenTheCastCrossesItsWantOrTurnsAndDropsU
     // A want beyond the longest cast: the swing turns at its far end and the computer lets go.
     game->vIAWaitTimer = 0;
     game->vTargetFish = game->vFishList.front();
-    game->vLaunchAngle = game->vSPuppet2->vAngle;
+    game->vLaunchAngle = game->vAngler[1]->vAngle;
     game->vLaunchDist = 660;
     game->onFrameIA(1.0 / 60);
     ASSERT_TRUE(game->vCustomDrag);
     for (int i = 0; i < 120 && game->vCustomDrag; ++i) ticks();
     EXPECT_FALSE(game->vCustomDrag) << "the computer held its press for the rest of the game";
-    EXPECT_NE(game->vPhase2, "launch");
+    EXPECT_NE(game->vRodPhase[1], "launch");
     // Only fish whose aim lies inside the sweep are chosen.
     game->vTargetFish.reset();
-    game->vPhase2 = "rotate";
+    game->vRodPhase[1] = "rotate";
     game->vIAWaitTimer = 0;
     for (auto& f : game->vFishList) {
         f->vX = 300;
@@ -262,6 +303,54 @@ TEST_F(Game213Test, TheComputerReleasesWhenTheCastCrossesItsWantOrTurnsAndDropsU
     }
     game->onFrameIA(1.0 / 60);
     EXPECT_FALSE(game->vTargetFish) << "an aim level with the top angler is far outside his sweep";
+}
+
+TEST_F(Game213Test, TwoCatchesThatReachTheTargetInOneFrameBothCountAndDraw)
+{
+    makeGame();
+    start();
+    ui->setScore(Game213::kTarget - 2, Game213::kTarget - 1);
+    // Side 0 reels in a small fish (2 points), side 1 a large one (1 point), in one frame.
+    for (int side = 0; side < 2; ++side) {
+        game->vRodPhase[size_t(side)] = "stop";
+        game->vAngler[size_t(side)]->addFish(fish::create(nullptr, side == 0 ? 0 : 1));
+    }
+    game->take(1);
+    game->take(0);
+    ticks(2);
+    EXPECT_TRUE(game->isGameOver());
+    EXPECT_EQ(ui->getScore(0), Game213::kTarget);
+    EXPECT_EQ(ui->getScore(1), Game213::kTarget);
+    EXPECT_EQ(ui->getWinner(), -1);
+}
+
+TEST_F(Game213Test, TheHashFollowsEveryHiddenField)
+{
+    makeGame();
+    start();
+    struct Flip {
+        const char* name;
+        std::function<void()> flip;
+    };
+    auto& g = *game;
+    const std::vector<Flip> flips = {
+        {"rod phase", [&] { g.vRodPhase[1] = "launch"; }},
+        {"biggest catch", [&] { ++g.vNBFishAchiev; }},
+        {"sweep angle", [&] { g.vAngler[0]->vAngle += 1; }},
+        {"cast frame", [&] { g.vAngler[1]->vFrame += 1; }},
+        {"fish on a hook", [&] { g.vAngler[0]->vFishList.push_back(g.vFishList.back()); }},
+        {"fish kind", [&] { g.vFishList[1]->vType = 1 - g.vFishList[1]->vType; }},
+        {"fish x", [&] { g.vFishList[2]->vX += 1; }},
+        {"fish y", [&] { g.vFishList[3]->vY += 1; }},
+        {"fish hooked", [&] { g.vFishList[0]->vHooked = !g.vFishList[0]->vHooked; }},
+        {"fish count", [&] { g.addFish(false); }},
+    };
+    for (const Flip& f : flips) {
+        SCOPED_TRACE(f.name);
+        const std::string before = g.stateHash();
+        f.flip();
+        EXPECT_NE(g.stateHash(), before);
+    }
 }
 
 } // namespace

@@ -5,17 +5,20 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "Games/Game215/Game215.hpp"
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
+#include "Tools/VYRA_Lang.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
+#include "platform/display/TextField.hpp"
 #include "support/GameFixture.hpp"
 
 namespace vyra::test {
@@ -49,6 +52,38 @@ protected:
 
     std::shared_ptr<InterfaceXXX> ui;
 };
+
+TEST_F(Game215Test, TheRoundsWonWordFitsItsDiscInEveryLanguage)
+{
+    std::optional<double> firstMiddle;
+    for (const std::string& code : allLanguages()) {
+        SCOPED_TRACE(code);
+        LangSetup setup;
+        setup.code = code;
+        setup.device = "";
+        setup.folder = VYRA_SOURCE_DIR "/lang";
+        Global::vLang = std::make_shared<VYRA_Lang>(std::move(setup), nullptr);
+        ASSERT_TRUE(Global::vLang->ready());
+        ASSERT_EQ(Global::vLang->vCur, code);
+        auto label = runtime->library().create("InfoScore");
+        ASSERT_TRUE(label);
+        Game215::prepareRoundLabel(*label, 3, Global::getText("GameWin"));
+        // The converter shows the frame again before it draws it: the fit must hold then.
+        label->gotoAndStop(3);
+        auto field = std::dynamic_pointer_cast<TextField>(label->findByName("txtInfo"));
+        ASSERT_TRUE(field);
+        const double shown = field->textWidth() * std::abs(field->scaleX());
+        EXPECT_LE(shown, Game215::kDiscWord);
+        EXPECT_GE(shown, Game215::kDiscWord / 3) << "the word shrank out of sight";
+        EXPECT_EQ(field->numLines(), 1);
+        const double middle = field->y() + field->textHeight() * std::abs(field->scaleY()) / 2;
+        EXPECT_LE(std::abs(middle), Game215::kDiscWord / 4) << "the word left the middle of its disc";
+        // Every language's word stands at the same height, however much it was made smaller.
+        if (!firstMiddle) firstMiddle = middle;
+        EXPECT_NEAR(middle, *firstMiddle, 2);
+    }
+    Global::vLang.reset();
+}
 
 TEST_F(Game215Test, PicturesSpotsShelfAndRibbonKeepTheRulesNumbers)
 {

@@ -1,8 +1,12 @@
-// Whack a ghost: the house and ghost art against the rules' numbers, the spawns (one window
+// Window boos: the house and ghost art against the rules' numbers, the spawns (one window
 // never used, no two at a window, the waits and the growing share of flights), the tap rule
 // for ghosts and faces in either copy, the handicap, the computer's taps by level, and the
 // freeze at the end.
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include <functional>
 
 #include <algorithm>
 #include <cmath>
@@ -367,7 +371,7 @@ TEST_F(Game217Test, AtTheEndSpawnsFreezeTapsAreIgnoredAndPendingComputerTapsNeve
     const Vec2 where{spawn->x(), spawn->y()};
     const std::string hashBefore = game->stateHash();
     game->onTimeout();
-    EXPECT_TRUE(game->vGameOver);
+    EXPECT_TRUE(game->isGameOver());
     play(3000);
     EXPECT_EQ(ui->getScore(1), 0) << "the computer's pending tap never came";
     EXPECT_FALSE(spawn->vKilled);
@@ -377,6 +381,41 @@ TEST_F(Game217Test, AtTheEndSpawnsFreezeTapsAreIgnoredAndPendingComputerTapsNeve
     tapAt(game->houseToField(1, where));
     EXPECT_EQ(ui->getScore(1), 0);
     EXPECT_NE(game->stateHash(), hashBefore) << "the hash follows the game's own end";
+}
+
+TEST_F(Game217Test, TheHashFollowsEveryHiddenField)
+{
+    makeGame();
+    start();
+    ticks(5);
+    ASSERT_FALSE(game->vGhostList1.empty());
+    struct Flip {
+        const char* name;
+        std::function<void()> flip;
+    };
+    auto& g = *game;
+    auto& spawn = *g.vGhostList1.front();
+    const std::vector<Flip> flips = {
+        {"busy window", [&] { g.vActiveWindowList[5] = !g.vActiveWindowList[5]; }},
+        {"unused window", [&] { ++g.vUnusedWindow; }},
+        {"flight points", [&] { g.vNBBezierPoints += 1; }},
+        {"kinds", [&] { g.vRandomType += 1; }},
+        {"spawn wait spread", [&] { g.vRandomTimer += 1; }},
+        {"spawn wait", [&] { g.vTimerMin += 1; }},
+        {"spawns", [&] { ++g.vSpawns; }},
+        {"faces", [&] { ++g.vFaces; }},
+        {"spawn kind", [&] { spawn.vType += 1; }},
+        {"spawn window", [&] { spawn.vWindowNum += 1; }},
+        {"ghost or face", [&] { spawn.vGhost = !spawn.vGhost; }},
+        {"spawn x", [&] { spawn.vX += 1; }},
+        {"spawn y", [&] { spawn.vY += 1; }},
+    };
+    for (const Flip& f : flips) {
+        SCOPED_TRACE(f.name);
+        const std::string before = g.stateHash();
+        f.flip();
+        EXPECT_NE(g.stateHash(), before);
+    }
 }
 
 } // namespace

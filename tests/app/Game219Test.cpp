@@ -3,6 +3,10 @@
 // handicapped side, the computer's pace, and nothing looked up once every number is taken.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <functional>
+
 #include <memory>
 #include <set>
 
@@ -272,6 +276,31 @@ TEST_F(Game219Test, TheComputerWaitsByLevelAndTakesItsOwnNextDoor)
             EXPECT_EQ(ui->getScore(0), 0);
             EXPECT_EQ(game->vRace.next(), taken + 1);
         }
+    }
+}
+
+TEST_F(Game219Test, TheHashFollowsEveryHiddenField)
+{
+    makeGame(3);
+    start();
+    struct Flip {
+        const char* name;
+        std::function<void()> flip;
+    };
+    auto& g = *game;
+    const std::vector<Flip> flips = {
+        {"tile set", [&] { ++g.vTileSet; }},
+        {"doors to open", [&] { ++g.vNBMaxTiles; }},
+        {"phase", [&] { g.vPhaseGame = !g.vPhaseGame; }},
+        {"a door opened", [&] { g.vRace.tap(*g.vRace.doorPoint(0, g.vRace.next())); }},
+        {"hint clocks", [&] { g.vRace.restartHints(g.now() + 5000); }},
+        {"computer's pace", [&] { g.vPace.reset(4321, 3, 0.5, g.now() + 77); }},
+    };
+    for (const Flip& f : flips) {
+        SCOPED_TRACE(f.name);
+        const std::string before = g.stateHash();
+        f.flip();
+        EXPECT_NE(g.stateHash(), before);
     }
 }
 

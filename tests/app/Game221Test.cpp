@@ -4,6 +4,10 @@
 // computer's pace and memory.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <functional>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -251,6 +255,41 @@ TEST_F(Game221Test, TheComputerMovesAtItsLevelsPaceAndGoesForARememberedTwinAtLe
     EXPECT_EQ(game->vIANextPoint->y, planned.y);
     EXPECT_EQ(game->vLastCard, twins[1]);
     EXPECT_EQ(game->vSeenCards[0], twins[1]);
+}
+
+TEST_F(Game221Test, TheHashFollowsEveryHiddenField)
+{
+    makeGame(3);
+    start();
+    ASSERT_FALSE(game->vBCCardList.empty());
+    ASSERT_FALSE(game->vCardList[1].empty());
+    struct Flip {
+        const char* name;
+        std::function<void()> flip;
+    };
+    auto& g = *game;
+    auto& card = *g.vBCCardList[3];
+    const std::vector<Flip> flips = {
+        {"phase", [&] { g.vPhaseGame = !g.vPhaseGame; }},
+        {"target", [&] { ++g.vNBObjects[1]; }},
+        {"card state", [&] { card.vState = card.isShown() ? "wait" : "show"; }},
+        {"card picture", [&] { ++card.vFrame; }},
+        {"turned card", [&] { g.vCurrentCardList.push_back(g.vBCCardList[5]); }},
+        {"turned card's id", [&] { ++g.vCurrentCardList.back()->vID; }},
+        {"turned card's clock", [&] { ++g.vCurrentCardList.back()->vNextTimer; }},
+        {"pictures to find", [&] { ++g.vCardList[1][0]; }},
+        {"computer's wait", [&] { ++g.vIAWaitTimer; }},
+        {"computer's memory", [&] { g.vSeenCards.push_back(4); }},
+        {"computer's next point", [&] { g.vIANextPoint = Vec2{10, 20}; }},
+        {"its x", [&] { g.vIANextPoint->x += 1; }},
+        {"last card", [&] { ++g.vLastCard; }},
+    };
+    for (const Flip& f : flips) {
+        SCOPED_TRACE(f.name);
+        const std::string before = g.stateHash();
+        f.flip();
+        EXPECT_NE(g.stateHash(), before);
+    }
 }
 
 } // namespace

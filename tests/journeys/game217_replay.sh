@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Whack a ghost: one scripted tap with its exact score and time, and replay. With seed 7 the
+# Window boos: one scripted tap with its exact score and time, and replay. With seed 7 the
 # first ghost comes to the bottom house's upper left window, at (155, 702) of the field; a tap
 # on it one second into play takes it: 1:0 with 29 s left. The same script twice gives the
 # same hash; without the tap another.

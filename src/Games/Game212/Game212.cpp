@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Games/Common/ArtTable.hpp"
+#include "Games/Common/ScoreLabel.hpp"
 #include "Games/Common/Vectors.hpp"
 #include "Games/Field.hpp"
 #include "Games/ModeLink.hpp"
@@ -11,24 +12,18 @@
 #include "Interface/InterfaceXXX.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "VYRA_Games.hpp"
-#include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
-#include "platform/display/TextField.hpp"
 
 VYRA_REGISTER_GAME(212, vyra::game212::Game212, {.variant = 1, .iaEval = 4, .statId = "ZazezIred"});
 
 namespace vyra::game212 {
 
 namespace {
-double uniform() { return Runtime::get().random().next(); }
-
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& o) { return dynamic_cast<MyPuppet*>(o.get()); }
-
 constexpr double kFlapSpeed = -7;
 constexpr double kCatchUp = 0.3;
 constexpr double kCatchUpPerHandicap = 0.1;
@@ -44,6 +39,22 @@ constexpr double kMouthGap = 16;
 // Where a puppet's face lies above its feet, in its own units.
 constexpr double kNeckY = -222;
 constexpr double kFaceAboveNeck = 88;
+// Gap rows run from kFirstRow over kRows rows; a row is 32 units, and a pair's top pipe lies
+// kTopRows rows above its bottom one.
+constexpr int kFirstRow = 7;
+constexpr int kRows = 6;
+constexpr double kRowHeight = 32;
+constexpr int kTopRows = 4;
+// The birds start at these heights, which one low is drawn.
+constexpr double kLowStart = 320;
+constexpr double kHighStart = 160;
+// The computer's wait between looks by level, and how far above a bottom pipe it flaps.
+constexpr int kIAWaitEasy = 500;
+constexpr int kIAWaitMedium = 250;
+constexpr int kIAWaitHard = 100;
+constexpr double kIAFlapAbove = 48;
+// A bird that bumps a pipe end on keeps this much of its forward speed.
+constexpr double kBumpKeep = 0.9;
 
 kit::ParticleOptions trail(double life)
 {
@@ -55,40 +66,37 @@ kit::ParticleOptions trail(double life)
 
 Game212::Game212() { vVersion = "0.1.0"; }
 
-int Game212::drawRow() { return 7 + std::min(5, int(std::floor(6 * uniform()))); }
+int Game212::drawRow() { return kFirstRow + std::min(kRows - 1, int(std::floor(kRows * chance()))); }
 
 // Set-up --------------------------------------------------------------------------------------
 
 void Game212::initGame()
 {
     vInterface->setTimer(kGameSeconds);
-    vInterface->setScoreMax(vNBMaxScore, vNBMaxScore);
+    vInterface->setScoreMax(kMaxScore, kMaxScore);
     vVariant = 1;
     vPipeTouch = false;
     vDT = 1;
     vFirstPuppet = -1;
-    vScrollX1 = vScrollX2 = 0;
-    vNextPipe1 = vNextPipe2 = kNBPipes;
+    vScrollX = {};
+    vNextPipe = {kNBPipes, kNBPipes};
     vNextPipeList.clear();
     vIAFlaps = 0;
 
     auto head = [this](int side) {
         auto p = ModeLink::get().puppet(side, MyPuppet::ANIM_ICON);
-        if (p) p->setScale(vPuppetScale);
+        if (p) p->setScale(kHeadScale);
         return p;
     };
-    vPuppet1 = head(0);
-    vPuppet1b = head(0);
-    vPuppet2 = head(1);
-    vPuppet2b = head(1);
+    for (int side = 0; side < 2; ++side) {
+        vHead[size_t(side)] = head(side);
+        vCopyHead[size_t(side)] = head(side);
+    }
 
     // The computer's first look comes after 200 to 400 ms of play, whatever its level.
-    vIAWait = 200;
-    vIAWaitRandom = 200;
-    vIAWaitTimer = int(std::lround(vIAWait + kit::Toolz::random() * vIAWaitRandom));
+    vIAWaitTimer = int(std::lround(kIAFirstWait + iaChance() * kIAFirstWait));
     iaSetPrecision(0.25);
-    vIAWait = iaLevel() <= 1 ? 500 : iaLevel() == 2 ? 250 : 100;
-    vIAWaitRandom = 0;
+    vIAWait = iaLevel() <= 1 ? kIAWaitEasy : iaLevel() == 2 ? kIAWaitMedium : kIAWaitHard;
     iaSetSpeed(0.5);
 
     const bool halloween = Global::getPeriod() == "halloween";
@@ -100,58 +108,50 @@ void Game212::initGame()
                 {"particle_move1", particle1, Transparent, {.margin = 32}},
                 {"particle_move2", particle2, Transparent, {.margin = 32}},
                 {"puppet_anim", "G212_puppet_anim", Transparent, {.margin = 32, .puppet = true}},
-                {"infoscore1", "InfoScore", Transparent, {.frames = "3", .prepare = [](MovieClip& clip) {
-                     clip.gotoAndStop(3);
-                     if (auto field = std::dynamic_pointer_cast<TextField>(clip.findByName("txtInfo")))
-                         field->setHtmlText("<B>+1</B>");
-                 }}}},
+                scoreLabelRow("infoscore1", "+1", 3)},
                [this] { initGameGrafDone(); });
 }
 
 void Game212::initGameGrafDone()
 {
     // Backgrounds: side 0's first, side 1's first, side 0's second, side 1's second.
-    vBCBG1.clear();
-    vBCBG2.clear();
+    for (auto& bg : vBG) bg.clear();
     for (int k = 0; k < 2; ++k)
         for (int side = 0; side < 2; ++side) {
             auto bg = kit::bitmapClip::create(image("game_bg"), "stop", false);
             if (side == 1) bg->setRotation(180);
-            (side == 0 ? vBCBG1 : vBCBG2).push_back(bg);
+            vBG[size_t(side)].push_back(bg);
             vGame->addChild(bg);
         }
 
     // The course: four pairs, the same in both courses, each course with its own records.
-    vPipeList.clear();
-    vPipeListCopy.clear();
-    vPipeSprite1 = std::make_shared<Sprite>();
-    vPipeSprite2 = std::make_shared<Sprite>();
+    for (auto& list : vCourse) list.clear();
+    for (auto& half : vHalf) half = std::make_shared<Sprite>();
     for (int k = 0; k < kNBPipes; ++k) {
         const int row = drawRow();
         vNextPipeList.push_back(row);
         const double x = kFirstPipeX + kPairStep * k;
-        for (auto* list : {&vPipeList, &vPipeListCopy}) {
-            list->push_back(std::make_shared<pipe>(kit::bitmapClip::create(image("pipe"), "stop", false), x, 32.0 * row, 1));
-            list->push_back(
-                std::make_shared<pipe>(kit::bitmapClip::create(image("pipe"), "stop", false), x, 32.0 * (row - 4), -1));
+        for (auto& list : vCourse) {
+            list.push_back(std::make_shared<pipe>(kit::bitmapClip::create(image("pipe"), "stop", false), x,
+                                                  kRowHeight * row, 1));
+            list.push_back(std::make_shared<pipe>(kit::bitmapClip::create(image("pipe"), "stop", false), x,
+                                                  kRowHeight * (row - kTopRows), -1));
         }
     }
-    vPipeSprite1->setPosition(0, kHalf);
-    vPipeSprite2->setPosition(field::kWidth, kHalf);
-    vPipeSprite2->setRotation(180);
-    vSpeed = 4;
+    vHalf[0]->setPosition(0, kHalf);
+    vHalf[1]->setPosition(field::kWidth, kHalf);
+    vHalf[1]->setRotation(180);
 
     // Birds: which one starts high is drawn.
-    const bool low0 = uniform() < 0.5;
-    const double y0 = low0 ? 320 : 160;
-    const double y1 = low0 ? 160 : 320;
-    vSPuppet1 = std::make_shared<flapuppet>(kStartX, y0);
-    vSPuppet1b = std::make_shared<flapuppet>(kStartX, y0);
-    vSPuppet2 = std::make_shared<flapuppet>(kStartX, y1);
-    vSPuppet2b = std::make_shared<flapuppet>(kStartX, y1);
+    const bool low0 = chance() < 0.5;
+    const std::array<double, 2> startY{low0 ? kLowStart : kHighStart, low0 ? kHighStart : kLowStart};
+    for (int side = 0; side < 2; ++side) {
+        vBird[size_t(side)] = std::make_shared<flapuppet>(kStartX, startY[size_t(side)]);
+        vBirdCopy[size_t(side)] = std::make_shared<flapuppet>(kStartX, startY[size_t(side)]);
+    }
 
     const bool halloween = Global::getPeriod() == "halloween";
-    auto dress = [&](flapuppet& holder, int side, const std::shared_ptr<DisplayObject>& head) {
+    auto dress = [&](flapuppet& holder, int side, const std::shared_ptr<MyPuppet>& head) {
         auto art = kit::bitmapClip::create(image("puppet_anim"), "stop", false);
         holder.addChild(art);
         for (const char* name : {"mcBody", "mcWing"})
@@ -162,30 +162,27 @@ void Game212::initGameGrafDone()
         // window, which would cost a layer of its own every frame).
         if (auto part = art->part("mcHead"); part && head) {
             double faceY = kNeckY - kFaceAboveNeck;
-            if (auto puppet = std::dynamic_pointer_cast<MyPuppet>(head)) {
-                puppet->hideShadow();
-                if (puppet->vPuppet) {
-                    for (const char* name : {"mcBody", "mcBodyBG", "mcArmL", "mcArmR", "mcLegL", "mcLegR"})
-                        if (auto limb = puppet->vPuppet->part(name)) limb->setVisible(false);
-                    if (auto face = puppet->vPuppet->part("mcHead")) faceY = face->y() - kFaceAboveNeck;
-                }
+            head->hideShadow();
+            if (head->vPuppet) {
+                for (const char* name : {"mcBody", "mcBodyBG", "mcArmL", "mcArmR", "mcLegL", "mcLegR"})
+                    if (auto limb = head->vPuppet->part(name)) limb->setVisible(false);
+                if (auto face = head->vPuppet->part("mcHead")) faceY = face->y() - kFaceAboveNeck;
             }
-            head->setPosition(0, -faceY * vPuppetScale);
+            head->setPosition(0, -faceY * kHeadScale);
             part->addChild(head);
         }
         return art;
     };
-    vBCPuppet1 = dress(*vSPuppet1, 0, vPuppet1);
-    vBCPuppet1b = dress(*vSPuppet1b, 0, vPuppet1b);
-    vBCPuppet2 = dress(*vSPuppet2, 1, vPuppet2);
-    vBCPuppet2b = dress(*vSPuppet2b, 1, vPuppet2b);
+    for (size_t side = 0; side < 2; ++side) {
+        vBirdArt[side] = dress(*vBird[side], int(side), vHead[side]);
+        vCopyArt[side] = dress(*vBirdCopy[side], int(side), vCopyHead[side]);
+    }
 
     // Bands: ground and ceiling at course x 0 and 610 in each half.
-    vBCGround1.clear();
-    vBCGround2.clear();
-    for (int side = 0; side < 2; ++side) {
-        auto& bands = side == 0 ? vBCGround1 : vBCGround2;
-        Sprite& half = side == 0 ? *vPipeSprite1 : *vPipeSprite2;
+    for (size_t side = 0; side < 2; ++side) {
+        auto& bands = vGround[side];
+        bands.clear();
+        Sprite& half = *vHalf[side];
         for (double x : {0.0, double(field::kWidth)}) {
             auto ground = kit::bitmapClip::create(image("ground"), "stop", false);
             ground->setPosition(x, kHalf);
@@ -198,14 +195,14 @@ void Game212::initGameGrafDone()
             half.addChild(ceiling);
         }
     }
-    for (const auto& p : vPipeList) vPipeSprite1->addChild(p->vBitmapClip);
-    for (const auto& p : vPipeListCopy) vPipeSprite2->addChild(p->vBitmapClip);
-    vPipeSprite1->addChild(vSPuppet2b);
-    vPipeSprite1->addChild(vSPuppet1);
-    vPipeSprite2->addChild(vSPuppet1b);
-    vPipeSprite2->addChild(vSPuppet2);
-    vGame->addChild(vPipeSprite1);
-    vGame->addChild(vPipeSprite2);
+    for (size_t side = 0; side < 2; ++side)
+        for (const auto& p : vCourse[side]) vHalf[side]->addChild(p->vBitmapClip);
+    // Each half shows the other side's copy behind its own bird.
+    for (size_t side = 0; side < 2; ++side) {
+        vHalf[side]->addChild(vBirdCopy[1 - side]);
+        vHalf[side]->addChild(vBird[side]);
+    }
+    for (const auto& half : vHalf) vGame->addChild(half);
 
     Library& library = Runtime::get().library();
     for (auto& mask : vMCMaskList) mask = library.create("G212_pipe_mask");
@@ -232,17 +229,17 @@ void Game212::onStartGame()
 
 std::array<kit::bitmapClip*, 2> Game212::artOf(int side) const
 {
-    return side == 0 ? std::array{vBCPuppet1.get(), vBCPuppet1b.get()} : std::array{vBCPuppet2.get(), vBCPuppet2b.get()};
+    return {vBirdArt[size_t(side)].get(), vCopyArt[size_t(side)].get()};
 }
 
 std::array<std::shared_ptr<kit::particles>*, 2> Game212::trailsOf(int side)
 {
-    return side == 0 ? std::array{&vParticles1, &vParticles1b} : std::array{&vParticles2, &vParticles2b};
+    return {&vTrails[size_t(side)], &vCopyTrails[size_t(side)]};
 }
 
 Sprite& Game212::halfOf(int side, bool copy) const
 {
-    return (side == 0) != copy ? *vPipeSprite1 : *vPipeSprite2;
+    return *vHalf[size_t(copy ? 1 - side : side)];
 }
 
 void Game212::startTrails(int side, double life)
@@ -261,6 +258,18 @@ void Game212::startTrails(int side, double life)
         if (art[size_t(k)]) wing = art[size_t(k)]->part("mcWing");
         *trails[size_t(k)] = kit::particleManager::getInstance().startParticles(halfOf(side, k == 1), wing, picture, trail(life));
     }
+}
+
+void Game212::dropTrails()
+{
+    for (auto* trails : {&vTrails, &vCopyTrails})
+        for (auto& t : *trails)
+            if (t) {
+                t->stopParticles(true);
+                t->destroy();
+                t->removeFromParent();
+                t.reset();
+            }
 }
 
 void Game212::stopTrails(int side)
@@ -321,18 +330,18 @@ void Game212::flap(int side)
 
 void Game212::onFrame(double dt)
 {
-    if (!vSPuppet1 || !vSPuppet2) return;
+    if (!vBird[0] || !vBird[1]) return;
     const double f = dt * 60;
     vDT = f;
 
     // Speeds: the bird behind gets a little more, and more again with a handicap.
-    flapuppet& a = *vSPuppet1;
-    flapuppet& b = *vSPuppet2;
-    std::array<double, 2> target{vSpeed, vSpeed};
-    if (a.vX < b.vX) target[0] = vSpeed + kCatchUp + kCatchUpPerHandicap * getHandicap(0);
-    else if (b.vX < a.vX) target[1] = vSpeed + kCatchUp + kCatchUpPerHandicap * getHandicap(1);
-    if (a.flying()) a.update(target[0], f, vSPuppet1b.get());
-    if (b.flying()) b.update(target[1], f, vSPuppet2b.get());
+    flapuppet& a = *vBird[0];
+    flapuppet& b = *vBird[1];
+    std::array<double, 2> target{kSpeed, kSpeed};
+    if (a.vX < b.vX) target[0] = kSpeed + kCatchUp + kCatchUpPerHandicap * getHandicap(0);
+    else if (b.vX < a.vX) target[1] = kSpeed + kCatchUp + kCatchUpPerHandicap * getHandicap(1);
+    for (size_t side = 0; side < 2; ++side)
+        if (vBird[side]->flying()) vBird[side]->update(target[side], f, vBirdCopy[side].get());
 
     setFaces();
 
@@ -367,27 +376,24 @@ void Game212::onFrame(double dt)
             bottom->vPassed = true;
             vInterface->addScoreSide(side, 1);
             sfxGood();
-            if (auto label = image("infoscore1")) {
-                const Vec2 at = toField(side, {bottom->vX, (bottom->vY + list[i + 1]->vY) / 2});
-                vInterface->addInfoVanish(kit::bitmapClip::create(label), at.x, at.y, side == 0 ? 0 : 180);
-            }
+            showScoreLabel(*this, "infoscore1", toField(side, {bottom->vX, (bottom->vY + list[i + 1]->vY) / 2}),
+                           side == 0 ? 0 : 180);
         }
     }
 }
 
 Vec2 Game212::toField(int side, Vec2 c) const
 {
-    return side == 0 ? Vec2{c.x + vScrollX1, kHalf + c.y} : Vec2{field::kWidth - vScrollX2 - c.x, kHalf - c.y};
+    return side == 0 ? Vec2{c.x + vScrollX[0], kHalf + c.y} : Vec2{field::kWidth - vScrollX[1] - c.x, kHalf - c.y};
 }
 
 void Game212::setFaces()
 {
-    const double d = vSPuppet1->vX - vSPuppet2->vX;
+    const double d = vBird[0]->vX - vBird[1]->vX;
     auto faces = [this](int f0, int f1) {
-        for (const auto* p : {&vPuppet1, &vPuppet1b})
-            if (auto* m = asPuppet(*p)) m->changeFace(f0);
-        for (const auto* p : {&vPuppet2, &vPuppet2b})
-            if (auto* m = asPuppet(*p)) m->changeFace(f1);
+        for (size_t side = 0; side < 2; ++side)
+            for (const auto* p : {&vHead[side], &vCopyHead[side]})
+                if (*p) (*p)->changeFace(side == 0 ? f0 : f1);
     };
     if (d < -kFaceGap) {
         if (vFirstPuppet != 1) vFirstPuppet = 1, faces(MyPuppet::FACE_SAD, MyPuppet::FACE_HAPPY);
@@ -403,19 +409,19 @@ void Game212::scrollCameras()
 {
     const double f = vDT;
     for (int side = 0; side < 2; ++side) {
-        double& s = side == 0 ? vScrollX1 : vScrollX2;
+        double& s = vScrollX[size_t(side)];
         if (isRunning()) s += (kStartX - bird(side).vX - s) * kCameraEase * f;
         const double b = std::fmod(s, kBandRepeat) / 2;
-        auto& bg = side == 0 ? vBCBG1 : vBCBG2;
+        auto& bg = vBG[size_t(side)];
         if (side == 0) {
-            if (vPipeSprite1) vPipeSprite1->setX(s);
+            if (vHalf[0]) vHalf[0]->setX(s);
             if (bg.size() == 2) bg[0]->setPosition(b, kHalf), bg[1]->setPosition(b + field::kWidth, kHalf);
         } else {
-            if (vPipeSprite2) vPipeSprite2->setX(field::kWidth - s);
+            if (vHalf[1]) vHalf[1]->setX(field::kWidth - s);
             if (bg.size() == 2)
                 bg[0]->setPosition(field::kWidth - b, kHalf), bg[1]->setPosition(-b, kHalf);
         }
-        auto& bands = side == 0 ? vBCGround1 : vBCGround2;
+        auto& bands = vGround[size_t(side)];
         for (int k = 0; k < 2 && !bands.empty(); ++k)
             if (-s > bands.front()->x() + field::kWidth) {
                 auto first = bands.front();
@@ -432,14 +438,14 @@ void Game212::recycle(int side)
     auto& list = course(side);
     if (!b.flying() || list.size() < 2 || !(b.vX > list[0]->vX + kRecycleLead)) return;
     const double x = list.back()->vX + kPairStep;
-    int& n = side == 0 ? vNextPipe1 : vNextPipe2;
+    int& n = vNextPipe[size_t(side)];
     if (n >= int(vNextPipeList.size())) vNextPipeList.push_back(drawRow());
     const int row = vNextPipeList[size_t(n)];
     ++n;
     auto bottom = list[0];
     auto top = list[1];
-    bottom->update(x, 32.0 * row, 1);
-    top->update(x, 32.0 * (row - 4), -1);
+    bottom->update(x, kRowHeight * row, 1);
+    top->update(x, kRowHeight * (row - kTopRows), -1);
     for (auto* p : {bottom.get(), top.get()})
         if (p->vBitmapClip) p->vBitmapClip->setVisible(n <= kLastPair);
     list.erase(list.begin(), list.begin() + 2);
@@ -465,7 +471,7 @@ void Game212::checkPipeCollision(flapuppet& b, const std::shared_ptr<pipe>& p)
         sfxChoc();
         if (side == 0) vPipeTouch = true;
     }
-    const bool canWarp = p->vCanEnter && std::abs(dx) <= pipe::kHalfWidth && vInterface->getScore(side) < vNBMaxScore - 1;
+    const bool canWarp = p->vCanEnter && std::abs(dx) <= pipe::kHalfWidth && vInterface->getScore(side) < kMaxScore - 1;
     if (kHx - std::abs(dx) < kHy - std::abs(dy)) {
         if (dx < 0) {
             b.vX = cx - kHx;
@@ -479,14 +485,14 @@ void Game212::checkPipeCollision(flapuppet& b, const std::shared_ptr<pipe>& p)
         if (b.vSpeedY > 0) {
             if (canWarp && b.vSpeedY > kEnterSpeed) return enterPipe(b, p, "down");
             b.vSpeedY = 0;
-            b.vSpeedX *= 0.9;
+            b.vSpeedX *= kBumpKeep;
         }
     } else {
         b.vY = cy + kHy;
         if (b.vSpeedY < 0) {
             if (canWarp && b.vSpeedY < -kEnterSpeed) return enterPipe(b, p, "up");
             b.vSpeedY = 0;
-            b.vSpeedX *= 0.9;
+            b.vSpeedX *= kBumpKeep;
         }
     }
 }
@@ -605,13 +611,14 @@ std::optional<Vec2> Game212::checkCollision(flapuppet& a, flapuppet& b)
 
 void Game212::onFrameIA(double)
 {
-    if (!vSPuppet2 || !vSPuppet2->flying()) return;
+    const flapuppet* b = vBird[1].get();
+    if (!b || !b->flying()) return;
     const int now = vInterface->getTimerPlayed();
     if (now < vIAWaitTimer) return;
     vIAWaitTimer = now + vIAWait;
-    for (const auto& p : vPipeListCopy) {
-        if (!p->isBottom() || !(vSPuppet2->vX < p->vX - pipe::kHalfWidth)) continue;
-        if (vSPuppet2->vY >= p->vY - 48) iaDoTap(kIATap.x, kIATap.y, kIATapSeconds);
+    for (const auto& p : vCourse[1]) {
+        if (!p->isBottom() || !(b->vX < p->vX - pipe::kHalfWidth)) continue;
+        if (b->vY >= p->vY - kIAFlapAbove) iaDoTap(kIATap.x, kIATap.y, kIATapSeconds);
         return;
     }
 }
@@ -620,14 +627,7 @@ void Game212::onFrameIA(double)
 
 void Game212::onEndGame(int winner)
 {
-    for (int side = 0; side < 2; ++side)
-        for (auto* t : trailsOf(side))
-            if (*t) {
-                (*t)->stopParticles(true);
-                (*t)->destroy();
-                (*t)->removeFromParent();
-                t->reset();
-            }
+    dropTrails();
     for (int side = 0; side < 2; ++side)
         for (auto* art : artOf(side))
             if (art) art->stop();
@@ -636,7 +636,7 @@ void Game212::onEndGame(int winner)
 
 void Game212::addHashState(StateHash& hash) const
 {
-    for (const auto* b : {vSPuppet1.get(), vSPuppet2.get()}) {
+    for (const auto& b : vBird) {
         if (!b) continue;
         hash.add(b->vX);
         hash.add(b->vY);
@@ -646,12 +646,12 @@ void Game212::addHashState(StateHash& hash) const
         hash.add(b->vTimer);
     }
     for (int row : vNextPipeList) hash.add(row);
-    hash.add(vNextPipe1);
-    hash.add(vNextPipe2);
-    hash.add(vScrollX1);
-    hash.add(vScrollX2);
-    for (const auto* list : {&vPipeList, &vPipeListCopy})
-        for (const auto& p : *list) {
+    for (size_t side = 0; side < 2; ++side) {
+        hash.add(vNextPipe[side]);
+        hash.add(vScrollX[side]);
+    }
+    for (const auto& list : vCourse)
+        for (const auto& p : list) {
             hash.add(p->vX);
             hash.add(p->vPassed);
             hash.add(p->vCanEnter);
@@ -664,36 +664,32 @@ void Game212::addHashState(StateHash& hash) const
 
 void Game212::onDestroy()
 {
-    for (int side = 0; side < 2; ++side)
-        for (auto* t : trailsOf(side))
-            if (*t) {
-                (*t)->stopParticles(true);
-                (*t)->destroy();
-                (*t)->removeFromParent();
-                t->reset();
+    dropTrails();
+    for (auto* arts : {&vBirdArt, &vCopyArt})
+        for (auto& art : *arts)
+            if (art) {
+                art->setMask(nullptr);
+                art->destroy();
+                art.reset();
             }
-    for (auto* art : {&vBCPuppet1, &vBCPuppet1b, &vBCPuppet2, &vBCPuppet2b})
-        if (*art) {
-            (*art)->setMask(nullptr);
-            (*art)->destroy();
-            art->reset();
-        }
     for (auto& mask : vMCMaskList)
         if (mask) mask->removeFromParent(), mask.reset();
     if (vGame) vGame->removeChildren();
-    for (auto* b : {&vSPuppet1, &vSPuppet1b, &vSPuppet2, &vSPuppet2b})
-        if (*b) (*b)->destroy(), (*b)->removeChildren(), b->reset();
-    for (auto* list : {&vPipeList, &vPipeListCopy}) {
-        for (auto& p : *list) p->destroy();
-        list->clear();
+    for (auto* birds : {&vBird, &vBirdCopy})
+        for (auto& b : *birds)
+            if (b) b->destroy(), b->removeChildren(), b.reset();
+    for (auto& list : vCourse) {
+        for (auto& p : list) p->destroy();
+        list.clear();
     }
-    for (auto* list : {&vBCBG1, &vBCBG2, &vBCGround1, &vBCGround2}) {
-        for (auto& c : *list) c->destroy();
-        list->clear();
-    }
-    vPipeSprite1.reset();
-    vPipeSprite2.reset();
-    vPuppet1 = vPuppet1b = vPuppet2 = vPuppet2b = nullptr;
+    for (auto* lists : {&vBG, &vGround})
+        for (auto& list : *lists) {
+            for (auto& c : list) c->destroy();
+            list.clear();
+        }
+    for (auto& half : vHalf) half.reset();
+    vHead = {};
+    vCopyHead = {};
 }
 
 } // namespace vyra::game212

@@ -14,6 +14,7 @@
 
 #include "Games/Game212/Birds.hpp"
 #include "Games/GameXXX.hpp"
+#include "Tools/MyPuppet.hpp"
 
 namespace vyra {
 class MovieClip;
@@ -39,6 +40,16 @@ public:
     /// The computer's tap, for side 1's half.
     static constexpr Vec2 kIATap{100, 100};
     static constexpr double kIATapSeconds = 0.5;
+    static constexpr int kMaxScore = 25;
+    /// The course's scroll speed, in units a frame.
+    static constexpr double kSpeed = 4;
+    /// The heads' scale on the birds.
+    static constexpr double kHeadScale = 0.2;
+    /// The computer's first look comes after kIAFirstWait to 2 * kIAFirstWait ms of play.
+    static constexpr int kIAFirstWait = 200;
+    /// A warp phase lasts kWarpMillis, less kWarpPerHandicap per handicap step.
+    static constexpr int kWarpMillis = 700;
+    static constexpr int kWarpPerHandicap = 100;
 
     Game212();
 
@@ -61,37 +72,39 @@ public:
     /// The warp phases of a bird, and every frame its shown position and its copy's.
     void checkPuppetPipeMode(flapuppet& bird);
     /// Side of a bird of the race (0 or 1).
-    int sideOf(const flapuppet& bird) const { return &bird == vSPuppet2.get() ? 1 : 0; }
+    int sideOf(const flapuppet& bird) const { return &bird == vBird[1].get() ? 1 : 0; }
     /// A course point of side's half in field units.
     Vec2 toField(int side, Vec2 course) const;
     /// Length of a warp phase for a side, in played milliseconds.
-    int warpMillis(int side) { return 700 - 100 * getHandicap(side); }
+    int warpMillis(int side) { return kWarpMillis - kWarpPerHandicap * getHandicap(side); }
     /// The faces of the four heads by who leads by more than 32 units.
     void setFaces();
     /// A new gap row: 7 to 12.
     static int drawRow();
 
-    // State -------------------------------------------------------------------------------
-    std::shared_ptr<flapuppet> vSPuppet1, vSPuppet2, vSPuppet1b, vSPuppet2b;
-    std::shared_ptr<kit::bitmapClip> vBCPuppet1, vBCPuppet1b, vBCPuppet2, vBCPuppet2b;
-    std::shared_ptr<DisplayObject> vPuppet1, vPuppet1b, vPuppet2, vPuppet2b;
-    double vPuppetScale = 0.2;
-    std::shared_ptr<Sprite> vPipeSprite1, vPipeSprite2;
-    std::vector<std::shared_ptr<pipe>> vPipeList, vPipeListCopy;
+    // State (per side: index 0 is side 0, 1 is side 1) -------------------------------------
+    /// Each side's bird in its own half, and its copy shown in the other half.
+    std::array<std::shared_ptr<flapuppet>, 2> vBird, vBirdCopy;
+    /// The birds' and copies' pictures.
+    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBirdArt, vCopyArt;
+    /// The players' heads riding on the birds and on the copies.
+    std::array<std::shared_ptr<MyPuppet>, 2> vHead, vCopyHead;
+    /// Each side's half of the field, which scrolls its course.
+    std::array<std::shared_ptr<Sprite>, 2> vHalf;
+    /// Each side's course: the same pairs, bottom then top, with their own records.
+    std::array<std::vector<std::shared_ptr<pipe>>, 2> vCourse;
+    /// The gap rows of the race, shared by both courses.
     std::vector<int> vNextPipeList;
-    int vNextPipe1 = kNBPipes, vNextPipe2 = kNBPipes;
-    std::vector<std::shared_ptr<kit::bitmapClip>> vBCBG1, vBCBG2;
-    std::vector<std::shared_ptr<kit::bitmapClip>> vBCGround1, vBCGround2;
+    /// The next row of vNextPipeList each course takes.
+    std::array<int, 2> vNextPipe{kNBPipes, kNBPipes};
+    std::array<std::vector<std::shared_ptr<kit::bitmapClip>>, 2> vBG, vGround;
     std::array<std::shared_ptr<MovieClip>, 4> vMCMaskList;
-    std::shared_ptr<kit::particles> vParticles1, vParticles1b, vParticles2, vParticles2b;
-    double vScrollX1 = 0, vScrollX2 = 0;
-    double vSpeed = 4;
-    int vNBMaxScore = 25;
+    std::array<std::shared_ptr<kit::particles>, 2> vTrails, vCopyTrails;
+    std::array<double, 2> vScrollX{};
     double vDT = 1;
     int vFirstPuppet = -1;
     bool vPipeTouch = false;
-    int vIAWait = 200;
-    int vIAWaitRandom = 200;
+    int vIAWait = kIAFirstWait;
     int vIAWaitTimer = 0;
     /// Computer flaps, for the tests.
     int vIAFlaps = 0;
@@ -104,12 +117,14 @@ private:
     void scrollCameras();
     void startTrails(int side, double life);
     void stopTrails(int side);
+    /// Stops and frees every trail at once.
+    void dropTrails();
     void puff(int side);
     void burst(int side, const pipe& q, bool down);
     void setMasks(int side, const pipe* p, bool down);
-    flapuppet& bird(int side) { return side == 0 ? *vSPuppet1 : *vSPuppet2; }
-    flapuppet* copyOf(const flapuppet& b) { return &b == vSPuppet1.get() ? vSPuppet1b.get() : vSPuppet2b.get(); }
-    std::vector<std::shared_ptr<pipe>>& course(int side) { return side == 0 ? vPipeList : vPipeListCopy; }
+    flapuppet& bird(int side) { return *vBird[size_t(side)]; }
+    flapuppet* copyOf(const flapuppet& b) { return vBirdCopy[size_t(sideOf(b))].get(); }
+    std::vector<std::shared_ptr<pipe>>& course(int side) { return vCourse[size_t(side)]; }
     std::array<kit::bitmapClip*, 2> artOf(int side) const;
     std::array<std::shared_ptr<kit::particles>*, 2> trailsOf(int side);
     /// The half layer a bird or copy of `side` flies in: its own half (copy false) or the other.

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/ArtTable.hpp"
+#include "Games/Common/ScoreLabel.hpp"
 #include "Games/ModeLink.hpp"
 #include "Interface/InterfaceXXX.hpp"
 #include "Tools/MyPuppet.hpp"
@@ -15,7 +17,6 @@
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
-#include "platform/display/TextField.hpp"
 #include "platform/tween/Tween.hpp"
 
 VYRA_REGISTER_GAME(213, vyra::game213::Game213, {.variant = 1, .iaEval = 4, .statId = "Rure'v Ozevu"});
@@ -23,21 +24,30 @@ VYRA_REGISTER_GAME(213, vyra::game213::Game213, {.variant = 1, .iaEval = 4, .sta
 namespace vyra::game213 {
 
 namespace {
-double uniform() { return Runtime::get().random().next(); }
-constexpr double kDeg = 180 / std::numbers::pi;
 constexpr double kMid = field::kHeight / 2;
-
-ArtEntry scoreLabel(const std::string& key, int points)
-{
-    const std::string html = "<B>+" + std::to_string(points) + "</B>";
-    return {key, "InfoScore", Transparent, {.frames = "3", .prepare = [html](MovieClip& clip) {
-                clip.gotoAndStop(3);
-                auto field = std::dynamic_pointer_cast<TextField>(clip.findByName("txtInfo"));
-                if (field) field->setHtmlText(html);
-            }}};
-}
-
-MyPuppet* asPuppet(const std::shared_ptr<DisplayObject>& p) { return dynamic_cast<MyPuppet*>(p.get()); }
+// The anglers' rod pivots stand on their banks, this far from the field's edges.
+constexpr double kBankY = 48;
+// The shadow of a fish lies this far below and right of it.
+constexpr double kShadowOffset = 24;
+// The labels of a take stand in a ring of this radius round the hook.
+constexpr double kLabelRing = 32;
+// The computer: its first look after kIAFirstWait to twice that, then waits by level.
+constexpr double kIAFirstWait = 200;
+constexpr double kIAWaitEasy = 2000;
+constexpr double kIAWaitMedium = 1500;
+constexpr double kIAWaitHard = 1000;
+// Where its target must be, how far it leads the fish by level, and how close its cast ends.
+constexpr double kIAMinX = 10;
+constexpr double kIAMaxX = 600;
+constexpr double kIALeadEasy = 200;
+constexpr double kIALeadMedium = 100;
+constexpr double kIAAheadSmall = 100;
+constexpr double kIAAheadLarge = 200;
+constexpr double kIAAngleSlack = 4;
+constexpr double kIADistSlack = 10;
+constexpr double kIAPast = 64;
+// A catch of this many fish at once earns the achievement.
+constexpr int kAchieveFish = 7;
 } // namespace
 
 Game213::Game213() { vVersion = "0.1.0"; }
@@ -49,28 +59,26 @@ int64_t Game213::now() const { return vInterface ? vInterface->getTimerPlayed() 
 void Game213::initGame()
 {
     vInterface->setTimer(kGameSeconds);
-    vNBMaxScore = kTarget;
     vInterface->setScoreMax(kTarget, kTarget);
     vNBFishAchiev = 0;
-    vPuppet1 = ModeLink::get().puppet(0, MyPuppet::ANIM_WAIT);
-    vPuppet2 = ModeLink::get().puppet(1, MyPuppet::ANIM_WAIT);
-    for (auto& p : {vPuppet1, vPuppet2})
+    for (int side = 0; side < 2; ++side) {
+        auto& p = vPuppet[size_t(side)];
+        p = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
         if (p) p->setScale(kPuppetScale);
+    }
     vDT = 1;
-    vIAWait = 200;
-    vIAWaitRandom = 200;
-    vIAWaitTimer = 200 + std::lround(uniform() * vIAWaitRandom);
+    vIAWaitTimer = int64_t(kIAFirstWait) + std::lround(chance() * kIAFirstWait);
     iaSetPrecision(0.25);
+    // The computer waits vIAWait plus up to as much again between its looks at a floating hook.
     switch (iaLevel()) {
-    case 1: vIAWait = vIAWaitRandom = 2000; break;
-    case 2: vIAWait = vIAWaitRandom = 1500; break;
-    default: vIAWait = vIAWaitRandom = 1000; break;
+    case 1: vIAWait = kIAWaitEasy; break;
+    case 2: vIAWait = kIAWaitMedium; break;
+    default: vIAWait = kIAWaitHard; break;
     }
     vTargetFish.reset();
     vCustomDrag.reset();
     vLastDist = -1;
     vHandHelp = {true, true};
-    vPlaying = false;
     convertArt(
         {
             {"game_bg", "G213_BG", Opaque, {.limitRect = Rect{0, 0, field::kWidth, field::kHeight}}},
@@ -81,8 +89,8 @@ void Game213::initGame()
             {"fishA_shadow", "G213_fishA_shadow", Transparent, {.scale = 0.5, .margin = 32}},
             {"fishB_shadow", "G213_fishB_shadow", Transparent, {.scale = 0.5, .margin = 32}},
             {"particle_win", "G213_particle_win", Transparent, {.margin = 32}},
-            scoreLabel("infoscore1", 1),
-            scoreLabel("infoscore2", 2),
+            scoreLabelRow("infoscore1", "+1", 3),
+            scoreLabelRow("infoscore2", "+2", 3),
         },
         [this] { initGameGrafDone(); });
 }
@@ -99,16 +107,19 @@ void Game213::initGameGrafDone()
         bank->setRotation(s == 0 ? 0 : 180);
         vGame->addChild(bank);
     }
-    for (int s = 0; s < 2; ++s) {
+    for (size_t s = 0; s < 2; ++s) {
         auto clip = kit::bitmapClip::create(image("puppet_fisher"), "stop", false);
-        const auto& puppet = s == 0 ? vPuppet1 : vPuppet2;
-        if (puppet) clip->addChildAt(puppet, 0);
-        auto a = fisherPuppet::create(field::kWidth / 2, s == 0 ? 912 : 48, s == 0 ? 0 : 180, clip, getHandicap(s));
+        if (vPuppet[s]) clip->addChildAt(vPuppet[s], 0);
+        auto a = fisherPuppet::create(field::kWidth / 2, s == 0 ? field::kHeight - kBankY : kBankY, s == 0 ? 0 : 180,
+                                      clip, getHandicap(int(s)));
+        // Each side's float wears its own colours.
+        if (auto h = a->hookClip())
+            if (auto f = h->part("mcFloat")) f->gotoAndStop(int(s) + 1);
         vGame->addChild(a);
-        (s == 0 ? vBCPuppet1 : vBCPuppet2) = clip;
-        (s == 0 ? vSPuppet1 : vSPuppet2) = a;
+        vFisherArt[s] = clip;
+        vAngler[s] = a;
     }
-    vPhase1 = vPhase2 = "rotate";
+    vRodPhase = {"rotate", "rotate"};
     vFishList.clear();
     vShadowList.clear();
     for (int i = 0; i < vNBFish; ++i) addFish(false);
@@ -117,13 +128,13 @@ void Game213::initGameGrafDone()
 
 void Game213::addFish(bool swimming)
 {
-    const int type = uniform() < 0.5 ? 0 : 1;
+    const int type = chance() < 0.5 ? 0 : 1;
     const std::string key = type == 0 ? "fishB" : "fishA";
     auto clip = kit::bitmapClip::create(image(key), "stop", false);
     auto shadow = kit::bitmapClip::create(image(key + "_shadow"), "stop", false);
     if (swimming) clip->gotoAndPlay(std::string("swim,swim_end,loop"));
     auto f = fish::create(clip, type);
-    shadow->setPosition(f->vX + 24, f->vY + 24);
+    shadow->setPosition(f->vX + kShadowOffset, f->vY + kShadowOffset);
     shadow->setRotation(f->vAngle);
     vBCBG->addChild(shadow);
     vBCBG->addChild(f);
@@ -154,11 +165,10 @@ void Game213::showHandHelp()
 
 void Game213::onStartGame()
 {
-    for (auto& p : {vPuppet1, vPuppet2})
-        if (auto* m = asPuppet(p)) m->animIdle();
+    for (auto& p : vPuppet)
+        if (p) p->animIdle();
     for (auto& f : vFishList)
         if (f->vBitmapClip) f->vBitmapClip->gotoAndPlay(std::string("swim,swim_end,loop"));
-    vPlaying = true;
     startGame();
 }
 
@@ -170,7 +180,7 @@ void Game213::onEventUp(const MyTouch& touch) { release(touch.y > kMid ? 0 : 1);
 
 void Game213::press(int side)
 {
-    if (!vPlaying || !vSPuppet1) return;
+    if (!isRunning() || !vAngler[0]) return;
     std::string& phase = phaseOf(side);
     if (phase == "rotate") {
         phase = "launch";
@@ -182,7 +192,7 @@ void Game213::press(int side)
 
 void Game213::release(int side)
 {
-    if (!vPlaying || !vSPuppet1) return;
+    if (!isRunning() || !vAngler[0]) return;
     std::string& phase = phaseOf(side);
     if (phase != "launch") return;
     phase = "stop";
@@ -203,7 +213,7 @@ void Game213::take(int side)
     if (side == 0) vNBFishAchiev = std::max(vNBFishAchiev, n);
     sfxGood();
     vInterface->addScoreSide(side, p);
-    if (auto* m = asPuppet(side == 0 ? vPuppet1 : vPuppet2)) m->animGood();
+    if (const auto& m = vPuppet[size_t(side)]) m->animGood();
     const Vec2 tip = a.hookTipPos();
     if (auto picture = image("particle_win"))
         kit::particleManager::getInstance().showParticles(
@@ -214,9 +224,8 @@ void Game213::take(int side)
     for (int i = 0; i < n; ++i) {
         const auto& f = a.vFishList[size_t(i)];
         const double t = 2 * std::numbers::pi * i / n;
-        if (auto label = image(f->vType == 1 ? "infoscore1" : "infoscore2"))
-            vInterface->addInfoVanish(kit::bitmapClip::create(label), h.x + 32 * std::cos(t), h.y + 32 * std::sin(t),
-                                      side == 0 ? 0 : 180);
+        showScoreLabel(*this, f->vType == 1 ? "infoscore1" : "infoscore2",
+                       {h.x + kLabelRing * std::cos(t), h.y + kLabelRing * std::sin(t)}, side == 0 ? 0 : 180);
         for (size_t k = 0; k < vFishList.size(); ++k)
             if (vFishList[k] == f) {
                 removeFishAt(k);
@@ -239,7 +248,7 @@ void Game213::removeFishAt(size_t index)
 
 void Game213::onFrame(double dt)
 {
-    if (!vPlaying || isGameOver() || !vSPuppet1) return;
+    if (isGameOver() || !vAngler[0]) return;
     vDT = dt * 60;
     if (vBCWater) {
         vBCWater->setX(vBCWater->x() - 0.25);
@@ -250,16 +259,15 @@ void Game213::onFrame(double dt)
     const int64_t t = now();
     for (size_t i = 0; i < vFishList.size(); ++i) {
         auto& f = vFishList[i];
-        f->update(vSPuppet1.get(), vSPuppet2.get());
+        f->update(vAngler[0].get(), vAngler[1].get());
         if (f->biteSound) {
             f->biteSound = false;
             sfxPlay("g213_sfx_plouf");
         }
-        vShadowList[i]->setPosition(f->vX + 24, f->vY + 24);
+        vShadowList[i]->setPosition(f->vX + kShadowOffset, f->vY + kShadowOffset);
         vShadowList[i]->setRotation(f->vAngle);
     }
-    vPhase1 = vSPuppet1->update(vPhase1, vDT);
-    vPhase2 = vSPuppet2->update(vPhase2, vDT);
+    for (size_t s = 0; s < 2; ++s) vRodPhase[s] = vAngler[s]->update(vRodPhase[s], vDT);
     while (freeFish() < minFreeFish(t)) addFish(true);
 }
 
@@ -278,7 +286,7 @@ void Game213::chooseTarget()
     std::shared_ptr<fish> best;
     double bestWay = -1;
     for (const auto& f : vFishList) {
-        if (!f->isFree() || f->vX <= 10 || f->vX >= 600) continue;
+        if (!f->isFree() || f->vX <= kIAMinX || f->vX >= kIAMaxX) continue;
         const double way = f->vSpeedX > 0 ? field::kWidth - f->vX : f->vX;
         if (way > bestWay) {
             bestWay = way;
@@ -287,15 +295,15 @@ void Game213::chooseTarget()
     }
     if (!best) return;
     const int level = iaLevel();
-    const double lead = level == 1 ? 200 : level == 2 ? 100 : 0;
-    const double ahead = (best->vType == 1 ? 100 : 200) + lead;
+    const double lead = level == 1 ? kIALeadEasy : level == 2 ? kIALeadMedium : 0;
+    const double ahead = (best->vType == 1 ? kIAAheadSmall : kIAAheadLarge) + lead;
     const double ax = best->vX + (best->vSpeedX > 0 ? ahead : -ahead);
-    const double ay = best->vY + 64;
-    if (ax < 10 || ax > 600) return;
-    const Vec2 p = vSPuppet2->pivot();
-    const double angle = std::atan2(p.y - ay, p.x - ax) * kDeg;
+    const double ay = best->vY + kIAPast;
+    if (ax < kIAMinX || ax > kIAMaxX) return;
+    const Vec2 p = vAngler[1]->pivot();
+    const double angle = std::atan2(p.y - ay, p.x - ax) * kDegrees;
     // An angle the sweep never comes near is dropped; the next step looks for another fish.
-    if (angle < fisherPuppet::kAngleStart - 4 || angle > fisherPuppet::kAngleEnd + 4) return;
+    if (angle < fisherPuppet::kAngleStart - kIAAngleSlack || angle > fisherPuppet::kAngleEnd + kIAAngleSlack) return;
     vTargetFish = best;
     vLaunchDist = std::min(kMaxLaunchDist, std::hypot(ax - p.x, ay - p.y));
     vLaunchAngle = angle;
@@ -303,11 +311,11 @@ void Game213::chooseTarget()
 
 void Game213::onFrameIA(double)
 {
-    if (!vPlaying || isGameOver() || !vSPuppet2) return;
+    if (isGameOver() || !vAngler[1]) return;
     const int64_t t = now();
     // A held press outlives its launch only when the launch ended some other way.
-    if (vCustomDrag && vPhase2 != "launch") endCustomDrag();
-    if (vPhase2 == "rotate") {
+    if (vCustomDrag && vRodPhase[1] != "launch") endCustomDrag();
+    if (vRodPhase[1] == "rotate") {
         if (t < vIAWaitTimer) return;
         vIAWaitTimer = 0;
         if (vTargetFish && (vTargetFish->vKilled || vTargetFish->vHooked)) vTargetFish.reset();
@@ -315,31 +323,31 @@ void Game213::onFrameIA(double)
             chooseTarget();
             return;
         }
-        if (std::abs(vSPuppet2->vAngle - vLaunchAngle) <= 4 && !vCustomDrag) {
+        if (std::abs(vAngler[1]->vAngle - vLaunchAngle) <= kIAAngleSlack && !vCustomDrag) {
             vLastDist = -1;
             vCustomDrag = iaStartCustomDrag(100, 100);
         }
-    } else if (vPhase2 == "launch") {
+    } else if (vRodPhase[1] == "launch") {
         if (!vCustomDrag) return;
-        const Vec2 p = vSPuppet2->pivot();
-        const Vec2 h = vSPuppet2->hookPos();
+        const Vec2 p = vAngler[1]->pivot();
+        const Vec2 h = vAngler[1]->hookPos();
         const double d = std::hypot(h.x - p.x, h.y - p.y);
-        const bool near = std::abs(d - vLaunchDist) <= 10;
+        const bool near = std::abs(d - vLaunchDist) <= kIADistSlack;
         const bool crossed = vLastDist >= 0 && (vLastDist - vLaunchDist) * (d - vLaunchDist) <= 0;
-        const bool turned = vSPuppet2->vFrameSpeed < 0;
+        const bool turned = vAngler[1]->vFrameSpeed < 0;
         vLastDist = d;
-        if (near || crossed || turned)        if (near || crossed || turned) endCustomDrag();
-    } else if (vPhase2 == "stop") {
+        if (near || crossed || turned) endCustomDrag();
+    } else if (vRodPhase[1] == "stop") {
         if (t < vIAWaitTimer) return;
         // The hook first gets a wait to float in: a tap the moment it lands would reel in an
         // empty hook every time.
         const bool landed = vIAWaitTimer == 0;
-        vIAWaitTimer = t + int64_t(vIAWait) + std::lround(uniform() * vIAWaitRandom);
+        vIAWaitTimer = t + int64_t(vIAWait) + std::lround(chance() * vIAWait);
         if (landed) return;
         iaDoTap(100, 100, 0.2);
         if (vTargetFish) {
-            const double hx = vSPuppet2->hookPos().x;
-            const bool past = vTargetFish->vSpeedX > 0 ? vTargetFish->vX > hx + 64 : vTargetFish->vX < hx - 64;
+            const double hx = vAngler[1]->hookPos().x;
+            const bool past = vTargetFish->vSpeedX > 0 ? vTargetFish->vX > hx + kIAPast : vTargetFish->vX < hx - kIAPast;
             if (vTargetFish->vHooked || vTargetFish->vKilled || past) vTargetFish.reset();
         }
     }
@@ -351,24 +359,21 @@ void Game213::onTimeUp() {}
 
 void Game213::onEndGame(int winner)
 {
-    vPlaying = false;
     endCustomDrag();
     for (auto& f : vFishList)
         if (f->vBitmapClip) f->vBitmapClip->stop();
     if (vBCBG) vBCBG->stop();
     if (vBCWater) vBCWater->stop();
-    if (winner == 0 && vNBFishAchiev >= 7) submitAchieve();
-    if (auto* m = asPuppet(vPuppet1)) winner == 0 ? m->animWin() : m->animLose();
-    if (auto* m = asPuppet(vPuppet2)) winner == 1 ? m->animWin() : m->animLose();
+    if (winner == 0 && vNBFishAchiev >= kAchieveFish) submitAchieve();
+    endPoses(vPuppet[0].get(), vPuppet[1].get(), winner);
 }
 
 void Game213::addHashState(StateHash& hash) const
 {
-    hash.add(vPhase1);
-    hash.add(vPhase2);
+    for (const auto& phase : vRodPhase) hash.add(phase);
     hash.add(vNBFishAchiev);
     hash.add(int(vFishList.size()));
-    for (const auto& a : {vSPuppet1, vSPuppet2})
+    for (const auto& a : vAngler)
         if (a) {
             hash.add(a->vAngle);
             hash.add(a->vFrame);
@@ -384,26 +389,23 @@ void Game213::addHashState(StateHash& hash) const
 
 void Game213::onDestroy()
 {
-    vPlaying = false;
     vCustomDrag.reset();
     vTargetFish.reset();
     if (vGame) vGame->removeChildren();
-    for (auto& a : {vSPuppet1, vSPuppet2})
+    for (auto& a : vAngler)
         if (a) a->destroy();
-    for (auto& c : {vBCPuppet1, vBCPuppet2, vBCBG})
+    for (auto& c : vFisherArt)
         if (c) c->destroy();
+    if (vBCBG) vBCBG->destroy();
     for (auto& f : vFishList) f->destroy();
     for (auto& s : vShadowList) s->destroy();
     vFishList.clear();
     vShadowList.clear();
-    vSPuppet1.reset();
-    vSPuppet2.reset();
-    vBCPuppet1.reset();
-    vBCPuppet2.reset();
+    vAngler = {};
+    vFisherArt = {};
     vBCBG.reset();
     vBCWater.reset();
-    vPuppet1.reset();
-    vPuppet2.reset();
+    vPuppet = {};
 }
 
 } // namespace vyra::game213

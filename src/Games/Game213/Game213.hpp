@@ -18,6 +18,7 @@
 
 namespace vyra {
 class MovieClip;
+class MyPuppet;
 } // namespace vyra
 
 namespace vyra::kit {
@@ -61,22 +62,19 @@ public:
     int freeFish() const;
     /// The least number of free fish at a played time in milliseconds.
     static int minFreeFish(int64_t playedMs);
-    fisherPuppet& angler(int side) const { return side == 0 ? *vSPuppet1 : *vSPuppet2; }
-    std::string& phaseOf(int side) { return side == 0 ? vPhase1 : vPhase2; }
+    fisherPuppet& angler(int side) const { return *vAngler[size_t(side)]; }
+    std::string& phaseOf(int side) { return vRodPhase[size_t(side)]; }
     int64_t now() const;
 
-    std::shared_ptr<DisplayObject> vPuppet1;
-    std::shared_ptr<DisplayObject> vPuppet2;
-    std::shared_ptr<kit::bitmapClip> vBCPuppet1;
-    std::shared_ptr<kit::bitmapClip> vBCPuppet2;
-    std::shared_ptr<fisherPuppet> vSPuppet1;
-    std::shared_ptr<fisherPuppet> vSPuppet2;
-    std::string vPhase1 = "rotate";
-    std::string vPhase2 = "rotate";
+    // Per side (index 0 is side 0): the player's puppet, the fisher picture holding it, the
+    // angler with its rod, and the rod's phase ("rotate", "launch", "stop", "take").
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
+    std::array<std::shared_ptr<kit::bitmapClip>, 2> vFisherArt;
+    std::array<std::shared_ptr<fisherPuppet>, 2> vAngler;
+    std::array<std::string, 2> vRodPhase{"rotate", "rotate"};
     std::vector<std::shared_ptr<fish>> vFishList;
     std::vector<std::shared_ptr<kit::bitmapClip>> vShadowList;
     int vNBFish = kFishAtStart;
-    int vNBMaxScore = kTarget;
     int vNBFishAchiev = 0;
     double vDT = 1;
     std::shared_ptr<kit::bitmapClip> vBCBG;
@@ -89,7 +87,6 @@ public:
     double vLaunchDist = 0;
     IADragPtr vCustomDrag;
     double vIAWait = 200;
-    double vIAWaitRandom = 200;
     int64_t vIAWaitTimer = 0;
     /// The hook distance of side 1 at the previous computer step in "launch".
     double vLastDist = -1;
@@ -98,7 +95,6 @@ private:
     void chooseTarget();
     void endCustomDrag();
     void removeFishAt(size_t index);
-    bool vPlaying = false;
 };
 
 } // namespace vyra::game213

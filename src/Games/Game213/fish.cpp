@@ -1,19 +1,19 @@
 #include "Games/Game213/fish.hpp"
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 
+#include "Games/Common/Angles.hpp"
+#include "Games/Field.hpp"
 #include "Games/Game213/fisherPuppet.hpp"
+#include "Games/GameXXX.hpp"
 #include "bitmapkit/bitmapClip.hpp"
-#include "platform/app/Runtime.hpp"
 
 namespace vyra::game213 {
 
 namespace {
-double uniform() { return Runtime::get().random().next(); }
-constexpr double kDeg = 180 / std::numbers::pi;
-constexpr double kFieldW = 610;
+double uniform() { return GameXXX::chance(); }
+constexpr double kFieldW = field::kWidth;
 } // namespace
 
 std::shared_ptr<fish> fish::create(std::shared_ptr<kit::bitmapClip> clip, int type)
@@ -115,9 +115,11 @@ void fish::update(fisherPuppet* a0, fisherPuppet* a1)
     }
     setPosition(vX, vY);
     const bool moved = vX != vOldX || vY != vOldY;
-    const double t = moved ? std::atan2(vY - vOldY, vX - vOldX) * kDeg : 0;
-    vAngleElastic = (std::fmod(t - vAngle + 540, 360.0) - 180) * 0.1;
-    vAngle = std::fmod(vAngle + vAngleElastic + 540, 360.0) - 180;
+    const double t = moved ? std::atan2(vY - vOldY, vX - vOldX) * kDegrees : 0;
+    // (-180, 180] where this once wrapped into [-180, 180): only a turn of exactly half a circle
+    // differs, and then the fish turns the other way round.
+    vAngleElastic = wrapDegrees(t - vAngle) * 0.1;
+    vAngle = wrapDegrees(vAngle + vAngleElastic);
     setRotation(vAngle);
     vOldX = vX;
     vOldY = vY;

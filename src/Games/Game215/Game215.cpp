@@ -16,6 +16,7 @@
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
+#include "platform/display/TextField.hpp"
 #include "platform/tween/Tween.hpp"
 
 VYRA_REGISTER_GAME(215, vyra::game215::Game215, {.variant = 1, .iaEval = 4, .statId = "HotSpot"});
@@ -38,7 +39,6 @@ struct IALevel {
 // between two drags (wait plus up to waitRandom ms).
 constexpr IALevel kIALevels[3] = {{1.5, 1500, 1500}, {1.25, 1250, 1250}, {1.0, 1000, 1000}};
 
-double uniform() { return Runtime::get().random().next(); }
 
 /// The slides of the hand help: side 0's two, as fractions of the field; side 1's are their
 /// images through the centre.
@@ -100,7 +100,7 @@ void Game215::initGame()
     for (int i = 0; i < vNBPictures; ++i) {
         if (pool.empty())
             for (int p = 0; p < kPictures; ++p) pool.push_back(p);
-        const size_t k = std::min(pool.size() - 1, size_t(std::floor(uniform() * double(pool.size()))));
+        const size_t k = std::min(pool.size() - 1, size_t(std::floor(chance() * double(pool.size()))));
         vPictureOrderList.push_back(pool[k]);
         pool.erase(pool.begin() + std::ptrdiff_t(k));
     }
@@ -108,7 +108,7 @@ void Game215::initGame()
     // The first wait is drawn before the level's values are set: the same at every level.
     vIAWait = 200;
     vIAWaitRandom = 200;
-    vIAWaitTimer = vIAWait + int64_t(std::lround(uniform() * vIAWaitRandom));
+    vIAWaitTimer = vIAWait + int64_t(std::lround(chance() * vIAWaitRandom));
     const int level = iaLevel();
     if (level >= 1 && level <= 3) {
         const IALevel& l = kIALevels[level - 1];
@@ -122,6 +122,38 @@ void Game215::initGame()
     vInterface->setScoreMax(kTarget, kTarget);
     vLevel = {kPieces, kPieces};
     initGameGraf();
+}
+
+void Game215::prepareRoundLabel(MovieClip& clip, int frame, const std::string& text)
+{
+    constexpr int kDiscFrame = 3;
+    clip.gotoAndStop(frame);
+    const std::string html = "<b>" + text + "</b>";
+    setArtText(clip, "txtInfo", html);
+    auto info = clip.findByName("txtInfo");
+    if (!info) return;
+    // Drawn twice as large, the words keep the halo of a small label: a halo grown with them
+    // runs together between the letters.
+    for (auto& f : info->filters) {
+        f.blurX /= kLabelScale;
+        f.blurY /= kLabelScale;
+    }
+    auto field = std::dynamic_pointer_cast<TextField>(info);
+    if (frame != kDiscFrame || !field) return;
+    // The text's size is not a key of the clip's timeline, and the frame it stands on is not
+    // entered again when it is drawn, so the fit holds in the picture.
+    const double fullHeight = field->textHeight();
+    for (int tries = 0; tries < 6; ++tries) {
+        const double shown = field->textWidth() * std::abs(field->scaleX());
+        if (shown <= kDiscWord) break;
+        TextFormat format = field->format();
+        format.size = std::floor(format.size * kDiscWord / shown);
+        field->setFormat(format);
+        field->setHtmlText("");
+        field->setHtmlText(html);
+    }
+    // The smaller word keeps the middle of the line it had, on the disc's middle.
+    field->setY(field->y() + (fullHeight - field->textHeight()) / 2 * std::abs(field->scaleY()));
 }
 
 std::shared_ptr<MovieClip> Game215::newPicture() const
@@ -141,15 +173,7 @@ void Game215::initGameGraf()
     auto label = [](const std::string& key, int frame, const std::string& text) {
         return ArtEntry{key, "InfoScore", Transparent,
                         {.frames = std::to_string(frame), .scale = kLabelScale, .prepare = [frame, text](MovieClip& clip) {
-                             clip.gotoAndStop(frame);
-                             setArtText(clip, "txtInfo", "<b>" + Global::getText(text) + "</b>");
-                             // Drawn twice as large, the words keep the halo of a small label:
-                             // a halo grown with them runs together between the letters.
-                             if (auto info = clip.findByName("txtInfo"))
-                                 for (auto& f : info->filters) {
-                                     f.blurX /= kLabelScale;
-                                     f.blurY /= kLabelScale;
-                                 }
+                             prepareRoundLabel(clip, frame, Global::getText(text));
                          }}};
     };
     std::vector<ArtEntry> table{
@@ -198,7 +222,7 @@ void Game215::spotOrder()
     std::iota(left.begin(), left.end(), 0);
     std::vector<int> order;
     while (!left.empty()) {
-        const size_t k = std::min(left.size() - 1, size_t(std::floor(double(left.size()) * uniform())));
+        const size_t k = std::min(left.size() - 1, size_t(std::floor(double(left.size()) * chance())));
         order.push_back(left[k]);
         left.erase(left.begin() + std::ptrdiff_t(k));
     }
@@ -536,8 +560,9 @@ void Game215::showLabel(int side, const std::string& key)
 
 void Game215::puppetsReact()
 {
-    auto react = [](const std::shared_ptr<DisplayObject>& p, bool good) {
-        auto puppet = std::dynamic_pointer_cast<MyPuppet>(p);
+    // The game's own reaction after each round, the last one too: whoever leads (both when
+    // level) is glad, the other sorry; no win or lose loop follows at the end.
+    auto react = [](const std::shared_ptr<MyPuppet>& puppet, bool good) {
         if (!puppet) return;
         if (good)
             puppet->animGood();
@@ -657,7 +682,7 @@ void Game215::onFrameIA(double)
     if (!isRunning()) return;
     const int64_t t = now();
     if (t < vIAWaitTimer) return;
-    vIAWaitTimer = t + vIAWait + int64_t(std::lround(uniform() * vIAWaitRandom));
+    vIAWaitTimer = t + vIAWait + int64_t(std::lround(chance() * vIAWaitRandom));
     if (vPhase != "game") return;
     for (int slot = 0; slot < kPieces; ++slot) {
         auto h = holder(1, slot);

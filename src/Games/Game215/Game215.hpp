@@ -21,6 +21,7 @@
 #include "Games/GameXXX.hpp"
 
 namespace vyra {
+class MyPuppet;
 class MovieClip;
 namespace kit {
 class bitmapClip;
@@ -79,6 +80,11 @@ public:
     static std::vector<std::string> pictureClasses(const std::string& period);
     /// The spots of a picture: its spot templates on frame 2, in display order.
     static std::vector<Spot> readSpots(MovieClip& picture, int index);
+    /// The round's result word drawn into the label clip, in style `frame` of InfoScore; on a
+    /// disc (style 3) a word too wide for it is drawn smaller until it fits inside.
+    static void prepareRoundLabel(MovieClip& label, int frame, const std::string& text);
+    /// The widest a word may be on the result disc, in the label's own units.
+    static constexpr double kDiscWord = 84;
     /// A point clamped into side 0's or side 1's half, in field units.
     static Vec2 clampToSide(int side, Vec2 p);
     /// The side a touch at y belongs to: 0 below the mid-line, 1 above, -1 on it.
@@ -120,7 +126,7 @@ public:
     std::array<int, 2> vTotalScore{0, 0};
     bool vPerfect = true;
     std::array<bool, 2> vHelp{true, true};
-    std::array<std::shared_ptr<DisplayObject>, 2> vPuppet;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
     static constexpr double vPuppetScale = 0.5;
     int vIAWait = 200;
     int vIAWaitRandom = 200;

@@ -19,7 +19,7 @@ VYRA_REGISTER_GAME(217, vyra::game217::Game217, {.variant = 1, .iaEval = 4, .sta
 namespace vyra::game217 {
 
 namespace {
-double uniform() { return Runtime::get().random().next(); }
+double uniform() { return GameXXX::chance(); }
 
 int draw(double range) { return int(uniform() * range); }
 
@@ -58,7 +58,6 @@ void Game217::initGame()
     vRandomType = 4;
     vRandomTimer = 2;
     vTimerMin = 1;
-    vGameOver = false;
     vSpawns = vFaces = 0;
     convertArt(
         {
@@ -162,7 +161,7 @@ std::vector<Vec2> Game217::makeFlight() const
 
 void Game217::launchNewGhost()
 {
-    if (vGameOver) return;
+    if (isGameOver()) return;
     const bool allBusy = std::all_of(vActiveWindowList.begin(), vActiveWindowList.end(), [](bool b) { return b; });
     if (allBusy) {
         tweens().delayedCall(vPlayScope, vTimerMin + vRandomTimer * uniform(), [this] { launchNewGhost(); });
@@ -251,13 +250,12 @@ void Game217::endGhost(ghost& spawn)
 
 void Game217::onEventDown(const MyTouch& touch)
 {
-    if (vGameOver) return;
     testTap(touch.y > kHouseH ? 0 : 1, touch.x, touch.y);
 }
 
 void Game217::testTap(int side, double x, double y)
 {
-    if (vGameOver || !vGame) return;
+    if (isGameOver() || !vGame) return;
     const auto list = side == 0 ? vGhostList1 : vGhostList2;
     std::vector<std::shared_ptr<ghost>> taken;
     for (const auto& g : list)
@@ -314,7 +312,7 @@ void Game217::takeFace(int side, ghost& spawn, Vec2 at)
 void Game217::iaDoTapBis(const std::weak_ptr<ghost>& spawn)
 {
     auto g = spawn.lock();
-    if (vGameOver || !g || g->vKilled) return;
+    if (isGameOver() || !g || g->vKilled) return;
     const Vec2 at = houseToField(1, {g->x(), g->y()});
     iaDoTap(at.x, at.y, 0.1 * (4 - iaLevel()));
 }
@@ -323,7 +321,6 @@ void Game217::iaDoTapBis(const std::weak_ptr<ghost>& spawn)
 
 void Game217::stopPlay()
 {
-    vGameOver = true;
     vPlayScope.cancel();
     for (auto* list : {&vGhostList1, &vGhostList2})
         for (auto& g : *list) g->freeze();
@@ -345,7 +342,6 @@ void Game217::addHashState(StateHash& hash) const
     hash.add(vRandomType);
     hash.add(vRandomTimer);
     hash.add(vTimerMin);
-    hash.add(vGameOver);
     hash.add(vSpawns);
     hash.add(vFaces);
     for (const auto& g : vGhostList1) {

@@ -1,5 +1,5 @@
 #pragma once
-/// Whack a ghost. Each player has a haunted house with six windows in his own half: side 0's
+/// Window boos. Each player has a haunted house with six windows in his own half: side 0's
 /// copy fills the bottom half, side 1's the top half turned by 180 degrees, so that each sees
 /// his house upright. The same spawns come to both copies at the same window and time: mostly
 /// ghosts that slide out of a window, stay two seconds and slide back, some that fly out along
@@ -83,7 +83,6 @@ public:
     double vRandomTimer = 2;
     double vTimerMin = 1;
     std::shared_ptr<const std::vector<Vec2>> vBezierList;
-    bool vGameOver = false;
     int vUnusedWindow = -1;
     /// Spawns made, and the faces among them.
     int vSpawns = 0;

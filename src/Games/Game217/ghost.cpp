@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Games/Common/Angles.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
@@ -136,7 +137,7 @@ void ghost::waitGhost()
             Vec2 dir;
             const Vec2 p = flightPoint(*path, u, &dir);
             setPosition(p.x, p.y);
-            if (dir.length() > 1e-9) setRotation(std::atan2(dir.y, dir.x) * 180 / M_PI);
+            if (dir.length() > 1e-9) setRotation(std::atan2(dir.y, dir.x) * kDegrees);
         },
         {.ease = Ease::Linear, .onComplete = [this] { hideGhost(); }});
 }

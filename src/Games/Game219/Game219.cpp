@@ -9,7 +9,6 @@
 #include "Interface/InterfaceXXX.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "VYRA_Games.hpp"
-#include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
@@ -44,7 +43,7 @@ void Game219::initGame()
 
     Library& library = Runtime::get().library();
     const int sets = std::max(1, layoutFrames(library));
-    vTileSet = 1 + std::min(sets - 1, int(std::floor(Runtime::get().random().next() * sets)));
+    vTileSet = 1 + std::min(sets - 1, int(std::floor(chance() * sets)));
     vIATimer = vTileSet >= 3 ? kIAIntervalSlow : kIAIntervalQuick;
     vPace = DoorPace(vIATimer);
     vLayout = readLayout(library, vTileSet);
@@ -91,7 +90,7 @@ void Game219::initGameGrafDone()
     std::vector<Vec2> left = vLayout.doors;
     std::vector<Vec2> shuffled;
     while (!left.empty()) {
-        const size_t i = std::min(left.size() - 1, size_t(std::floor(kit::Toolz::random() * double(left.size()))));
+        const size_t i = std::min(left.size() - 1, size_t(std::floor(iaChance() * double(left.size()))));
         shuffled.push_back(left[i]);
         left.erase(left.begin() + std::ptrdiff_t(i));
     }
@@ -231,7 +230,7 @@ void Game219::doorTaken(const DoorRace::Tap& tap)
 
 void Game219::puppetReact(int side, bool good)
 {
-    auto puppet = std::dynamic_pointer_cast<MyPuppet>(vPuppets[size_t(side)]);
+    const auto& puppet = vPuppets[size_t(side)];
     if (!puppet) return;
     if (good)
         puppet->animGood();
@@ -241,7 +240,7 @@ void Game219::puppetReact(int side, bool good)
 
 // The computer ------------------------------------------------------------------------------
 
-void Game219::resetIATimers(int millis) { vPace.reset(millis, iaLevel(), Runtime::get().random().next(), now()); }
+void Game219::resetIATimers(int millis) { vPace.reset(millis, iaLevel(), chance(), now()); }
 
 void Game219::onFrameIA(double)
 {
@@ -256,14 +255,7 @@ void Game219::onFrameIA(double)
 
 void Game219::onEndGame(int winner)
 {
-    for (int side = 0; side < 2; ++side) {
-        auto puppet = std::dynamic_pointer_cast<MyPuppet>(vPuppets[size_t(side)]);
-        if (!puppet) continue;
-        if (side == winner)
-            puppet->animWin();
-        else
-            puppet->animLose();
-    }
+    endPoses(vPuppets[0].get(), vPuppets[1].get(), winner);
     if (winner == 0 && vRace.total(0) >= vNBMaxTiles && vRace.total(1) == 0) submitAchieve();
 }
 

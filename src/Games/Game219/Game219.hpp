@@ -19,6 +19,10 @@
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
 
+namespace vyra {
+class MyPuppet;
+}
+
 namespace vyra::kit {
 class bitmapClip;
 class mcToBitmapAS3;
@@ -75,7 +79,7 @@ public:
     /// Each side's doors; index i holds the door with number i + 1.
     std::array<std::vector<std::shared_ptr<kit::bitmapClip>>, 2> vBCCaseList;
     std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCBubble;
-    std::array<std::shared_ptr<DisplayObject>, 2> vPuppets;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
 
 private:
     void placeAs(DisplayObject& o, const Placement& p) const;

@@ -41,8 +41,6 @@ int pick(double u, size_t n) { return std::min(int(n) - 1, int(std::floor(u * do
 
 Game221::Game221() { vVersion = "0.1.0"; }
 
-double Game221::random() { return Runtime::get().random().next(); }
-
 int64_t Game221::clockNow() { return kit::nowMs(); }
 
 int64_t Game221::now() const { return vInterface ? vInterface->getTimerPlayed() : 0; }
@@ -66,14 +64,13 @@ void Game221::initGame()
     const bool halloween = Global::getPeriod() == "halloween";
     vPictures = readPictures(library, picturesClip(halloween));
     vLayout = readLayout(library);
-    vNBObjects1 = kObjects - getHandicap(0);
-    vNBObjects2 = kObjects - getHandicap(1);
+    for (size_t side = 0; side < 2; ++side) vNBObjects[side] = kObjects - getHandicap(int(side));
     // Both sides draw their own pictures from one set: never more than it holds.
-    vNBObjects1 = std::clamp(vNBObjects1, 0, vPictures.pictures);
-    vNBObjects2 = std::clamp(vNBObjects2, 0, vPictures.pictures - vNBObjects1);
+    vNBObjects[0] = std::clamp(vNBObjects[0], 0, vPictures.pictures);
+    vNBObjects[1] = std::clamp(vNBObjects[1], 0, vPictures.pictures - vNBObjects[0]);
 
     vInterface->setTimer(kGameSeconds);
-    vInterface->setScoreMax(vNBObjects1, vNBObjects2);
+    vInterface->setScoreMax(vNBObjects[0], vNBObjects[1]);
     vCurrentCardList.clear();
     vIAWaitTimer = kIAFirstMove;
     initGameGraf();
@@ -108,12 +105,12 @@ void Game221::initGameGrafDone()
     std::vector<int> pool;
     for (int k = 0; k < vPictures.pictures; ++k) pool.push_back(k);
     std::vector<int> deal;
-    const std::array<int, 2> owned{vNBObjects1, vNBObjects2};
+    const std::array<int, 2> owned = vNBObjects;
     for (int side = 0; side < 2; ++side) {
         auto& list = vCardList[size_t(side)];
         list.clear();
         for (int n = 0; n < owned[size_t(side)] && !pool.empty(); ++n) {
-            const int at = pick(random(), pool.size());
+            const int at = pick(chance(), pool.size());
             const int number = pool[size_t(at)];
             pool.erase(pool.begin() + at);
             deal.push_back(number + 1);
@@ -122,12 +119,12 @@ void Game221::initGameGrafDone()
         }
     }
     vSeenCards.assign(vCardList[1].size(), -1);
-    const int filler = vPictures.neutralFrame + int(std::floor(random() * std::max(1, vPictures.fillers)));
+    const int filler = vPictures.neutralFrame + int(std::floor(chance() * std::max(1, vPictures.fillers)));
     while (int(deal.size()) < kCards) deal.push_back(filler);
 
     // The shuffle onto the grid, in grid order.
     for (auto& card : vBCCardList) {
-        const int at = pick(random(), deal.size());
+        const int at = pick(chance(), deal.size());
         card->vFrame = deal[size_t(at)];
         deal.erase(deal.begin() + at);
         // The face is only on the card while it is turned: dress it face up, then lay it down.
@@ -169,7 +166,7 @@ void Game221::initGameGrafDone()
 void Game221::showHandHelp()
 {
     for (int side = 0; side < 2; ++side) {
-        const int card = pick(random(), kCards);
+        const int card = pick(chance(), kCards);
         if (sideNeedHelp(side)) vInterface->handShortTap(side, cardPoint(card));
     }
 }
@@ -296,7 +293,7 @@ void Game221::moveCards(const std::shared_ptr<MemoryCard>& a, const std::shared_
 
 void Game221::puppetReact(int side, bool good)
 {
-    auto puppet = std::dynamic_pointer_cast<MyPuppet>(vPuppets[size_t(side)]);
+    const auto& puppet = vPuppets[size_t(side)];
     if (!puppet) return;
     if (good)
         puppet->animGood();
@@ -314,7 +311,7 @@ void Game221::onResumeGame()
 
 // The computer ------------------------------------------------------------------------------
 
-double Game221::iaWaitMillis() const { return (4 - iaLevel()) * 500 + 250 * random(); }
+double Game221::iaWaitMillis() const { return (4 - iaLevel()) * 500 + 250 * chance(); }
 
 void Game221::onFrameIA(double)
 {
@@ -325,9 +322,9 @@ void Game221::onFrameIA(double)
     vIAWaitTimer = t + int64_t(iaWaitMillis());
     if (vActiveCards.empty()) return;
 
-    std::shared_ptr<MemoryCard> card = vActiveCards[size_t(pick(random(), vActiveCards.size()))];
+    std::shared_ptr<MemoryCard> card = vActiveCards[size_t(pick(chance(), vActiveCards.size()))];
     for (int n = 0; n < kIADraws && (!card->isWaiting() || card->vID == vLastCard); ++n)
-        card = vActiveCards[size_t(pick(random(), vActiveCards.size()))];
+        card = vActiveCards[size_t(pick(chance(), vActiveCards.size()))];
 
     const bool planned = vIANextPoint.has_value();
     const Vec2 p = planned ? *vIANextPoint : cardPoint(card->vID) - Vec2{0, kIATapRise};
@@ -344,7 +341,7 @@ void Game221::onFrameIA(double)
         if (mine[k] < 0 || mine[k] != card->vFrame) continue;
         const int seen = vSeenCards[k];
         if (seen >= 0 && seen != card->vID) {
-            const bool follow = level >= 3 || (level == 2 && int(random() * 2) != 0);
+            const bool follow = level >= 3 || (level == 2 && int(chance() * 2) != 0);
             if (follow) {
                 vIANextPoint = cardPoint(seen) - Vec2{0, kIATapRise};
                 vIAWaitTimer = t + (4 - level) * 250;
@@ -365,23 +362,15 @@ void Game221::onEndGame(int winner)
 {
     vPlayScope.cancel();
     for (auto& card : vBCCardList) tweens().killTweensOf(card.get());
-    if (winner == 0 && vInterface->getScore(0) == vNBObjects1) submitAchieve();
+    if (winner == 0 && vInterface->getScore(0) == vNBObjects[0]) submitAchieve();
     if (!ModeLink::get().running()) return;
-    for (int side = 0; side < 2; ++side) {
-        auto puppet = std::dynamic_pointer_cast<MyPuppet>(vPuppets[size_t(side)]);
-        if (!puppet) continue;
-        if (side == winner)
-            puppet->animWin();
-        else
-            puppet->animLose();
-    }
+    endPoses(vPuppets[0].get(), vPuppets[1].get(), winner);
 }
 
 void Game221::addHashState(StateHash& hash) const
 {
     hash.add(vPhaseGame);
-    hash.add(vNBObjects1);
-    hash.add(vNBObjects2);
+    for (int n : vNBObjects) hash.add(n);
     for (const auto& card : vBCCardList) {
         hash.add(card->vState);
         hash.add(card->vFrame);

@@ -22,6 +22,10 @@
 #include "Games/Game221/MemoryLayout.hpp"
 #include "Games/GameXXX.hpp"
 
+namespace vyra {
+class MyPuppet;
+}
+
 namespace vyra::kit {
 class bitmapClip;
 }
@@ -84,15 +88,15 @@ public:
     std::vector<std::shared_ptr<MemoryCard>> vCurrentCardList;
     int vCardWait = kCardWait;
     PictureSet vPictures;
-    int vNBObjects1 = kObjects;
-    int vNBObjects2 = kObjects;
+    /// The pictures each side must find (its target), by side.
+    std::array<int, 2> vNBObjects{kObjects, kObjects};
     /// Frames of each side's pictures in draw order; -1 once a pair is found.
     std::array<std::vector<int>, 2> vCardList;
     /// Each side's small pairs, in the same order.
     std::array<std::vector<std::shared_ptr<kit::bitmapClip>>, 2> vBCPairCards;
     std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCDeck;
     std::shared_ptr<kit::bitmapClip> vBCBG;
-    std::array<std::shared_ptr<DisplayObject>, 2> vPuppets;
+    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
     bool vPhaseGame = false;
     int64_t vPauseTimer = 0;
     MemoryLayout vLayout;
@@ -114,7 +118,6 @@ private:
     void puppetReact(int side, bool good);
     /// The level's wait before the next move, in milliseconds.
     double iaWaitMillis() const;
-    static double random();
 
     /// The game's own tweens and pulse callbacks, dropped at the end of the play.
     Scope vPlayScope;
