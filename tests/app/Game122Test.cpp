@@ -325,6 +325,30 @@ TEST_F(Game122Test, ARoundWonAtTheEndHasNoPointAfterTheGameIsOver)
     EXPECT_TRUE(game->vIsRunning) << "the next heap is laid all the same";
 }
 
+TEST_F(Game122Test, TheRoundThatReachesTheTargetEndsTheGameAndTheNextHeapIsStillLaid)
+{
+    makeGame();
+    start();
+    for (int round = 1; round <= Game122::kTarget; ++round) {
+        while (!game->vIsRunning || !game->vGift0) play(17);
+        game->vCurPrice = 2;
+        pay(0, {1, 1});
+        ASSERT_FALSE(game->vIsRunning) << "round " << round;
+        // The point after the 1.6 s pulse; the fourth ends the game.
+        play(1550);
+        EXPECT_EQ(ui->getScore(0), round - 1);
+        play(150);
+        EXPECT_EQ(ui->getScore(0), round);
+        EXPECT_EQ(game->isGameOver(), round == Game122::kTarget) << "round " << round;
+    }
+    ASSERT_TRUE(game->endResult());
+    EXPECT_EQ(game->endResult()->winner, 0);
+    for (int i = 0; i < 30; ++i) ticks();
+    EXPECT_TRUE(game->vIsRunning);
+    EXPECT_EQ(game->vCoins.size(), 15u);
+    EXPECT_EQ(ui->getScore(0), Game122::kTarget);
+}
+
 TEST_F(Game122Test, TheComputerPaysFromTheMiddleIntoItsOwnDishAtThePaceOfItsLevel)
 {
     // Seconds it takes, on one seed, to win its four rounds against an idle side 0.
