@@ -620,13 +620,16 @@ private:
         GameXXX* g = currentGame();
         if (!g || phase() != "running" || !g->vInterface) throw Failure("no game in play");
         auto& ui = *g->vInterface;
+        // The end is taken on these scores at once: a game's own last count at a time-out
+        // (a floor counted again, a distance) would otherwise decide instead of the script.
         if (winner >= 0) {
             ui.setScoreSide(winner, ui.getScoreMax(winner));
+            ui.setScoreSide(1 - winner, std::min(ui.getScore(1 - winner), ui.getScoreMax(1 - winner) - 1));
         } else {
             ui.setScore(0, 0);
             if (ui.timerRunning()) ui.setTimeLeft(0);
-            else g->onTimeout();
         }
+        g->onGameOver();
         runUntil([this] { return !currentGame() || phase() == "result"; }, 30, "no result curtain");
         auto* curtain = dynamic_cast<InterfaceCurtain*>(currentGame() ? currentGame()->vInterface.get() : nullptr);
         if (!curtain || !curtain->vCurtainButtons.quit) throw Failure("the result curtain has no quit button");
