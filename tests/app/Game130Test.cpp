@@ -139,14 +139,10 @@ TEST_F(Game130Test, EveryCupFrameHasOneOutlineAndWhollyHidesAPuppetStandingOnIt)
                 first = pic;
                 continue;
             }
-            // Frame 3 keeps the idle outline; frame 2 adds a halo around it.
             int differs = 0;
             for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) {
-                    const bool idle = (first->getPixel32(x, y) >> 24) > 128;
-                    const bool here = (pic->getPixel32(x, y) >> 24) > 128;
-                    if (f == 3 ? idle != here : idle && !here) ++differs;
-                }
+                for (int x = 0; x < kW; ++x)
+                    if (((first->getPixel32(x, y) >> 24) > 128) != ((pic->getPixel32(x, y) >> 24) > 128)) ++differs;
             EXPECT_LT(differs, 40) << cls << " frame " << f << " keeps the cup's outline";
         }
     }
