@@ -350,6 +350,31 @@ TEST_F(Game130Test, TargetsFallByTheHandicapOfEachSide)
     }
 }
 
+TEST_F(Game130Test, TargetsReachedInOneFrameDrawAndALaterRevealAfterTheEndScoresNothing)
+{
+    struct Case { const char* what; int lateMs; int score1, winner; };
+    for (const Case& c : {Case{"both picks in one frame", 0, 2, -1}, Case{"side 1 picks 0.1 s later", 100, 1, 0}}) {
+        link->h0 = 2;
+        link->h1 = 2;
+        makeGame();
+        start();
+        for (int round = 1; round <= 2; ++round) {
+            playUntil(Game130::Guess, 14);
+            down(field(0, 0));
+            if (round == 2 && c.lateMs) playFor(*ui, c.lateMs);
+            down(field(1, 0));
+            playFor(*ui, 400);
+        }
+        ticks(2);
+        ASSERT_TRUE(game->isGameOver()) << c.what;
+        playFor(*ui, 3000);
+        EXPECT_EQ(ui->getScore(0), 2) << c.what;
+        EXPECT_EQ(ui->getScore(1), c.score1) << c.what;
+        ASSERT_TRUE(game->endResult()) << c.what;
+        EXPECT_EQ(game->endResult()->winner, c.winner) << c.what;
+    }
+}
+
 // The computer -------------------------------------------------------------------------------
 
 TEST_F(Game130Test, TheComputerSwapsAtThePaceOfItsLevelAndAlwaysFindsAnUnmovedCup)
