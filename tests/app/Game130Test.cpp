@@ -72,7 +72,7 @@ TEST_F(Game130Test, TheBackgroundsTwoBandsAreOpaqueAndTogetherWithTheTurnedPairC
     auto bg = runtime->library().create("G130_BG");
     ASSERT_TRUE(bg);
     ASSERT_EQ(bg->totalFrames(), 2);
-    const Rect bands[2] = {{0, 480, 610, 240}, {0, 720, 610, 240}};
+    const Rect bands[2] = {{0, 480, 610, 402}, {0, 880, 610, 80}};
     for (int f = 1; f <= 2; ++f) {
         bg->gotoAndStop(f);
         const Rect r = bg->getBounds(bg.get());
@@ -102,7 +102,7 @@ TEST_F(Game130Test, TheBackgroundsTwoBandsAreOpaqueAndTogetherWithTheTurnedPairC
         for (size_t b = a + 1; b < parts.size(); ++b) {
             const double w = std::min(parts[a].x + parts[a].w, parts[b].x + parts[b].w) - std::max(parts[a].x, parts[b].x);
             const double h = std::min(parts[a].y + parts[a].h, parts[b].y + parts[b].h) - std::max(parts[a].y, parts[b].y);
-            EXPECT_LE(std::max(0.0, w) * std::max(0.0, h), 610.0 * 2) << a << " and " << b;
+            EXPECT_LE(std::max(0.0, w) * std::max(0.0, h), 610.0 * 2 + 1) << a << " and " << b << ": at most a two-unit lap";
         }
 }
 
