@@ -5,6 +5,8 @@
 // handicap's targets and the computer's taps.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -245,6 +247,31 @@ TEST_F(Game209PopUpTest, APopUpStaysOnTheFieldAtEveryPhoneForBothSides)
                 EXPECT_EQ(popup.x(), at.x) << "it stands on its phone";
                 EXPECT_EQ(popup.y(), at.y);
             }
+    }
+}
+
+TEST_F(Game209Test, TheHashFollowsEveryHiddenField)
+{
+    makeGame(3);
+    start();
+    auto& g = *game;
+    ASSERT_GE(g.vPhoneList.size(), 3u);
+    struct Flip {
+        const char* name;
+        std::function<void()> flip;
+    };
+    const std::vector<Flip> flips = {
+        {"pick-ups", [&] { ++g.vPicks[0]; }},
+        {"ring timers", [&] { g.vTimerList[1].push_back(1234); }},
+        {"the ringing phone", [&] { g.vPhone[0] = g.vPhone[0] == g.vPhoneList[2] ? g.vPhoneList[1] : g.vPhoneList[2]; }},
+        {"the next phone", [&] { g.vNextPhone[1] = g.vNextPhone[1] == g.vPhoneList[0] ? g.vPhoneList[1] : g.vPhoneList[0]; }},
+        {"the computer's turn", [&] { g.vIAPlayed = !g.vIAPlayed; }},
+    };
+    for (const Flip& f : flips) {
+        SCOPED_TRACE(f.name);
+        const std::string before = g.stateHash();
+        f.flip();
+        EXPECT_NE(g.stateHash(), before);
     }
 }
 
