@@ -139,14 +139,7 @@ TEST_F(Game101Test, LateTicksAreOrdinaryStepsOfTheTrayAndItsPretzels)
         kit::Toolz::setSeed(3);
         makeGame();
         start();
-        for (int i = 0; i < 120; ++i) {
-            if (lateMs == 0) {
-                ticks(6);
-                continue;
-            }
-            clock->advance(lateMs);
-            runtime->tick();
-        }
+        lateTicks(120, lateMs);
         return game->stateHash();
     };
     const std::string plain = play(0);

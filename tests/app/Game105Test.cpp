@@ -251,14 +251,7 @@ TEST_F(Game105Test, LateTicksAreOrdinaryStepsSoTheOpeningMealsComeAsWithoutThem)
         kit::Toolz::setSeed(3);
         makeGame();
         start();
-        for (int i = 0; i < 65; ++i) {
-            if (lateMs == 0) {
-                ticks(6);
-                continue;
-            }
-            clock->advance(lateMs);
-            runtime->tick();
-        }
+        lateTicks(65, lateMs);
         return game->stateHash();
     };
     const std::string plain = play(0);

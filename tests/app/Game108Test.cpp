@@ -22,6 +22,7 @@
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -499,7 +500,7 @@ TEST_F(Game108Test, TheReplayHashCoversEveryHiddenFieldOfTheClimb)
 {
     makeGame();
     start();
-    const std::pair<const char*, std::function<void()>> flips[] = {
+    expectEachFlipMovesTheHash(*game, {
         {"position", [&] { p(1).vPos += 1; }},
         {"speed", [&] { p(1).vSpeed += 1; }},
         {"boost", [&] { p(1).vBoost += 1; }},
@@ -511,17 +512,7 @@ TEST_F(Game108Test, TheReplayHashCoversEveryHiddenFieldOfTheClimb)
         {"queue", [&] { p(1).vQueue.pop_back(); }},
         {"lane", [&] { p(1).vItems.push_back(p(0).vItems.front()); }},
         {"bananas", [&] { ++game->vNbBanana; }},
-    };
-    auto hash = [&] {
-        StateHash h;
-        game->addHashState(h);
-        return h.value();
-    };
-    for (const auto& [field, flip] : flips) {
-        const uint64_t before = hash();
-        flip();
-        EXPECT_NE(hash(), before) << field;
-    }
+    });
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -454,7 +455,7 @@ TEST_F(Game110Test, TheReplayHashCoversEveryHiddenFieldOfTheRing)
     ASSERT_FALSE(game->vCubes.empty());
     Player& r = *game->vPlayers[1];
     Cube& c = *game->vCubes.front();
-    const std::pair<const char*, std::function<void()>> flips[] = {
+    expectEachFlipMovesTheHash(*game, {
         {"position x", [&] { r.vPos.x += 1; }},
         {"position y", [&] { r.vPos.y += 1; }},
         {"turn", [&] { r.vRot += 1; }},
@@ -466,17 +467,7 @@ TEST_F(Game110Test, TheReplayHashCoversEveryHiddenFieldOfTheRing)
         {"cube y", [&] { c.vPos.y += 1; }},
         {"cube side", [&] { c.vSide = c.vSide == 0 ? 1 : 0; }},
         {"falls", [&] { ++game->vNbIAFall; }},
-    };
-    auto hash = [&] {
-        StateHash h;
-        game->addHashState(h);
-        return h.value();
-    };
-    for (const auto& [field, flip] : flips) {
-        const uint64_t before = hash();
-        flip();
-        EXPECT_NE(hash(), before) << field;
-    }
+    });
 }
 
 } // namespace

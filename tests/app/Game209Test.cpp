@@ -21,6 +21,7 @@
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 #include "support/PuppetGameFixture.hpp"
 
 namespace vyra::test {
@@ -256,23 +257,13 @@ TEST_F(Game209Test, TheHashFollowsEveryHiddenField)
     start();
     auto& g = *game;
     ASSERT_GE(g.vPhoneList.size(), 3u);
-    struct Flip {
-        const char* name;
-        std::function<void()> flip;
-    };
-    const std::vector<Flip> flips = {
+    expectEachFlipMovesTheHash(g, {
         {"pick-ups", [&] { ++g.vPicks[0]; }},
         {"ring timers", [&] { g.vTimerList[1].push_back(1234); }},
         {"the ringing phone", [&] { g.vPhone[0] = g.vPhone[0] == g.vPhoneList[2] ? g.vPhoneList[1] : g.vPhoneList[2]; }},
         {"the next phone", [&] { g.vNextPhone[1] = g.vNextPhone[1] == g.vPhoneList[0] ? g.vPhoneList[1] : g.vPhoneList[0]; }},
         {"the computer's turn", [&] { g.vIAPlayed = !g.vIAPlayed; }},
-    };
-    for (const Flip& f : flips) {
-        SCOPED_TRACE(f.name);
-        const std::string before = g.stateHash();
-        f.flip();
-        EXPECT_NE(g.stateHash(), before);
-    }
+    });
 }
 
 } // namespace

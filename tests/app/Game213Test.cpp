@@ -18,6 +18,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -328,12 +329,8 @@ TEST_F(Game213Test, TheHashFollowsEveryHiddenField)
 {
     makeGame();
     start();
-    struct Flip {
-        const char* name;
-        std::function<void()> flip;
-    };
     auto& g = *game;
-    const std::vector<Flip> flips = {
+    expectEachFlipMovesTheHash(g, {
         {"rod phase", [&] { g.vRodPhase[1] = "launch"; }},
         {"biggest catch", [&] { ++g.vNBFishAchiev; }},
         {"sweep angle", [&] { g.vAngler[0]->vAngle += 1; }},
@@ -344,13 +341,7 @@ TEST_F(Game213Test, TheHashFollowsEveryHiddenField)
         {"fish y", [&] { g.vFishList[3]->vY += 1; }},
         {"fish hooked", [&] { g.vFishList[0]->vHooked = !g.vFishList[0]->vHooked; }},
         {"fish count", [&] { g.addFish(false); }},
-    };
-    for (const Flip& f : flips) {
-        SCOPED_TRACE(f.name);
-        const std::string before = g.stateHash();
-        f.flip();
-        EXPECT_NE(g.stateHash(), before);
-    }
+    });
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -389,13 +390,9 @@ TEST_F(Game217Test, TheHashFollowsEveryHiddenField)
     start();
     ticks(5);
     ASSERT_FALSE(game->vGhostList1.empty());
-    struct Flip {
-        const char* name;
-        std::function<void()> flip;
-    };
     auto& g = *game;
     auto& spawn = *g.vGhostList1.front();
-    const std::vector<Flip> flips = {
+    expectEachFlipMovesTheHash(g, {
         {"busy window", [&] { g.vActiveWindowList[5] = !g.vActiveWindowList[5]; }},
         {"unused window", [&] { ++g.vUnusedWindow; }},
         {"flight points", [&] { g.vNBBezierPoints += 1; }},
@@ -409,13 +406,7 @@ TEST_F(Game217Test, TheHashFollowsEveryHiddenField)
         {"ghost or face", [&] { spawn.vGhost = !spawn.vGhost; }},
         {"spawn x", [&] { spawn.vX += 1; }},
         {"spawn y", [&] { spawn.vY += 1; }},
-    };
-    for (const Flip& f : flips) {
-        SCOPED_TRACE(f.name);
-        const std::string before = g.stateHash();
-        f.flip();
-        EXPECT_NE(g.stateHash(), before);
-    }
+    });
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -283,25 +284,15 @@ TEST_F(Game219Test, TheHashFollowsEveryHiddenField)
 {
     makeGame(3);
     start();
-    struct Flip {
-        const char* name;
-        std::function<void()> flip;
-    };
     auto& g = *game;
-    const std::vector<Flip> flips = {
+    expectEachFlipMovesTheHash(g, {
         {"tile set", [&] { ++g.vTileSet; }},
         {"doors to open", [&] { ++g.vNBMaxTiles; }},
         {"phase", [&] { g.vPhaseGame = !g.vPhaseGame; }},
         {"a door opened", [&] { g.vRace.tap(*g.vRace.doorPoint(0, g.vRace.next())); }},
         {"hint clocks", [&] { g.vRace.restartHints(g.now() + 5000); }},
         {"computer's pace", [&] { g.vPace.reset(4321, 3, 0.5, g.now() + 77); }},
-    };
-    for (const Flip& f : flips) {
-        SCOPED_TRACE(f.name);
-        const std::string before = g.stateHash();
-        f.flip();
-        EXPECT_NE(g.stateHash(), before);
-    }
+    });
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -263,13 +264,9 @@ TEST_F(Game221Test, TheHashFollowsEveryHiddenField)
     start();
     ASSERT_FALSE(game->vBCCardList.empty());
     ASSERT_FALSE(game->vCardList[1].empty());
-    struct Flip {
-        const char* name;
-        std::function<void()> flip;
-    };
     auto& g = *game;
     auto& card = *g.vBCCardList[3];
-    const std::vector<Flip> flips = {
+    expectEachFlipMovesTheHash(g, {
         {"phase", [&] { g.vPhaseGame = !g.vPhaseGame; }},
         {"target", [&] { ++g.vNBObjects[1]; }},
         {"card state", [&] { card.vState = card.isShown() ? "wait" : "show"; }},
@@ -283,13 +280,7 @@ TEST_F(Game221Test, TheHashFollowsEveryHiddenField)
         {"computer's next point", [&] { g.vIANextPoint = Vec2{10, 20}; }},
         {"its x", [&] { g.vIANextPoint->x += 1; }},
         {"last card", [&] { ++g.vLastCard; }},
-    };
-    for (const Flip& f : flips) {
-        SCOPED_TRACE(f.name);
-        const std::string before = g.stateHash();
-        f.flip();
-        EXPECT_NE(g.stateHash(), before);
-    }
+    });
 }
 
 } // namespace

@@ -33,6 +33,20 @@ protected:
         }
     }
     void seconds(double s) { ticks(static_cast<int>(s * 60 + 0.5)); }
+    /// n ticks that each come lateMs late (the runtime runs its cap of six steps in each);
+    /// with lateMs 0, the same steps as six plain ticks each.
+    void lateTicks(int n, int lateMs)
+    {
+        for (int i = 0; i < n; ++i) {
+            if (lateMs == 0) {
+                ticks(6);
+                continue;
+            }
+            clock->advance(lateMs);
+            runtime->pumpEvents();
+            runtime->tick();
+        }
+    }
     Stage& stage() { return runtime->stage(); }
     Tweens& tweens() { return runtime->tweens(); }
 
