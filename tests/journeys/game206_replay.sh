@@ -20,7 +20,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-first=$(hash_of "tap 250 710" "249,0" 32667)
-again=$(hash_of "tap 250 710" "249,0" 32667)
-idle=$(hash_of "wait 0.0667" "0,0" 32650)
-compare_replay "$first" "$again" "$idle" "the scoring tap"
+check_replay "the scoring tap" "tap 250 710" "249,0" 32667 / "wait 0.0667" "0,0" 32650

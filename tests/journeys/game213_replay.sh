@@ -25,7 +25,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-first=$(hash_of "tap 510 860" "3,0" 39634)
-again=$(hash_of "tap 510 860" "3,0" 39634)
-idle=$(hash_of "wait 0.0667" "0,0" 39634)
-compare_replay "$first" "$again" "$idle" "the reeling tap"
+check_replay "the reeling tap" "tap 510 860" "3,0" 39634 / "wait 0.0667" "0,0" 39634

@@ -26,7 +26,4 @@ move 1 340 850
 move 1 340 760
 move 1 340 730
 up 1"
-first=$(hash_of "$drag" "1,0")
-again=$(hash_of "$drag" "1,0")
-idle=$(hash_of "wait 0.02" "1,1")
-compare_replay "$first" "$again" "$idle" "the scoring drag"
+check_replay "the scoring drag" "$drag" "1,0" / "wait 0.02" "1,1"

@@ -20,7 +20,4 @@ turn="down 1 365 864
 move 1 305 924
 move 1 245 864
 up 1"
-first=$(hash_of "$turn" 206,239)
-again=$(hash_of "$turn" 206,239)
-other=$(hash_of "wait 0" 240,240)
-compare_replay "$first" "$again" "$other" "the crank turn"
+check_replay "the crank turn" "$turn" 206,239 / "wait 0" 240,240

@@ -20,7 +20,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-first=$(hash_of "tap 155 702" "1,0" 28734)
-again=$(hash_of "tap 155 702" "1,0" 28734)
-idle=$(hash_of "wait 0.0667" "0,0" 28734)
-compare_replay "$first" "$again" "$idle" "the scoring tap"
+check_replay "the scoring tap" "tap 155 702" "1,0" 28734 / "wait 0.0667" "0,0" 28734

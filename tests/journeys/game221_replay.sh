@@ -21,7 +21,4 @@ state
 EOF2
 }
 
-first=$(hash_of "tap 356 800" 1,0 34767)
-again=$(hash_of "tap 356 800" 1,0 34767)
-other=$(hash_of "" 0,0 34834)
-compare_replay "$first" "$again" "$other" "the second card of the pair"
+check_replay "the second card of the pair" "tap 356 800" 1,0 34767 / "" 0,0 34834
