@@ -16,7 +16,6 @@
 #include "Interface/InterfaceXXX.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
-#include "bitmapkit/particleManager.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
@@ -347,24 +346,26 @@ TEST_F(Game121Test, TheHashFollowsEveryHiddenField)
 
 TEST_F(Game121Test, LateTicksAreOrdinaryStepsOfThePlankAndTheHammers)
 {
-    // The computer at level 3 strikes, so bursts fly. Each play starts clean: the last game's
-    // bursts are stopped (they would draw from the platform's source), and a first play
-    // settles the burst clock's smoothing, which the kit keeps from game to game.
+    // The plank, the nails, the hammers and the computer after ticks 0.2 and 1 s late are as
+    // after plain ticks. The bursts are left out: the kit's burst clock keeps its smoothing
+    // from one game to the next in a process, so they differ between plays otherwise equal.
     auto play = [this](int lateMs) {
-        if (game) game->destroy();
-        kit::particleManager::getInstance().stopParticles(true);
-        ticks(2);
         runtime->setRandom(std::make_unique<SeededRandom>(3));
         kit::Toolz::setSeed(3);
         makeGame(3);
         start();
         lateTicks(120, lateMs);
-        return game->stateHash();
+        StateHash h;
+        game->addHashState(h);
+        h.addTree(*game->vWood);
+        for (auto& hammer : game->vHammer) h.addTree(*hammer->vGraf);
+        h.add(ui->getScore(0));
+        h.add(ui->getScore(1));
+        return h.hex();
     };
-    play(0);
     const std::string plain = play(0);
     EXPECT_GT(game->vHammer[1]->vSwings, 5);
-    for (int ms : {200}) {
+    for (int ms : {200, 1000}) {
         SCOPED_TRACE(std::to_string(ms) + " ms late");
         EXPECT_EQ(play(ms), plain);
     }
