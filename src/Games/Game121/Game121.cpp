@@ -41,6 +41,8 @@ void Game121::initGame()
     // The handicap widens the weaker side's hit windows; the targets stay equal.
     vInterface->setScoreMax(kTarget, kTarget);
     iaSetSpeed(1);
+    // The help taps again every second.
+    vHandRestart = 1;
     convertArt({{"bg", "G121_BG", Opaque},
                 {"wood", "G121_Wood", Opaque},
                 {"nail", "G121_Nail", Transparent, {.puppet = true}},
@@ -103,7 +105,6 @@ double Game121::getWoodSpeedCoef() const { return std::abs(vWoodSpeed) / 100; }
 
 void Game121::showHandHelp()
 {
-    vHandRestart = 1;
     for (int side = 0; side < 2; ++side)
         if (sideNeedHelp(side))
             vInterface->handShortTap(side, side == 0 ? kHandPoint
