@@ -108,6 +108,8 @@ public:
     bool testGun(int s, bool twin);
     /// Side v's plane comes back at its start.
     void restartPlane(int v);
+    /// Each twin a field to the left or right of its plane, at its height and heading.
+    void placeTwins();
     /// The four pilots' faces follow the score.
     void checkFaces();
     /// The five points of a plane clip's line of fire, in field units.
@@ -163,7 +165,6 @@ private:
     void seatPilot(plane& clip, int side, std::shared_ptr<MyPuppet>& pilot);
     void hit(int v, int s, Vec2 at);
     void spark(const std::string& art, Vec2 at, int count);
-    void placeTwins();
     void stopPlanes();
     std::array<plane*, 4> allPlanes() const;
 };
