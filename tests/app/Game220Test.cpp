@@ -279,6 +279,33 @@ TEST_F(Game220Test, ButtonsHoldOnlyFromTheirBoxAndAreReleasedByAnyLiftInTheirHal
     up({100, 600}, 9);
     EXPECT_FALSE(game->vButtonDown[0]) << "any lift in the bottom half releases side 0";
     EXPECT_EQ(game->button(0)->part("mcButton")->currentFrame(), 1);
+
+    // A press held over a pause: both fly straight after it, and the lift that came during
+    // the pause shows the button up again.
+    game->touchDown(MyTouch(b0.x, b0.y, 3));
+    game->pauseGame();
+    game->touchUp(MyTouch(b0.x, b0.y, 3));
+    game->resumeGame();
+    EXPECT_FALSE(game->vButtonDown[0]);
+    EXPECT_EQ(game->button(0)->part("mcButton")->currentFrame(), 1);
+}
+
+TEST_F(Game220Test, ButtonsPulseAtTheStartAndCloudsAndButtonsPlayWhenBouncedOff)
+{
+    makeGame();
+    start();
+    ticks(4);
+    for (int side = 0; side < 2; ++side)
+        EXPECT_GT(game->button(side)->currentFrame(), 1) << "the start pulse of side " << side;
+    game->vPlotList = {{.vX = 300, .vY = 500}, {.vX = Game220::buttonPoint(0).x, .vY = Game220::buttonPoint(0).y, .vInvisible = true}};
+    game->vBCPlots[1]->setPosition(Game220::buttonPoint(0).x, Game220::buttonPoint(0).y);
+    seconds(1);
+    put(0, {300 - 30, 500}, 0);
+    put(1, Game220::buttonPoint(0) - Vec2{30, 0}, 0);
+    game->checkCollisions();
+    ticks(3);
+    EXPECT_GT(game->vBCPlots[0]->currentFrame(), 1);
+    EXPECT_GT(game->button(0)->currentFrame(), 13) << "the bounce animation of the button";
 }
 
 TEST_F(Game220Test, AHeldButtonTurnsItsPlaneToItsLeftAFullCircleInThreeSeconds)

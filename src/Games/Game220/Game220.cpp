@@ -217,9 +217,10 @@ void Game220::onEventDown(const MyTouch& touch)
 void Game220::onEventUp(const MyTouch& touch)
 {
     const int side = touch.y > kMid ? 0 : 1;
-    if (vButtonDown[size_t(side)])
-        if (auto b = button(side))
-            if (auto face = b->part("mcButton")) face->gotoAndStop(1);
+    // Shown up again even when the button no longer counts as held (released by a resume), so
+    // that a lift during a pause does not leave it drawn pressed.
+    if (auto b = button(side))
+        if (auto face = b->part("mcButton")) face->gotoAndStop(1);
     // The computer's hold lasts until its own release, whatever ends up there.
     if (side == 1 && vCurIADrag && !touch.isIA) return;
     vButtonDown[size_t(side)] = false;
