@@ -362,6 +362,29 @@ TEST_F(Game133Test, AFrogOnTheFarBankScoresHopsOffAndTheLastPointStaysOnTheBank)
     }
 }
 
+TEST_F(Game133Test, TwoLastPointsInOneFrameBothCountAndMakeADraw)
+{
+    makeGame();
+    start();
+    ui->setScore(4, 4);
+    for (int side = 0; side < 2; ++side) {
+        auto frog = frogs(side).front();
+        frog->vCurLine = side == 0 ? 2 : -2; // one row from the far bank
+        frog->vPos = {side == 0 ? 150.0 : 460.0, side == 0 ? 210.0 : 750.0};
+        frog->oneJumpDone = true;
+    }
+    jump(0);
+    jump(1);
+    land();
+    EXPECT_EQ(ui->getScore(0), 5);
+    EXPECT_EQ(ui->getScore(1), 5);
+    ticks(2);
+    ASSERT_TRUE(game->isGameOver());
+    ASSERT_TRUE(game->endResult());
+    EXPECT_EQ(game->endResult()->winner, -1);
+    for (int side = 0; side < 2; ++side) EXPECT_TRUE(frogs(side).front()->hasWon) << "each stays on its far bank";
+}
+
 TEST_F(Game133Test, AnAirborneFrogKnocksOffAStillOneAndOnEqualPartsTheEarlierIsKnocked)
 {
     makeGame();
