@@ -623,6 +623,9 @@ TEST_F(Game207Test, TheHashFollowsEveryHiddenField)
                                       {"ball spin", [&] { g.vPlotList.front().vRotation += 1; }},
                                       {"computer aim", [&] { g.vIA.setAim(g.vIA.aim() + 10); }},
                                   });
+    // The driver reads the hash at any moment, also of a game that has let its pieces go.
+    g.destroy();
+    g.stateHash();
 }
 
 } // namespace

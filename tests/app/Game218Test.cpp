@@ -417,6 +417,9 @@ TEST_F(Game218Test, TheHashFollowsEveryHiddenField)
                                       {"plan", [&] { g.vIAPointList.push_back(33); }},
                                       {"perfect", [&] { g.vPerfect = !g.vPerfect; }},
                                   });
+    // The driver reads the hash at any moment, also of a game that has let its pieces go.
+    g.destroy();
+    g.stateHash();
 }
 
 } // namespace

@@ -495,10 +495,10 @@ void Game207::onEndGame(int winner)
 
 void Game207::addHashState(StateHash& hash) const
 {
-    for (int side = 0; side < 2; ++side) {
-        const davuruv_car& c = car(side);
-        for (double v : {c.vX, c.vY, c.vAngle, c.vSpeed, c.vSpeedX, c.vSpeedY}) hash.add(v);
-    }
+    // Asked for at any moment, also once the game has let its cars go.
+    for (const auto& c : vBCCar)
+        if (c)
+            for (double v : {c->vX, c->vY, c->vAngle, c->vSpeed, c->vSpeedX, c->vSpeedY}) hash.add(v);
     for (const plot& ball : vPlotList)
         for (double v : {ball.vX, ball.vY, ball.vSpeedX, ball.vSpeedY, ball.vRotation}) hash.add(v);
     hash.add(vIA.aim());
