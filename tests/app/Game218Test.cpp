@@ -285,7 +285,18 @@ TEST_F(Game218Test, APlateGoesToTheCountNearerTheTargetOrTheMoreEvenCut)
         EXPECT_FALSE(game->vPlaying) << "scored once";
         game->onFrame(1.0 / 60);
         EXPECT_EQ(ui->getScore(0) + ui->getScore(1), c.p0 + c.p1);
+        EXPECT_FALSE(game->vPerfect);
     }
+    // Side 0 winning a plate with thirty pieces earns the achievement at a win.
+    makeGame();
+    start();
+    game->vNBParts = Game218::kManyParts;
+    fakePieces(0, std::vector<int>(30, 10));
+    fakePieces(1, {150, 150});
+    game->vSidePhase = {Phase::Result, Phase::Result};
+    game->onFrame(1.0 / 60);
+    EXPECT_EQ(game->vPlatePoints[0], 1);
+    EXPECT_TRUE(game->vPerfect);
 }
 
 TEST_F(Game218Test, TargetsFollowTheHandicapAndThePlateThatReachesOneEndsThePlay)
