@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Games/Common/Angles.hpp"
+#include "bitmapkit/bitmapClip.hpp"
 
 namespace vyra {
 
@@ -47,6 +48,94 @@ void Steering::release(GameXXX& game)
     auto old = vDrag;
     vDrag.reset();
     game.iaEndCustomDrag(old);
+}
+
+// The players' wheels -----------------------------------------------------------------------
+
+void SteeringWheels::place(int side, std::shared_ptr<kit::bitmapClip> wheel, Vec2 centre)
+{
+    vStart[size_t(side)] = centre;
+    vID[size_t(side)] = -1;
+    vWheel[size_t(side)] = std::move(wheel);
+    if (const auto& w = vWheel[size_t(side)]) {
+        w->setPosition(centre.x, centre.y);
+        w->setRotation(0);
+    }
+}
+
+double SteeringWheels::angle(int side) const
+{
+    const auto& w = vWheel[size_t(side)];
+    return w ? w->rotation() : 0;
+}
+
+void SteeringWheels::setAngle(int side, double a)
+{
+    if (const auto& w = vWheel[size_t(side)]) w->setRotation(wrapDegrees(a));
+}
+
+Vec2 SteeringWheels::centre(int side) const
+{
+    const auto& w = vWheel[size_t(side)];
+    return w ? Vec2{w->x(), w->y()} : vStart[size_t(side)];
+}
+
+void SteeringWheels::turnToward(int side, Vec2 p)
+{
+    const Vec2 c = centre(side);
+    const double dx = p.x - c.x, dy = p.y - c.y;
+    if (std::hypot(dx, dy) <= kDeadZone) return;
+    // Wheel 2 is turned for the player at the top edge.
+    setAngle(side, std::atan2(dy, dx) * kDegrees + (side == 0 ? 90 : -90));
+}
+
+void SteeringWheels::down(GameXXX& game, Steering& computer, const MyTouch& t)
+{
+    const int side = sideOf(t.y);
+    // Against the computer only its own finger lands in the top half: its new drag replaces
+    // its old one.
+    if (side == 1 && game.iaLevel() > 0) {
+        vID[1] = -1;
+        computer.release(game);
+    }
+    int& other = vID[size_t(1 - side)];
+    if (other == t.id) other = -1;
+    vID[size_t(side)] = t.id;
+    if (const auto& w = vWheel[size_t(side)]) w->setPosition(t.x, t.y);
+}
+
+void SteeringWheels::move(const MyTouch& t)
+{
+    const Vec2 p{t.x, t.y};
+    if (vID[0] == t.id) turnToward(0, p);
+    else if (vID[1] == t.id) turnToward(1, p);
+    const int side = sideOf(t.y);
+    if (vID[size_t(side)] == -1 && vID[size_t(1 - side)] != t.id) {
+        vID[size_t(side)] = t.id;
+        turnToward(side, p);
+    }
+}
+
+void SteeringWheels::up(const MyTouch& t)
+{
+    for (int& id : vID)
+        if (id == t.id) id = -1;
+}
+
+void SteeringWheels::release(GameXXX& game, Steering& computer)
+{
+    vID = {-1, -1};
+    if (game.iaLevel() > 0 && !game.isGameOver()) computer.press(game, computer.centre());
+}
+
+void SteeringWheels::clear()
+{
+    for (auto& w : vWheel)
+        if (w) {
+            w->destroy();
+            w.reset();
+        }
+    vID = {-1, -1};
 }
 
 } // namespace vyra

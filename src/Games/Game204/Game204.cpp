@@ -23,7 +23,6 @@ VYRA_REGISTER_GAME(204, vyra::game204::Game204, {.variant = 1, .iaEval = 4, .sta
 namespace vyra::game204 {
 
 namespace {
-constexpr double kHalf = field::kHeight / 2;
 
 double length0(double dx, double dy)
 {
@@ -57,7 +56,6 @@ void Game204::initGame()
     vVariant = 1;
     iaSetSpeed(0);
     iaSetPrecision(0);
-    vWheelID = {-1, -1};
     vDT = 1;
     vKnocks = 0;
     vMiddleGame = false;
@@ -153,13 +151,12 @@ void Game204::prepareGame()
 
     // 5. The wheels on top.
     for (int side = 0; side < 2; ++side) {
-        auto& w = vBCWheel[size_t(side)];
-        w = kit::bitmapClip::create(image("wheels"), "stop", false);
-        if (!w) continue;
-        w->gotoAndStop(side + 1);
-        w->setPosition(kWheelStart[side].x, kWheelStart[side].y);
-        w->setRotation(0);
-        vGame->addChild(w);
+        auto w = kit::bitmapClip::create(image("wheels"), "stop", false);
+        if (w) {
+            w->gotoAndStop(side + 1);
+            vGame->addChild(w);
+        }
+        vWheels.place(side, w, kWheelStart[side]);
     }
 
     // The brushes: the weaker the opponent, the narrower one's own roller.
@@ -233,67 +230,9 @@ void Game204::onStartGame()
 
 // The wheels ----------------------------------------------------------------------------------
 
-double Game204::wheelAngle(int side) const
-{
-    const auto& w = vBCWheel[size_t(side)];
-    return w ? w->rotation() : 0;
-}
-
-Vec2 Game204::wheelPos(int side) const
-{
-    const auto& w = vBCWheel[size_t(side)];
-    return w ? Vec2{w->x(), w->y()} : kWheelStart[side];
-}
-
-void Game204::setWheelAngle(int side, double a)
-{
-    if (const auto& w = vBCWheel[size_t(side)]) w->setRotation(wrapDegrees(a));
-}
-
-void Game204::updateWheel(int side, Vec2 p)
-{
-    const Vec2 c = wheelPos(side);
-    const double dx = p.x - c.x, dy = p.y - c.y;
-    if (std::hypot(dx, dy) <= kWheelDeadZone) return;
-    setWheelAngle(side, std::atan2(dy, dx) * kDegrees + (side == 0 ? 90 : -90));
-}
-
-void Game204::onEventDown(const MyTouch& t)
-{
-    // The half a finger lands in says whose wheel it takes, and moves that wheel under it.
-    const int side = t.y > kHalf ? 0 : 1;
-    // Against the computer only its own finger lands in the top half: its new drag replaces
-    // its old one.
-    if (side == 1 && iaLevel() > 0) {
-        vWheelID[1] = -1;
-        vIA.release(*this);
-    }
-    int& other = vWheelID[size_t(1 - side)];
-    if (other == t.id) other = -1;
-    vWheelID[size_t(side)] = t.id;
-    if (const auto& w = vBCWheel[size_t(side)]) w->setPosition(t.x, t.y);
-}
-
-void Game204::onEventMove(const MyTouch& t)
-{
-    const Vec2 p{t.x, t.y};
-    if (vWheelID[0] == t.id) updateWheel(0, p);
-    else if (vWheelID[1] == t.id) updateWheel(1, p);
-    // A finger that holds no wheel takes the free wheel of the half it moves in.
-    const int side = t.y > kHalf ? 0 : 1;
-    if (vWheelID[size_t(side)] == -1 && vWheelID[size_t(1 - side)] != t.id) {
-        vWheelID[size_t(side)] = t.id;
-        updateWheel(side, p);
-    }
-}
-
-void Game204::onEventUp(const MyTouch& t)
-{
-    for (int& id : vWheelID)
-        if (id == t.id) id = -1;
-}
-
-void Game204::freeWheels() { vWheelID = {-1, -1}; }
+void Game204::onEventDown(const MyTouch& t) { vWheels.down(*this, vIA, t); }
+void Game204::onEventMove(const MyTouch& t) { vWheels.move(t); }
+void Game204::onEventUp(const MyTouch& t) { vWheels.up(t); }
 
 void Game204::updateAngles()
 {
@@ -352,7 +291,7 @@ void Game204::knockWheel(int side)
     const Vec2 push = vPush[size_t(side)];
     const double phi = std::atan2(push.y, push.x) * kDegrees;
     const double w = wheelAngle(side);
-    setWheelAngle(side, w + wrapDegrees(w - phi + (side == 0 ? 90 : -90)) / 2);
+    vWheels.setAngle(side, w + wrapDegrees(w - phi + (side == 0 ? 90 : -90)) / 2);
 }
 
 void Game204::burst(Vec2 at, double speed)
@@ -547,11 +486,7 @@ void Game204::onFrameIA(double dt)
 
 // Pause and end -------------------------------------------------------------------------------
 
-void Game204::onPauseGame()
-{
-    freeWheels();
-    if (iaLevel() > 0 && !isGameOver()) vIA.press(*this, kIAWheel);
-}
+void Game204::onPauseGame() { vWheels.release(*this, vIA); }
 
 void Game204::onEndGame(int winner)
 {
@@ -569,7 +504,7 @@ void Game204::addHashState(StateHash& hash) const
             hash.add(v);
     hash.add(vIA.aim());
     hash.add(vIA.held());
-    for (int v : {vWheelID[0], vWheelID[1], vPixelsIndex, vNBPixels[0], vNBPixels[1], vMoveFrames, vLevel, vKnocks})
+    for (int v : {vWheels.holder(0), vWheels.holder(1), vPixelsIndex, vNBPixels[0], vNBPixels[1], vMoveFrames, vLevel, vKnocks})
         hash.add(v);
     hash.add(vSidePass);
     hash.add(vMiddleGame);
@@ -592,7 +527,8 @@ void Game204::onDestroy()
         }
     if (vGame) vGame->removeChildren();
     for (auto& pin : vBCPlots) pin->destroy();
-    for (auto* set : {&vBCWheel, &vBCCar, &vBCShadow})
+    vWheels.clear();
+    for (auto* set : {&vBCCar, &vBCShadow})
         for (auto& c : *set)
             if (c) {
                 c->destroy();

@@ -48,7 +48,6 @@ public:
     static constexpr double kShadowDist = 12;
     static constexpr double kKnock = 10;
     static constexpr double kPushDecay = 0.9;
-    static constexpr double kWheelDeadZone = 20;
     static constexpr Vec2 kCarStart[2] = {{305, 896}, {305, 64}};
     static constexpr Vec2 kWheelStart[2] = {{457.5, 816}, {152.5, 144}};
     /// The brush picture's point that lies on the car.
@@ -93,8 +92,6 @@ public:
     void addHashState(StateHash& hash) const override;
 
     // Steps -------------------------------------------------------------------------------
-    /// Turns wheel 1 or 2 (side 0 or 1) toward a field point.
-    void updateWheel(int side, Vec2 p);
     /// Moves car 1 or 2 one frame, decaying every push first.
     void moveCar(int side);
     void checkCollisions();
@@ -117,15 +114,14 @@ public:
 
     Vec2 car(int side) const { return vCar[size_t(side)]; }
     double carAngle(int side) const { return vCarAngle[size_t(side)]; }
-    double wheelAngle(int side) const;
-    Vec2 wheelPos(int side) const;
-    int wheelID(int side) const { return vWheelID[size_t(side)]; }
+    double wheelAngle(int side) const { return vWheels.angle(side); }
+    Vec2 wheelPos(int side) const { return vWheels.centre(side); }
+    int wheelID(int side) const { return vWheels.holder(side); }
     const std::shared_ptr<BitmapData>& painting() const { return vBDPainting; }
     const std::string& brushName(int side) const { return vBrushName[size_t(side)]; }
 
     // State -------------------------------------------------------------------------------
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCWheel;
-    std::array<int, 2> vWheelID{-1, -1};
+    SteeringWheels vWheels;
     std::array<Vec2, 2> vCar{};
     std::array<double, 2> vCarAngle{0, 180};
     std::array<double, 2> vSpeed{kSpeed, kSpeed};
@@ -162,8 +158,6 @@ private:
     void burst(Vec2 at, double speed);
     void placeCars();
     std::shared_ptr<BitmapData> makeBrush(const std::string& clip) const;
-    void setWheelAngle(int side, double a);
-    void freeWheels();
 };
 
 } // namespace vyra::game204

@@ -1,0 +1,69 @@
+#pragma once
+/// The bodies of car football: the cars (`davuruv_car`) and the ball (`plot`). Everything is
+/// reckoned per frame of 1/60 s; only a car's thrust is scaled by the frame factor given to
+/// `move`.
+
+#include <optional>
+
+#include "bitmapkit/bitmapClip.hpp"
+#include "platform/Geometry.hpp"
+
+namespace vyra::game207 {
+
+/// A car: its picture follows the model (the car's position, its heading as the rotation).
+/// Heading 0 drives up the screen.
+class davuruv_car : public kit::bitmapClip {
+public:
+    /// A car's reach is half its radius value: against the edges, the goal lines and the other car.
+    static constexpr double kReachShare = 0.5;
+    /// Each frame the thrust closes this share of its gap to the target thrust.
+    static constexpr double kThrustShare = 0.025;
+
+    /// Made with bitmapClip::make<davuruv_car>(conversion, autoplay, autoclean, node, handicap).
+    davuruv_car(kit::mcToBitmapAS3Ptr conversion = nullptr, std::string autoPlay = "stop", bool autoClean = true,
+                kit::puppetObjectPtr node = nullptr, int handicap = 0);
+
+    void init(double x, double y, double angle, double radius, double realSpeed, double damp, double width,
+              double height);
+    /// Turns by `factor` of the short way to `goal`.
+    void updateAngle(double goal, double factor = 0.1);
+    /// One frame of motion, held in the band between the two goal lines.
+    void move(double f = 1, double topLine = 64, double bottomLine = 896);
+    /// Pushes the two cars apart by their overlap; the contact point, or nothing when they do
+    /// not touch (or stand on one point, which gives no direction).
+    std::optional<Vec2> checkCollision(davuruv_car& other, int handicap1 = 0);
+    double reach() const { return vRadius * kReachShare; }
+    /// Puts the picture at the model.
+    void place();
+
+    double vX = 0, vY = 0;
+    double vXOld = 0, vYOld = 0;
+    double vAngle = 0;
+    double vRadius = 0;
+    double vRealSpeed = 0;
+    double vSpeed = 0;
+    double vSpeedElastic = 0;
+    double vElasticAngle = 0;
+    double vSpeedX = 0, vSpeedY = 0;
+    double vDamp = 1;
+    double vScreenWidth = 0, vScreenHeight = 0;
+    int vHandicap = 0;
+};
+
+/// The ball: a plain model, drawn by the game.
+class plot {
+public:
+    static constexpr double kMaxSpin = 20;
+
+    /// One frame: the velocity damps, takes the force, and moves the ball.
+    void updatePosition(double fx = 0, double fy = 0);
+
+    double vX = 0, vY = 0;
+    double vSpeedX = 0, vSpeedY = 0;
+    double vDamp = 0.98;
+    double vRadius = 45;
+    /// Degrees a frame, shown only in the Halloween look.
+    double vRotation = 0;
+};
+
+} // namespace vyra::game207
