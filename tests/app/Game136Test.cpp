@@ -105,7 +105,7 @@ TEST_F(Game136Test, TheBallsTextureTilesAtItsPeriodAndCoversTheMaskAtEveryScroll
     EXPECT_GT(line->frameOfLabel("default"), 0);
 
     const Rect disc = mask->getBounds(mask.get());
-    EXPECT_NEAR(disc.w / 2, 24, 0.5);
+    EXPECT_NEAR(disc.w / 2, VolleyBall::kRadius, 0.5);
     EXPECT_NEAR(disc.x + disc.w / 2, 0, 0.5);
     const double r = disc.w / 2;
     const Rect tex = texture->getBounds(ballClip.get());

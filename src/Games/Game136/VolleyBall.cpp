@@ -143,6 +143,9 @@ void VolleyBall::refresh()
     if (auto texture = vGraf->part("mcTexture")) {
         const Vec2 moved = vPos - vShownPos;
         texture->setPosition(wrap(texture->x() + moved.x, kTextureW), wrap(texture->y() + moved.y, kTextureH));
+        // The masked texture draws through a layer of its own; cut to the ball's box, that
+        // layer is the size of the ball, not of the whole texture.
+        texture->scrollRect = Rect{-texture->x() - kRadius, -texture->y() - kRadius, 2 * kRadius, 2 * kRadius};
     }
     vShownPos = vPos;
     vGraf->setPosition(vPos.x, vPos.y);

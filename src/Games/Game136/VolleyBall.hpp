@@ -52,6 +52,8 @@ public:
     static constexpr double kLiftRange = 500;
     static constexpr double kFingerSlow = 50;
     static constexpr double kFingerFast = 200;
+    /// The ball's radius at scale 1, that of its mask.
+    static constexpr double kRadius = 24;
     /// The scrolling texture repeats every so many units across and along.
     static constexpr double kTextureW = 111;
     static constexpr double kTextureH = 192;
