@@ -5,16 +5,27 @@
 #include "Games/Game136/Game136.hpp"
 #include "Games/ModeLink.hpp"
 #include "Tools/MyPuppet.hpp"
+#include "bitmapkit/bitmapClip.hpp"
 
 namespace vyra::game136 {
 
 VolleyPlayer::VolleyPlayer(Game136& game, int side) : vSide(side), vPos(startPos(side)), vGameRef(game)
 {
     vGraf = std::make_shared<Sprite>();
+    const double back = side == 0 ? kPuppetBack : -kPuppetBack;
+    // The ball's soft shadow, flattened, grounds the puppet where its feet stand.
+    if (auto shade = game.image("ball_shadow")) {
+        auto shadow = kit::bitmapClip::create(shade);
+        shadow->setPosition(0, back);
+        shadow->setScaleX(kShadowWidth);
+        shadow->setScaleY(kShadowDepth);
+        shadow->setAlpha(kShadowAlpha);
+        vGraf->addChild(shadow);
+    }
     vPuppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
     if (vPuppet) {
         vPuppet->setScale(kPuppetScale);
-        vPuppet->setY(side == 0 ? kPuppetBack : -kPuppetBack);
+        vPuppet->setY(back);
         if (side == 1) vPuppet->setRotation(180);
         vGraf->addChild(vPuppet);
     }

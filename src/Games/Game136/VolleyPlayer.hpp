@@ -25,6 +25,10 @@ public:
     static constexpr double kPuppetScale = 0.45;
     /// The puppet stands this far behind the player's point, toward its own edge.
     static constexpr double kPuppetBack = 50;
+    /// The puppet's shadow on the sand: the ball's, flattened and lighter.
+    static constexpr double kShadowWidth = 1.7;
+    static constexpr double kShadowDepth = 0.7;
+    static constexpr double kShadowAlpha = 0.6;
     /// The height from which a player reaches for the ball.
     static constexpr double kReachHeight = 20;
     /// The recent finger speed keeps 1 - 2.5 dt of itself each frame.
