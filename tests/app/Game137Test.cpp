@@ -151,14 +151,25 @@ TEST_F(Game137Test, LanesWindSmoothlyFromOneEdgeToTheOtherWithDotsTwentyApartAlo
             EXPECT_EQ(l.vSpots.back(), l.vPoints.back()) << "the last dot is the last sample";
             EXPECT_EQ(l.vGrafLine.size(), l.vSpots.size() - 1);
             EXPECT_EQ(l.vGrafSpot.size(), l.vSpots.size());
-            double sampleStep = 0;
-            for (size_t k = 1; k < l.vPoints.size(); ++k)
-                sampleStep = std::max(sampleStep, (l.vPoints[k] - l.vPoints[k - 1]).length());
-            for (size_t k = 1; k + 1 < l.vSpots.size(); ++k) {
-                const double gap = (l.vSpots[k] - l.vSpots[k - 1]).length();
-                EXPECT_LE(gap, 20 + sampleStep) << "no straight gap is longer than its path";
-                EXPECT_GE(gap, 10) << "seed " << seed << " lane " << n << " dot " << k;
+            // Each dot is a sample of the path, and the path runs 20 units from one dot to the
+            // next (to the first sample at or past 20), the last gap excepted.
+            size_t at = 0;
+            for (size_t k = 1; k < l.vSpots.size(); ++k) {
+                double run = 0;
+                do {
+                    run += (l.vPoints[at + 1] - l.vPoints[at]).length();
+                    ++at;
+                } while (at + 1 < l.vPoints.size() && !(l.vPoints[at] == l.vSpots[k]));
+                ASSERT_EQ(l.vPoints[at], l.vSpots[k]) << "seed " << seed << " lane " << n << " dot " << k;
+                const double lastStep = (l.vPoints[at] - l.vPoints[at - 1]).length();
+                if (k + 1 < l.vSpots.size()) {
+                    EXPECT_GE(run, 20) << "seed " << seed << " lane " << n << " dot " << k;
+                    EXPECT_LT(run - lastStep, 20) << "seed " << seed << " lane " << n << " dot " << k;
+                } else {
+                    EXPECT_LT(run - lastStep, 20) << "the last gap may be shorter";
+                }
             }
+            EXPECT_EQ(at + 1, l.vPoints.size());
             dots += l.vSpots.size();
         }
         const std::multiset<double> xs{61, 305, 549};
