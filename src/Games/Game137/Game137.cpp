@@ -134,6 +134,11 @@ void Game137::onFrameIA(double)
 
 // The end -------------------------------------------------------------------------------------
 
+void Game137::onEndGame(int winner)
+{
+    for (const auto& lane : vLanes) endPoses(lane->vPuppets[0].get(), lane->vPuppets[1].get(), winner);
+}
+
 void Game137::addHashState(StateHash& hash) const
 {
     hash.add(vRealScore0);

@@ -37,6 +37,7 @@ public:
     void onStartGame() override { startGame(); }
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
+    void onEndGame(int winner) override;
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
