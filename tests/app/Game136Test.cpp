@@ -215,6 +215,23 @@ TEST_F(Game136Test, TheFirstServeGoesToARandomSideAndEveryLaterOneToTheLoser)
     EXPECT_DOUBLE_EQ(ball().vSpeedZ, -VolleyBall::kServeLift);
 }
 
+TEST_F(Game136Test, TheNetBumpsOnceWhenTheBallMeetsItAndStops)
+{
+    makeGame();
+    start();
+    ASSERT_TRUE(game->vNet);
+    EXPECT_EQ(game->vNet->currentFrame(), 1);
+    placeBall({300, 470}, 99);
+    step();
+    ticks(2);
+    EXPECT_GT(game->vNet->currentFrame(), 1) << "it bumps";
+    ticks(60);
+    const int end = game->vNet->currentFrame();
+    ticks(10);
+    EXPECT_EQ(game->vNet->currentFrame(), end) << "and stops at the end of its bump";
+    EXPECT_GT(end, 2);
+}
+
 TEST_F(Game136Test, ABallLandsOnlyOutsideTheNetBandAndScoresForTheOtherHalf)
 {
     struct Case {
