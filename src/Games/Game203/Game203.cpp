@@ -117,6 +117,15 @@ void Game203::reskinLevel(MovieClip& level, const std::array<int, kPortions>& fr
     }
 }
 
+void Game203::applyLayouts(const std::array<int, kPortions>& frames)
+{
+    vFrameRandom = frames;
+    if (auto layout = Runtime::get().library().create("G203_BG")) readLevel(*layout, frames, vMotion, vPosStart);
+    if (vMCIAJump)
+        for (int i = 0; i < kPortions && i < int(vMCIAJump->numChildren()); ++i)
+            if (auto* map = vMCIAJump->childAt(size_t(i))->asMovieClip()) map->gotoAndStop(frames[size_t(i)]);
+}
+
 void Game203::initGameGraf()
 {
     Library& library = Runtime::get().library();
@@ -126,8 +135,7 @@ void Game203::initGameGraf()
         const int count = portion ? std::max(1, portion->totalFrames()) : 1;
         vFrameRandom[size_t(i)] = int(std::floor(chance() * count)) + 1;
     }
-    if (vForcedFrames) vFrameRandom = *vForcedFrames;
-    if (layout) readLevel(*layout, vFrameRandom, vMotion, vPosStart);
+    applyLayouts(vFrameRandom);
     auto coins = library.create("G203_Coins");
     vCoinRest.clear();
     if (coins)
@@ -212,6 +220,10 @@ void Game203::prepareGame()
     placeRunners();
     for (int side = 0; side < 2; ++side) runnerAnim(side, true);
 
+    // The coins' draws are taken now, before any burst or trail draws from the same source at
+    // a pace that follows the real frames.
+    vCoinDraws.clear();
+    for (size_t left = vCoinList.size(); left > 0; --left) vCoinDraws.push_back(drawIndex(left));
     vActiveCoin.reset();
     vActiveCoin2.reset();
     vActiveCoinIndex = -1;
@@ -278,8 +290,8 @@ std::optional<Vec2> Game203::coinInPlay() const
 
 void Game203::addCoinToGame(bool first)
 {
-    if (vActiveCoin || vCoinList.empty()) return;
-    const int index = drawIndex(vCoinList.size());
+    if (vActiveCoin || vCoinList.empty() || vCoinsDrawn >= int(vCoinDraws.size())) return;
+    const int index = vCoinDraws[size_t(vCoinsDrawn)];
     ++vCoinsDrawn;
     vActiveCoinIndex = index;
     vActiveCoin = vCoinList[size_t(index)];
@@ -477,9 +489,11 @@ bool Game203::jumpMapHit(Vec2 level) const
     return false;
 }
 
-bool Game203::iaWantsJump() const
+bool Game203::iaWantsJump() const { return wantsJump(1); }
+
+bool Game203::wantsJump(int side) const
 {
-    const Runner& r = vMotion.vRunners[1];
+    const Runner& r = vMotion.vRunners[size_t(side)];
     const auto coin = coinInPlay();
     if (!r.active || !coin || !(r.y > coin->y + kIABelowCoin) || r.speed.y < 0) return false;
     return jumpMapHit({r.x, r.y + Motion::kRadius});
@@ -528,6 +542,7 @@ void Game203::addHashState(StateHash& hash) const
     hash.add(vActiveCoinIndex);
     hash.add(int(vCoinList.size()));
     hash.add(vCoinsDrawn);
+    for (int d : vCoinDraws) hash.add(d);
     for (int t : vTakers) hash.add(t);
 }
 

@@ -82,11 +82,16 @@ public:
                           std::array<Vec2, 2>& starts);
     /// Shows the drawn level on the given frames, each wall on its drawn frame and scale.
     static void reskinLevel(MovieClip& level, const std::array<int, kPortions>& frames);
+    /// Uses these layouts for the collisions, the starts and the jump map (the drawn level is
+    /// converted from them at the start of a play).
+    void applyLayouts(const std::array<int, kPortions>& frames);
     /// The computer's jump map has a drawn pixel at a level point.
     bool jumpMapHit(Vec2 level) const;
     /// The computer would jump now if its draw allowed: runner 1 below the coin in play, not
     /// rising, its foot on the jump map.
     bool iaWantsJump() const;
+    /// The same rule for either runner: the jump map serves both sides alike.
+    bool wantsJump(int side) const;
     /// The next coin comes into play (none while one is in play or none is left).
     void addCoinToGame(bool first = false);
     void coinAnimation();
@@ -101,8 +106,6 @@ public:
     // State -------------------------------------------------------------------------------
     Motion vMotion;
     std::array<int, kPortions> vFrameRandom{1, 1, 1};
-    /// Layouts a test asks for in place of the random ones.
-    std::optional<std::array<int, kPortions>> vForcedFrames;
     int vNBCoins = 0;
     std::array<Vec2, 2> vPosStart{};
     std::vector<std::shared_ptr<kit::bitmapClip>> vCoinList, vCoinList2;
@@ -112,7 +115,9 @@ public:
     int vActiveCoinIndex = -1;
     /// Coins taken, with the taker code of each: 1 side 0, 2 side 1, 0 both.
     std::vector<int> vTakers;
-    /// Coin draws made, for the hash.
+    /// The coin drawn for each coming into play: an index among the coins left then.
+    std::vector<int> vCoinDraws;
+    /// Coins come into play so far.
     int vCoinsDrawn = 0;
     std::array<std::shared_ptr<kit::particles>, 4> vParticles;
     std::shared_ptr<Sprite> vMCIAJump;
