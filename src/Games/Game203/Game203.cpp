@@ -153,7 +153,9 @@ void Game203::initGameGraf()
                    const auto frames = vFrameRandom;
                    convertArtTable(vLevelImages,
                                    {{"bg", "G203_Level", Opaque,
-                                     {.scale = kBGScale, .prepare = [frames](MovieClip& c) { reskinLevel(c, frames); }}}},
+                                     {.scale = kBGScale,
+                                      .limitRect = Rect{0, -kLevelHeight, Motion::kWidth, kLevelHeight},
+                                      .prepare = [frames](MovieClip& c) { reskinLevel(c, frames); }}}},
                                    scope(), [this] {
                                        prepareGame();
                                        onGameReady();

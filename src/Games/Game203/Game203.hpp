@@ -46,6 +46,8 @@ public:
     static constexpr double kBGScale = 0.5;
     static constexpr double kPuppetScale = 0.3;
     static constexpr double kScreenWidth2 = 305;
+    /// The drawn level's height in level units: the field's at half size.
+    static constexpr double kLevelHeight = 1920;
     /// Where the coin in play waits, in level units.
     static constexpr Vec2 kCoinTop{305, -1808};
     static constexpr double kCoinFlySeconds = 1;
