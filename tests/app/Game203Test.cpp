@@ -352,6 +352,10 @@ TEST_F(Game203Test, ACoinTakenAloneOrTogetherScoresTheTakersAndTheFirstBackBring
         EXPECT_FALSE(game->coinInPlay()) << c.what;
         EXPECT_EQ(int(game->vCoinList.size()), coins - 1) << c.what;
         EXPECT_FALSE(m.vRunners[0].active || m.vRunners[1].active) << c.what;
+        for (int side = 0; side < 2; ++side)
+            for (int view = 0; view < 2; ++view)
+                EXPECT_EQ(bool(game->vParticles[size_t(side + 2 * view)]), c.at[size_t(side)])
+                    << c.what << ": the trail of side " << side << " in view " << view;
         // Nothing is read of a coin that is not in play, by the frame or by the computer.
         game->onFrame(kDt);
         EXPECT_FALSE(game->iaWantsJump());
@@ -360,6 +364,8 @@ TEST_F(Game203Test, ACoinTakenAloneOrTogetherScoresTheTakersAndTheFirstBackBring
         EXPECT_TRUE(m.vRunners[0].active && m.vRunners[1].active) << c.what;
         EXPECT_TRUE(game->coinInPlay()) << c.what;
         EXPECT_EQ(game->vCoinsDrawn, 2) << c.what;
+        for (int i = 0; i < 4 * 60 && (game->vParticles[0] || game->vParticles[1]); ++i) ticks();
+        for (const auto& trail : game->vParticles) EXPECT_FALSE(trail) << c.what << ": the trails end with the flights";
     }
 }
 

@@ -412,9 +412,9 @@ void Game203::startTrail(int side)
 {
     auto art = image("particle_win2");
     if (!art) return;
+    stopTrails(side, true);
     for (int view = 0; view < 2; ++view) {
         auto& slot = vParticles[size_t(side + 2 * view)];
-        stopTrails(side, true);
         slot = kit::particleManager::getInstance().startParticles(*(view == 0 ? vBCBG : vBCBG2),
                                                                   std::shared_ptr<DisplayObject>(clip(side, view)), art,
                                                                   kTrail);
