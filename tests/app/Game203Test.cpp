@@ -326,6 +326,20 @@ TEST_F(Game203Test, EachButtonIsItsPlayersQuarterAndAnyLiftInAHalfReleasesIt)
     EXPECT_FALSE(game->vMotion.vRunners[1].press);
 }
 
+TEST_F(Game203Test, AButtonHeldWhenTheGamePausesIsReleasedWhenItResumes)
+{
+    makeGame();
+    start();
+    game->touchDown(MyTouch(400, 700, 7));
+    ASSERT_TRUE(game->vMotion.vRunners[0].press);
+    game->pauseGame();
+    game->touchUp(MyTouch(420, 650, 7));
+    EXPECT_TRUE(game->vMotion.vRunners[0].press) << "nothing reaches the game while it is paused";
+    game->resumeGame();
+    EXPECT_FALSE(game->vMotion.vRunners[0].press) << "side 0 is not locked on a finger that is gone";
+    EXPECT_EQ(game->vButton1->currentFrame(), 1);
+}
+
 // Coins ---------------------------------------------------------------------------------------
 
 TEST_F(Game203Test, ACoinTakenAloneOrTogetherScoresTheTakersAndTheFirstBackBringsTheNext)
