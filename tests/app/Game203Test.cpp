@@ -172,8 +172,12 @@ TEST_F(Game203Test, EveryCombinationIsClimbedToTheCoinByEitherSideWithTheJumpMap
 {
     makeGame(0);
     start();
+    kit::Toolz::setSeed(11);
+    // Jumping at the first frame the map allows, and at level 3's pace (one frame in two).
     forEachCombination([&](const Frames& f) {
-        for (int side = 0; side < 2; ++side) {
+        for (int pass = 0; pass < 4; ++pass) {
+            const int side = pass % 2;
+            const bool paced = pass >= 2;
             game->applyLayouts(f);
             Motion& m = game->vMotion;
             m.place(side, game->vPosStart[size_t(side)]);
@@ -183,7 +187,7 @@ TEST_F(Game203Test, EveryCombinationIsClimbedToTheCoinByEitherSideWithTheJumpMap
             bool reached = false;
             for (int step = 0; step < 40 * 60 && !reached; ++step) {
                 if (held > 0 && --held == 0) m.vRunners[size_t(side)].press = false;
-                if (held == 0 && game->wantsJump(side)) {
+                if (held == 0 && (!paced || GameXXX::iaChance() < 0.5) && game->wantsJump(side)) {
                     m.vRunners[size_t(side)].press = true;
                     held = 12;
                 }
@@ -192,7 +196,7 @@ TEST_F(Game203Test, EveryCombinationIsClimbedToTheCoinByEitherSideWithTheJumpMap
                 reached = std::abs(r.x - Game203::kCoinTop.x) <= Motion::kRadius &&
                           std::abs(r.y - Game203::kCoinTop.y) <= Motion::kRadius;
             }
-            EXPECT_TRUE(reached) << "layouts " << name(f) << ", side " << side << " stuck at "
+            EXPECT_TRUE(reached) << "layouts " << name(f) << ", side " << side << (paced ? ", paced" : "") << " stuck at "
                                  << m.vRunners[size_t(side)].x << ", " << m.vRunners[size_t(side)].y;
         }
     });
