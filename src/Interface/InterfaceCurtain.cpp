@@ -236,7 +236,11 @@ void InterfaceCurtain::buildCurtain()
     const double res = Global::vResolution > 0 ? Global::vResolution : 1;
     const double screenW = stage() ? stage()->stageWidth() / res : kFieldW;
     vCurtainPosClosed = screenW - (vLayoutType == 1 ? vExtraMarge : 0);
-    vCurtainPosOpened = 0;
+    // Screens near the field's proportion leave a thin margin beside the field in layout 2: the
+    // open curtain starts at the screen's left edge and its bands run across the whole screen.
+    const double sideMargin = vLayoutType == 2 ? Global::vScreenDelta.x / res : 0;
+    const double across = vLayoutType == 2 ? std::max(screenW, double(kFieldW)) : kFieldW;
+    vCurtainPosOpened = -sideMargin;
     vCurtain->setPosition(vCurtainPosClosed, kMiddle);
 
     for (int s = 0; s < 2; ++s) {
@@ -280,7 +284,8 @@ void InterfaceCurtain::buildCurtain()
         bottom->setPosition(0, kMiddle + vBand);
         auto top = clipOf("curtainMarge");
         top->setRotation(90);
-        top->setPosition(kFieldW, -kMiddle - vBand);
+        top->setPosition(across, -kMiddle - vBand);
+        for (auto* band : {&bottom, &top}) (*band)->setScaleY(across / kFieldW);
         vCurtain->addChild(bottom);
         vCurtain->addChild(top);
         vCurtainMarge = {bottom, top};

@@ -50,10 +50,21 @@ GameLayout fitGame(double W, double H, double scoreSize)
     if (g.fit.deltaX > 0) {
         g.type = 1;
         g.x = 0; // the field touches the left edge; the strip lies at the right
-    } else {
-        g.type = 2;
-        g.x = g.fit.deltaX;
+        return g;
     }
+    // Top and bottom bands thinner than the score strip would leave the score bars and the
+    // timer tab over the field's edges (screens near the field's own proportion, such as
+    // 10:16): the field shrinks until each band holds the strip, centred across the screen.
+    if (g.fit.deltaY / g.fit.scaleY < scoreSize) {
+        const double h = field::kHeight + 2 * scoreSize;
+        const double scale = H / h;
+        g.fit.scaleX = g.fit.scaleY = scale;
+        g.fit.deltaY = scoreSize * scale;
+        g.fit.deltaX = (W - field::kWidth * scale) / 2;
+        g.sizeGameReal = {W / scale, h};
+    }
+    g.type = 2;
+    g.x = g.fit.deltaX;
     return g;
 }
 

@@ -36,10 +36,10 @@ protected:
     template <class Ui = InterfaceXXX>
     std::shared_ptr<Ui> makeGame(int level = 0)
     {
-        auto made = placeGame<Ui>(level, [this] { return bool(game->vBCStep1[0]); });
+        auto made = placeGame<Ui>(level, [this] { return bool(game->vDancer[0].markers[0]); });
         ui = made;
         played = 0;
-        EXPECT_TRUE(game->vBCStep1[0]) << "the art was never converted";
+        EXPECT_TRUE(game->vDancer[0].markers[0]) << "the art was never converted";
         return made;
     }
     void setPlayed(double ms)
@@ -178,8 +178,8 @@ TEST_F(Game206Test, ATapOnTheLandingMarkScoresByItsTimingErrorWithinTheSidesWind
         link->h0 = c.handicap;
         makeGame();
         startAt(3000); // the left foot's first step is long due: it lands at 3000 exactly
-        ASSERT_EQ(game->vIndexL1, 1);
-        ASSERT_DOUBLE_EQ(game->vNextTimerL1, 3000);
+        ASSERT_EQ(game->vDancer[0].index[0], 1);
+        ASSERT_DOUBLE_EQ(game->vDancer[0].nextTimer[0], 3000);
         const Vec2 mark = game->markerField(1, Game206::NextL);
         setPlayed(3000 + c.error);
         EXPECT_EQ(game->testStep(1, mark.x, mark.y), c.judged) << c.handicap << " / " << c.error;
@@ -221,13 +221,13 @@ TEST_F(Game206Test, TheFirstStepIsJudgedByItsMarkAndLaterOnesByTheFootOrTheMarkW
     makeGame();
     startAt(0);
     // The first glide runs toward the left foot's first step; its foot marker is no candidate.
-    const double land = game->vNextTimerL1;
+    const double land = game->vDancer[0].nextTimer[0];
     ASSERT_GT(land, 500);
     play(land + 20);
-    ASSERT_GE(game->vIndexL1, 1);
+    ASSERT_GE(game->vDancer[0].index[0], 1);
     // Play until the left foot sets off toward its second step.
-    while (game->vIndexL1 < 2 && !game->isGameOver()) play(17);
-    const double from = game->vPrevTimerL1, to = game->vNextTimerL1;
+    while (game->vDancer[0].index[0] < 2 && !game->isGameOver()) play(17);
+    const double from = game->vDancer[0].prevTimer[0], to = game->vDancer[0].nextTimer[0];
     ASSERT_GT(to, from);
     // A tap reaching the foot and the mark just after departure judges the step just left.
     auto foot = game->markerField(1, Game206::FootL);
@@ -264,8 +264,8 @@ TEST_F(Game206Test, TheComputerTapsItsLandingFootAndLevelThreeOutdancesLevelOne)
         play(36000);
         score[size_t(level)] = ui->getScore(1);
         // The chain danced every step of both feet before the time ran out.
-        EXPECT_GE(size_t(game->vIndexL2) + 1, game->vStepLObject.size());
-        EXPECT_GE(size_t(game->vIndexR2) + 1, game->vStepRObject.size());
+        EXPECT_GE(size_t(game->vDancer[1].index[0]) + 1, game->vStepLObject.size());
+        EXPECT_GE(size_t(game->vDancer[1].index[1]) + 1, game->vStepRObject.size());
         EXPECT_EQ(ui->getScore(0), 0);
         const auto& j = game->vJudged[1];
         if (level == 3) {
@@ -330,10 +330,10 @@ TEST_F(Game206Test, TheEndFreezesTheDanceAndOnlyAnAllPerfectWinEarnsTheAchieveme
         EXPECT_EQ(game->vAchieveSubmitted, c.achieved) << c.error;
         // Nothing glides any more and no step is launched.
         const double x = game->marker(1, Game206::FootR)->x();
-        const int index = game->vIndexR1;
+        const int index = game->vDancer[0].index[1];
         play(2000);
         EXPECT_DOUBLE_EQ(game->marker(1, Game206::FootR)->x(), x);
-        EXPECT_EQ(game->vIndexR1, index);
+        EXPECT_EQ(game->vDancer[0].index[1], index);
         // The dancers come back onto the floor: no footprint stays over them.
         ticks(40);
         for (int side = 1; side <= 2; ++side)

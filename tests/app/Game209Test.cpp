@@ -29,11 +29,17 @@ namespace {
 
 using game209::Game209;
 
+/// An interface that keeps where the computer's taps land.
+struct AimUi : InterfaceXXX {
+    void showIATap(double x, double y, double) override { taps.push_back({x, y}); }
+    std::vector<Vec2> taps;
+};
+
 class Game209Test : public GameFixture<Handicaps, Game209> {
 protected:
     void makeGame(int level = 0)
     {
-        ui = placeGame(level, [this] { return bool(game->vMCPhones); });
+        ui = aimUi = placeGame<AimUi>(level, [this] { return bool(game->vMCPhones); });
         ASSERT_TRUE(game->vMCPhones) << "the art was never converted";
     }
     void start() { startPlay(); }
@@ -50,6 +56,7 @@ protected:
     Vec2 ringing(int side) const { return game->phonePos(*game->vPhone[size_t(side)]); }
 
     std::shared_ptr<InterfaceXXX> ui;
+    std::shared_ptr<AimUi> aimUi;
 };
 
 TEST_F(Game209Test, TwoDifferentPhonesCoverTheStartPointsAtEveryTurnForEveryModel)
@@ -220,6 +227,32 @@ TEST_F(Game209Test, TheComputerAtLevelThreeAnswersItsPhones)
     }
     EXPECT_GT(ui->getScore(1), 5);
     EXPECT_EQ(ui->getScore(0), 0);
+}
+
+TEST_F(Game209Test, TheComputersTapsMissThePhoneByLessAtEachLevel)
+{
+    // The aim error of an axis is at most 30 x (4 - level) x 0.25: 22.5, 15 and 7.5 units.
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        makeGame(level);
+        start();
+        const double bound = 30 * (4 - level) * 0.25;
+        double widest = 0;
+        // The computer plays within the steps: each tap aims at the phone ringing before it.
+        for (int i = 0; i < 3000 && !game->isGameOver(); ++i) {
+            const bool ringing1 = bool(game->vPhone[1]);
+            const Vec2 aimed = ringing1 ? ringing(1) : Vec2{};
+            const size_t before = aimUi->taps.size();
+            play(17);
+            if (!ringing1 || aimUi->taps.size() == before) continue;
+            const Vec2 at = aimUi->taps.back();
+            EXPECT_LE(std::abs(at.x - aimed.x), bound + 1e-9);
+            EXPECT_LE(std::abs(at.y - aimed.y), bound + 1e-9);
+            widest = std::max({widest, std::abs(at.x - aimed.x), std::abs(at.y - aimed.y)});
+        }
+        ASSERT_GE(aimUi->taps.size(), 5u);
+        EXPECT_GT(widest, bound / 2) << "the taps spread over their range";
+    }
 }
 
 } // namespace

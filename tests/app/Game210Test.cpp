@@ -54,9 +54,9 @@ protected:
     /// Holds a side's speeds still for one frame: no scroll, no decay.
     void still(int side, double target)
     {
-        (side == 0 ? game->vSpeedX1 : game->vSpeedX2) = target;
-        (side == 0 ? game->vRealSpeedX1 : game->vRealSpeedX2) = 0;
-        (side == 0 ? game->vTimer1 : game->vTimer2) = now();
+        game->vRunner[size_t(side)].speedX = target;
+        game->vRunner[size_t(side)].realSpeedX = 0;
+        game->vRunner[size_t(side)].timer = now();
     }
 
     std::shared_ptr<InterfaceXXX> ui;
@@ -77,9 +77,9 @@ TEST_F(Game210Test, EachReleaseMovesTheTargetFivePercentTowardItsRhythmsSpeed)
         // The first release is measured from the start of play.
         at(c.interval);
         release(0);
-        EXPECT_NEAR(game->vSpeedX1, (c.f * 9 + 1) * 0.05, 1e-9) << c.handicap << " " << c.interval;
-        EXPECT_EQ(game->vSpeedX2, 0);
-        EXPECT_EQ(game->vTimer1, c.interval);
+        EXPECT_NEAR(game->vRunner[0].speedX, (c.f * 9 + 1) * 0.05, 1e-9) << c.handicap << " " << c.interval;
+        EXPECT_EQ(game->vRunner[1].speedX, 0);
+        EXPECT_EQ(game->vRunner[0].timer, c.interval);
     }
     EXPECT_EQ(ui->getScoreMax(0), Game210::kFinish);
     EXPECT_EQ(ui->getScoreMax(1), Game210::kFinish);
@@ -91,13 +91,13 @@ TEST_F(Game210Test, AReleaseCountsForTheHalfItIsLiftedIn)
     start();
     at(100);
     game->onEventDown(MyTouch(300, 800, 4));
-    EXPECT_EQ(game->vTouchID1, 4);
-    EXPECT_EQ(game->vTimerTouch1, 100);
+    EXPECT_EQ(game->vRunner[0].touchID, 4);
+    EXPECT_EQ(game->vRunner[0].timerTouch, 100);
     game->onEventUp(MyTouch(300, 300, 4)); // lifted in the top half
-    EXPECT_GT(game->vSpeedX2, 0);
-    EXPECT_EQ(game->vSpeedX1, 0);
-    EXPECT_EQ(game->vTouchID2, -1);
-    EXPECT_EQ(game->vTouchID1, 4) << "side 0's press stays pending until a release of its own";
+    EXPECT_GT(game->vRunner[1].speedX, 0);
+    EXPECT_EQ(game->vRunner[0].speedX, 0);
+    EXPECT_EQ(game->vRunner[1].touchID, -1);
+    EXPECT_EQ(game->vRunner[0].touchID, 4) << "side 0's press stays pending until a release of its own";
 }
 
 TEST_F(Game210Test, TheTargetDecaysOnlyAfterTwoHundredMillisecondsWithoutARelease)
@@ -106,14 +106,14 @@ TEST_F(Game210Test, TheTargetDecaysOnlyAfterTwoHundredMillisecondsWithoutAReleas
     start();
     frames(3);
     still(0, 5);
-    game->vRealSpeedX1 = 5;
+    game->vRunner[0].realSpeedX = 5;
     frames(5);
-    EXPECT_DOUBLE_EQ(game->vSpeedX1, 5);
-    game->vTimer1 = now() - 200;
+    EXPECT_DOUBLE_EQ(game->vRunner[0].speedX, 5);
+    game->vRunner[0].timer = now() - 200;
     frames(1);
-    EXPECT_NEAR(game->vSpeedX1, 4.5, 1e-9);
+    EXPECT_NEAR(game->vRunner[0].speedX, 4.5, 1e-9);
     frames(1);
-    EXPECT_NEAR(game->vSpeedX1, 4.05, 1e-9);
+    EXPECT_NEAR(game->vRunner[0].speedX, 4.05, 1e-9);
 }
 
 TEST_F(Game210Test, AHeldFingerJumpsOnlyAtSpeedAndItsReleaseStillCounts)
@@ -127,27 +127,27 @@ TEST_F(Game210Test, AHeldFingerJumpsOnlyAtSpeedAndItsReleaseStillCounts)
         still(0, 0.8);
         frames(1);
     }
-    EXPECT_FALSE(game->vJump1);
-    EXPECT_NE(game->vTouchID1, -1);
+    EXPECT_FALSE(game->vRunner[0].jump);
+    EXPECT_NE(game->vRunner[0].touchID, -1);
     // Fast enough: once the press is older than 150 ms the runner takes off.
-    game->vTimerTouch1 = now();
-    for (int i = 0; i < 12 && !game->vJump1; ++i) {
+    game->vRunner[0].timerTouch = now();
+    for (int i = 0; i < 12 && !game->vRunner[0].jump; ++i) {
         still(0, 2);
         frames(1);
     }
-    ASSERT_TRUE(game->vJump1);
-    EXPECT_GT(now() - game->vTimerTouch1, 150);
-    EXPECT_EQ(game->vTouchID1, -1);
+    ASSERT_TRUE(game->vRunner[0].jump);
+    EXPECT_GT(now() - game->vRunner[0].timerTouch, 150);
+    EXPECT_EQ(game->vRunner[0].touchID, -1);
     EXPECT_TRUE(game->vJumpInGame);
-    EXPECT_NEAR(game->vFrameX1, Game210::kJumpFirst + 1, 0.05);
+    EXPECT_NEAR(game->vRunner[0].frameX, Game210::kJumpFirst + 1, 0.05);
     // The jump lasts 40 frames at 60 per second.
     int air = 1;
-    while (game->vJump1 && air < 100) frames(1), ++air;
+    while (game->vRunner[0].jump && air < 100) frames(1), ++air;
     EXPECT_NEAR(air, 40, 1);
-    EXPECT_EQ(game->vFrameX1, Game210::kRunFirst);
-    const int before = game->vTimer1;
+    EXPECT_EQ(game->vRunner[0].frameX, Game210::kRunFirst);
+    const int before = game->vRunner[0].timer;
     release(0);
-    EXPECT_GT(game->vTimer1, before);
+    EXPECT_GT(game->vRunner[0].timer, before);
 }
 
 TEST_F(Game210Test, AKnockCutsTheSpeedAndTheFelledHurdleNeverKnocksTheOther)
@@ -159,7 +159,7 @@ TEST_F(Game210Test, AKnockCutsTheSpeedAndTheFelledHurdleNeverKnocksTheOther)
     runnerAt(0, wx - 61);
     still(0, 8);
     frames(1);
-    EXPECT_NEAR(game->vSpeedX1, 2, 1e-9);
+    EXPECT_NEAR(game->vRunner[0].speedX, 2, 1e-9);
     EXPECT_EQ(game->vKnocks, 1);
     EXPECT_TRUE(game->vWallList[0].vFall);
     EXPECT_EQ(game->wall(0)->currentFrame(), Game210::kFallenFrame);
@@ -169,7 +169,7 @@ TEST_F(Game210Test, AKnockCutsTheSpeedAndTheFelledHurdleNeverKnocksTheOther)
     still(1, 8);
     frames(1);
     EXPECT_EQ(game->vKnocks, 1);
-    EXPECT_DOUBLE_EQ(game->vSpeedX2, 8);
+    EXPECT_DOUBLE_EQ(game->vRunner[1].speedX, 8);
 }
 
 TEST_F(Game210Test, AJumpOverTheHurdleClearsItAndAStillFallingHurdleIsNoObstacle)
@@ -179,8 +179,8 @@ TEST_F(Game210Test, AJumpOverTheHurdleClearsItAndAStillFallingHurdleIsNoObstacle
     frames(1);
     const double wx = game->wall(0)->x();
     // In the air over the knock zone: no knock.
-    game->vJump1 = true;
-    game->vFrameX1 = 80;
+    game->vRunner[0].jump = true;
+    game->vRunner[0].frameX = 80;
     runnerAt(0, wx - 61);
     still(0, 8);
     frames(1);
@@ -201,7 +201,7 @@ TEST_F(Game210Test, AJumpOverTheHurdleClearsItAndAStillFallingHurdleIsNoObstacle
     still(1, 8);
     frames(1);
     EXPECT_EQ(game->vKnocks, 0);
-    EXPECT_DOUBLE_EQ(game->vSpeedX2, 8);
+    EXPECT_DOUBLE_EQ(game->vRunner[1].speedX, 8);
     for (int i = 0; i < 80; ++i) {
         still(0, 0);
         still(1, 0);
@@ -226,16 +226,16 @@ TEST_F(Game210Test, HurdlesStandEvery976UnitsAndTheFifthPositionIsTheFinishLine)
     for (int index = 1; index <= 5; ++index) {
         // The view passes the hurdle by more than 122 units: it moves one position on.
         game->view(0)->setX(-(wall->x() + 123));
-        game->vRealSpeedX1 = game->vSpeedX1 = 0;
-        game->vJump1 = true; // no knock on the way
+        game->vRunner[0].realSpeedX = game->vRunner[0].speedX = 0;
+        game->vRunner[0].jump = true; // no knock on the way
         frames(1);
-        EXPECT_EQ(game->vNextWallIndex1, index);
+        EXPECT_EQ(game->vRunner[0].nextWallIndex, index);
         EXPECT_DOUBLE_EQ(wall->x(), first + index * game->vScrollWidth);
         EXPECT_EQ(wall->currentFrame(), index >= Game210::kHurdles ? Game210::kFallenFrame + 1 : 1) << index;
     }
     EXPECT_EQ(game->vWallList.size(), 6u);
     EXPECT_FALSE(start2->visible());
-    EXPECT_EQ(game->vNextWallIndex2, 0);
+    EXPECT_EQ(game->vRunner[1].nextWallIndex, 0);
 }
 
 TEST_F(Game210Test, TheArtHoldsTheFramesAndPartsTheRaceReads)
@@ -262,7 +262,7 @@ TEST_F(Game210Test, TheArtHoldsTheFramesAndPartsTheRaceReads)
     EXPECT_GT(far->y(), -Game210::kHalf / 2);
     EXPECT_DOUBLE_EQ(near->x(), far->x());
     // The runners: 110 frames, the face holder and the dust spot.
-    for (const auto& runner : {game->vPuppet1, game->vPuppet1b, game->vPuppet2, game->vPuppet2b}) {
+    for (const auto& runner : {game->runner(0, false), game->runner(0, true), game->runner(1, false), game->runner(1, true)}) {
         ASSERT_TRUE(runner);
         EXPECT_EQ(runner->frameCount(), Game210::kJumpLast);
         EXPECT_TRUE(runner->part("mcPuppet"));
@@ -283,8 +283,8 @@ TEST_F(Game210Test, BothRunnersAtTheLineInOneFrameIsADraw)
     for (int side = 0; side < 2; ++side) {
         game->view(side)->setX(side == 0 ? -4570 : field::kWidth + 4570);
         still(side, 10);
-        (side == 0 ? game->vRealSpeedX1 : game->vRealSpeedX2) = 10;
-        (side == 0 ? game->vNextWallIndex1 : game->vNextWallIndex2) = 4;
+        game->vRunner[size_t(side)].realSpeedX = 10;
+        (side == 0 ? game->vRunner[0].nextWallIndex : game->vRunner[1].nextWallIndex) = 4;
     }
     game->vWallList.resize(5);
     frames(2);
@@ -342,9 +342,9 @@ TEST_F(Game210Test, TheComputerJumpsInsideItsLevelsWindowBeforeAHurdle)
         frames(1);
         runnerAt(1, game->wall(1)->x() - c.before);
         game->vIAWaitTimer = now();
-        game->vSpeedX2 = game->vRealSpeedX2 = 0;
+        game->vRunner[1].speedX = game->vRunner[1].realSpeedX = 0;
         game->onFrameIA(1.0 / 60);
-        EXPECT_EQ(game->vJump2, c.jumps) << c.level << " " << c.before;
+        EXPECT_EQ(game->vRunner[1].jump, c.jumps) << c.level << " " << c.before;
         EXPECT_FALSE(game->vJumpInGame);
     }
 }
@@ -355,9 +355,9 @@ TEST_F(Game210Test, TheReplayHashFollowsTheRunnersState)
     start();
     frames(2);
     const std::string before = game->stateHash();
-    game->vSpeedX1 += 0.5;
+    game->vRunner[0].speedX += 0.5;
     EXPECT_NE(game->stateHash(), before);
-    game->vSpeedX1 -= 0.5;
+    game->vRunner[0].speedX -= 0.5;
     game->vWallList[0].vFall = true;
     EXPECT_NE(game->stateHash(), before);
 }

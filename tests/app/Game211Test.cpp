@@ -352,23 +352,23 @@ TEST_F(Game211Test, EachHalfSteersItsPaddleWithItsPendingTouch)
     makeGame();
     start();
     game->onEventMove(MyTouch(100, 700, 5)); // no press yet: any finger of the half steers
-    EXPECT_DOUBLE_EQ(game->vX1, 100);
+    EXPECT_DOUBLE_EQ(game->vPaddle[0].x, 100);
     game->onEventDown(MyTouch(200, 800, 7));
-    EXPECT_EQ(game->vTouchID1, 7);
+    EXPECT_EQ(game->vPaddle[0].touchID, 7);
     game->onEventMove(MyTouch(50, 750, 5)); // another finger no longer does
-    EXPECT_DOUBLE_EQ(game->vX1, 200);
+    EXPECT_DOUBLE_EQ(game->vPaddle[0].x, 200);
     game->onEventMove(MyTouch(260, 800, 7)); // (a release clears nothing: the game has no use for it)
-    EXPECT_DOUBLE_EQ(game->vX1, 260);
+    EXPECT_DOUBLE_EQ(game->vPaddle[0].x, 260);
     game->onEventDown(MyTouch(400, 300, 9));
-    EXPECT_DOUBLE_EQ(game->vX2, 400);
-    EXPECT_DOUBLE_EQ(game->vX1, 260) << "the top half leaves the bottom paddle alone";
+    EXPECT_DOUBLE_EQ(game->vPaddle[1].x, 400);
+    EXPECT_DOUBLE_EQ(game->vPaddle[0].x, 260) << "the top half leaves the bottom paddle alone";
     // The paddle eases a quarter of the way per frame, within the field.
-    const double before = game->vRealX1;
-    game->vX1 = 900;
+    const double before = game->vPaddle[0].realX;
+    game->vPaddle[0].x = 900;
     play(17);
-    EXPECT_NEAR(game->vRealX1, before + (900 - before) * 0.25 * game->vDT, 1e-6);
+    EXPECT_NEAR(game->vPaddle[0].realX, before + (900 - before) * 0.25 * game->vDT, 1e-6);
     for (int i = 0; i < 40; ++i) play(17);
-    EXPECT_DOUBLE_EQ(game->vRealX1, 610);
+    EXPECT_DOUBLE_EQ(game->vPaddle[0].realX, 610);
 }
 
 TEST_F(Game211Test, TheRampNarrowsEachPaddleByItsHandicapAndSpeedsTheBalls)
@@ -430,7 +430,7 @@ TEST_F(Game211Test, TheComputerAimsAtTheNearestBrickAndAtLevelThreeOutscoresAnId
     game->onFrameIA(1.0 / 60);
     const double g = std::clamp(std::atan2(left.vY - 800, -100.0) * 180 / M_PI - 90, -45.0, 45.0);
     EXPECT_NEAR(game->vIARandomX, std::clamp((w + 16) / 90 * g, -w, w), 1e-9);
-    EXPECT_NEAR(game->vX2, game->vIAX, 1e-9) << "the drag steers the top paddle";
+    EXPECT_NEAR(game->vPaddle[1].x, game->vIAX, 1e-9) << "the drag steers the top paddle";
 
     kit::Toolz::setSeed(11);
     makeGame(3);

@@ -903,7 +903,8 @@ TEST_F(GameFrameworkTest, TheTimerTabLiesOutsideTheFieldAtEveryProportion)
     // Every piece a player must see or tap lies in the 610 x 960 field: the tab, as drawn, and
     // the box a finger pulls it from stay off it, and off both score bars.
     const Rect fieldBox{0, 0, field::kWidth, field::kHeight};
-    for (Vec2 size : {Vec2{640, 960}, Vec2{720, 1280}, Vec2{1080, 1920}, Vec2{1200, 1600}, Vec2{768, 1024}}) {
+    for (Vec2 size : {Vec2{640, 960}, Vec2{720, 1280}, Vec2{1080, 1920}, Vec2{1200, 1600}, Vec2{768, 1024},
+                      Vec2{800, 1280}, Vec2{610, 960}, Vec2{590, 960}}) {
         SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
         layoutFor(size.x, size.y);
         launch();

@@ -39,15 +39,14 @@ Game206::Game206() { vVersion = "0.0.1"; }
 void Game206::initGame()
 {
     vAchievPerfect = true;
-    vHelp1 = vHelp2 = true;
+    for (auto& d : vDancer) d.help = true;
     vJudged = {};
     vAchieveSubmitted = false;
     vInterface->setTimer(kGameSeconds);
     vInterface->setScoreMax(kTarget, kTarget);
     if (iaLevel() > 0) enableFullScreenTap();
     for (int side = 0; side < 2; ++side) {
-        auto& w = side == 0 ? vHandicapTimer1 : vHandicapTimer2;
-        w = {int(kTimerHandicap) * getHandicap(side), int(kTimerHandicap) * getHandicap(side)};
+        vDancer[size_t(side)].handicapTimer = {int(kTimerHandicap) * getHandicap(side), int(kTimerHandicap) * getHandicap(side)};
     }
     iaSetPrecision(iaLevel() <= 1 ? 1 : 1.2);
     convertArt({{"step", "G206_steps"},
@@ -128,16 +127,17 @@ void Game206::scanChoreography()
 
 void Game206::setUpMarkers()
 {
-    for (auto& set : {&vBCStep1, &vBCStep2})
-        for (auto& m : *set)
+    for (auto& d : vDancer) {
+        for (auto& m : d.markers)
             if (m) {
                 m->destroy();
                 m->removeFromParent();
                 m.reset();
             }
-    vIndexL1 = vIndexR1 = vIndexL2 = vIndexR2 = 0;
-    vNextTimerL1 = vNextTimerR1 = vNextTimerL2 = vNextTimerR2 = 0;
-    vPrevTimerL1 = vPrevTimerR1 = vPrevTimerL2 = vPrevTimerR2 = 0;
+        d.index = {};
+        d.nextTimer = {};
+        d.prevTimer = {};
+    }
     vBGFrame = 1;
     vBGPlay = false;
     // The markers stand on step 1 of each foot: a choreography without one leaves the floor bare.
@@ -145,7 +145,7 @@ void Game206::setUpMarkers()
     for (int side = 0; side < 2; ++side)
         vDesign[size_t(side)] = int(chance() * 2) == 0 ? "step2" : "step";
     for (int side = 1; side <= 2; ++side) {
-        auto& set = side == 1 ? vBCStep1 : vBCStep2;
+        auto& set = dancer(side).markers;
         Container& layer = side == 1 ? static_cast<Container&>(*vGame) : *vSpritePlayer2;
         for (int i = 0; i < 6; ++i) {
             auto m = kit::bitmapClip::create(image(vDesign[size_t(side - 1)]), "stop", true);
@@ -166,13 +166,15 @@ void Game206::setUpMarkers()
 void Game206::showHandHelp()
 {
     if (sideNeedHelp(0)) {
-        vInterface->handShortTap(0, kHelp[vHelp1 ? 0 : 1]);
-        vHelp1 = !vHelp1;
+        bool& help = vDancer[0].help;
+        vInterface->handShortTap(0, kHelp[help ? 0 : 1]);
+        help = !help;
     }
     if (sideNeedHelp(1)) {
-        const Vec2 p = kHelp[vHelp2 ? 0 : 1];
+        bool& help = vDancer[1].help;
+        const Vec2 p = kHelp[help ? 0 : 1];
         vInterface->handShortTap(1, {field::kWidth - p.x, field::kHeight - p.y});
-        vHelp2 = !vHelp2;
+        help = !help;
     }
 }
 
@@ -196,8 +198,9 @@ void Game206::launch(bool left)
     if (isGameOver() || !vInterface) return;
     const auto& mine = left ? vStepLObject : vStepRObject;
     const auto& other = left ? vStepRObject : vStepLObject;
-    int& index1 = left ? vIndexL1 : vIndexR1;
-    const int otherIndex1 = left ? vIndexR1 : vIndexL1;
+    const size_t foot = left ? 0 : 1;
+    int& index1 = vDancer[0].index[foot];
+    const int otherIndex1 = vDancer[0].index[1 - foot];
     if (size_t(index1 + 1) < mine.size() && size_t(otherIndex1 + 1) < other.size() &&
         mine[size_t(index1 + 1)].vTimer > other[size_t(otherIndex1 + 1)].vTimer) {
         launch(!left);
@@ -208,14 +211,15 @@ void Game206::launch(bool left)
     const Step& step = mine[size_t(index1)];
     const double d = std::max(0.0, step.vTimer - t / 1000);
     glide(left, 1, step, d, t);
-    int& index2 = left ? vIndexL2 : vIndexR2;
+    int& index2 = vDancer[1].index[foot];
     if (size_t(++index2) >= mine.size()) return;
     glide(left, 2, mine[size_t(index2)], d, t);
 }
 
 void Game206::glide(bool left, int side, const Step& step, double d, double t)
 {
-    auto& set = side == 1 ? vBCStep1 : vBCStep2;
+    Dancer& dancer = this->dancer(side);
+    const auto& set = dancer.markers;
     auto foot = set[left ? FootL : FootR];
     auto next = set[left ? NextL : NextR];
     auto fading = set[left ? NextR : NextL];
@@ -229,8 +233,8 @@ void Game206::glide(bool left, int side, const Step& step, double d, double t)
     if (side == 2) fadeIn.onComplete = [this, left] { left ? testIAL() : testIAR(); };
     TweenOptions move{.ease = Ease::Linear};
     if (side == 1) move.onComplete = [this, left] { left ? launchRightStep() : launchLeftStep(); };
-    (side == 1 ? (left ? vNextTimerL1 : vNextTimerR1) : (left ? vNextTimerL2 : vNextTimerR2)) = t + 1000 * d;
-    (side == 1 ? (left ? vPrevTimerL1 : vPrevTimerR1) : (left ? vPrevTimerL2 : vPrevTimerR2)) = t;
+    dancer.nextTimer[left ? 0 : 1] = t + 1000 * d;
+    dancer.prevTimer[left ? 0 : 1] = t;
     tweens().to(scope(), fading, d, {{Prop::Alpha, 0}}, {.ease = Ease::Linear});
     tweens().to(scope(), next, d, {{Prop::Alpha, 1}}, fadeIn);
     tweens().to(scope(), foot, d, {{Prop::X, step.x}, {Prop::Y, step.y}, {Prop::Rotation, turn}}, move);
@@ -240,16 +244,16 @@ void Game206::glide(bool left, int side, const Step& step, double d, double t)
 
 double Game206::perfectWindow(int side) const
 {
-    return kPerfectTimer + (side == 1 ? vHandicapTimer1 : vHandicapTimer2)[0];
+    return kPerfectTimer + dancer(side).handicapTimer[0];
 }
 
-double Game206::hitWindow(int side) const { return kGoodTimer + (side == 1 ? vHandicapTimer1 : vHandicapTimer2)[1]; }
+double Game206::hitWindow(int side) const { return kGoodTimer + dancer(side).handicapTimer[1]; }
 
 double Game206::radius(int side) { return kRadius + kRadiusHandicap * getHandicap(side - 1); }
 
 std::shared_ptr<kit::bitmapClip> Game206::marker(int side, int index) const
 {
-    return (side == 1 ? vBCStep1 : vBCStep2)[size_t(index)];
+    return dancer(side).markers[size_t(index)];
 }
 
 Vec2 Game206::markerField(int side, int index) const
@@ -273,8 +277,9 @@ Judgement Game206::testStep(int side, double x, double y)
         double error;
     };
     std::vector<Candidate> candidates;
-    const int iL = side == 1 ? vIndexL1 : vIndexL2;
-    const int iR = side == 1 ? vIndexR1 : vIndexR2;
+    const Dancer& dancer = this->dancer(side);
+    const int iL = dancer.index[0];
+    const int iR = dancer.index[1];
     auto consider = [&](int index, std::vector<Step>& list, int i, bool footMarker, double from) {
         const int at = footMarker ? i - 1 : i;
         if (i < (footMarker ? 2 : 1) || size_t(i) >= list.size()) return;
@@ -285,10 +290,10 @@ Judgement Game206::testStep(int side, double x, double y)
         candidates.push_back({index, &s, std::abs(t - from)});
     };
     // Ties go to the first in this order: left foot, right foot, left mark, right mark.
-    consider(FootL, vStepLObject, iL, true, side == 1 ? vPrevTimerL1 : vPrevTimerL2);
-    consider(FootR, vStepRObject, iR, true, side == 1 ? vPrevTimerR1 : vPrevTimerR2);
-    consider(NextL, vStepLObject, iL, false, side == 1 ? vNextTimerL1 : vNextTimerL2);
-    consider(NextR, vStepRObject, iR, false, side == 1 ? vNextTimerR1 : vNextTimerR2);
+    consider(FootL, vStepLObject, iL, true, dancer.prevTimer[0]);
+    consider(FootR, vStepRObject, iR, true, dancer.prevTimer[1]);
+    consider(NextL, vStepLObject, iL, false, dancer.nextTimer[0]);
+    consider(NextR, vStepRObject, iR, false, dancer.nextTimer[1]);
     if (candidates.empty()) return Judgement::None;
     const Candidate best = *std::min_element(candidates.begin(), candidates.end(),
                                              [](const Candidate& a, const Candidate& b) { return a.error < b.error; });
@@ -376,8 +381,8 @@ void Game206::onFrame(double dt)
 void Game206::stopAll()
 {
     // The footprints freeze where they stand: the chain of glides is made of their tweens.
-    for (auto* set : {&vBCStep1, &vBCStep2})
-        for (auto& m : *set)
+    for (auto& d : vDancer)
+        for (auto& m : d.markers)
             if (m) tweens().killTweensOf(m.get());
 }
 
@@ -393,16 +398,18 @@ void Game206::onEndGame(int winner)
             if (auto h = vMCBG->childClip(holder)) h->gotoAndPlay("show");
     // The dancers come back onto the floor: the footprints, drawn above it, fade away so that
     // none lies over them.
-    for (auto* set : {&vBCStep1, &vBCStep2})
-        for (auto& m : *set)
+    for (auto& d : vDancer)
+        for (auto& m : d.markers)
             if (m) tweens().to(scope(), m, kFootprintsFade, {{Prop::Alpha, 0}}, {.ease = Ease::Linear});
     endPoses(vPuppet[0].get(), vPuppet[1].get(), winner);
 }
 
 void Game206::addHashState(StateHash& hash) const
 {
-    for (int i : {vIndexL1, vIndexR1, vIndexL2, vIndexR2}) hash.add(i);
-    for (double t : {vNextTimerL1, vNextTimerR1, vNextTimerL2, vNextTimerR2}) hash.add(t);
+    for (const auto& d : vDancer)
+        for (int i : d.index) hash.add(i);
+    for (const auto& d : vDancer)
+        for (double t : d.nextTimer) hash.add(t);
     for (const auto* list : {&vStepLObject, &vStepRObject})
         for (const Step& s : *list) hash.add(int(s.vTouched1) + 2 * int(s.vTouched2));
     for (const auto& side : vJudged)
@@ -416,8 +423,8 @@ void Game206::addHashState(StateHash& hash) const
 void Game206::onDestroy()
 {
     stopAll();
-    for (auto* set : {&vBCStep1, &vBCStep2})
-        for (auto& m : *set)
+    for (auto& d : vDancer)
+        for (auto& m : d.markers)
             if (m) {
                 m->destroy();
                 m.reset();

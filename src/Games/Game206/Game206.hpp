@@ -110,17 +110,28 @@ public:
     bool vBGPlay = false;
     double vDT = 1;
     bool vAchievPerfect = true;
-    bool vHelp1 = true, vHelp2 = true;
 
     std::vector<Step> vStepLObject, vStepRObject;
     std::shared_ptr<Sprite> vSpritePlayer2;
-    std::array<std::shared_ptr<kit::bitmapClip>, 6> vBCStep1, vBCStep2;
+    /// One side's footprints and where its feet stand in the choreography; the per-foot
+    /// arrays are indexed by foot (0 left, 1 right).
+    struct Dancer {
+        std::array<std::shared_ptr<kit::bitmapClip>, 6> markers;
+        /// The step each foot glides to.
+        std::array<int, 2> index{};
+        /// Played milliseconds at which each foot's glide began and ends.
+        std::array<double, 2> prevTimer{}, nextTimer{};
+        /// The handicap's widening of the perfect and hit windows, in milliseconds.
+        std::array<int, 2> handicapTimer{};
+        /// Which of the two help spots the hand shows next.
+        bool help = true;
+    };
+    /// The dancers of side 1 (bottom) and 2 (top).
+    std::array<Dancer, 2> vDancer;
+    Dancer& dancer(int side) { return vDancer[size_t(side - 1)]; }
+    const Dancer& dancer(int side) const { return vDancer[size_t(side - 1)]; }
     /// The footprint design of each side: "step" or "step2".
     std::array<std::string, 2> vDesign{"step", "step"};
-    int vIndexL1 = 0, vIndexR1 = 0, vIndexL2 = 0, vIndexR2 = 0;
-    double vNextTimerL1 = 0, vNextTimerR1 = 0, vNextTimerL2 = 0, vNextTimerR2 = 0;
-    double vPrevTimerL1 = 0, vPrevTimerR1 = 0, vPrevTimerL2 = 0, vPrevTimerR2 = 0;
-    std::array<int, 2> vHandicapTimer1{}, vHandicapTimer2{};
     /// Judgements so far per side (perfect, good, miss), for the tests and the hash.
     std::array<std::array<int, 3>, 2> vJudged{};
     /// The end reported the achievement.

@@ -61,22 +61,13 @@ void Game210::initGame()
     vInterface->setScoreMax(kFinish, kFinish);
     vVariant = 1;
 
-    vSpeedX1 = vSpeedX2 = 0;
-    vRealSpeedX1 = vRealSpeedX2 = 0;
-    vTimer1 = vTimer2 = 0;
-    vTimerTouch1 = vTimerTouch2 = 0;
-    vTouchID1 = vTouchID2 = -1;
-    vJump1 = vJump2 = false;
-    vFrameX1 = vFrameX2 = kRunFirst;
-    vNextWallIndex1 = vNextWallIndex2 = 0;
+    vRunner = {};
     vWallList.assign(1, Wall{});
     vFirstPuppet = 0;
     vJumpInGame = false;
     vDT = 1;
     vKnocks = vClears = 0;
 
-    vSpeedX1Min = vSpeedX2Min = 1;
-    vSpeedX1Max = vSpeedX2Max = 10;
     vTimerMin = 100;
     vTimerMax = 400;
     vTimerTouchMin = 150;
@@ -157,10 +148,10 @@ void Game210::initGameGrafDone()
         vView[size_t(viewSide)]->addChild(r);
         return r;
     };
-    vPuppet2b = place(1, true, 0);
-    vPuppet1 = place(0, false, 0);
-    vPuppet1b = place(0, true, 1);
-    vPuppet2 = place(1, false, 1);
+    vRunner[1].puppetCopy = place(1, true, 0);
+    vRunner[0].puppet = place(0, false, 0);
+    vRunner[0].puppetCopy = place(0, true, 1);
+    vRunner[1].puppet = place(1, false, 1);
     onGameReady();
 }
 
@@ -185,10 +176,10 @@ void Game210::onStartGame()
         if (e) e->vNBByFrames = 0;
         return e;
     };
-    vParticles1 = emitter(0, false);
-    vParticles1b = emitter(0, true);
-    vParticles2 = emitter(1, false);
-    vParticles2b = emitter(1, true);
+    for (int side = 0; side < 2; ++side) {
+        vRunner[size_t(side)].particles = emitter(side, false);
+        vRunner[size_t(side)].particlesCopy = emitter(side, true);
+    }
     startGame();
 }
 
@@ -216,8 +207,8 @@ std::shared_ptr<kit::bitmapClip> Game210::twinWall(int side) const
 
 const std::shared_ptr<kit::bitmapClip>& Game210::runner(int side, bool copy) const
 {
-    if (side == 0) return copy ? vPuppet1b : vPuppet1;
-    return copy ? vPuppet2b : vPuppet2;
+    const Runner& r = vRunner[size_t(side)];
+    return copy ? r.puppetCopy : r.puppet;
 }
 
 // Taps ------------------------------------------------------------------------------------------
@@ -236,8 +227,8 @@ void Game210::onEventUp(const MyTouch& touch)
     const int now = vInterface->getTimerPlayed();
     const double interval = std::clamp(double(now - timer(side) - vTimerMin), 0.0, double(vTimerMax));
     const double f = (1 - interval / vTimerMax) * (1 + 0.2 * getHandicap(side));
-    const double lo = side ? vSpeedX2Min : vSpeedX1Min;
-    const double hi = side ? vSpeedX2Max : vSpeedX1Max;
+    const double lo = vRunner[size_t(side)].speedXMin;
+    const double hi = vRunner[size_t(side)].speedXMax;
     speedX(side) += (f * (hi - lo) + lo - speedX(side)) * 0.05;
     timer(side) = now;
     if (!jumping(side)) dustEmission(side, roundHalfUp(f * 2));
@@ -247,7 +238,8 @@ void Game210::onEventUp(const MyTouch& touch)
 
 void Game210::dustEmission(int side, int perEmission)
 {
-    for (const auto* e : side == 0 ? std::array{&vParticles1, &vParticles1b} : std::array{&vParticles2, &vParticles2b})
+    const Runner& r = vRunner[size_t(side)];
+    for (const auto* e : {&r.particles, &r.particlesCopy})
         if (*e) (*e)->vNBByFrames = perEmission;
 }
 
@@ -393,7 +385,7 @@ void Game210::onFrameIA(double)
     if (!isRunning() || now < vIAWaitTimer) return;
     vIAWaitTimer = now + int(vIAWait / vDT);
     auto hurdle = wall(1);
-    const size_t index = size_t(vNextWallIndex2);
+    const size_t index = size_t(wallIndex(1));
     const double x = runnerX(1);
     if (hurdle && vWallList[index].vFall && hurdle->currentFrame() == kFallenFrame) {
         iaDoTap(100, 100, 0.1);
@@ -401,7 +393,7 @@ void Game210::onFrameIA(double)
     }
     const double point = hurdle ? hurdle->x() - kIAJumpPoint : 0;
     const double window = kIAJumpPoint * (1 + 0.5 * iaLevel());
-    if (hurdle && !vJump2 && x < point && x > (hurdle->x() - window) && vNextWallIndex2 < kHurdles) {
+    if (hurdle && !jumping(1) && x < point && x > (hurdle->x() - window) && wallIndex(1) < kHurdles) {
         iaDoTap(100, 100, 0.5);
         jump(1);
         return;
@@ -417,14 +409,15 @@ void Game210::onResumeGame() { kit::particleManager::getInstance().resume(); }
 
 void Game210::dropDust()
 {
-    for (auto* e : {&vParticles1, &vParticles1b, &vParticles2, &vParticles2b}) {
-        if (*e) {
-            (*e)->stopParticles(true);
-            (*e)->destroy();
-            (*e)->removeFromParent();
+    for (auto& r : vRunner)
+        for (auto* e : {&r.particles, &r.particlesCopy}) {
+            if (*e) {
+                (*e)->stopParticles(true);
+                (*e)->destroy();
+                (*e)->removeFromParent();
+            }
+            e->reset();
         }
-        e->reset();
-    }
 }
 
 void Game210::onEndGame(int winner)
@@ -436,12 +429,12 @@ void Game210::onEndGame(int winner)
 
 void Game210::addHashState(StateHash& hash) const
 {
-    for (double v : {vSpeedX1, vSpeedX2, vRealSpeedX1, vRealSpeedX2, vFrameX1, vFrameX2}) hash.add(v);
-    for (int v : {vTimer1, vTimer2, vTimerTouch1, vTimerTouch2, vTouchID1, vTouchID2, vNextWallIndex1,
-                  vNextWallIndex2, vFirstPuppet, vIAWaitTimer})
-        hash.add(v);
-    hash.add(vJump1);
-    hash.add(vJump2);
+    for (const Runner& r : vRunner) {
+        for (double v : {r.speedX, r.realSpeedX, r.frameX}) hash.add(v);
+        for (int v : {r.timer, r.timerTouch, r.touchID, r.nextWallIndex}) hash.add(v);
+        hash.add(r.jump);
+    }
+    for (int v : {vFirstPuppet, vIAWaitTimer}) hash.add(v);
     hash.add(vJumpInGame);
     for (const auto& w : vWallList) hash.add(w.vFall);
 }
@@ -453,10 +446,7 @@ void Game210::onDestroy()
     if (vGame) vGame->removeChildren();
     vView = {};
     vPiste = {};
-    vPuppet1.reset();
-    vPuppet1b.reset();
-    vPuppet2.reset();
-    vPuppet2b.reset();
+    for (auto& r : vRunner) r.puppet = r.puppetCopy = nullptr;
     vIcons = {};
 }
 

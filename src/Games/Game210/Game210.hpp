@@ -70,15 +70,27 @@ public:
     /// The side's runner in its own view (copy false) or in the other view.
     const std::shared_ptr<kit::bitmapClip>& runner(int side, bool copy) const;
 
-    // State, per side: the field ending in 1 is side 0's, the one ending in 2 side 1's ------
-    double vSpeedX1 = 0, vSpeedX2 = 0;
-    double vRealSpeedX1 = 0, vRealSpeedX2 = 0;
-    int vTimer1 = 0, vTimer2 = 0;
-    int vTimerTouch1 = 0, vTimerTouch2 = 0;
-    int vTouchID1 = -1, vTouchID2 = -1;
-    bool vJump1 = false, vJump2 = false;
-    double vFrameX1 = kRunFirst, vFrameX2 = kRunFirst;
-    int vNextWallIndex1 = 0, vNextWallIndex2 = 0;
+    // State, per side ----------------------------------------------------------------------
+    struct Runner {
+        /// The speed the taps ask for, and the speed run, which follows it.
+        double speedX = 0, realSpeedX = 0;
+        /// Played milliseconds of the last release, and of the press held now (0 when none).
+        int timer = 0, timerTouch = 0;
+        /// The finger held now, or -1.
+        int touchID = -1;
+        bool jump = false;
+        /// The runner's animation frame.
+        double frameX = kRunFirst;
+        /// The hurdle position the runner comes to next.
+        int nextWallIndex = 0;
+        /// The bounds of the speed a tap asks for.
+        double speedXMin = 1, speedXMax = 10;
+        /// The runner in its own view, and its copy in the other view.
+        std::shared_ptr<kit::bitmapClip> puppet, puppetCopy;
+        /// The dust under each.
+        std::shared_ptr<kit::particles> particles, particlesCopy;
+    };
+    std::array<Runner, 2> vRunner;
 
     /// One record per hurdle position, shared by both sides.
     struct Wall {
@@ -92,8 +104,6 @@ public:
     double vDT = 1;
 
     // Constants -----------------------------------------------------------------------------
-    double vSpeedX1Min = 1, vSpeedX2Min = 1;
-    double vSpeedX1Max = 10, vSpeedX2Max = 10;
     int vTimerMin = 100;
     int vTimerMax = 400;
     int vTimerTouchMin = 150;
@@ -109,9 +119,6 @@ public:
     // Display ---------------------------------------------------------------------------------
     std::array<std::shared_ptr<kit::bitmapClip>, 2> vView;
     std::array<std::shared_ptr<Sprite>, 2> vPiste;
-    /// Player 1's runner in view 0 and its copy in view 1; player 2's in view 1 and its copy.
-    std::shared_ptr<kit::bitmapClip> vPuppet1, vPuppet1b, vPuppet2, vPuppet2b;
-    std::shared_ptr<kit::particles> vParticles1, vParticles1b, vParticles2, vParticles2b;
     /// The puppet icons: [player][runner in own view, copy].
     std::array<std::array<std::shared_ptr<MyPuppet>, 2>, 2> vIcons;
     double vPuppetX1 = 0, vPuppetX2 = 0;
@@ -130,15 +137,15 @@ private:
     /// The other side's hurdle part, when its view shows the same position.
     std::shared_ptr<kit::bitmapClip> twinWall(int side) const;
 
-    double& speedX(int s) { return s ? vSpeedX2 : vSpeedX1; }
-    double& realSpeedX(int s) { return s ? vRealSpeedX2 : vRealSpeedX1; }
-    int& timer(int s) { return s ? vTimer2 : vTimer1; }
-    int& timerTouch(int s) { return s ? vTimerTouch2 : vTimerTouch1; }
-    int& touchID(int s) { return s ? vTouchID2 : vTouchID1; }
-    bool& jumping(int s) { return s ? vJump2 : vJump1; }
-    double& frameX(int s) { return s ? vFrameX2 : vFrameX1; }
-    int& wallIndex(int s) { return s ? vNextWallIndex2 : vNextWallIndex1; }
-    int wallIndex(int s) const { return s ? vNextWallIndex2 : vNextWallIndex1; }
+    double& speedX(int s) { return vRunner[size_t(s)].speedX; }
+    double& realSpeedX(int s) { return vRunner[size_t(s)].realSpeedX; }
+    int& timer(int s) { return vRunner[size_t(s)].timer; }
+    int& timerTouch(int s) { return vRunner[size_t(s)].timerTouch; }
+    int& touchID(int s) { return vRunner[size_t(s)].touchID; }
+    bool& jumping(int s) { return vRunner[size_t(s)].jump; }
+    double& frameX(int s) { return vRunner[size_t(s)].frameX; }
+    int& wallIndex(int s) { return vRunner[size_t(s)].nextWallIndex; }
+    int wallIndex(int s) const { return vRunner[size_t(s)].nextWallIndex; }
 };
 
 } // namespace vyra::game210

@@ -130,9 +130,11 @@ void Game211::initGame()
     vBallMaxAngle = 90;
     vBrickAnimWait = 60;
     vBallPass = false;
-    vHelp1 = vHelp2 = true;
     vDT = 1;
-    vTouchID1 = vTouchID2 = -1;
+    for (auto& p : vPaddle) {
+        p.help = true;
+        p.touchID = -1;
+    }
     vOwner = {0, 1};
     vBroken = {};
     vIARandomX = 0;
@@ -229,9 +231,11 @@ void Game211::initGameGrafDone()
         setOwner(b, b);
     }
 
-    vX1 = vRealX1 = bar(0) ? bar(0)->x() : kWidth / 2;
-    vX2 = vRealX2 = bar(1) ? bar(1)->x() : kWidth / 2;
-    vIAX = vRealX2;
+    for (int side = 0; side < 2; ++side) {
+        Paddle& p = vPaddle[size_t(side)];
+        p.x = p.realX = bar(side) ? bar(side)->x() : kWidth / 2;
+    }
+    vIAX = vPaddle[1].realX;
     // The balls leave at the starting speed; the ramp takes over from the next frame.
     launchBalls();
     applyRamp();
@@ -291,12 +295,14 @@ void Game211::showHandHelp()
     const double left = 0.2 * kWidth;
     const double right = 0.8 * kWidth;
     if (sideNeedHelp(0)) {
-        vInterface->handSlide(0, {vHelp1 ? right : left, y0}, {vHelp1 ? left : right, y0}, 1);
-        vHelp1 = !vHelp1;
+        bool& help = vPaddle[0].help;
+        vInterface->handSlide(0, {help ? right : left, y0}, {help ? left : right, y0}, 1);
+        help = !help;
     }
     if (sideNeedHelp(1)) {
-        vInterface->handSlide(1, {vHelp2 ? left : right, y1}, {vHelp2 ? right : left, y1}, 1);
-        vHelp2 = !vHelp2;
+        bool& help = vPaddle[1].help;
+        vInterface->handSlide(1, {help ? left : right, y1}, {help ? right : left, y1}, 1);
+        help = !help;
     }
 }
 
@@ -321,22 +327,15 @@ void Game211::onStartGame()
 
 void Game211::onEventDown(const MyTouch& touch)
 {
-    if (touch.y > kHeight / 2) {
-        vX1 = touch.x;
-        vTouchID1 = touch.id;
-    } else {
-        vX2 = touch.x;
-        vTouchID2 = touch.id;
-    }
+    Paddle& p = vPaddle[touch.y > kHeight / 2 ? 0 : 1];
+    p.x = touch.x;
+    p.touchID = touch.id;
 }
 
 void Game211::onEventMove(const MyTouch& touch)
 {
-    if (touch.y > kHeight / 2) {
-        if (touch.id == vTouchID1 || vTouchID1 == -1) vX1 = touch.x;
-    } else if (touch.id == vTouchID2 || vTouchID2 == -1) {
-        vX2 = touch.x;
-    }
+    Paddle& p = vPaddle[touch.y > kHeight / 2 ? 0 : 1];
+    if (touch.id == p.touchID || p.touchID == -1) p.x = touch.x;
 }
 
 // Play ----------------------------------------------------------------------------------------
@@ -379,9 +378,9 @@ void Game211::onFrame(double dt)
     for (auto& ball : vBallList) ball->update(vDT);
 
     for (int side = 0; side < 2; ++side) {
-        double& x = side == 0 ? vRealX1 : vRealX2;
-        const double target = side == 0 ? vX1 : vX2;
-        x = std::clamp(x + (target - x) * 0.25 * vDT, 0.0, double(kWidth));
+        Paddle& p = vPaddle[size_t(side)];
+        double& x = p.realX;
+        x = std::clamp(x + (p.x - x) * 0.25 * vDT, 0.0, double(kWidth));
         if (auto* b = bar(side)) b->setX(x);
     }
 
@@ -636,9 +635,10 @@ void Game211::addHashState(StateHash& hash) const
     }
     hash.add(int64_t(vBrickList.size()));
     for (const auto& brick : vBrickList) hash.add(brick->vX + 1000 * brick->vY);
-    for (double v : {vX1, vX2, vRealX1, vRealX2, vBallSpeed, vBrickAnimWait, vIAX, vIARandomX}) hash.add(v);
-    hash.add(vTouchID1);
-    hash.add(vTouchID2);
+    for (const Paddle& p : vPaddle)
+        for (double v : {p.x, p.realX}) hash.add(v);
+    for (double v : {vBallSpeed, vBrickAnimWait, vIAX, vIARandomX}) hash.add(v);
+    for (const Paddle& p : vPaddle) hash.add(p.touchID);
     hash.add(vBallPass);
 }
 

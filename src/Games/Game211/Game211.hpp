@@ -121,14 +121,18 @@ public:
     std::array<std::array<double, 2>, 2> vFaceY{};
     std::array<std::shared_ptr<kit::particles>, 2> vTrails;
 
-    double vX1 = 0, vX2 = 0;
-    double vRealX1 = 0, vRealX2 = 0;
-    int vTouchID1 = -1, vTouchID2 = -1;
+    /// Each side's paddle: where its finger asks it to be, where it is, and the finger.
+    struct Paddle {
+        double x = 0, realX = 0;
+        int touchID = -1;
+        /// Which way the hand help slides next.
+        bool help = true;
+    };
+    std::array<Paddle, 2> vPaddle;
     double vBallSpeed = kLaunchSpeed;
     double vBallMaxAngle = 90;
     double vBrickAnimWait = 60;
     bool vBallPass = false;
-    bool vHelp1 = true, vHelp2 = true;
     double vDT = 1;
 
     // The computer

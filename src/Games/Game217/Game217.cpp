@@ -55,7 +55,7 @@ void Game217::initGame()
     vInterface->setScore(0, 0);
     iaSetPrecision(iaLevel() == 3 ? 0.5 : 0.75);
     vNBBezierPoints = 2;
-    vRandomType = 4;
+    vRandomType = ghost::kFlyingType;
     vRandomTimer = 2;
     vTimerMin = 1;
     vSpawns = vFaces = 0;
@@ -179,13 +179,13 @@ void Game217::launchNewGhost()
     std::array<std::shared_ptr<DisplayObject>, 2> pictures;
     ghost::Points flight;
     if (isGhost) {
-        if (type >= 4) {
+        if (type >= ghost::kFlyingType) {
             vBezierList = std::make_shared<const std::vector<Vec2>>(makeFlight());
             flight = vBezierList;
         }
         for (auto& p : pictures) p = kit::bitmapClip::create(image("ghost"), "stop", false);
     } else {
-        type = draw(4);
+        type = draw(ghost::kFlyingType);
         const int owner = uniform() < 0.5 ? 0 : 1;
         for (auto& p : pictures) p = ModeLink::get().puppet(owner, MyPuppet::ANIM_LOSE);
         ++vFaces;
@@ -202,7 +202,7 @@ void Game217::launchNewGhost()
     vGhostList1.push_back(made[0]);
     vGhostList2.push_back(made[1]);
     ++vSpawns;
-    if (type >= 4)
+    if (type >= ghost::kFlyingType)
         vNBBezierPoints = std::min(kMaxBezierPoints, vNBBezierPoints + kTuneStep);
     else
         vRandomType += kTuneStep;
@@ -217,7 +217,7 @@ void Game217::launchNewGhost()
     // The computer: one tap for each ghost; a face only at level 1, on a coin toss.
     const int level = iaLevel();
     if (level <= 0 || (!isGhost && (level != 1 || draw(2) != 0))) return;
-    const bool flies = isGhost && type >= 4;
+    const bool flies = isGhost && type >= ghost::kFlyingType;
     double delay;
     if (level == 1) delay = 1 + uniform();
     else if (level == 2) delay = flies ? 0.75 + 0.75 * uniform() : 0.5 + 0.5 * uniform();

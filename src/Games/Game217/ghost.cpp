@@ -72,7 +72,7 @@ std::shared_ptr<ghost> ghost::create(std::shared_ptr<DisplayObject> picture, int
     if (g->vCharacter) {
         g->addChild(g->vCharacter);
         if (auto clip = std::dynamic_pointer_cast<kit::bitmapClip>(g->vCharacter); clip && isGhost) {
-            if (type < 4) {
+            if (type < kFlyingType) {
                 // A random look and one of the two idle loops.
                 if (auto look = clip->part("mcGhost")) {
                     const int looks = std::max(1, look->frameCount());
@@ -86,7 +86,7 @@ std::shared_ptr<ghost> ghost::create(std::shared_ptr<DisplayObject> picture, int
         }
         if (!isGhost) {
             // A face never flies; it stands lowered into its window.
-            if (g->vType > 3) g->vType = std::min(3, int(random() * 4));
+            if (g->vType >= kFlyingType) g->vType = std::min(kFlyingType - 1, int(random() * kFlyingType));
             g->vCharacter->setScale(kPuppetScale);
             g->vCharacter->setY(kPuppetDrop * g->vCharacter->height());
         }

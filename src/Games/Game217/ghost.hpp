@@ -26,8 +26,10 @@ public:
     using EndCallback = std::function<void(ghost&)>;
     using Points = std::shared_ptr<const std::vector<Vec2>>;
 
-    /// Types 0 to 3 come from the left, the right, above and below, over this many units.
+    /// Types 0 to 3 come from the left, the right, above and below, over this many units;
+    /// types from kFlyingType on fly a path through the house.
     static constexpr double kOffset = 50;
+    static constexpr int kFlyingType = 4;
     static constexpr double kFadeSeconds = 0.25;
     static constexpr double kStaySeconds = 2;
     /// A face (a puppet) is shown at this scale, lowered by this share of its shown height.
@@ -53,7 +55,7 @@ public:
     /// Stops every motion where it stands (the end of the game); the spawn stays shown.
     void freeze();
 
-    bool flies() const { return vType >= 4; }
+    bool flies() const { return vType >= kFlyingType; }
     /// The flight has begun: the spawn stands on its house copy, not in the ghost layer.
     bool inFlight() const { return vFlying; }
     /// Offset of a type's start from the window (none for a flyer).

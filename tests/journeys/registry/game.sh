@@ -43,14 +43,25 @@ script | "$drive" >/dev/null
 
 # The same six seconds of the idle game, once in plain ticks and once with ticks that come
 # 0.05 s and 1 s late (a late tick runs a few steps and forgets the rest): read at the same
-# time left, which moves with game time alone, both reach the same state.
+# time left, which moves with game time alone, both reach the same state. A game that ends
+# sooner is read at its end instead, in both runs: after the end its pictures go on moving
+# with the wall clock, so a later reading compares nothing.
 opening() { printf 'until step=18 30\nwait 2\ntestplayers\ngame %s 0\nstart\n' "$id"; }
+stalls() { printf 'wait 1\nstall 0.05\nwait 1\nstall 1\nwait 0.5\nstall 0.05\nwait 0.5\nstall 1\n'; }
 key() { sed -n "s/.*\"$1\":\"\{0,1\}\([0-9a-f-]*\).*/\1/p" | tail -n 1; }
+phase() { sed -n 's/.*"phase":"\([a-z]*\)".*/\1/p' | tail -n 1; }
 plain=$( { opening; printf 'wait 6\nstate\n'; } | "$drive")
+if [ "$(phase <<<"$plain")" = "over" ]; then
+  plain=$( { opening; printf 'until phase=over 20\nstate\n'; } | "$drive")
+  late=$( { opening; stalls; printf 'until phase=over 20\nstate\n'; } | "$drive")
+  [ "$(key timeLeft <<<"$late")" = "$(key timeLeft <<<"$plain")" ] \
+    || { echo "game $id: with late frames the game ends at another time left" >&2; exit 1; }
+else
+  left=$(key timeLeft <<<"$plain")
+  [ -n "$left" ] || { echo "game $id: no time left to compare at" >&2; exit 1; }
+  late=$( { opening; stalls; printf 'until timeLeft=%s 20\nstate\n' "$left"; } | "$drive")
+fi
 left=$(key timeLeft <<<"$plain")
-[ -n "$left" ] || { echo "game $id: no time left to compare at" >&2; exit 1; }
-late=$( { opening; printf 'wait 1\nstall 0.05\nwait 1\nstall 1\nwait 0.5\nstall 0.05\nwait 0.5\nstall 1\n'
-          printf 'until timeLeft=%s 20\nstate\n' "$left"; } | "$drive")
 hash=$(key hash <<<"$plain")
 [ -n "$hash" ] || { echo "game $id: no hash" >&2; exit 1; }
 if [ "$hash" != "$(key hash <<<"$late")" ]; then
