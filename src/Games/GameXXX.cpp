@@ -19,6 +19,7 @@
 #include "Tools/Shell.hpp"
 #include "bitmapkit/Ticks.hpp"
 #include "bitmapkit/Toolz.hpp"
+#include "bitmapkit/particleManager.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/tween/Tween.hpp"
@@ -386,6 +387,9 @@ void GameXXX::destroy()
     vDestroyed = true;
     // The game's own objects first, while the base's are all still there.
     onDestroy();
+    // Bursts still flying on the field or the curtains go with the game: left running they
+    // would draw from the random source under the next game.
+    kit::particleManager::getInstance().dropUnder(*this);
     if (vPhase == Phase::Running) vPhase = Phase::Paused;
     vTickScope.cancel();
     unlistenTouches();

@@ -311,6 +311,32 @@ void particleManager::stopParticles(bool now)
     for (auto& e : list) e->stopParticles(now);
 }
 
+void particleManager::dropUnder(const DisplayObject& root)
+{
+    auto list = vParticlesList;
+    for (auto& e : list) {
+        auto parent = e->vParent.lock();
+        bool under = false;
+        for (const DisplayObject* p = parent.get(); p && !under; p = p->parent()) under = p == &root;
+        if (!under) continue;
+        e->removeFromParent();
+        e->destroy();
+        std::erase(vParticlesList, e);
+    }
+    if (!vParticlesList.empty()) return;
+    vActive = false;
+    ++vLoopGeneration;
+    vScope.cancel();
+    vFPSCoef = 1;
+    vRealFPS = vFPS;
+}
+
+void particleManager::resume()
+{
+    if (vPause) vTimerDT = nowMs();
+    vPause = false;
+}
+
 void particleManager::startLoop(const Container& parent)
 {
     vActive = true;

@@ -146,8 +146,13 @@ public:
     std::shared_ptr<particles> showParticles(Container& parent, ParticleTarget target, ParticleArt art,
                                              BurstOptions burst = {});
     void stopParticles(bool now = true);
+    /// Ends at once every emitter whose parent lies in `root` (the emitters of a screen that
+    /// goes), so none of them goes on drawing from the random source; with no emitter left the
+    /// frame smoothing starts afresh.
+    void dropUnder(const DisplayObject& root);
     void pause() { vPause = true; }
-    void resume() { vPause = false; }
+    /// Resumes; the time spent paused is not taken for a frame.
+    void resume();
 
     std::vector<std::shared_ptr<particles>> vParticlesList;
     bool vActive = false;

@@ -99,9 +99,9 @@ TEST_F(ParticlesTest, TimeFactorFollowsTheStepsAndParentLeavingEndsAll)
     runtime->tick();
     pm.resume();
     ticks(1);
-    // The 5 s tick runs only the runtime's cap of steps: the bursts move on by that much.
-    EXPECT_NEAR(pm.vFPSCoef, 4, 0.1);
-    EXPECT_LT(pm.vRealFPS, 60 * 0.95);
+    // The time spent paused is no frame: the bursts go on from where they stood.
+    EXPECT_NEAR(pm.vFPSCoef, 1, 0.05);
+    EXPECT_NEAR(pm.vRealFPS, 60, 0.5);
 
     // Taking the parent off the stage ends its emitters; the loop stops with the last one.
     layer->removeFromParent();
@@ -110,6 +110,35 @@ TEST_F(ParticlesTest, TimeFactorFollowsTheStepsAndParentLeavingEndsAll)
     EXPECT_FALSE(pm.vActive);
     EXPECT_TRUE(pm.vParticlesList.empty());
     EXPECT_FALSE(pm.startParticles(*layer, Point{}, art, kit::ParticleOptions{.perFrame = 0}));
+}
+
+TEST_F(ParticlesTest, AScreenThatGoesTakesItsEmittersAndTheSmoothingStartsAfresh)
+{
+    auto& pm = particleManager::getInstance();
+    auto screen = Sprite::make(), field = Sprite::make(), other = Sprite::make();
+    stage().addChild(screen);
+    screen->addChild(field);
+    stage().addChild(other);
+    kit::ParticleOptions endless;
+    endless.total = -1;
+    auto mine = pm.startParticles(*field, Point{10, 10}, art, endless);
+    auto theirs = pm.startParticles(*other, Point{10, 10}, art, endless);
+    ASSERT_TRUE(mine && theirs);
+    ticks(5);
+    pm.vFPSCoef = 3;
+    pm.dropUnder(*screen);
+    EXPECT_EQ(pm.vParticlesList, (std::vector<std::shared_ptr<kit::particles>>{theirs}));
+    EXPECT_EQ(mine->parent(), nullptr);
+    EXPECT_TRUE(mine->vParticleList.empty());
+    EXPECT_TRUE(theirs->vActive);
+    EXPECT_DOUBLE_EQ(pm.vFPSCoef, 3) << "another screen's emitter still runs on the same clock";
+    pm.dropUnder(*other);
+    EXPECT_TRUE(pm.vParticlesList.empty());
+    EXPECT_FALSE(pm.vActive);
+    EXPECT_DOUBLE_EQ(pm.vFPSCoef, 1);
+    EXPECT_DOUBLE_EQ(pm.vRealFPS, pm.vFPS);
+    screen->removeFromParent();
+    other->removeFromParent();
 }
 
 TEST_F(ParticlesTest, SnowFallsWrapsAndStops)

@@ -1,0 +1,93 @@
+#include "Games/Game220/plane.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Games/Common/Angles.hpp"
+#include "Games/Common/Vectors.hpp"
+
+namespace vyra::game220 {
+
+namespace {
+/// Both planes' contact radius is half their radius at their shown size.
+constexpr double kContactShare = 0.5;
+/// Each plane takes this share of a bump, moved by 0.1 a level of handicap.
+constexpr double kBumpShare = 0.5;
+constexpr double kBumpPerHandicap = 0.1;
+} // namespace
+
+plane::plane(kit::mcToBitmapAS3Ptr conversion, std::string autoPlay, bool autoClean, kit::puppetObjectPtr node,
+             int handicap)
+    : bitmapClip(std::move(conversion), std::move(autoPlay), autoClean, std::move(node)), vHandicap(handicap)
+{
+}
+
+void plane::init(double x, double y, double angle, double radius, double cruise, double damp, double width,
+                 double height)
+{
+    vX = x;
+    vY = y;
+    vAngle = wrapDegrees(angle);
+    vRadius = radius;
+    vRealSpeed = cruise;
+    vDamp = damp;
+    vScreenWidth = width;
+    vScreenHeight = height;
+    vSpeed = vSpeedX = vSpeedY = vElasticAngle = vSpeedElastic = 0;
+    place();
+}
+
+void plane::place()
+{
+    setPosition(vX, vY);
+    setRotation(vAngle);
+}
+
+void plane::updateAngle(double angle, double factor)
+{
+    vElasticAngle = wrapDegrees(angle - vAngle) * factor;
+    vAngle = wrapDegrees(vAngle + vElasticAngle);
+    setRotation(vAngle);
+}
+
+void plane::move(double factor, bool ground)
+{
+    vSpeedElastic = (vRealSpeed - vSpeed) * kThrustGain;
+    vSpeed += vSpeedElastic;
+    const double t = vSpeed * factor;
+    const double a = vAngle / kDegrees;
+    vSpeedX += std::cos(a) * t;
+    vSpeedY += std::sin(a) * t;
+    vX += vSpeedX;
+    vY += vSpeedY;
+    vSpeedX *= vDamp;
+    vSpeedY *= vDamp;
+    if (vX < 0)
+        vX += vScreenWidth;
+    else if (vX > vScreenWidth)
+        vX -= vScreenWidth;
+    if (ground) vY = std::clamp(vY, vRadius, kFieldHeight - vRadius);
+    setPosition(vX, vY);
+}
+
+std::optional<Vec2> plane::checkCollision(plane& other, int otherHandicap)
+{
+    const Vec2 gap{vX - other.vX, vY - other.vY};
+    const double d = gap.length();
+    const double r = vRadius * kContactShare * std::abs(scaleX()) + other.vRadius * kContactShare * std::abs(other.scaleX());
+    if (d >= r) return std::nullopt;
+    const double e = r - d;
+    double f1 = kBumpShare - kBumpPerHandicap * vHandicap;
+    double f2 = kBumpShare + kBumpPerHandicap * vHandicap;
+    if (otherHandicap != 0) {
+        f1 = kBumpShare + kBumpPerHandicap * otherHandicap;
+        f2 = kBumpShare - kBumpPerHandicap * otherHandicap;
+    }
+    // Two planes on one point have no direction between them: neither is pushed.
+    const Vec2 u = scaledTo(gap, 1);
+    addVelocity(u * (e * f1));
+    other.addVelocity(u * (-e * f2));
+    return Vec2{(vX + other.vX) / 2, (vY + other.vY) / 2};
+}
+
+} // namespace vyra::game220
