@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/display/CairoPainter.hpp"
@@ -95,6 +96,24 @@ std::shared_ptr<VectorArt> VectorArt::fromSvg(const std::string& svgDocument, co
         if (error) *error = sourceName + ": " + (err ? err->message : "the SVG cannot be measured");
         if (err) g_error_free(err);
         return nullptr;
+    }
+    // A document that states no box is measured first, then given its ink as its box: what
+    // it draws through a layer of its own (an element or group with an opacity, a mask) is
+    // cut to the viewport, and the default one is a single unit.
+    if (!hasBox && impl->viewport.width <= 1 && impl->viewport.height <= 1 && ink.width > 0 && ink.height > 0) {
+        const auto tag = svgDocument.find("<svg");
+        if (tag != std::string::npos) {
+            char box[160];
+            std::snprintf(box, sizeof box, " viewBox=\"%.17g %.17g %.17g %.17g\"", ink.x, ink.y, ink.width, ink.height);
+            std::string boxed = svgDocument;
+            boxed.insert(tag + 4, box);
+            auto art = fromSvg(boxed, sourceName, error);
+            if (art) {
+                art->vImpl->viewport = RsvgRectangle{ink.x, ink.y, ink.width, ink.height};
+                art->vImpl->ink = Rect{ink.x, ink.y, ink.width, ink.height};
+            }
+            return art;
+        }
     }
     impl->ink = Rect{ink.x, ink.y, ink.width, ink.height};
     return std::make_shared<VectorArt>(std::move(impl));
