@@ -1,0 +1,89 @@
+#pragma once
+/// The aim and flight of a catapult duel, for the games that throw rocks across the field.
+///
+/// One class serves two kinds of object. A catapult is made at its rest point and angle: each
+/// `update` measures how far the finger is pulled from that point and turns it, by a tenth of
+/// the remaining turn a call, to point away from the finger, kept inside its aim range when it
+/// has one. A rock is made idle: `launch` throws it from a point in a direction at 45 degrees
+/// above the ground, and each `updateRock` moves it along that direction on the ground and in
+/// height, drawing it larger and further from the field's centre the higher it flies (the field
+/// seen from above its centre), and hands back the point of the ground beneath it.
+///
+/// The class knows nothing of its game: the game calls it once a frame and reads its fields.
+/// Speeds are per 1/60 s; `k`, the frame factor, scales every increment of a flight step.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Geometry.hpp"
+#include "platform/display/DisplayObject.hpp"
+
+namespace vyra {
+
+/// Aim angles, in degrees, that a catapult may take: from `min` to `max`.
+struct AimRange {
+    double min = -180;
+    double max = 180;
+};
+
+class spriteOBJ final : public Sprite {
+public:
+    /// A pull shorter than this neither turns a catapult nor throws.
+    static constexpr double kMinPull = 32;
+    /// The share of the remaining turn that one aiming step closes.
+    static constexpr double kFollowShare = 0.1;
+    static constexpr double kGravity = 0.25;
+    static constexpr double kMinSpeed = 1;
+    static constexpr double kMaxSpeed = 40;
+    /// A rock on the ground is drawn at this scale; every unit of height adds kHeightScale.
+    static constexpr double kGroundScale = 0.5;
+    static constexpr double kHeightScale = 0.02;
+    /// How much further from the view's centre a rock is drawn per unit of height.
+    static constexpr double kParallax = 0.0075;
+    /// The point of the field the view looks down on: the centre of the 610 x 960 field.
+    static constexpr Vec2 kViewCentre{305, 480};
+
+    /// A catapult at its rest point `at`, turned by `angle` degrees, its aim kept in `range`
+    /// when given; made without arguments, an idle rock.
+    static std::shared_ptr<spriteOBJ> create(Vec2 at = {}, double angle = 0, std::optional<AimRange> range = std::nullopt);
+    /// The range of a catapult that faces the other edge of the field: a negative angle points
+    /// up the screen ("up", -135 to -45), any other down it ("down", 45 to 135).
+    static AimRange facingRange(double angle);
+    /// A rock's launch speed for a pull: (pull - 32) x (0.1 - size / 128), within 1 to 40.
+    static double launchSpeed(int size, double pull);
+    /// An angle brought into [-180, 180): a half turn counts as -180.
+    static double wrapAim(double degrees);
+
+    /// One aiming step toward a pull target in the parent's (the field's) units. `k` is taken
+    /// and has no effect: the turn is a share per call, whatever the frame's length.
+    void update(double targetX, double targetY, double k = 1);
+    /// Throws the rock from (x, y) in the direction `angle`; a pull under kMinPull does nothing.
+    void launch(int size = 1, double pull = 0, double x = 0, double y = 0, double angle = 0);
+    /// One flight step; the ground point under the rock, also on the step that lands it, and
+    /// nothing once it has landed until the game clears `vCollision`.
+    std::optional<Vec2> updateRock(double k = 1);
+    void destroy() {}
+
+    // State, read and partly written by the game ------------------------------------------------
+    double vX = 0, vY = 0;  ///< a catapult's rest point; a rock's launch point
+    double vAngle = 0;      ///< aim, degrees: 0 along +x, 90 along +y (down the screen)
+    /// "up" when made at a negative angle, else "down".
+    std::string vOrientation = "down";
+    std::optional<AimRange> vRange;
+    double vDist = 0;       ///< pull length: from the rest point to the last pull target
+    double vSpeedX = 0;     ///< along the ground
+    double vSpeedY = 0;     ///< in height, negative upward
+    double vGravity = 0;
+    double vRockX = 0;      ///< distance flown along the aim
+    double vRockY = 0;      ///< height: 0 on the ground, negative above it
+    int vRock = 1;          ///< size 1 to 4 of the flying rock
+    bool vLaunched = false;
+    bool vCollision = false; ///< landed: set by the flight step, cleared by the game
+    bool vActive = true;     ///< the catapult can be used
+    int64_t vKillTimer = 0;  ///< played milliseconds at a knock-out, written by the game
+    Vec2 vEndPosition;       ///< the rest point given at construction
+};
+
+} // namespace vyra
