@@ -137,5 +137,37 @@ TEST(CatapultFlight, AHighRockIsDrawnFurtherFromTheCentreThanItsGroundPoint)
     EXPECT_NEAR(g.x, 405, 1e-9) << "aimed straight down the screen";
 }
 
+TEST(CatapultFlight, TwoRocksMeetOnlyCloseTogetherAndAtOneHeightAndTheHigherIsDrawnAbove)
+{
+    struct Case {
+        const char* what;
+        double dx, dh;
+        bool meet;
+    };
+    // Two size-2 rocks at scale 1: within 0.1 x (21.35 + 21.35) = 4.27 apart and in height.
+    const Case cases[] = {
+        {"on one point", 0, 0, true}, {"4.2 apart", 4.2, 0, true}, {"4.3 apart", 4.3, 0, false},
+        {"4.2 apart in height", 0, 4.2, true}, {"4.3 apart in height", 0, 4.3, false},
+    };
+    for (const Case& c : cases) {
+        auto a = spriteOBJ::create(), b = spriteOBJ::create();
+        a->vRock = b->vRock = 2;
+        b->setX(c.dx);
+        b->vRockY = -c.dh;
+        EXPECT_EQ(spriteOBJ::meet(*a, *b), c.meet) << c.what;
+    }
+    auto layer = Sprite::make();
+    auto a = spriteOBJ::create(), b = spriteOBJ::create();
+    layer->addChild(a);
+    layer->addChild(b);
+    a->vRockY = -50;
+    b->vRockY = -10;
+    spriteOBJ::drawHigherAbove(*layer, *a, *b);
+    EXPECT_GT(layer->childIndex(a.get()), layer->childIndex(b.get()));
+    a->vRockY = b->vRockY;
+    spriteOBJ::drawHigherAbove(*layer, *a, *b);
+    EXPECT_GT(layer->childIndex(b.get()), layer->childIndex(a.get())) << "at one height the second";
+}
+
 } // namespace
 } // namespace vyra::test

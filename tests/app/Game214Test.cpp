@@ -128,7 +128,7 @@ TEST_F(Game214Test, FieldTowersCatapultsAndRocksHoldTheRulesNumbers)
     auto r = library.create("G214_rock");
     for (int f = 1; f <= 4; ++f) {
         r->gotoAndStop(f);
-        EXPECT_NEAR(r->getBounds(r.get()).w / 2, Game214::kRockRadius[f - 1], 3.5) << "rock " << f;
+        EXPECT_NEAR(r->getBounds(r.get()).w / 2, spriteOBJ::kRockRadius[f - 1], 3.5) << "rock " << f;
     }
 }
 
@@ -304,7 +304,7 @@ TEST_F(Game214Test, ALandingSplashesScoresOnATowerKnocksOutTheCatapultOrMisses)
     EXPECT_TRUE(game->vPerfect);
     // On a tower, within its radius and the landed rock's: one point, one frame more.
     const Vec2 t = towerAt(1, 2);
-    const double reach = game->vTowerRadius + Game214::kRockRadius[3] * 0.5;
+    const double reach = game->vTowerRadius + spriteOBJ::kRockRadius[3] * 0.5;
     landAt(0, {t.x + reach - 0.1, t.y}, 4);
     EXPECT_EQ(ui->getScore(0), 1);
     EXPECT_EQ(game->vBCTowerList[1][2]->currentFrame(), 2);

@@ -12,6 +12,11 @@ namespace {
 const double kLaunchSlope = std::cos(kPi / 4);
 constexpr double kSizeDivisor = 128;
 constexpr double kSpeedFactor = 0.1;
+// The dust of a rock that breaks up in the air, by size: per emission and in all.
+constexpr int kDustPerSize = 2;
+constexpr int kDustTotalPerSize = 4;
+constexpr double kDustLife = 60;
+constexpr double kDustSpeed = 6;
 } // namespace
 
 std::shared_ptr<spriteOBJ> spriteOBJ::create(Vec2 at, double angle, std::optional<AimRange> range)
@@ -90,6 +95,32 @@ std::optional<Vec2> spriteOBJ::updateRock(double k)
     setPosition(ground.x + (ground.x - kViewCentre.x) * kParallax * h, ground.y + (ground.y - kViewCentre.y) * kParallax * h);
     setScale(kGroundScale + kHeightScale * h);
     return ground;
+}
+
+double spriteOBJ::rockRadius(int size) { return kRockRadius[size_t(std::clamp(size, 1, 4) - 1)]; }
+
+bool spriteOBJ::meet(const spriteOBJ& a, const spriteOBJ& b)
+{
+    const double ra = rockRadius(a.vRock), rb = rockRadius(b.vRock);
+    const double apart = std::hypot(a.x() - b.x(), a.y() - b.y());
+    return apart < (ra * a.scaleX() + rb * b.scaleX()) * kMeetShare && std::abs(a.vRockY - b.vRockY) < (ra + rb) * kMeetShare;
+}
+
+void spriteOBJ::drawHigherAbove(Container& layer, const spriteOBJ& a, const spriteOBJ& b)
+{
+    const bool aHigher = a.vRockY < b.vRockY;
+    const spriteOBJ& high = aHigher ? a : b;
+    const spriteOBJ& low = aHigher ? b : a;
+    if (layer.childIndex(&high) < layer.childIndex(&low)) layer.swapChildren(&high, &low);
+}
+
+kit::ParticleOptions spriteOBJ::shatterDust() const
+{
+    return {.perFrame = kDustPerSize * vRock, .waitFrames = 0, .total = kDustTotalPerSize * vRock,
+            .lifeFrames = kDustLife, .scaleTime = 0.5, .randomFrames = true, .scale = scaleX() + 0.5,
+            .scaleRandom = 0, .gravity = 0, .speedXMax = kDustSpeed, .speedXMin = -kDustSpeed,
+            .speedYMax = kDustSpeed, .speedYMin = -kDustSpeed, .damp = 0.98, .blend = "normal",
+            .rotation = true, .randomSpeed = false};
 }
 
 } // namespace vyra

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "bitmapkit/particleManager.hpp"
 #include "platform/Geometry.hpp"
 #include "platform/display/DisplayObject.hpp"
 
@@ -65,6 +66,21 @@ public:
     /// nothing once it has landed until the game clears `vCollision`.
     std::optional<Vec2> updateRock(double k = 1);
     void destroy() {}
+
+    // Two rocks in the air ------------------------------------------------------------------
+    /// The rock radius by size 1 to 4, at scale 1.
+    static constexpr double kRockRadius[4] = {8, 21.35, 34.65, 48};
+    /// The share of the rocks' drawn radii and of their sizes within which two rocks meet.
+    static constexpr double kMeetShare = 0.1;
+    /// Two flying rocks meet: their drawn centres closer than a tenth of their drawn radii, and
+    /// their heights closer than a tenth of their radii.
+    static bool meet(const spriteOBJ& a, const spriteOBJ& b);
+    /// Of two flying rocks in one layer, the higher is drawn above; at equal heights `b`.
+    static void drawHigherAbove(Container& layer, const spriteOBJ& a, const spriteOBJ& b);
+    /// The spinning dust a rock breaks into when it meets another: it flies outward from the
+    /// rock at up to 6 units a frame, more of it the bigger the rock.
+    kit::ParticleOptions shatterDust() const;
+    static double rockRadius(int size);
 
     // State, read and partly written by the game ------------------------------------------------
     double vX = 0, vY = 0;  ///< a catapult's rest point; a rock's launch point

@@ -32,12 +32,6 @@ struct IALevel {
 };
 constexpr IALevel kIALevels[] = {{4000, 15, 15, 1}, {3000, 10, 10, 0.5}, {2000, 5, 5, 1.0 / 3}};
 
-// The dust of two rocks meeting in the air: per emission and in all, by size.
-constexpr int kMeetPerSize = 2;
-constexpr int kMeetTotalPerSize = 4;
-constexpr double kMeetLife = 60;
-constexpr double kMeetSpeed = 6;
-
 const char* const kTowerNames[2][Game214::kTowers] = {{"mcT1", "mcT2", "mcT3", "mcT4"}, {"mcT5", "mcT6", "mcT7", "mcT8"}};
 const char* const kCatapultMarkers[2] = {"mcCatapulte1", "mcCatapulte2"};
 const char* const kInfoMarkers[2] = {"mcRockInfo1", "mcRockInfo2"};
@@ -340,28 +334,16 @@ void Game214::onFrame(double dt)
     }
 
     if (vSRock[0]->vLaunched && vSRock[1]->vLaunched) {
-        if (checkRocks(*vSRock[0], *vSRock[1])) {
+        if (spriteOBJ::meet(*vSRock[0], *vSRock[1])) {
             addNewRock(0, false);
             addNewRock(1, false);
             for (int side = 0; side < 2; ++side) {
-                const spriteOBJ& rock = *vSRock[size_t(side)];
-                const int size = rock.vRock;
                 if (auto dust = image("particle_lose"))
                     kit::particleManager::getInstance().startParticles(
-                        *vGame, std::shared_ptr<DisplayObject>(vSRock[size_t(side)]), dust,
-                        {.perFrame = kMeetPerSize * size, .waitFrames = 0, .total = kMeetTotalPerSize * size,
-                         .lifeFrames = kMeetLife, .scaleTime = 0.5, .randomFrames = true, .scale = rock.scaleX() + 0.5,
-                         .scaleRandom = 0, .gravity = 0, .speedXMax = kMeetSpeed, .speedXMin = -kMeetSpeed,
-                         .speedYMax = kMeetSpeed, .speedYMin = -kMeetSpeed, .damp = 0.98, .blend = "normal",
-                         .rotation = true, .randomSpeed = false});
+                        *vGame, std::shared_ptr<DisplayObject>(vSRock[size_t(side)]), dust, vSRock[size_t(side)]->shatterDust());
             }
         } else {
-            // The higher rock is drawn above; at equal heights side 1's.
-            const int above = vSRock[0]->vRockY < vSRock[1]->vRockY ? 0 : 1;
-            const auto& high = vSRock[size_t(above)];
-            const auto& low = vSRock[size_t(1 - above)];
-            if (vBCTowers->childIndex(high.get()) < vBCTowers->childIndex(low.get()))
-                vBCTowers->swapChildren(high.get(), low.get());
+            spriteOBJ::drawHigherAbove(*vBCTowers, *vSRock[0], *vSRock[1]);
         }
     }
 
@@ -377,14 +359,6 @@ void Game214::onFrame(double dt)
             cat.setY(start + (cat.vY - start) * double(elapsed) / kKnockOutMs);
         }
     }
-}
-
-bool Game214::checkRocks(const spriteOBJ& a, const spriteOBJ& b) const
-{
-    const double ra = kRockRadius[size_t(std::clamp(a.vRock, 1, kSizes) - 1)];
-    const double rb = kRockRadius[size_t(std::clamp(b.vRock, 1, kSizes) - 1)];
-    const double apart = std::hypot(a.x() - b.x(), a.y() - b.y());
-    return apart < (ra * a.scaleX() + rb * b.scaleX()) * kMeetShare && std::abs(a.vRockY - b.vRockY) < (ra + rb) * kMeetShare;
 }
 
 void Game214::addNewRock(int side, bool check)
@@ -430,7 +404,7 @@ void Game214::checkRockCollisions(int side, const spriteOBJ& rock)
 
     for (const auto& tower : vBCTowerList[size_t(other)]) {
         if (destroyedTower(*tower)) continue;
-        if (std::hypot(tower->x() - at.x, tower->y() - at.y) >= vTowerRadius + kRockRadius[size_t(size - 1)] * rock.scaleX())
+        if (std::hypot(tower->x() - at.x, tower->y() - at.y) >= vTowerRadius + spriteOBJ::rockRadius(size) * rock.scaleX())
             continue;
         tower->gotoAndStop(tower->currentFrame() + 1);
         vInterface->addScoreSide(side, 1);

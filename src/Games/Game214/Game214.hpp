@@ -51,11 +51,8 @@ public:
     static constexpr int kKnockOutMs = 3000;
     static constexpr double kReturnStart[2] = {960 + 64, -64};
     static constexpr double kPuppetScale = 0.35;
-    static constexpr double kRockRadius[kSizes] = {8, 21.35, 34.65, 48};
     /// A landed rock is drawn at this scale, and reaches that share of its radius.
     static constexpr double kLandedScale = 0.5;
-    /// The share of the rocks' radii (drawn) and sizes (height) within which two rocks meet.
-    static constexpr double kMeetShare = 0.1;
     /// The computer's pull for a target d away: kIAPullPerUnit x d + its base by rock size.
     static constexpr double kIAPullPerUnit = 0.135;
     static constexpr double kIAPullBase[kSizes] = {95, 107, 120, 140};
@@ -84,8 +81,6 @@ public:
     void addNewRock(int side, bool check = true);
     /// The landing rules of side's rock: river, a tower of the other side, its catapult, a miss.
     void checkRockCollisions(int side, const spriteOBJ& rock);
-    /// The two flying rocks meet in the air.
-    bool checkRocks(const spriteOBJ& a, const spriteOBJ& b) const;
     /// The rock size that side throws next: the sequence's entry plus its handicap, at most 4.
     int rockSize(int side);
     /// The side a press at y would be for, before the catapult's own conditions.
