@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Games/Common/Angles.hpp"
+#include "bitmapkit/bitmapClip.hpp"
 
 namespace vyra {
 
@@ -17,6 +18,9 @@ constexpr int kDustPerSize = 2;
 constexpr int kDustTotalPerSize = 4;
 constexpr double kDustLife = 60;
 constexpr double kDustSpeed = 6;
+constexpr double kLineStretch = 0.01;
+constexpr double kLinePullPerFrame = 20;
+constexpr int kLineFrames = 10;
 } // namespace
 
 std::shared_ptr<spriteOBJ> spriteOBJ::create(Vec2 at, double angle, std::optional<AimRange> range)
@@ -122,5 +126,31 @@ kit::ParticleOptions spriteOBJ::shatterDust() const
             .speedYMax = kDustSpeed, .speedYMin = -kDustSpeed, .damp = 0.98, .blend = "normal",
             .rotation = true, .randomSpeed = false};
 }
+
+namespace catapultArt {
+
+void setAimLine(const kit::bitmapClip& picture, double pull)
+{
+    auto line = picture.part("mcLine");
+    if (!line) return;
+    line->setScaleX(pull * kLineStretch);
+    line->gotoAndStop(std::clamp(int(std::floor(pull / kLinePullPerFrame)), 1, kLineFrames));
+}
+
+Vec2 launchPoint(const kit::bitmapClip& picture, const DisplayObject& space)
+{
+    auto loaded = picture.part("mcRock");
+    return space.globalToLocal(loaded ? loaded->localToGlobal({0, 0}) : picture.localToGlobal({0, 0}));
+}
+
+void loadRock(const kit::bitmapClip& picture, int size)
+{
+    if (auto loaded = picture.part("mcRock")) {
+        loaded->gotoAndStop(size);
+        loaded->setVisible(true);
+    }
+}
+
+} // namespace catapultArt
 
 } // namespace vyra

@@ -23,6 +23,10 @@
 
 namespace vyra {
 
+namespace kit {
+class bitmapClip;
+} // namespace kit
+
 /// Aim angles, in degrees, that a catapult may take: from `min` to `max`.
 struct AimRange {
     double min = -180;
@@ -101,5 +105,18 @@ public:
     int64_t vKillTimer = 0;  ///< played milliseconds at a knock-out, written by the game
     Vec2 vEndPosition;       ///< the rest point given at construction
 };
+
+/// The picture of a catapult, drawn to throw along its own +x: its aim line `mcLine` (ten
+/// frames from weak to strong, 100 units long at x-scale 1) and its loaded rock `mcRock`
+/// (frames 1 to 4 by size), whose position is where a thrown rock starts.
+namespace catapultArt {
+/// The aim line stretched to a pull (x-scale pull / 100, frame pull / 20 within 1 to 10); a
+/// pull of 0 draws it at no length.
+void setAimLine(const kit::bitmapClip& picture, double pull);
+/// The loaded rock's position in `space`'s units.
+Vec2 launchPoint(const kit::bitmapClip& picture, const DisplayObject& space);
+/// Shows a rock size on the loaded rock and shows it.
+void loadRock(const kit::bitmapClip& picture, int size);
+} // namespace catapultArt
 
 } // namespace vyra

@@ -173,11 +173,7 @@ void Game214::showSize(int side)
     const int size = rockSize(side);
     for (const auto& clip : {vBCRockInfo[s], vBCRock[s], vBCRockShadow[s]})
         if (clip) clip->gotoAndStop(size);
-    if (vBCPuppet[s])
-        if (auto loaded = vBCPuppet[s]->part("mcRock")) {
-            loaded->gotoAndStop(size);
-            loaded->setVisible(true);
-        }
+    if (vBCPuppet[s]) catapultArt::loadRock(*vBCPuppet[s], size);
 }
 
 void Game214::placePuppet(int side)
@@ -192,20 +188,10 @@ void Game214::placePuppet(int side)
 
 void Game214::setLine(int side, double pull)
 {
-    const auto& picture = vBCPuppet[size_t(side)];
-    auto line = picture ? picture->part("mcLine") : nullptr;
-    if (!line) return;
-    line->setScaleX(pull * kLineStretch);
-    line->gotoAndStop(std::clamp(int(std::floor(pull / kLinePullPerFrame)), 1, kLineFrames));
+    if (const auto& picture = vBCPuppet[size_t(side)]) catapultArt::setAimLine(*picture, pull);
 }
 
-Vec2 Game214::launchPoint(int side) const
-{
-    const auto& picture = vBCPuppet[size_t(side)];
-    auto loaded = picture ? picture->part("mcRock") : nullptr;
-    if (!loaded || !vBCTowers) return {vSPuppet[size_t(side)]->x(), vSPuppet[size_t(side)]->y()};
-    return vBCTowers->globalToLocal(loaded->localToGlobal({0, 0}));
-}
+Vec2 Game214::launchPoint(int side) const { return catapultArt::launchPoint(*vBCPuppet[size_t(side)], *vBCTowers); }
 
 void Game214::showHandHelp()
 {

@@ -43,10 +43,6 @@ public:
     static constexpr double kReach = 256;
     /// A release throws only a pull longer than this.
     static constexpr double kMinThrow = 32;
-    /// The aim line's stretch per unit of pull, and the pull per frame of its ten.
-    static constexpr double kLineStretch = 0.01;
-    static constexpr double kLinePullPerFrame = 20;
-    static constexpr int kLineFrames = 10;
     /// A knocked-out catapult comes back over this much played time, sliding in from here.
     static constexpr int kKnockOutMs = 3000;
     static constexpr double kReturnStart[2] = {960 + 64, -64};
