@@ -28,8 +28,8 @@ class Game214Test : public GameFixture<Handicaps, Game214> {
 protected:
     void makeGame(int level = 0)
     {
-        ui = placeGame(level, [this] { return bool(game->vSRock[1]); });
-        ASSERT_TRUE(game->vSRock[1]) << "the art was never converted";
+        ui = placeGame(level, [this] { return bool(game->vSide[1].vSRock); });
+        ASSERT_TRUE(game->vSide[1].vSRock) << "the art was never converted";
     }
     void start()
     {
@@ -44,14 +44,14 @@ protected:
             ticks();
         }
     }
-    Vec2 rest(int side) const { return game->vSPuppet[size_t(side)]->vEndPosition; }
+    Vec2 rest(int side) const { return game->vSide[size_t(side)].vSPuppet->vEndPosition; }
     void down(Vec2 p, int id = 1) { game->onEventDown(MyTouch(p.x, p.y, id)); }
     void move(Vec2 p, int id = 1) { game->onEventMove(MyTouch(p.x, p.y, id)); }
     void up(Vec2 p, int id = 1) { game->onEventUp(MyTouch(p.x, p.y, id)); }
     /// Lands side's rock of `size` at `at`, as its flight's last step leaves it.
     void landAt(int side, Vec2 at, int size = 1)
     {
-        spriteOBJ& rock = *game->vSRock[size_t(side)];
+        spriteOBJ& rock = *game->vSide[size_t(side)].vSRock;
         rock.vLaunched = true;
         rock.vRock = size;
         rock.setPosition(at.x, at.y);
@@ -139,8 +139,8 @@ TEST_F(Game214Test, TheGameReadsItsPlacesFromTheArt)
     EXPECT_NEAR(game->vTowerRadius, art->childClip("mcT1")->getBounds(art.get()).w / 2, 1) << "half of mcT1's width";
     EXPECT_EQ(rest(0), (Vec2{305, 720}));
     EXPECT_EQ(rest(1), (Vec2{305, 240}));
-    EXPECT_EQ(game->vSPuppet[0]->vOrientation, "up");
-    EXPECT_EQ(game->vSPuppet[1]->vOrientation, "down");
+    EXPECT_EQ(game->vSide[0].vSPuppet->vOrientation, "up");
+    EXPECT_EQ(game->vSide[1].vSPuppet->vOrientation, "down");
     ASSERT_EQ(game->vBCTowerList[0].size(), 4u);
     ASSERT_EQ(game->vBCTowerList[1].size(), 4u);
     // The loaded rock is the launch point: 10 units behind the rest point, toward the finger.
@@ -165,8 +165,8 @@ TEST_F(Game214Test, APressTakesItsSidesCatapultOnlyWithinReachAndWhenItCanThrow)
         {"on the middle line", {305, 480}, -1, {}},
         {"above the middle line, beyond side 1's reach", {20, 479}, -1, {}},
         {"side 1's catapult", {305, 300}, 1, {}},
-        {"while side 0's rock flies", {305, 720}, -1, [](Game214& g) { g.vSRock[0]->vLaunched = true; }},
-        {"while side 1's catapult is knocked out", {305, 240}, -1, [](Game214& g) { g.vSPuppet[1]->vActive = false; }},
+        {"while side 0's rock flies", {305, 720}, -1, [](Game214& g) { g.vSide[0].vSRock->vLaunched = true; }},
+        {"while side 1's catapult is knocked out", {305, 240}, -1, [](Game214& g) { g.vSide[1].vSPuppet->vActive = false; }},
     };
     for (const Case& c : cases) {
         makeGame();
@@ -174,7 +174,7 @@ TEST_F(Game214Test, APressTakesItsSidesCatapultOnlyWithinReachAndWhenItCanThrow)
         if (c.before) c.before(*game);
         down(c.at, 7);
         for (int side = 0; side < 2; ++side)
-            EXPECT_EQ(game->vTouchID[size_t(side)] == 7, side == c.side) << c.what << ", side " << side;
+            EXPECT_EQ(game->vSide[size_t(side)].vTouchID == 7, side == c.side) << c.what << ", side " << side;
     }
     // A second finger takes the catapult over; the first one's moves and release do nothing.
     makeGame();
@@ -182,10 +182,10 @@ TEST_F(Game214Test, APressTakesItsSidesCatapultOnlyWithinReachAndWhenItCanThrow)
     down({305, 760}, 1);
     down({300, 770}, 2);
     move({200, 900}, 1);
-    EXPECT_EQ(game->vTarget[0], (Vec2{300, 770}));
+    EXPECT_EQ(game->vSide[0].vTarget, (Vec2{300, 770}));
     up({200, 900}, 1);
-    EXPECT_EQ(game->vTouchID[0], 2);
-    EXPECT_FALSE(game->vSRock[0]->vLaunched);
+    EXPECT_EQ(game->vSide[0].vTouchID, 2);
+    EXPECT_FALSE(game->vSide[0].vSRock->vLaunched);
 }
 
 TEST_F(Game214Test, OnlyAMoveBehindTheCatapultPullsAndTheAimLineFollowsThePull)
@@ -196,19 +196,19 @@ TEST_F(Game214Test, OnlyAMoveBehindTheCatapultPullsAndTheAimLineFollowsThePull)
     move({340, 900});
     move({200, 720}); // level with the catapult: no pull
     move({200, 650}); // in front of it
-    EXPECT_EQ(game->vTarget[0], (Vec2{340, 900}));
+    EXPECT_EQ(game->vSide[0].vTarget, (Vec2{340, 900}));
     frame();
     const double pull = std::hypot(35, 180);
-    EXPECT_NEAR(game->vSPuppet[0]->vDist, pull, 1e-9);
-    auto line = game->vBCPuppet[0]->part("mcLine");
+    EXPECT_NEAR(game->vSide[0].vSPuppet->vDist, pull, 1e-9);
+    auto line = game->vSide[0].vBCPuppet->part("mcLine");
     ASSERT_TRUE(line);
     EXPECT_NEAR(line->scaleX(), pull * 0.01, 1e-9);
     EXPECT_EQ(line->currentFrame(), 9);
     // The aim line makes the catapult's box longer, and at no length adds nothing to it.
-    const Rect pulled = game->vSPuppet[0]->getBounds(game->vBCTowers.get());
+    const Rect pulled = game->vSide[0].vSPuppet->getBounds(game->vBCTowers.get());
     up({340, 900});
     EXPECT_DOUBLE_EQ(line->scaleX(), 0);
-    const Rect loose = game->vSPuppet[0]->getBounds(game->vBCTowers.get());
+    const Rect loose = game->vSide[0].vSPuppet->getBounds(game->vBCTowers.get());
     EXPECT_GT(pulled.h * pulled.w, loose.h * loose.w);
     EXPECT_FALSE(loose.contains(305, 600)) << "a line at x-scale 0 reaches nowhere";
 }
@@ -226,18 +226,18 @@ TEST_F(Game214Test, AReleaseThrowsTheLastFramesPullOnlyWhenLongerThan32)
         down({305, 720 + c.pull});
         frame();
         up({305, 720 + c.pull});
-        EXPECT_EQ(game->vSRock[0]->vLaunched, c.thrown) << c.what;
-        EXPECT_FALSE(game->vTouchID[0]) << c.what;
+        EXPECT_EQ(game->vSide[0].vSRock->vLaunched, c.thrown) << c.what;
+        EXPECT_FALSE(game->vSide[0].vTouchID) << c.what;
         if (!c.thrown) {
             down({305, 760});
-            EXPECT_EQ(game->vTouchID[0], 1) << "taken again at once";
+            EXPECT_EQ(game->vSide[0].vTouchID, 1) << "taken again at once";
             continue;
         }
-        const spriteOBJ& rock = *game->vSRock[0];
+        const spriteOBJ& rock = *game->vSide[0].vSRock;
         EXPECT_NEAR(rock.vSpeedX, spriteOBJ::launchSpeed(game->rockSize(0), c.pull) * std::cos(kPi / 4), 1e-9);
         EXPECT_NEAR(rock.vY, 730, 1e-6) << "from the loaded rock";
-        EXPECT_FALSE(game->vBCPuppet[0]->part("mcRock")->visible());
-        EXPECT_TRUE(game->vBCRockShadow[0]->visible());
+        EXPECT_FALSE(game->vSide[0].vBCPuppet->part("mcRock")->visible());
+        EXPECT_TRUE(game->vSide[0].vBCRockShadow->visible());
     }
 }
 
@@ -248,20 +248,20 @@ TEST_F(Game214Test, APressAndReleaseBetweenTwoFramesThrowWithThatPress)
     // An earlier long pull, let go of short of a throw.
     down({305, 900});
     frame();
-    game->vSPuppet[0]->vDist = 20;
+    game->vSide[0].vSPuppet->vDist = 20;
     up({305, 900});
-    ASSERT_FALSE(game->vSRock[0]->vLaunched);
+    ASSERT_FALSE(game->vSide[0].vSRock->vLaunched);
     // Now a short press and release with no frame between: its own pull of 20, no throw.
-    game->vSPuppet[0]->vDist = 300;
+    game->vSide[0].vSPuppet->vDist = 300;
     down({305, 740}, 2);
     up({305, 740}, 2);
-    EXPECT_FALSE(game->vSRock[0]->vLaunched) << "the pull of an earlier press was thrown";
-    EXPECT_NEAR(game->vSPuppet[0]->vDist, 20, 1e-9);
+    EXPECT_FALSE(game->vSide[0].vSRock->vLaunched) << "the pull of an earlier press was thrown";
+    EXPECT_NEAR(game->vSide[0].vSPuppet->vDist, 20, 1e-9);
     // And a long one between two frames throws with its own length.
     down({305, 880}, 3);
     up({305, 880}, 3);
-    ASSERT_TRUE(game->vSRock[0]->vLaunched);
-    EXPECT_NEAR(game->vSRock[0]->vSpeedX, spriteOBJ::launchSpeed(game->rockSize(0), 160) * std::cos(kPi / 4), 1e-9);
+    ASSERT_TRUE(game->vSide[0].vSRock->vLaunched);
+    EXPECT_NEAR(game->vSide[0].vSRock->vSpeedX, spriteOBJ::launchSpeed(game->rockSize(0), 160) * std::cos(kPi / 4), 1e-9);
 }
 
 TEST_F(Game214Test, APressHeldThroughAPauseIsLetGoOfAndTheComputersIdsNeverMeetAPersons)
@@ -272,9 +272,9 @@ TEST_F(Game214Test, APressHeldThroughAPauseIsLetGoOfAndTheComputersIdsNeverMeetA
     frame();
     game->pauseGame();
     game->resumeGame();
-    EXPECT_FALSE(game->vTouchID[0]) << "the press under way went on after the pause";
+    EXPECT_FALSE(game->vSide[0].vTouchID) << "the press under way went on after the pause";
     up({305, 850}, 5);
-    EXPECT_FALSE(game->vSRock[0]->vLaunched);
+    EXPECT_FALSE(game->vSide[0].vSRock->vLaunched);
 
     // The computer's drag is its own: a release of a person's id frees nothing of it, and the
     // computer's release nothing of a person.
@@ -283,15 +283,15 @@ TEST_F(Game214Test, APressHeldThroughAPauseIsLetGoOfAndTheComputersIdsNeverMeetA
     down({305, 850}, 1);
     game->vIAWaitTimer = 0;
     game->onFrameIA(1.0 / 60);
-    ASSERT_TRUE(game->vTouchID[1]);
-    EXPECT_GT(*game->vTouchID[1], 10000000);
+    ASSERT_TRUE(game->vSide[1].vTouchID);
+    EXPECT_GT(*game->vSide[1].vTouchID, 10000000);
     up({0, 0}, -1);
     up({0, 0}, 0);
-    EXPECT_EQ(game->vTouchID[0], 1);
-    EXPECT_TRUE(game->vTouchID[1]);
+    EXPECT_EQ(game->vSide[0].vTouchID, 1);
+    EXPECT_TRUE(game->vSide[1].vTouchID);
     game->pauseGame();
     game->resumeGame();
-    EXPECT_TRUE(game->vTouchID[1]) << "the computer's pull is not a person's press";
+    EXPECT_TRUE(game->vSide[1].vTouchID) << "the computer's pull is not a person's press";
 }
 
 TEST_F(Game214Test, ALandingSplashesScoresOnATowerKnocksOutTheCatapultOrMisses)
@@ -322,12 +322,12 @@ TEST_F(Game214Test, ALandingSplashesScoresOnATowerKnocksOutTheCatapultOrMisses)
     EXPECT_TRUE(game->vPerfect);
     // The catapult: no point, knocked out, its hold and aim line gone, drawn at rest.
     down({305, 330}, 9);
-    game->vSPuppet[1]->setRotation(120);
+    game->vSide[1].vSPuppet->setRotation(120);
     landAt(0, rest(1));
     EXPECT_EQ(ui->getScore(0), 1);
-    const spriteOBJ& cat = *game->vSPuppet[1];
+    const spriteOBJ& cat = *game->vSide[1].vSPuppet;
     EXPECT_FALSE(cat.vActive);
-    EXPECT_FALSE(game->vTouchID[1]);
+    EXPECT_FALSE(game->vSide[1].vTouchID);
     EXPECT_DOUBLE_EQ(cat.y(), -64);
     EXPECT_DOUBLE_EQ(cat.rotation(), 90);
 }
@@ -337,54 +337,55 @@ TEST_F(Game214Test, AKnockedOutCatapultSlidesBackOverThreeSecondsAndAHitStartsIt
     makeGame();
     start();
     const int64_t t0 = game->now();
-    game->vSPuppet[0]->vActive = false;
-    game->vSPuppet[0]->vKillTimer = t0;
-    game->vSPuppet[0]->setY(1024);
+    game->vSide[0].vSPuppet->vActive = false;
+    game->vSide[0].vSPuppet->vKillTimer = t0;
+    game->vSide[0].vSPuppet->setY(1024);
     frame(88); // 1496 ms
-    const double half = game->vSPuppet[0]->y();
+    const double half = game->vSide[0].vSPuppet->y();
     EXPECT_NEAR(half, 1024 + (720.0 - 1024) * double(game->now() - t0) / 3000, 1e-9);
     // Hit again on its way: it starts from the edge again.
-    landAt(1, {305, game->vSPuppet[0]->y()});
-    EXPECT_DOUBLE_EQ(game->vSPuppet[0]->y(), 1024);
+    landAt(1, {305, game->vSide[0].vSPuppet->y()});
+    EXPECT_DOUBLE_EQ(game->vSide[0].vSPuppet->y(), 1024);
     const int64_t t1 = game->now();
     while (game->now() - t1 < 2990) frame();
-    EXPECT_FALSE(game->vSPuppet[0]->vActive);
+    EXPECT_FALSE(game->vSide[0].vSPuppet->vActive);
     frame(2);
-    EXPECT_TRUE(game->vSPuppet[0]->vActive);
-    EXPECT_DOUBLE_EQ(game->vSPuppet[0]->y(), 720);
-    EXPECT_DOUBLE_EQ(game->vSPuppet[0]->x(), 305);
+    EXPECT_TRUE(game->vSide[0].vSPuppet->vActive);
+    EXPECT_DOUBLE_EQ(game->vSide[0].vSPuppet->y(), 720);
+    EXPECT_DOUBLE_EQ(game->vSide[0].vSPuppet->x(), 305);
 }
 
 TEST_F(Game214Test, TwoRocksThatMeetInTheAirShatterWithoutAPointAndBothReload)
 {
     makeGame();
     start();
-    for (int side = 0; side < 2; ++side) game->vSRock[size_t(side)]->launch(2, 200, 305, 600, -90);
+    for (int side = 0; side < 2; ++side) game->vSide[size_t(side)].vSRock->launch(2, 200, 305, 600, -90);
     frame();
-    EXPECT_FALSE(game->vSRock[0]->vLaunched);
-    EXPECT_FALSE(game->vSRock[1]->vLaunched);
-    EXPECT_EQ(game->vRockSize, (std::array<int, 2>{1, 1}));
+    EXPECT_FALSE(game->vSide[0].vSRock->vLaunched);
+    EXPECT_FALSE(game->vSide[1].vSRock->vLaunched);
+    EXPECT_EQ(game->vSide[0].vRockSize, 1);
+    EXPECT_EQ(game->vSide[1].vRockSize, 1);
     EXPECT_EQ(ui->getScore(0) + ui->getScore(1), 0);
     EXPECT_TRUE(game->vPerfect);
     // Apart, the higher one is drawn above.
-    game->vSRock[0]->launch(1, 100, 100, 700, -90);
-    game->vSRock[1]->launch(1, 300, 500, 200, 90);
+    game->vSide[0].vSRock->launch(1, 100, 100, 700, -90);
+    game->vSide[1].vSRock->launch(1, 300, 500, 200, 90);
     frame(5);
-    ASSERT_TRUE(game->vSRock[0]->vLaunched && game->vSRock[1]->vLaunched);
-    EXPECT_GT(game->vBCTowers->childIndex(game->vSRock[1].get()), game->vBCTowers->childIndex(game->vSRock[0].get()));
+    ASSERT_TRUE(game->vSide[0].vSRock->vLaunched && game->vSide[1].vSRock->vLaunched);
+    EXPECT_GT(game->vBCTowers->childIndex(game->vSide[1].vSRock.get()), game->vBCTowers->childIndex(game->vSide[0].vSRock.get()));
 }
 
 TEST_F(Game214Test, BothSidesThrowOneSequenceOfSizesAndTheHandicapMakesTheWeakersBigger)
 {
     makeGame();
     start();
-    game->vRockSizeList = {1, 2, 3};
+    game->vSizes.vRockSizeList = {1, 2, 3};
     for (int i = 0; i < 3; ++i) landAt(0, {20, 940});
-    EXPECT_EQ(game->vRockSizeList.size(), 4u) << "the side ahead draws the next entry";
+    EXPECT_EQ(game->vSizes.vRockSizeList.size(), 4u) << "the side ahead draws the next entry";
     landAt(1, {20, 20});
     EXPECT_EQ(game->rockSize(1), 2) << "side 1's second rock is side 0's second";
-    EXPECT_EQ(game->vBCRockInfo[1]->currentFrame(), 2);
-    EXPECT_EQ(game->vBCPuppet[1]->part("mcRock")->currentFrame(), 2);
+    EXPECT_EQ(game->vSide[1].vBCRockInfo->currentFrame(), 2);
+    EXPECT_EQ(game->vSide[1].vBCPuppet->part("mcRock")->currentFrame(), 2);
 
     struct Case {
         int h0, h1, entry, size0, size1;
@@ -395,7 +396,7 @@ TEST_F(Game214Test, BothSidesThrowOneSequenceOfSizesAndTheHandicapMakesTheWeaker
         makeGame();
         EXPECT_EQ(ui->getScoreMax(0), 8);
         EXPECT_EQ(ui->getScoreMax(1), 8);
-        game->vRockSizeList = {c.entry};
+        game->vSizes.vRockSizeList = {c.entry};
         EXPECT_EQ(game->rockSize(0), c.size0) << c.h0 << " " << c.entry;
         EXPECT_EQ(game->rockSize(1), c.size1) << c.h1 << " " << c.entry;
     }
@@ -416,8 +417,8 @@ TEST_F(Game214Test, TheComputerWaitsItsLevelsTimeAndAimsAtSide0sStandingTowers)
         bool flying = false;
         for (int i = 0; i < 30 * 60 && !game->isGameOver(); ++i) {
             frame();
-            if (game->vSRock[1]->vLaunched && !flying) ++throws;
-            flying = game->vSRock[1]->vLaunched;
+            if (game->vSide[1].vSRock->vLaunched && !flying) ++throws;
+            flying = game->vSide[1].vSRock->vLaunched;
         }
         EXPECT_GE(throws, c.least) << "level " << c.level;
         EXPECT_LE(throws, c.most) << "level " << c.level;
@@ -430,8 +431,8 @@ TEST_F(Game214Test, TheComputerWaitsItsLevelsTimeAndAimsAtSide0sStandingTowers)
     start();
     for (auto& t : game->vBCTowerList[0]) t->gotoAndStop(t->frameCount());
     for (int i = 0; i < 8 * 60; ++i) frame();
-    EXPECT_FALSE(game->vSRock[1]->vLaunched);
-    EXPECT_FALSE(game->vTouchID[1]);
+    EXPECT_FALSE(game->vSide[1].vSRock->vLaunched);
+    EXPECT_FALSE(game->vSide[1].vTouchID);
 }
 
 TEST_F(Game214Test, BothSidesReachingTheTargetInOneFrameDrawAndLateHitsCountNothing)
@@ -447,10 +448,10 @@ TEST_F(Game214Test, BothSidesReachingTheTargetInOneFrameDrawAndLateHitsCountNoth
     landAt(0, towerAt(1, 1));
     EXPECT_EQ(ui->getScore(0), 8) << "no score after the end";
     // Rocks in the air at the end stay where they are.
-    game->vSRock[0]->launch(1, 200, 305, 730, -90);
-    const double y = game->vSRock[0]->y();
+    game->vSide[0].vSRock->launch(1, 200, 305, 730, -90);
+    const double y = game->vSide[0].vSRock->y();
     frame(30);
-    EXPECT_DOUBLE_EQ(game->vSRock[0]->y(), y);
+    EXPECT_DOUBLE_EQ(game->vSide[0].vSRock->y(), y);
 }
 
 TEST_F(Game214Test, TheHashFollowsEveryHiddenField)
@@ -459,17 +460,17 @@ TEST_F(Game214Test, TheHashFollowsEveryHiddenField)
     start();
     auto& g = *game;
     expectEachFlipMovesTheHash(g, {
-        {"size list", [&] { g.vRockSizeList.push_back(3); }},
-        {"position in it", [&] { ++g.vRockSize[1]; }},
+        {"size list", [&] { g.vSizes.vRockSizeList.push_back(3); }},
+        {"position in it", [&] { ++g.vSide[1].vRockSize; }},
         {"perfect", [&] { g.vPerfect = false; }},
         {"computer's next moment", [&] { g.vIAWaitTimer += 1; }},
-        {"holder", [&] { g.vTouchID[0] = 4; }},
-        {"pull target", [&] { g.vTarget[0].y += 1; }},
-        {"aim", [&] { g.vSPuppet[1]->vAngle += 1; }},
-        {"pull length", [&] { g.vSPuppet[0]->vDist += 1; }},
-        {"knock-out time", [&] { g.vSPuppet[0]->vKillTimer += 1; }},
-        {"rock height", [&] { g.vSRock[1]->vRockY -= 1; }},
-        {"rock speed", [&] { g.vSRock[0]->vSpeedY -= 1; }},
+        {"holder", [&] { g.vSide[0].vTouchID = 4; }},
+        {"pull target", [&] { g.vSide[0].vTarget.y += 1; }},
+        {"aim", [&] { g.vSide[1].vSPuppet->vAngle += 1; }},
+        {"pull length", [&] { g.vSide[0].vSPuppet->vDist += 1; }},
+        {"knock-out time", [&] { g.vSide[0].vSPuppet->vKillTimer += 1; }},
+        {"rock height", [&] { g.vSide[1].vSRock->vRockY -= 1; }},
+        {"rock speed", [&] { g.vSide[0].vSRock->vSpeedY -= 1; }},
         {"help slide", [&] { g.vHelp[1] = !g.vHelp[1]; }},
     });
 }

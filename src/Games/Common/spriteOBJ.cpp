@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Games/Common/Angles.hpp"
+#include "Games/GameXXX.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 
 namespace vyra {
@@ -152,5 +153,124 @@ void loadRock(const kit::bitmapClip& picture, int size)
 }
 
 } // namespace catapultArt
+
+// A side's catapult and rock -----------------------------------------------------------------
+
+double CatapultSide::iaPull(double distance, int size)
+{
+    return kIAPullPerUnit * distance + kIAPullBase[size_t(std::clamp(size, 1, 4) - 1)];
+}
+
+bool CatapultSide::canTake() const { return vSPuppet && vSRock && vSPuppet->vActive && !vSRock->vLaunched; }
+
+void CatapultSide::take(const MyTouch& touch)
+{
+    vTouchID = touch.id;
+    // The computer presses with 0 for a tap and with ids above any finger's for a drag.
+    vHeldByComputer = touch.isIA || touch.id == 0 || touch.id > 10000000;
+    vTarget = {touch.x, touch.y};
+    vFreshPress = true;
+}
+
+void CatapultSide::aim(double k)
+{
+    vFreshPress = false;
+    vSPuppet->update(vTarget.x, vTarget.y, k);
+    catapultArt::setAimLine(*vBCPuppet, vSPuppet->vDist);
+}
+
+bool CatapultSide::release(const DisplayObject& space)
+{
+    // A press and its release between two frames: the release aims once with that press.
+    if (vFreshPress && !vSRock->vLaunched) aim(1);
+    vTouchID.reset();
+    vFreshPress = false;
+    catapultArt::setAimLine(*vBCPuppet, 0);
+    if (vSPuppet->vDist <= kMinThrow || vSRock->vLaunched) return false;
+    const Vec2 from = catapultArt::launchPoint(*vBCPuppet, space);
+    vSRock->launch(vBCRock->currentFrame(), vSPuppet->vDist, from.x, from.y, vSPuppet->vAngle);
+    if (auto loaded = vBCPuppet->part("mcRock")) loaded->setVisible(false);
+    vBCRockShadow->setPosition(from.x, from.y);
+    vBCRockShadow->setVisible(true);
+    vBCPuppet->gotoAndPlay(std::string("shot,shot_end,stop"));
+    return true;
+}
+
+void CatapultSide::letGoAfterPause()
+{
+    if (!vTouchID || vHeldByComputer) return;
+    vTouchID.reset();
+    catapultArt::setAimLine(*vBCPuppet, 0);
+}
+
+void CatapultSide::knockOut(int64_t now)
+{
+    vTouchID.reset();
+    vFreshPress = false;
+    vSPuppet->vActive = false;
+    vSPuppet->vKillTimer = now;
+    catapultArt::setAimLine(*vBCPuppet, 0);
+}
+
+std::optional<Vec2> CatapultSide::fly(double k)
+{
+    if (!vSRock->vLaunched) return std::nullopt;
+    if (const auto ground = vSRock->updateRock(k)) vBCRockShadow->setPosition(ground->x, ground->y);
+    if (!vSRock->vCollision) return std::nullopt;
+    vSRock->vCollision = false;
+    return Vec2{vSRock->x(), vSRock->y()};
+}
+
+void CatapultSide::reload(int size)
+{
+    vSRock->vLaunched = false;
+    vSRock->vCollision = false;
+    // The catapult stands cocked again, its aim line drawn at no length until the next pull.
+    vBCPuppet->gotoAndStop(1);
+    catapultArt::setAimLine(*vBCPuppet, 0);
+    showSize(size);
+    vSRock->setVisible(false);
+    vBCRockShadow->setVisible(false);
+}
+
+void CatapultSide::showSize(int size)
+{
+    for (const auto& clip : {vBCRockInfo, vBCRock, vBCRockShadow})
+        if (clip) clip->gotoAndStop(size);
+    if (vBCPuppet) catapultArt::loadRock(*vBCPuppet, size);
+}
+
+void CatapultSide::addHashState(StateHash& hash) const
+{
+    hash.add(vRockSize);
+    hash.add(vTouchID.value_or(-1));
+    hash.add(vTarget.x);
+    hash.add(vTarget.y);
+    for (const auto* o : {vSPuppet.get(), vSRock.get()}) {
+        if (!o) continue;
+        hash.add(o->vAngle);
+        hash.add(o->vDist);
+        hash.add(o->vRockX);
+        hash.add(o->vRockY);
+        hash.add(o->vSpeedY);
+        hash.add(o->vLaunched);
+        hash.add(o->vActive);
+        hash.add(o->vKillTimer);
+    }
+}
+
+void RockSizes::reset() { vRockSizeList = {1 + std::min(3, int(GameXXX::chance() * 4))}; }
+
+int RockSizes::entry(int index) const
+{
+    if (vRockSizeList.empty()) return 1;
+    return vRockSizeList[std::min(size_t(std::max(index, 0)), vRockSizeList.size() - 1)];
+}
+
+void RockSizes::advance(int& index)
+{
+    ++index;
+    if (size_t(index) >= vRockSizeList.size()) vRockSizeList.push_back(1 + std::min(3, int(GameXXX::chance() * 4)));
+}
 
 } // namespace vyra

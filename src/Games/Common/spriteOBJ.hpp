@@ -16,13 +16,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Tools/MyTouch.hpp"
 #include "bitmapkit/particleManager.hpp"
 #include "platform/Geometry.hpp"
 #include "platform/display/DisplayObject.hpp"
 
 namespace vyra {
 
+class StateHash;
 namespace kit {
 class bitmapClip;
 } // namespace kit
@@ -118,5 +121,66 @@ Vec2 launchPoint(const kit::bitmapClip& picture, const DisplayObject& space);
 /// Shows a rock size on the loaded rock and shows it.
 void loadRock(const kit::bitmapClip& picture, int size);
 } // namespace catapultArt
+
+/// One player's catapult and rock as the catapult games play them: who holds the catapult
+/// and where he pulls, the aiming step while he holds it, the throw at his release, the
+/// reload and the knock-out. Which press is for which side, and what a landing does, are the
+/// game's own rules.
+struct CatapultSide {
+    /// A release throws only a pull longer than this.
+    static constexpr double kMinThrow = 32;
+    /// The computer's pull for a target d away: kIAPullPerUnit x d + its base by rock size.
+    static constexpr double kIAPullPerUnit = 0.135;
+    static constexpr double kIAPullBase[4] = {95, 107, 120, 140};
+    static double iaPull(double distance, int size);
+
+    /// Can be taken: active, its rock loaded.
+    bool canTake() const;
+    /// The press takes the catapult (over any earlier finger); its point is the pull target.
+    void take(const MyTouch& touch);
+    bool heldBy(int id) const { return vTouchID == id; }
+    /// One aiming step toward the pull target, the aim line following the pull.
+    void aim(double k);
+    /// The holding finger is lifted: a press not yet aimed by a frame aims once first, then a
+    /// pull longer than kMinThrow throws the loaded rock from the catapult's loaded rock in
+    /// `space`'s units. True when a rock was thrown.
+    bool release(const DisplayObject& space);
+    /// A finger held through a pause no longer holds the catapult; the computer's drag does.
+    void letGoAfterPause();
+    /// The catapult stops holding and aiming and stands inactive from `now`.
+    void knockOut(int64_t now);
+    /// One flight step of a thrown rock, its shadow under it; the landing point once it lands.
+    std::optional<Vec2> fly(double k);
+    /// The rock is back on the catapult, showing `size`, the catapult cocked again.
+    void reload(int size);
+    /// The loaded size on the indicator, the flying rock, its shadow and the catapult.
+    void showSize(int size);
+    void addHashState(StateHash& hash) const;
+
+    std::shared_ptr<spriteOBJ> vSPuppet;
+    std::shared_ptr<kit::bitmapClip> vBCPuppet;
+    std::shared_ptr<spriteOBJ> vSRock;
+    std::shared_ptr<kit::bitmapClip> vBCRock;
+    std::shared_ptr<kit::bitmapClip> vBCRockShadow;
+    std::shared_ptr<kit::bitmapClip> vBCRockInfo;
+    std::optional<int> vTouchID;
+    bool vHeldByComputer = false;
+    /// A press not yet aimed by a frame.
+    bool vFreshPress = false;
+    Vec2 vTarget;
+    /// The side's place in the shared sequence of sizes.
+    int vRockSize = 0;
+};
+
+/// The one sequence of rock sizes that both sides go through in the same order: whichever side
+/// first needs the next entry draws it, uniformly from 1 to 4.
+struct RockSizes {
+    void reset();
+    /// The entry at a side's place.
+    int entry(int index) const;
+    /// Moves a side's place on by one, drawing a new entry when it runs past the end.
+    void advance(int& index);
+    std::vector<int> vRockSizeList;
+};
 
 } // namespace vyra

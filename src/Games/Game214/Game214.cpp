@@ -20,10 +20,6 @@ VYRA_REGISTER_GAME(214, vyra::game214::Game214, {.variant = 1, .iaEval = 4, .sta
 namespace vyra::game214 {
 
 namespace {
-/// Ids of the computer's presses: its taps are 0, its drags count up from here.
-constexpr int kComputerDragIds = 10000000;
-bool byComputer(const MyTouch& t) { return t.isIA || t.id == 0 || t.id > kComputerDragIds; }
-
 /// The computer by level: its waits (base, and up to as much again), aim and pull errors
 /// (uniform within plus or minus) and how long its pull takes.
 struct IALevel {
@@ -38,8 +34,6 @@ const char* const kInfoMarkers[2] = {"mcRockInfo1", "mcRockInfo2"};
 const char* const kCatapultKeys[2] = {"puppet_anima", "puppet_animb"};
 // Side 0's rocks break side 1's towers into side 0's debris, and the other way round.
 const char* const kDebris[2] = {"particle_winB", "particle_winA"};
-
-int randomSize() { return 1 + std::min(Game214::kSizes - 1, int(GameXXX::chance() * Game214::kSizes)); }
 } // namespace
 
 Game214::Game214() { vVersion = "0.1.0"; }
@@ -71,8 +65,7 @@ void Game214::initGame()
     vIAPullError = level.pullError;
     vIADragSeconds = level.dragSeconds;
     vHelp = {true, true};
-    vTouchID = {};
-    vFreshPress = {};
+    vSide = {};
 
     const bool halloween = Global::getPeriod() == "halloween";
     const std::string look = halloween ? "_halloween" : "";
@@ -108,46 +101,42 @@ void Game214::initGameGrafDone()
             p->setRotation(side == 0 ? 0 : 180);
             vGame->addChild(p);
         }
-    vTouchID = {};
+    vSide = {};
 
     for (int side = 0; side < 2; ++side) {
-        const size_t s = size_t(side);
+        CatapultSide& c = vSide[size_t(side)];
         auto marker = vBCTowers->part(kCatapultMarkers[side]);
         const Vec2 rest = marker ? Vec2{marker->x(), marker->y()} : Vec2{field::kWidth / 2, side == 0 ? 720.0 : 240.0};
-        vRestRotation[s] = marker ? marker->rotation() : (side == 0 ? -90 : 90);
-        vSPuppet[s] = spriteOBJ::create(rest, vRestRotation[s], spriteOBJ::facingRange(vRestRotation[s]));
-        vBCPuppet[s] = kit::bitmapClip::create(image(kCatapultKeys[side]), "stop", false);
-        vSPuppet[s]->addChild(vBCPuppet[s]);
-        vBCTowers->addChild(vSPuppet[s]);
-        setLine(side, 0);
+        vRestRotation[size_t(side)] = marker ? marker->rotation() : (side == 0 ? -90 : 90);
+        c.vSPuppet = spriteOBJ::create(rest, vRestRotation[size_t(side)], spriteOBJ::facingRange(vRestRotation[size_t(side)]));
+        c.vBCPuppet = kit::bitmapClip::create(image(kCatapultKeys[side]), "stop", false);
+        c.vSPuppet->addChild(c.vBCPuppet);
+        vBCTowers->addChild(c.vSPuppet);
+        catapultArt::setAimLine(*c.vBCPuppet, 0);
     }
-    for (int side = 0; side < 2; ++side) {
-        auto shadow = kit::bitmapClip::create(image("rock_shadow"), "stop", false);
-        shadow->setScale(kLandedScale);
-        shadow->setVisible(false);
-        vBCTowers->addChild(shadow);
-        vBCRockShadow[size_t(side)] = shadow;
+    for (auto& c : vSide) {
+        c.vBCRockShadow = kit::bitmapClip::create(image("rock_shadow"), "stop", false);
+        c.vBCRockShadow->setScale(spriteOBJ::kGroundScale);
+        c.vBCRockShadow->setVisible(false);
+        vBCTowers->addChild(c.vBCRockShadow);
     }
     for (int side = 0; side < 2; ++side) {
         auto info = kit::bitmapClip::create(image("rock"), "stop", false);
         info->setRotation(side == 0 ? 0 : 180);
         vMCRockInfo[size_t(side)] = vBCTowers->part(kInfoMarkers[side]);
         if (const auto& holder = vMCRockInfo[size_t(side)]) holder->addChild(info);
-        vBCRockInfo[size_t(side)] = info;
+        vSide[size_t(side)].vBCRockInfo = info;
     }
-    for (int side = 0; side < 2; ++side) {
-        auto rock = spriteOBJ::create();
-        auto picture = kit::bitmapClip::create(image("rock"), "stop", false);
-        rock->addChild(picture);
-        rock->setVisible(false);
-        vBCTowers->addChild(rock);
-        vSRock[size_t(side)] = rock;
-        vBCRock[size_t(side)] = picture;
+    for (auto& c : vSide) {
+        c.vSRock = spriteOBJ::create();
+        c.vBCRock = kit::bitmapClip::create(image("rock"), "stop", false);
+        c.vSRock->addChild(c.vBCRock);
+        c.vSRock->setVisible(false);
+        vBCTowers->addChild(c.vSRock);
     }
-    vRockSizeList = {randomSize()};
-    vRockSize = {0, 0};
+    vSizes.reset();
     for (int side = 0; side < 2; ++side) {
-        showSize(side);
+        vSide[size_t(side)].showSize(rockSize(side));
         placePuppet(side);
     }
     for (int side = 0; side < 2; ++side) {
@@ -163,17 +152,7 @@ void Game214::initGameGrafDone()
 
 int Game214::rockSize(int side)
 {
-    const int entry = vRockSizeList.empty() ? 1 : vRockSizeList[size_t(std::min<int>(vRockSize[size_t(side)], int(vRockSizeList.size()) - 1))];
-    return std::min(kSizes, entry + getHandicap(side));
-}
-
-void Game214::showSize(int side)
-{
-    const size_t s = size_t(side);
-    const int size = rockSize(side);
-    for (const auto& clip : {vBCRockInfo[s], vBCRock[s], vBCRockShadow[s]})
-        if (clip) clip->gotoAndStop(size);
-    if (vBCPuppet[s]) catapultArt::loadRock(*vBCPuppet[s], size);
+    return std::min(kSizes, vSizes.entry(vSide[size_t(side)].vRockSize) + getHandicap(side));
 }
 
 void Game214::placePuppet(int side)
@@ -181,17 +160,13 @@ void Game214::placePuppet(int side)
     const size_t s = size_t(side);
     const auto& p = vPuppet[s];
     const auto& marker = vMCRockInfo[s];
-    if (!p || !marker || !vBCRockInfo[s]) return;
-    const double half = vBCRockInfo[s]->getBounds(vBCTowers.get()).h / 2;
+    const auto& info = vSide[s].vBCRockInfo;
+    if (!p || !marker || !info) return;
+    const double half = info->getBounds(vBCTowers.get()).h / 2;
     p->setPosition(marker->x(), side == 0 ? marker->y() - half + 4 : marker->y() + half - 4);
 }
 
-void Game214::setLine(int side, double pull)
-{
-    if (const auto& picture = vBCPuppet[size_t(side)]) catapultArt::setAimLine(*picture, pull);
-}
-
-Vec2 Game214::launchPoint(int side) const { return catapultArt::launchPoint(*vBCPuppet[size_t(side)], *vBCTowers); }
+Vec2 Game214::launchPoint(int side) const { return catapultArt::launchPoint(*vSide[size_t(side)].vBCPuppet, *vBCTowers); }
 
 void Game214::showHandHelp()
 {
@@ -217,11 +192,7 @@ void Game214::onResumeGame()
 {
     // A finger held through the pause is let go of: an id that the platform gives again later
     // must not find a catapult still held for it.
-    for (int side = 0; side < 2; ++side) {
-        if (!vTouchID[size_t(side)] || vHeldByComputer[size_t(side)]) continue;
-        vTouchID[size_t(side)].reset();
-        setLine(side, 0);
-    }
+    for (auto& c : vSide) c.letGoAfterPause();
 }
 
 // Touches -------------------------------------------------------------------------------------
@@ -235,106 +206,64 @@ std::optional<int> Game214::sideOfPress(double y)
 
 void Game214::onEventDown(const MyTouch& touch)
 {
-    if (!isRunning() || !vSPuppet[0]) return;
+    if (!isRunning() || !vSide[0].vSPuppet) return;
     const auto side = sideOfPress(touch.y);
     if (!side) return;
-    const size_t s = size_t(*side);
-    const spriteOBJ& cat = *vSPuppet[s];
-    if (vSRock[s]->vLaunched || !cat.vActive) return;
-    if (std::hypot(touch.x - cat.x(), touch.y - cat.y()) >= kReach) return;
-    vTouchID[s] = touch.id;
-    vHeldByComputer[s] = byComputer(touch);
-    vTarget[s] = {touch.x, touch.y};
-    vFreshPress[s] = true;
+    CatapultSide& c = vSide[size_t(*side)];
+    if (!c.canTake() || std::hypot(touch.x - c.vSPuppet->x(), touch.y - c.vSPuppet->y()) >= kReach) return;
+    c.take(touch);
     sfxTap();
 }
 
 void Game214::onEventMove(const MyTouch& touch)
 {
     for (int side = 0; side < 2; ++side) {
-        const size_t s = size_t(side);
-        if (vTouchID[s] != touch.id || !vSPuppet[s]->vActive) continue;
-        const bool behind = side == 0 ? touch.y > vSPuppet[s]->vY : touch.y < vSPuppet[s]->vY;
-        if (behind) vTarget[s] = {touch.x, touch.y};
+        CatapultSide& c = vSide[size_t(side)];
+        if (!c.heldBy(touch.id) || !c.vSPuppet->vActive) continue;
+        // Only a pull behind the catapult counts: the target stays at the last point there.
+        const bool behind = side == 0 ? touch.y > c.vSPuppet->vY : touch.y < c.vSPuppet->vY;
+        if (behind) c.vTarget = {touch.x, touch.y};
     }
 }
 
 void Game214::onEventUp(const MyTouch& touch)
 {
-    for (int side = 0; side < 2; ++side) {
-        const size_t s = size_t(side);
-        if (vTouchID[s] != touch.id || !vSPuppet[s]->vActive) continue;
-        // A press and its release between two frames: the release aims once with that press.
-        if (vFreshPress[s] && !vSRock[s]->vLaunched) aim(side);
-        throwRock(side);
+    for (auto& c : vSide) {
+        if (!c.heldBy(touch.id) || !c.vSPuppet->vActive) continue;
+        if (c.release(*vBCTowers)) sfxSwipe();
         return;
     }
-}
-
-void Game214::aim(int side)
-{
-    const size_t s = size_t(side);
-    vFreshPress[s] = false;
-    spriteOBJ& cat = *vSPuppet[s];
-    cat.update(vTarget[s].x, vTarget[s].y, vDT);
-    setLine(side, cat.vDist);
-}
-
-void Game214::throwRock(int side)
-{
-    const size_t s = size_t(side);
-    vTouchID[s].reset();
-    vFreshPress[s] = false;
-    setLine(side, 0);
-    const spriteOBJ& cat = *vSPuppet[s];
-    if (cat.vDist <= kMinThrow || vSRock[s]->vLaunched) return;
-    const Vec2 from = launchPoint(side);
-    vSRock[s]->launch(rockSize(side), cat.vDist, from.x, from.y, cat.vAngle);
-    if (auto loaded = vBCPuppet[s]->part("mcRock")) loaded->setVisible(false);
-    if (const auto& shadow = vBCRockShadow[s]) {
-        shadow->setPosition(from.x, from.y);
-        shadow->setVisible(true);
-    }
-    vBCPuppet[s]->gotoAndPlay(std::string("shot,shot_end,stop"));
-    sfxSwipe();
 }
 
 // The frame -----------------------------------------------------------------------------------
 
 void Game214::onFrame(double dt)
 {
-    if (isGameOver() || !vSPuppet[0]) return;
+    if (isGameOver() || !vSide[0].vSPuppet) return;
     vDT = std::clamp(dt * 60, 0.25, 2.0);
     const int64_t t = now();
+    for (auto& c : vSide)
+        if (c.vTouchID && !c.vSRock->vLaunched) c.aim(vDT);
     for (int side = 0; side < 2; ++side)
-        if (vTouchID[size_t(side)] && !vSRock[size_t(side)]->vLaunched) aim(side);
+        if (vSide[size_t(side)].fly(vDT)) addNewRock(side);
 
-    for (int side = 0; side < 2; ++side) {
-        spriteOBJ& rock = *vSRock[size_t(side)];
-        if (!rock.vLaunched) continue;
-        if (const auto ground = rock.updateRock(vDT)) vBCRockShadow[size_t(side)]->setPosition(ground->x, ground->y);
-        if (rock.vCollision) {
-            rock.vCollision = false;
-            addNewRock(side);
-        }
-    }
-
-    if (vSRock[0]->vLaunched && vSRock[1]->vLaunched) {
-        if (spriteOBJ::meet(*vSRock[0], *vSRock[1])) {
+    spriteOBJ& rock0 = *vSide[0].vSRock;
+    spriteOBJ& rock1 = *vSide[1].vSRock;
+    if (rock0.vLaunched && rock1.vLaunched) {
+        if (spriteOBJ::meet(rock0, rock1)) {
             addNewRock(0, false);
             addNewRock(1, false);
-            for (int side = 0; side < 2; ++side) {
+            for (const auto& c : vSide)
                 if (auto dust = image("particle_lose"))
-                    kit::particleManager::getInstance().startParticles(
-                        *vGame, std::shared_ptr<DisplayObject>(vSRock[size_t(side)]), dust, vSRock[size_t(side)]->shatterDust());
-            }
+                    kit::particleManager::getInstance().startParticles(*vGame, std::shared_ptr<DisplayObject>(c.vSRock), dust,
+                                                                       c.vSRock->shatterDust());
         } else {
-            spriteOBJ::drawHigherAbove(*vBCTowers, *vSRock[0], *vSRock[1]);
+            spriteOBJ::drawHigherAbove(*vBCTowers, rock0, rock1);
         }
     }
 
     for (int side = 1; side >= 0; --side) {
-        spriteOBJ& cat = *vSPuppet[size_t(side)];
+        spriteOBJ& cat = *vSide[size_t(side)].vSPuppet;
         if (cat.vActive) continue;
         const int64_t elapsed = t - cat.vKillTimer;
         if (elapsed >= kKnockOutMs) {
@@ -349,20 +278,10 @@ void Game214::onFrame(double dt)
 
 void Game214::addNewRock(int side, bool check)
 {
-    const size_t s = size_t(side);
-    if (check) checkRockCollisions(side, *vSRock[s]);
-    vSRock[s]->vLaunched = false;
-    vSRock[s]->vCollision = false;
-    ++vRockSize[s];
-    if (size_t(vRockSize[s]) >= vRockSizeList.size()) vRockSizeList.push_back(randomSize());
-    // The catapult stands cocked again, its aim line drawn at no length until the next pull.
-    if (vBCPuppet[s]) {
-        vBCPuppet[s]->gotoAndStop(1);
-        setLine(side, 0);
-    }
-    showSize(side);
-    vSRock[s]->setVisible(false);
-    if (vBCRockShadow[s]) vBCRockShadow[s]->setVisible(false);
+    CatapultSide& c = vSide[size_t(side)];
+    if (check) checkRockCollisions(side, *c.vSRock);
+    vSizes.advance(c.vRockSize);
+    c.reload(rockSize(side));
     placePuppet(side);
 }
 
@@ -380,7 +299,7 @@ void Game214::checkRockCollisions(int side, const spriteOBJ& rock)
     const int other = 1 - side;
     const int size = std::clamp(rock.vRock, 1, kSizes);
     const Vec2 at{rock.x(), rock.y()};
-    const auto& picture = vBCRock[size_t(side)];
+    const auto& picture = vSide[size_t(side)].vBCRock;
     if (at.y > kRiverTop && at.y < kRiverBottom) {
         burst(side, picture, "particle_water", 0.2 * size);
         sfxPlay("g213_sfx_plouf");
@@ -402,7 +321,7 @@ void Game214::checkRockCollisions(int side, const spriteOBJ& rock)
         return;
     }
 
-    spriteOBJ& cat = *vSPuppet[size_t(other)];
+    spriteOBJ& cat = *vSide[size_t(other)].vSPuppet;
     if (cat.getBounds(vBCTowers.get()).contains(at.x, at.y)) {
         showScoreLabel(*this, "infoscore0", {cat.x(), cat.y()}, side == 0 ? 0 : 180);
         knockOut(other);
@@ -419,25 +338,20 @@ void Game214::checkRockCollisions(int side, const spriteOBJ& rock)
 
 void Game214::knockOut(int side)
 {
-    const size_t s = size_t(side);
-    spriteOBJ& cat = *vSPuppet[s];
-    vTouchID[s].reset();
-    vFreshPress[s] = false;
-    cat.vActive = false;
-    cat.setY(kReturnStart[side]);
-    cat.vKillTimer = now();
-    setLine(side, 0);
+    CatapultSide& c = vSide[size_t(side)];
+    c.knockOut(now());
+    c.vSPuppet->setY(kReturnStart[side]);
     // Drawn at rest again; its aim goes on from where it was at the next pull.
-    cat.setRotation(vRestRotation[s]);
+    c.vSPuppet->setRotation(vRestRotation[size_t(side)]);
 }
 
 // The computer --------------------------------------------------------------------------------
 
 void Game214::onFrameIA(double)
 {
-    if (isGameOver() || !vSPuppet[1]) return;
+    if (isGameOver() || !vSide[1].vSPuppet) return;
     const int64_t t = now();
-    if (t < vIAWaitTimer || vSRock[1]->vLaunched || !vSPuppet[1]->vActive) return;
+    if (t < vIAWaitTimer || !vSide[1].canTake()) return;
     vIAWaitTimer = t + vIAWait + std::lround(iaChance() * vIAWaitRandom);
 
     std::vector<Vec2> candidates;
@@ -446,14 +360,14 @@ void Game214::onFrameIA(double)
     if (candidates.empty()) return;
     Vec2 target = candidates[std::min(candidates.size() - 1, size_t(iaChance() * double(candidates.size())))];
     const bool atCatapult = int(iaChance() * kIACatapultOdds) == 0;
-    if (atCatapult && vSPuppet[0]->vActive) target = {vSPuppet[0]->x(), vSPuppet[0]->y()};
+    const spriteOBJ& own = *vSide[0].vSPuppet;
+    if (atCatapult && own.vActive) target = {own.x(), own.y()};
 
-    const spriteOBJ& cat = *vSPuppet[1];
+    const spriteOBJ& cat = *vSide[1].vSPuppet;
     const Vec2 from{cat.vX, cat.vY};
     double a = std::atan2(from.y - target.y, from.x - target.x);
     const double d = std::hypot(target.x - from.x, target.y - from.y);
-    const int entry = vRockSizeList[size_t(std::min<int>(vRockSize[1], int(vRockSizeList.size()) - 1))];
-    double pull = kIAPullPerUnit * d + kIAPullBase[size_t(std::clamp(entry, 1, kSizes) - 1)];
+    double pull = CatapultSide::iaPull(d, vSizes.entry(vSide[1].vRockSize));
     a += (iaChance() * 2 - 1) * vIAAimError / kDegrees;
     pull += (iaChance() * 2 - 1) * vIAPullError;
     iaFullDrag(from, {from.x + pull * std::cos(a), from.y + pull * std::sin(a)}, vIADragSeconds);
@@ -468,26 +382,12 @@ void Game214::onEndGame(int winner)
 
 void Game214::addHashState(StateHash& hash) const
 {
-    for (int v : vRockSizeList) hash.add(v);
+    for (int v : vSizes.vRockSizeList) hash.add(v);
     hash.add(vPerfect);
     hash.add(vIAWaitTimer);
     for (size_t s = 0; s < 2; ++s) {
-        hash.add(vRockSize[s]);
-        hash.add(vTouchID[s].value_or(-1));
-        hash.add(vTarget[s].x);
-        hash.add(vTarget[s].y);
+        vSide[s].addHashState(hash);
         hash.add(vHelp[s]);
-        for (const auto* o : {vSPuppet[s].get(), vSRock[s].get()}) {
-            if (!o) continue;
-            hash.add(o->vAngle);
-            hash.add(o->vDist);
-            hash.add(o->vRockX);
-            hash.add(o->vRockY);
-            hash.add(o->vSpeedY);
-            hash.add(o->vLaunched);
-            hash.add(o->vActive);
-            hash.add(o->vKillTimer);
-        }
         for (const auto& tower : vBCTowerList[s]) hash.add(tower->currentFrame());
     }
 }
@@ -495,31 +395,25 @@ void Game214::addHashState(StateHash& hash) const
 void Game214::onDestroy()
 {
     if (vGame) vGame->removeChildren();
-    for (size_t s = 0; s < 2; ++s) {
-        if (vSPuppet[s]) vSPuppet[s]->destroy();
-        if (vSRock[s]) vSRock[s]->destroy();
-        for (const auto& clip : {vBCPuppet[s], vBCRockInfo[s], vBCRock[s], vBCRockShadow[s]})
+    for (auto& c : vSide) {
+        for (const auto* o : {c.vSPuppet.get(), c.vSRock.get()})
+            if (o) const_cast<spriteOBJ*>(o)->destroy();
+        for (const auto& clip : {c.vBCPuppet, c.vBCRockInfo, c.vBCRock, c.vBCRockShadow})
             if (clip) {
                 clip->setMask(nullptr);
                 clip->destroy();
             }
-        vBCTowerList[s].clear();
     }
+    for (auto& list : vBCTowerList) list.clear();
     if (vBCTowers) vBCTowers->destroy();
     if (vBCBG) vBCBG->destroy();
     if (vBCWater) vBCWater->destroy();
-    vBCWater.reset();
-    vSPuppet = {};
-    vSRock = {};
-    vBCPuppet = {};
-    vBCRockInfo = {};
+    vSide = {};
     vMCRockInfo = {};
-    vBCRock = {};
-    vBCRockShadow = {};
     vBCTowers.reset();
+    vBCWater.reset();
     vBCBG.reset();
     vPuppet = {};
-    vTouchID = {};
 }
 
 } // namespace vyra::game214

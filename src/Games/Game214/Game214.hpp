@@ -41,17 +41,12 @@ public:
     static constexpr double kRiverBottom = 510;
     /// A press takes its catapult closer than this to the rest point.
     static constexpr double kReach = 256;
-    /// A release throws only a pull longer than this.
-    static constexpr double kMinThrow = 32;
     /// A knocked-out catapult comes back over this much played time, sliding in from here.
     static constexpr int kKnockOutMs = 3000;
     static constexpr double kReturnStart[2] = {960 + 64, -64};
     static constexpr double kPuppetScale = 0.35;
     /// A landed rock is drawn at this scale, and reaches that share of its radius.
     static constexpr double kLandedScale = 0.5;
-    /// The computer's pull for a target d away: kIAPullPerUnit x d + its base by rock size.
-    static constexpr double kIAPullPerUnit = 0.135;
-    static constexpr double kIAPullBase[kSizes] = {95, 107, 120, 140};
     /// One decision in kIACatapultOdds aims at the catapult instead of a tower.
     static constexpr int kIACatapultOdds = 8;
     static constexpr int kIAFirstWait = 200;
@@ -92,24 +87,14 @@ public:
     std::shared_ptr<kit::bitmapClip> vBCBG;
     std::shared_ptr<kit::bitmapClip> vBCWater;
     std::shared_ptr<kit::bitmapClip> vBCTowers;
-    std::array<std::shared_ptr<spriteOBJ>, 2> vSPuppet;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCPuppet;
+    /// Each side's catapult and rock.
+    std::array<CatapultSide, 2> vSide;
     /// The catapults' rest turns, as their markers give them.
     std::array<double, 2> vRestRotation{};
-    std::array<std::optional<int>, 2> vTouchID;
-    std::array<bool, 2> vHeldByComputer{};
-    /// A press not yet aimed by a frame: its release aims once with it first.
-    std::array<bool, 2> vFreshPress{};
-    std::array<Vec2, 2> vTarget{};
-    std::array<std::shared_ptr<spriteOBJ>, 2> vSRock;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCRock;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCRockShadow;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCRockInfo;
     std::array<std::shared_ptr<kit::bitmapClip>, 2> vMCRockInfo;
-    std::array<int, 2> vRockSize{};
     /// Each side's own towers: side 0's are side 1's targets.
     std::array<std::vector<std::shared_ptr<kit::bitmapClip>>, 2> vBCTowerList;
-    std::vector<int> vRockSizeList;
+    RockSizes vSizes;
     double vTowerRadius = 0;
     double vDT = 1;
     int vIAWait = 200;
@@ -124,14 +109,9 @@ public:
 
 private:
     void initGameGrafDone();
-    /// Shows side's current size on its indicator, flying rock, shadow and loaded rock.
-    void showSize(int side);
     /// Stands side's puppet on its indicator.
     void placePuppet(int side);
-    void aim(int side);
-    void throwRock(int side);
     void knockOut(int side);
-    void setLine(int side, double pull);
     void burst(int side, const std::shared_ptr<DisplayObject>& at, const char* picture, double power);
 };
 
