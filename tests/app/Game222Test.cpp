@@ -36,8 +36,8 @@ class Game222Test : public GameFixture<Handicaps, Game222> {
 protected:
     void makeGame(int level = 0)
     {
-        ui = placeGame(level, [this] { return bool(game->vSRock[1]); });
-        ASSERT_TRUE(game->vSRock[1]) << "the art was never converted";
+        ui = placeGame(level, [this] { return bool(game->vSide[1].vSRock); });
+        ASSERT_TRUE(game->vSide[1].vSRock) << "the art was never converted";
     }
     void start()
     {
@@ -54,7 +54,7 @@ protected:
     /// Lands side's rock of `size` at `at`, as the frame step would.
     void landAt(int side, Vec2 at, int size = 1)
     {
-        spriteOBJ& rock = *game->vSRock[size_t(side)];
+        spriteOBJ& rock = *game->vSide[size_t(side)].vSRock;
         rock.vLaunched = true;
         rock.vRock = size;
         rock.setPosition(at.x, at.y);
@@ -296,19 +296,19 @@ TEST_F(Game222Test, AnIslandLandingKnocksOutACatapultThatShrinksToNothingAndThen
 {
     makeGame();
     start();
-    const spriteOBJ& top = *game->vSPuppet[1];
+    const spriteOBJ& top = *game->vSide[1].vSPuppet;
     // Side 0 hits side 1's catapult: knocked out, at scale 0, no point.
     game->onEventDown(MyTouch(top.vX, top.vY - 30, 4));
     landAt(0, {top.vX, top.vY});
     EXPECT_FALSE(top.vActive);
     EXPECT_DOUBLE_EQ(top.scaleX(), 0);
-    EXPECT_FALSE(game->vTouchID[1]) << "the hold is gone";
+    EXPECT_FALSE(game->vSide[1].vTouchID) << "the hold is gone";
     EXPECT_EQ(ui->getScore(0) + ui->getScore(1), 0);
     // At scale 0 its box is empty: a second rock on the same island point is no hit, and so
     // no new knock-out time.
     const int64_t knocked = top.vKillTimer;
     frame(10);
-    game->vSPuppet[1]->setScale(0);
+    game->vSide[1].vSPuppet->setScale(0);
     landAt(0, {top.vX, top.vY});
     EXPECT_EQ(top.vKillTimer, knocked);
     // It grows back over three seconds of play and is active again.
@@ -316,7 +316,7 @@ TEST_F(Game222Test, AnIslandLandingKnocksOutACatapultThatShrinksToNothingAndThen
     EXPECT_TRUE(top.vActive);
     EXPECT_DOUBLE_EQ(top.scaleX(), 1);
     // A rock of one's own on one's own island knocks out one's own catapult.
-    const spriteOBJ& own = *game->vSPuppet[0];
+    const spriteOBJ& own = *game->vSide[0].vSPuppet;
     landAt(0, {own.vX, own.vY});
     EXPECT_FALSE(own.vActive);
 }
@@ -325,32 +325,32 @@ TEST_F(Game222Test, PressesTakeTheCatapultWithinReachAndThrowWithTheirOwnPull)
 {
     makeGame();
     start();
-    const Vec2 rest{game->vSPuppet[0]->vX, game->vSPuppet[0]->vY};
+    const Vec2 rest{game->vSide[0].vSPuppet->vX, game->vSide[0].vSPuppet->vY};
     game->onEventDown(MyTouch(rest.x + 256, rest.y, 1));
-    EXPECT_FALSE(game->vTouchID[0]);
+    EXPECT_FALSE(game->vSide[0].vTouchID);
     game->onEventDown(MyTouch(rest.x, 480, 1));
-    EXPECT_FALSE(game->vTouchID[0]) << "the middle line is nobody's";
+    EXPECT_FALSE(game->vSide[0].vTouchID) << "the middle line is nobody's";
     // A pull anywhere turns the catapult round; a release at 32 throws nothing.
     game->onEventDown(MyTouch(rest.x, rest.y + 10, 1));
     game->onEventMove(MyTouch(rest.x, rest.y - 32, 1));
     frame();
     game->onEventUp(MyTouch(rest.x, rest.y - 32, 1));
-    EXPECT_FALSE(game->vSRock[0]->vLaunched);
+    EXPECT_FALSE(game->vSide[0].vSRock->vLaunched);
     // A press and release between two frames throws with that press's pull, not the last one.
-    game->vSPuppet[0]->vDist = 300;
+    game->vSide[0].vSPuppet->vDist = 300;
     game->onEventDown(MyTouch(rest.x, rest.y + 20, 2));
     game->onEventUp(MyTouch(rest.x, rest.y + 20, 2));
-    EXPECT_FALSE(game->vSRock[0]->vLaunched);
+    EXPECT_FALSE(game->vSide[0].vSRock->vLaunched);
     game->onEventDown(MyTouch(rest.x, rest.y + 150, 3));
     game->onEventUp(MyTouch(rest.x, rest.y + 150, 3));
-    ASSERT_TRUE(game->vSRock[0]->vLaunched);
-    EXPECT_NEAR(game->vSRock[0]->vSpeedX, spriteOBJ::launchSpeed(game->vSRock[0]->vRock, 150) * std::cos(kPi / 4), 1e-9);
+    ASSERT_TRUE(game->vSide[0].vSRock->vLaunched);
+    EXPECT_NEAR(game->vSide[0].vSRock->vSpeedX, spriteOBJ::launchSpeed(game->vSide[0].vSRock->vRock, 150) * std::cos(kPi / 4), 1e-9);
     // A press held through a pause is let go of.
     game->onEventDown(MyTouch(305, 240, 6));
-    ASSERT_TRUE(game->vTouchID[1]);
+    ASSERT_TRUE(game->vSide[1].vTouchID);
     game->pauseGame();
     game->resumeGame();
-    EXPECT_FALSE(game->vTouchID[1]);
+    EXPECT_FALSE(game->vSide[1].vTouchID);
 }
 
 TEST_F(Game222Test, TheComputerStartsAfterItsFirstWaitAimsAtTheFleetAndStopsWhenItIsGone)
@@ -372,8 +372,8 @@ TEST_F(Game222Test, TheComputerStartsAfterItsFirstWaitAimsAtTheFleetAndStopsWhen
     start();
     game->vBoatList[0].clear();
     frame(8 * 60);
-    EXPECT_FALSE(game->vSRock[1]->vLaunched);
-    EXPECT_FALSE(game->vTouchID[1]);
+    EXPECT_FALSE(game->vSide[1].vSRock->vLaunched);
+    EXPECT_FALSE(game->vSide[1].vTouchID);
     EXPECT_GT(game->vIAWaitTimer, 2000);
 }
 
@@ -388,7 +388,7 @@ TEST_F(Game222Test, TheTargetsStaySevenAndTheHandicapMakesTheWeakersRocksBigger)
         makeGame();
         EXPECT_EQ(ui->getScoreMax(0), 7);
         EXPECT_EQ(ui->getScoreMax(1), 7);
-        game->vRockSizeList = {c.entry};
+        game->vSizes.vRockSizeList = {c.entry};
         EXPECT_EQ(game->rockSize(0), c.size0);
         EXPECT_EQ(game->rockSize(1), c.size1);
     }
@@ -400,15 +400,15 @@ TEST_F(Game222Test, TheHashFollowsEveryHiddenField)
     start();
     auto& g = *game;
     expectEachFlipMovesTheHash(g, {
-        {"size list", [&] { g.vRockSizeList.push_back(2); }},
-        {"position in it", [&] { ++g.vRockSize[0]; }},
+        {"size list", [&] { g.vSizes.vRockSizeList.push_back(2); }},
+        {"position in it", [&] { ++g.vSide[0].vRockSize; }},
         {"perfect", [&] { g.vPerfect = false; }},
         {"computer's next moment", [&] { ++g.vIAWaitTimer; }},
-        {"holder", [&] { g.vTouchID[1] = 3; }},
-        {"pull target", [&] { g.vTarget[1].x += 1; }},
-        {"aim", [&] { g.vSPuppet[0]->vAngle += 1; }},
-        {"knock-out time", [&] { g.vSPuppet[1]->vKillTimer += 1; }},
-        {"rock height", [&] { g.vSRock[0]->vRockY -= 1; }},
+        {"holder", [&] { g.vSide[1].vTouchID = 3; }},
+        {"pull target", [&] { g.vSide[1].vTarget.x += 1; }},
+        {"aim", [&] { g.vSide[0].vSPuppet->vAngle += 1; }},
+        {"knock-out time", [&] { g.vSide[1].vSPuppet->vKillTimer += 1; }},
+        {"rock height", [&] { g.vSide[0].vSRock->vRockY -= 1; }},
         {"a boat point's speed", [&] { g.vVerletManager.vPoints[5].oldX += 1; }},
         {"a fleet", [&] { g.vBoatList[1].pop_back(); }},
     });

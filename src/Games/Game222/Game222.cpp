@@ -24,9 +24,6 @@ VYRA_REGISTER_GAME(222, vyra::game222::Game222, {.variant = 1, .iaEval = 1, .sta
 namespace vyra::game222 {
 
 namespace {
-constexpr int kComputerDragIds = 10000000;
-bool byComputer(const MyTouch& t) { return t.isIA || t.id == 0 || t.id > kComputerDragIds; }
-
 /// The computer by level: its wait (and up to as much again), aim and pull errors.
 struct IALevel {
     int wait;
@@ -37,8 +34,6 @@ constexpr IALevel kIALevels[] = {{4000, 15, 15}, {3000, 10, 10}, {2000, 5, 5}};
 const char* const kCatapultKeys[2] = {"puppet_anima", "puppet_animb"};
 const char* const kFleetNames[2] = {"mcA", "mcB"};
 const char* const kBoatKeys[2] = {"boat_a", "boat_b"};
-
-int randomSize() { return 1 + std::min(Game222::kSizes - 1, int(GameXXX::chance() * Game222::kSizes)); }
 
 /// A number written so that it reads back to the same value.
 std::string exact(double v)
@@ -75,8 +70,7 @@ void Game222::initGame()
     vIAPullError = level.pullError;
     iaSetSpeed(0.5);
     vHelp = {true, true};
-    vTouchID = {};
-    vFreshPress = {};
+    vSide = {};
     vSplash = {};
 
     const std::string look = Global::getPeriod() == "halloween" ? "_halloween" : "";
@@ -118,46 +112,42 @@ void Game222::initGameGrafDone()
             vGame->addChild(p);
         }
     }
-    vTouchID = {};
+    vSide = {};
 
     for (int side = 0; side < 2; ++side) {
-        const size_t s = size_t(side);
+        CatapultSide& c = vSide[size_t(side)];
         auto mark = layout ? layout->child(side == 0 ? "mcCatapulte1" : "mcCatapulte2") : nullptr;
         const Vec2 rest = mark ? Vec2{mark->x(), mark->y()} : Vec2{field::kWidth / 2, side == 0 ? 760.0 : 200.0};
-        vSPuppet[s] = spriteOBJ::create(rest, mark ? mark->rotation() : (side == 0 ? -90 : 90));
-        vBCPuppet[s] = kit::bitmapClip::create(image(kCatapultKeys[side]), "stop", false);
-        vSPuppet[s]->addChild(vBCPuppet[s]);
-        vSFG->addChild(vSPuppet[s]);
-        catapultArt::setAimLine(*vBCPuppet[s], 0);
+        c.vSPuppet = spriteOBJ::create(rest, mark ? mark->rotation() : (side == 0 ? -90 : 90));
+        c.vBCPuppet = kit::bitmapClip::create(image(kCatapultKeys[side]), "stop", false);
+        c.vSPuppet->addChild(c.vBCPuppet);
+        vSFG->addChild(c.vSPuppet);
+        catapultArt::setAimLine(*c.vBCPuppet, 0);
+    }
+    for (auto& c : vSide) {
+        c.vBCRockShadow = kit::bitmapClip::create(image("rock_shadow"), "stop", false);
+        c.vBCRockShadow->setScale(spriteOBJ::kGroundScale);
+        c.vBCRockShadow->setVisible(false);
+        vSFG->addChild(c.vBCRockShadow);
     }
     for (int side = 0; side < 2; ++side) {
-        auto shadow = kit::bitmapClip::create(image("rock_shadow"), "stop", false);
-        shadow->setScale(spriteOBJ::kGroundScale);
-        shadow->setVisible(false);
-        vSFG->addChild(shadow);
-        vBCRockShadow[size_t(side)] = shadow;
-    }
-    for (int side = 0; side < 2; ++side) {
-        auto info = kit::bitmapClip::create(image("rock"), "stop", false);
+        auto& info = vSide[size_t(side)].vBCRockInfo;
+        info = kit::bitmapClip::create(image("rock"), "stop", false);
         info->setRotation(side == 0 ? 0 : 180);
         vSFG->addChild(info);
-        vBCRockInfo[size_t(side)] = info;
     }
-    for (int side = 0; side < 2; ++side) {
-        auto rock = spriteOBJ::create();
-        auto picture = kit::bitmapClip::create(image("rock"), "stop", false);
-        rock->addChild(picture);
-        rock->setVisible(false);
-        vSFG->addChild(rock);
-        vSRock[size_t(side)] = rock;
-        vBCRock[size_t(side)] = picture;
+    for (auto& c : vSide) {
+        c.vSRock = spriteOBJ::create();
+        c.vBCRock = kit::bitmapClip::create(image("rock"), "stop", false);
+        c.vSRock->addChild(c.vBCRock);
+        c.vSRock->setVisible(false);
+        vSFG->addChild(c.vSRock);
     }
-    vRockSizeList = {randomSize()};
-    vRockSize = {0, 0};
+    vSizes.reset();
     for (int side = 0; side < 2; ++side) {
-        showSize(side);
+        vSide[size_t(side)].showSize(rockSize(side));
         const Vec2 at = vPuppetPos[size_t(side)];
-        vBCRockInfo[size_t(side)]->setX(side == 0 ? at.x - kPuppetShift : at.x + kPuppetShift);
+        vSide[size_t(side)].vBCRockInfo->setX(side == 0 ? at.x - kPuppetShift : at.x + kPuppetShift);
         placeIndicator(side);
         if (const auto& p = vPuppet[size_t(side)]) p->setX(side == 0 ? at.x + kPuppetShift : at.x - kPuppetShift);
     }
@@ -215,22 +205,12 @@ void Game222::buildFleets(const MovieClip& layout)
 
 int Game222::rockSize(int side)
 {
-    const size_t at = std::min(size_t(vRockSize[size_t(side)]), vRockSizeList.size() - 1);
-    return std::min(kSizes, vRockSizeList[at] + getHandicap(side));
-}
-
-void Game222::showSize(int side)
-{
-    const size_t s = size_t(side);
-    const int size = rockSize(side);
-    for (const auto& clip : {vBCRockInfo[s], vBCRock[s], vBCRockShadow[s]})
-        if (clip) clip->gotoAndStop(size);
-    if (vBCPuppet[s]) catapultArt::loadRock(*vBCPuppet[s], size);
+    return std::min(kSizes, vSizes.entry(vSide[size_t(side)].vRockSize) + getHandicap(side));
 }
 
 void Game222::placeIndicator(int side)
 {
-    const auto& info = vBCRockInfo[size_t(side)];
+    const auto& info = vSide[size_t(side)].vBCRockInfo;
     if (!info) return;
     const double half = info->getBounds(vSFG.get()).h / 2;
     const double y = vPuppetPos[size_t(side)].y;
@@ -260,107 +240,64 @@ void Game222::onResumeGame()
 {
     // A finger held through the pause is let go of: an id that the platform gives again later
     // must not find a catapult still held for it.
-    for (int side = 0; side < 2; ++side) {
-        if (!vTouchID[size_t(side)] || vHeldByComputer[size_t(side)]) continue;
-        vTouchID[size_t(side)].reset();
-        catapultArt::setAimLine(*vBCPuppet[size_t(side)], 0);
-    }
+    for (auto& c : vSide) c.letGoAfterPause();
 }
 
 // Touches -------------------------------------------------------------------------------------
 
 void Game222::onEventDown(const MyTouch& touch)
 {
-    if (!isRunning() || !vSPuppet[0] || touch.y == kMid) return;
-    const size_t s = touch.y > kMid ? 0 : 1;
-    const spriteOBJ& cat = *vSPuppet[s];
-    if (vSRock[s]->vLaunched || !cat.vActive) return;
-    if (std::hypot(touch.x - cat.vX, touch.y - cat.vY) >= kReach) return;
-    vTouchID[s] = touch.id;
-    vHeldByComputer[s] = byComputer(touch);
-    vTarget[s] = {touch.x, touch.y};
-    vFreshPress[s] = true;
+    if (!isRunning() || !vSide[0].vSPuppet || touch.y == kMid) return;
+    CatapultSide& c = vSide[touch.y > kMid ? 0 : 1];
+    if (!c.canTake() || std::hypot(touch.x - c.vSPuppet->vX, touch.y - c.vSPuppet->vY) >= kReach) return;
+    c.take(touch);
     sfxTap();
 }
 
 void Game222::onEventMove(const MyTouch& touch)
 {
-    for (size_t s = 0; s < 2; ++s)
-        if (vTouchID[s] == touch.id && vSPuppet[s]->vActive) vTarget[s] = {touch.x, touch.y};
+    for (auto& c : vSide)
+        if (c.heldBy(touch.id) && c.vSPuppet->vActive) c.vTarget = {touch.x, touch.y};
 }
 
 void Game222::onEventUp(const MyTouch& touch)
 {
-    for (int side = 0; side < 2; ++side) {
-        const size_t s = size_t(side);
-        if (vTouchID[s] != touch.id || !vSPuppet[s]->vActive) continue;
-        // A press and its release between two frames: the release aims once with that press.
-        if (vFreshPress[s] && !vSRock[s]->vLaunched) aim(side);
-        throwRock(side);
+    for (auto& c : vSide) {
+        if (!c.heldBy(touch.id) || !c.vSPuppet->vActive) continue;
+        if (c.release(*vSFG)) sfxSwipe();
         return;
     }
-}
-
-void Game222::aim(int side)
-{
-    const size_t s = size_t(side);
-    vFreshPress[s] = false;
-    vSPuppet[s]->update(vTarget[s].x, vTarget[s].y, vDT);
-    catapultArt::setAimLine(*vBCPuppet[s], vSPuppet[s]->vDist);
-}
-
-void Game222::throwRock(int side)
-{
-    const size_t s = size_t(side);
-    vTouchID[s].reset();
-    vFreshPress[s] = false;
-    catapultArt::setAimLine(*vBCPuppet[s], 0);
-    const spriteOBJ& cat = *vSPuppet[s];
-    if (cat.vDist <= kMinThrow || vSRock[s]->vLaunched) return;
-    const Vec2 from = catapultArt::launchPoint(*vBCPuppet[s], *vSFG);
-    vSRock[s]->launch(vBCRock[s]->currentFrame(), cat.vDist, from.x, from.y, cat.vAngle);
-    if (auto loaded = vBCPuppet[s]->part("mcRock")) loaded->setVisible(false);
-    vBCRockShadow[s]->setPosition(from.x, from.y);
-    vBCRockShadow[s]->setVisible(true);
-    vBCPuppet[s]->gotoAndPlay(std::string("shot,shot_end,stop"));
-    sfxSwipe();
 }
 
 // The frame -----------------------------------------------------------------------------------
 
 void Game222::onFrame(double dt)
 {
-    if (isGameOver() || !vSPuppet[0]) return;
+    if (isGameOver() || !vSide[0].vSPuppet) return;
     vDT = std::clamp(dt * 60, 0.25, 2.0);
     const int64_t t = now();
+    for (auto& c : vSide)
+        if (c.vTouchID && !c.vSRock->vLaunched) c.aim(vDT);
     for (int side = 0; side < 2; ++side)
-        if (vTouchID[size_t(side)] && !vSRock[size_t(side)]->vLaunched) aim(side);
+        if (const auto at = vSide[size_t(side)].fly(vDT)) addNewRock(side, true, vVerletManager.checkPointInsideWalls(*at));
 
-    for (int side = 0; side < 2; ++side) {
-        spriteOBJ& rock = *vSRock[size_t(side)];
-        if (!rock.vLaunched) continue;
-        if (const auto ground = rock.updateRock(vDT)) vBCRockShadow[size_t(side)]->setPosition(ground->x, ground->y);
-        if (!rock.vCollision) continue;
-        rock.vCollision = false;
-        const Vec2 at{rock.x(), rock.y()};
-        addNewRock(side, true, vVerletManager.checkPointInsideWalls(at));
-    }
-
-    if (vSRock[0]->vLaunched && vSRock[1]->vLaunched) {
-        if (spriteOBJ::meet(*vSRock[0], *vSRock[1])) {
+    spriteOBJ& rock0 = *vSide[0].vSRock;
+    spriteOBJ& rock1 = *vSide[1].vSRock;
+    if (rock0.vLaunched && rock1.vLaunched) {
+        if (spriteOBJ::meet(rock0, rock1)) {
             addNewRock(0, false);
             addNewRock(1, false);
-            for (const auto& rock : vSRock)
+            for (const auto& c : vSide)
                 if (auto dust = image("particle_lose"))
-                    kit::particleManager::getInstance().startParticles(*vGame, std::shared_ptr<DisplayObject>(rock), dust,
-                                                                       rock->shatterDust());
+                    kit::particleManager::getInstance().startParticles(*vGame, std::shared_ptr<DisplayObject>(c.vSRock), dust,
+                                                                       c.vSRock->shatterDust());
         } else {
-            spriteOBJ::drawHigherAbove(*vSFG, *vSRock[0], *vSRock[1]);
+            spriteOBJ::drawHigherAbove(*vSFG, rock0, rock1);
         }
     }
 
     for (int side = 1; side >= 0; --side) {
-        spriteOBJ& cat = *vSPuppet[size_t(side)];
+        spriteOBJ& cat = *vSide[size_t(side)].vSPuppet;
         if (cat.vActive) continue;
         const int64_t e = t - cat.vKillTimer;
         if (e >= kKnockOutMs) {
@@ -389,20 +326,10 @@ void Game222::stepFleets()
 
 void Game222::addNewRock(int side, bool check, bool island)
 {
-    const size_t s = size_t(side);
-    spriteOBJ& rock = *vSRock[s];
-    if (check) checkRockCollisions(side, {rock.x(), rock.y()}, island);
-    rock.vLaunched = false;
-    rock.vCollision = false;
-    ++vRockSize[s];
-    if (size_t(vRockSize[s]) >= vRockSizeList.size()) vRockSizeList.push_back(randomSize());
-    if (vBCPuppet[s]) {
-        vBCPuppet[s]->gotoAndStop(1);
-        catapultArt::setAimLine(*vBCPuppet[s], 0);
-    }
-    showSize(side);
-    rock.setVisible(false);
-    vBCRockShadow[s]->setVisible(false);
+    CatapultSide& c = vSide[size_t(side)];
+    if (check) checkRockCollisions(side, {c.vSRock->x(), c.vSRock->y()}, island);
+    vSizes.advance(c.vRockSize);
+    c.reload(rockSize(side));
     placeIndicator(side);
 }
 
@@ -410,7 +337,7 @@ void Game222::burst(int side, const char* picture, double power)
 {
     if (auto art = image(picture))
         kit::particleManager::getInstance().showParticles(
-            *vSFG, std::shared_ptr<DisplayObject>(vBCRock[size_t(side)]), art,
+            *vSFG, std::shared_ptr<DisplayObject>(vSide[size_t(side)].vBCRock), art,
             {.power = power, .side = side, .fast = true, .sided = false, .spin = true, .endless = false, .speed = 0.5});
 }
 
@@ -423,14 +350,14 @@ void Game222::react(int happy)
 void Game222::checkRockCollisions(int side, Vec2 at, bool island)
 {
     const int other = 1 - side;
-    const int size = vSRock[size_t(side)]->vRock;
+    const int size = vSide[size_t(side)].vSRock->vRock;
     if (island) {
         burst(side, "particle_lose", 0.1 * size);
         // A catapult shrunk to nothing by a knock-out has an empty box: it is not hit again
         // until it has grown back a little.
-        const auto boxOf = [this](int s) { return vSPuppet[size_t(s)]->getBounds(vSFG.get()); };
+        const auto boxOf = [this](int s) { return vSide[size_t(s)].vSPuppet->getBounds(vSFG.get()); };
         if (boxOf(other).contains(at.x, at.y)) {
-            const spriteOBJ& hit = *vSPuppet[size_t(other)];
+            const spriteOBJ& hit = *vSide[size_t(other)].vSPuppet;
             showScoreLabel(*this, "infoscore0", {hit.x(), hit.y()}, side == 0 ? 0 : 180);
             knockOut(other);
             react(side);
@@ -501,36 +428,31 @@ void Game222::playOnce(const char* picture, Vec2 at, double scale)
 
 void Game222::knockOut(int side)
 {
-    const size_t s = size_t(side);
-    spriteOBJ& cat = *vSPuppet[s];
-    vTouchID[s].reset();
-    vFreshPress[s] = false;
-    cat.vActive = false;
-    cat.setScale(0);
-    cat.vKillTimer = now();
-    catapultArt::setAimLine(*vBCPuppet[s], 0);
+    CatapultSide& c = vSide[size_t(side)];
+    c.knockOut(now());
+    c.vSPuppet->setScale(0);
 }
 
 // The computer --------------------------------------------------------------------------------
 
 void Game222::onFrameIA(double)
 {
-    if (isGameOver() || !vSPuppet[1]) return;
+    if (isGameOver() || !vSide[1].vSPuppet) return;
     const int64_t t = now();
-    if (t < vIAWaitTimer || vSRock[1]->vLaunched || !vSPuppet[1]->vActive) return;
+    if (t < vIAWaitTimer || !vSide[1].canTake()) return;
     vIAWaitTimer = t + vIAWait + std::lround(iaChance() * vIAWaitRandom);
     const auto& fleet = vBoatList[0];
     if (fleet.empty()) return;
 
-    const spriteOBJ& cat = *vSPuppet[1];
+    const spriteOBJ& cat = *vSide[1].vSPuppet;
+    const spriteOBJ& own = *vSide[0].vSPuppet;
     const Vec2 rest{cat.vX, cat.vY};
     const auto& boat = fleet[std::min(fleet.size() - 1, size_t(iaChance() * double(fleet.size())))];
     Vec2 target{boat->x(), boat->y()};
-    if (int(iaChance() * kIACatapultOdds) == 0 && vSPuppet[0]->vActive) target = {vSPuppet[0]->vX, vSPuppet[0]->vY};
+    if (int(iaChance() * kIACatapultOdds) == 0 && own.vActive) target = {own.vX, own.vY};
     double a = std::atan2(rest.y - target.y, rest.x - target.x);
     const double d = std::hypot(rest.x - target.x, rest.y - target.y);
-    const int entry = vRockSizeList[std::min(size_t(vRockSize[1]), vRockSizeList.size() - 1)];
-    double pull = kIAPullPerUnit * d + kIAPullBase[size_t(std::clamp(entry, 1, kSizes) - 1)];
+    double pull = CatapultSide::iaPull(d, vSizes.entry(vSide[1].vRockSize));
     a += (iaChance() * 2 - 1) * vIAAimError / kDegrees;
     pull += (iaChance() * 2 - 1) * vIAPullError;
     iaFullDrag(rest, {rest.x + pull * std::cos(a), rest.y + pull * std::sin(a)}, 1.0 / std::clamp(iaLevel(), 1, 3));
@@ -545,27 +467,13 @@ void Game222::onEndGame(int winner)
 
 void Game222::addHashState(StateHash& hash) const
 {
-    for (int v : vRockSizeList) hash.add(v);
+    for (int v : vSizes.vRockSizeList) hash.add(v);
     hash.add(vPerfect);
     hash.add(vIAWaitTimer);
     for (size_t s = 0; s < 2; ++s) {
-        hash.add(vRockSize[s]);
-        hash.add(vTouchID[s].value_or(-1));
-        hash.add(vTarget[s].x);
-        hash.add(vTarget[s].y);
+        vSide[s].addHashState(hash);
         hash.add(vHelp[s]);
         hash.add(int(vBoatList[s].size()));
-        for (const auto* o : {vSPuppet[s].get(), vSRock[s].get()}) {
-            if (!o) continue;
-            hash.add(o->vAngle);
-            hash.add(o->vDist);
-            hash.add(o->vRockX);
-            hash.add(o->vRockY);
-            hash.add(o->vSpeedY);
-            hash.add(o->vLaunched);
-            hash.add(o->vActive);
-            hash.add(o->vKillTimer);
-        }
     }
     for (const VPoint& p : vVerletManager.vPoints) {
         hash.add(p.x);
@@ -578,25 +486,18 @@ void Game222::addHashState(StateHash& hash) const
 void Game222::onDestroy()
 {
     if (vGame) vGame->removeChildren();
-    for (size_t s = 0; s < 2; ++s) {
-        for (const auto& clip : {vBCPuppet[s], vBCRockInfo[s], vBCRock[s], vBCRockShadow[s]})
+    for (auto& c : vSide)
+        for (const auto& clip : {c.vBCPuppet, c.vBCRockInfo, c.vBCRock, c.vBCRockShadow})
             if (clip) clip->destroy();
-        vBoatList[s].clear();
-    }
+    for (auto& fleet : vBoatList) fleet.clear();
     for (const auto& boat : vAllBoats) boat->destroyAll();
     vAllBoats.clear();
     if (vBCBG) vBCBG->destroy();
     vVerletManager = VerletManager();
-    vSPuppet = {};
-    vSRock = {};
-    vBCPuppet = {};
-    vBCRockInfo = {};
-    vBCRock = {};
-    vBCRockShadow = {};
+    vSide = {};
     vBCBG.reset();
     vSFG.reset();
     vPuppet = {};
-    vTouchID = {};
     vSplash = {};
 }
 

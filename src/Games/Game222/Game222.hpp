@@ -36,7 +36,6 @@ public:
     static constexpr int kSizes = 4;
     static constexpr double kMid = 480;
     static constexpr double kReach = 256;
-    static constexpr double kMinThrow = 32;
     static constexpr int kKnockOutMs = 3000;
     /// Each puppet stands this far to one side of its layout point, its indicator as far to
     /// the other.
@@ -47,8 +46,6 @@ public:
     static constexpr double kSplashMass = 0.25;
     /// Every boat: its four sides and two diagonals, all rigid.
     static constexpr const char* kBoatSticks = "0,1,0_1,2,0_2,3,0_3,0,0_0,2,0_1,3,0";
-    static constexpr double kIAPullPerUnit = 0.135;
-    static constexpr double kIAPullBase[kSizes] = {95, 107, 120, 140};
     static constexpr int kIACatapultOdds = 8;
     static constexpr int kIAFirstWait = 200;
 
@@ -83,25 +80,15 @@ public:
     // State -------------------------------------------------------------------------------
     std::shared_ptr<kit::bitmapClip> vBCBG;
     std::shared_ptr<Sprite> vSFG;
-    std::array<std::shared_ptr<spriteOBJ>, 2> vSPuppet;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCPuppet;
-    std::array<std::shared_ptr<spriteOBJ>, 2> vSRock;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCRock;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCRockShadow;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCRockInfo;
-    std::array<std::optional<int>, 2> vTouchID;
-    std::array<bool, 2> vHeldByComputer{};
-    /// A press not yet aimed by a frame: its release aims once with it first.
-    std::array<bool, 2> vFreshPress{};
-    std::array<Vec2, 2> vTarget{};
-    std::array<int, 2> vRockSize{};
+    /// Each side's catapult and rock.
+    std::array<CatapultSide, 2> vSide;
     /// Each side's boats afloat, in layout order.
     std::array<std::vector<std::shared_ptr<Boat>>, 2> vBoatList;
     /// Every boat, afloat or sunk, for the hash and the end.
     std::vector<std::shared_ptr<Boat>> vAllBoats;
     std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
     std::array<Vec2, 2> vPuppetPos{};
-    std::vector<int> vRockSizeList;
+    RockSizes vSizes;
     VerletManager vVerletManager;
     /// The splash disc of each side's water landing in this frame.
     std::array<std::optional<VPoint>, 2> vSplash;
@@ -117,10 +104,7 @@ public:
 private:
     void initGameGrafDone();
     void buildFleets(const MovieClip& layout);
-    void showSize(int side);
     void placeIndicator(int side);
-    void aim(int side);
-    void throwRock(int side);
     void knockOut(int side);
     void sinkBoats(int side, Vec2 at);
     /// An effect clip over the whole game that frees itself once it has played.
