@@ -233,6 +233,26 @@ void CatapultSide::reload(int size)
     vBCRockShadow->setVisible(false);
 }
 
+void CatapultSide::step(std::array<CatapultSide, 2>& sides, const FrameStep& frame)
+{
+    for (auto& c : sides)
+        if (c.vTouchID && !c.vSRock->vLaunched) c.aim(frame.k);
+    for (int side = 0; side < 2; ++side)
+        if (const auto at = sides[size_t(side)].fly(frame.k)) frame.landed(side, *at);
+    spriteOBJ& a = *sides[0].vSRock;
+    spriteOBJ& b = *sides[1].vSRock;
+    if (!a.vLaunched || !b.vLaunched) return;
+    if (!spriteOBJ::meet(a, b)) {
+        if (frame.layer) spriteOBJ::drawHigherAbove(*frame.layer, a, b);
+        return;
+    }
+    frame.met();
+    if (!frame.burstLayer || frame.dust.list.empty() || !frame.dust.list.front()) return;
+    for (const auto& c : sides)
+        kit::particleManager::getInstance().startParticles(*frame.burstLayer, std::shared_ptr<DisplayObject>(c.vSRock), frame.dust,
+                                                           c.vSRock->shatterDust());
+}
+
 void CatapultSide::showSize(int size)
 {
     for (const auto& clip : {vBCRockInfo, vBCRock, vBCRockShadow})

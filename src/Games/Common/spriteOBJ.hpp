@@ -12,7 +12,9 @@
 /// The class knows nothing of its game: the game calls it once a frame and reads its fields.
 /// Speeds are per 1/60 s; `k`, the frame factor, scales every increment of a flight step.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -156,6 +158,20 @@ struct CatapultSide {
     /// The loaded size on the indicator, the flying rock, its shadow and the catapult.
     void showSize(int size);
     void addHashState(StateHash& hash) const;
+
+    /// What the sides' catapults and rocks do in one frame of play: each held catapult aims,
+    /// each flying rock flies and `landed(side, point)` resolves the one that lands; two rocks
+    /// still in the air then either meet, and `met()` reloads both before each breaks into
+    /// `dust` in `burstLayer`, or the higher is drawn above the other in `layer`.
+    struct FrameStep {
+        double k = 1;
+        Container* layer = nullptr;
+        Container* burstLayer = nullptr;
+        kit::ParticleArt dust;
+        std::function<void(int, Vec2)> landed;
+        std::function<void()> met;
+    };
+    static void step(std::array<CatapultSide, 2>& sides, const FrameStep& frame);
 
     std::shared_ptr<spriteOBJ> vSPuppet;
     std::shared_ptr<kit::bitmapClip> vBCPuppet;

@@ -242,25 +242,16 @@ void Game214::onFrame(double dt)
     if (isGameOver() || !vSide[0].vSPuppet) return;
     vDT = std::clamp(dt * 60, 0.25, 2.0);
     const int64_t t = now();
-    for (auto& c : vSide)
-        if (c.vTouchID && !c.vSRock->vLaunched) c.aim(vDT);
-    for (int side = 0; side < 2; ++side)
-        if (vSide[size_t(side)].fly(vDT)) addNewRock(side);
-
-    spriteOBJ& rock0 = *vSide[0].vSRock;
-    spriteOBJ& rock1 = *vSide[1].vSRock;
-    if (rock0.vLaunched && rock1.vLaunched) {
-        if (spriteOBJ::meet(rock0, rock1)) {
-            addNewRock(0, false);
-            addNewRock(1, false);
-            for (const auto& c : vSide)
-                if (auto dust = image("particle_lose"))
-                    kit::particleManager::getInstance().startParticles(*vGame, std::shared_ptr<DisplayObject>(c.vSRock), dust,
-                                                                       c.vSRock->shatterDust());
-        } else {
-            spriteOBJ::drawHigherAbove(*vBCTowers, rock0, rock1);
-        }
-    }
+    CatapultSide::step(vSide, {.k = vDT,
+                               .layer = vBCTowers.get(),
+                               .burstLayer = vGame.get(),
+                               .dust = image("particle_lose"),
+                               .landed = [this](int side, Vec2) { addNewRock(side); },
+                               .met =
+                                   [this] {
+                                       addNewRock(0, false);
+                                       addNewRock(1, false);
+                                   }});
 
     for (int side = 1; side >= 0; --side) {
         spriteOBJ& cat = *vSide[size_t(side)].vSPuppet;
