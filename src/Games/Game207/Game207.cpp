@@ -102,7 +102,9 @@ void Game207::prepareGame()
         if (!light) continue;
         light->setPosition(field::kWidth / 2, kLineStart[side]);
         light->setScaleX(0);
-        light->blendMode = BlendMode::Add;
+        // The light adds its glow: set on the picture itself, the blend is drawn with the
+        // picture, where on the clip it would cost a layer of its own every frame.
+        if (light->vBitmap) light->vBitmap->blendMode = BlendMode::Add;
         vGame->addChild(light);
     }
 
@@ -365,6 +367,10 @@ void Game207::updatePlots()
             if (ty > period.y / 2) ty -= period.y;
             else if (ty < -period.y / 2) ty += period.y;
             texture->setPosition(tx, ty);
+            // The masked texture draws through a layer of its own: cut to the ball's box, that
+            // layer is the size of the ball, not of the whole texture.
+            texture->scrollRect = Rect{(-kPlotRadius - tx) / kTextureScale, (-kPlotRadius - ty) / kTextureScale,
+                                       2 * kPlotRadius / kTextureScale, 2 * kPlotRadius / kTextureScale};
         }
         picture->setPosition(ball.vX, ball.vY);
         if (vHalloween) {
