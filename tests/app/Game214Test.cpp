@@ -16,7 +16,7 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
-#include "support/GameFixture.hpp"
+#include "support/CatapultGameFixture.hpp"
 #include "support/HashFlips.hpp"
 
 namespace vyra::test {
@@ -24,38 +24,12 @@ namespace {
 
 using game214::Game214;
 
-class Game214Test : public GameFixture<Handicaps, Game214> {
+class Game214Test : public CatapultGameFixture<Game214> {
 protected:
-    void makeGame(int level = 0)
-    {
-        ui = placeGame(level, [this] { return bool(game->vSide[1].vSRock); });
-        ASSERT_TRUE(game->vSide[1].vSRock) << "the art was never converted";
-    }
-    void start()
-    {
-        startPlay();
-        ASSERT_TRUE(game->isRunning());
-    }
-    /// One frame step of play, the bare interface's timer counted down with it.
-    void frame(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            ui->vTime -= 17;
-            ticks();
-        }
-    }
-    Vec2 rest(int side) const { return game->vSide[size_t(side)].vSPuppet->vEndPosition; }
-    void down(Vec2 p, int id = 1) { game->onEventDown(MyTouch(p.x, p.y, id)); }
-    void move(Vec2 p, int id = 1) { game->onEventMove(MyTouch(p.x, p.y, id)); }
-    void up(Vec2 p, int id = 1) { game->onEventUp(MyTouch(p.x, p.y, id)); }
     /// Lands side's rock of `size` at `at`, as its flight's last step leaves it.
     void landAt(int side, Vec2 at, int size = 1)
     {
-        spriteOBJ& rock = *game->vSide[size_t(side)].vSRock;
-        rock.vLaunched = true;
-        rock.vRock = size;
-        rock.setPosition(at.x, at.y);
-        rock.setScale(0.5);
+        putRock(side, at, size);
         game->addNewRock(side);
     }
     Vec2 towerAt(int side, int i) const
@@ -63,7 +37,6 @@ protected:
         const auto& t = game->vBCTowerList[size_t(side)][size_t(i)];
         return {t->x(), t->y()};
     }
-    std::shared_ptr<InterfaceXXX> ui;
 };
 
 TEST_F(Game214Test, FieldTowersCatapultsAndRocksHoldTheRulesNumbers)

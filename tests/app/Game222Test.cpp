@@ -17,7 +17,7 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
-#include "support/GameFixture.hpp"
+#include "support/CatapultGameFixture.hpp"
 #include "support/HashFlips.hpp"
 
 namespace vyra::test {
@@ -32,33 +32,12 @@ using game222::Wall;
 
 std::string kindOf(const std::string& name) { return name.substr(0, name.find('_')); }
 
-class Game222Test : public GameFixture<Handicaps, Game222> {
+class Game222Test : public CatapultGameFixture<Game222> {
 protected:
-    void makeGame(int level = 0)
-    {
-        ui = placeGame(level, [this] { return bool(game->vSide[1].vSRock); });
-        ASSERT_TRUE(game->vSide[1].vSRock) << "the art was never converted";
-    }
-    void start()
-    {
-        startPlay();
-        ASSERT_TRUE(game->isRunning());
-    }
-    void frame(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            ui->vTime -= 17;
-            ticks();
-        }
-    }
     /// Lands side's rock of `size` at `at`, as the frame step would.
     void landAt(int side, Vec2 at, int size = 1)
     {
-        spriteOBJ& rock = *game->vSide[size_t(side)].vSRock;
-        rock.vLaunched = true;
-        rock.vRock = size;
-        rock.setPosition(at.x, at.y);
-        rock.setScale(0.5);
+        putRock(side, at, size);
         game->addNewRock(side, true, game->vVerletManager.checkPointInsideWalls(at));
     }
     Vec2 boatAt(int side, size_t i) const
@@ -66,7 +45,6 @@ protected:
         const auto& b = game->vBoatList[size_t(side)][i];
         return {b->x(), b->y()};
     }
-    std::shared_ptr<InterfaceXXX> ui;
 };
 
 TEST_F(Game222Test, TheLayoutHoldsSevenBoatsASideOnFreeWaterAndTheCatapultsOnIslands)

@@ -233,6 +233,26 @@ void CatapultSide::reload(int size)
     vBCRockShadow->setVisible(false);
 }
 
+bool CatapultSide::releaseHeld(std::array<CatapultSide, 2>& sides, int id, const DisplayObject& space)
+{
+    for (auto& c : sides)
+        if (c.heldBy(id) && c.vSPuppet && c.vSPuppet->vActive) return c.release(space);
+    return false;
+}
+
+void CatapultSide::recover(std::array<CatapultSide, 2>& sides, int64_t now, int64_t knockOutMs,
+                           const std::function<void(int, spriteOBJ&, double)>& show)
+{
+    for (int side = 1; side >= 0; --side) {
+        if (!sides[size_t(side)].vSPuppet) continue;
+        spriteOBJ& cat = *sides[size_t(side)].vSPuppet;
+        if (cat.vActive) continue;
+        const int64_t elapsed = now - cat.vKillTimer;
+        if (elapsed >= knockOutMs) cat.vActive = true;
+        show(side, cat, elapsed >= knockOutMs ? 1.0 : double(elapsed) / double(knockOutMs));
+    }
+}
+
 void CatapultSide::step(std::array<CatapultSide, 2>& sides, const FrameStep& frame)
 {
     for (auto& c : sides)

@@ -228,11 +228,7 @@ void Game214::onEventMove(const MyTouch& touch)
 
 void Game214::onEventUp(const MyTouch& touch)
 {
-    for (auto& c : vSide) {
-        if (!c.heldBy(touch.id) || !c.vSPuppet->vActive) continue;
-        if (c.release(*vBCTowers)) sfxSwipe();
-        return;
-    }
+    if (CatapultSide::releaseHeld(vSide, touch.id, *vBCTowers)) sfxSwipe();
 }
 
 // The frame -----------------------------------------------------------------------------------
@@ -240,7 +236,7 @@ void Game214::onEventUp(const MyTouch& touch)
 void Game214::onFrame(double dt)
 {
     if (isGameOver() || !vSide[0].vSPuppet) return;
-    vDT = std::clamp(dt * 60, 0.25, 2.0);
+    vDT = dt * 60;
     const int64_t t = now();
     CatapultSide::step(vSide, {.k = vDT,
                                .layer = vBCTowers.get(),
@@ -253,18 +249,11 @@ void Game214::onFrame(double dt)
                                        addNewRock(1, false);
                                    }});
 
-    for (int side = 1; side >= 0; --side) {
-        spriteOBJ& cat = *vSide[size_t(side)].vSPuppet;
-        if (cat.vActive) continue;
-        const int64_t elapsed = t - cat.vKillTimer;
-        if (elapsed >= kKnockOutMs) {
-            cat.vActive = true;
-            cat.setY(cat.vY);
-        } else {
-            const double start = kReturnStart[side];
-            cat.setY(start + (cat.vY - start) * double(elapsed) / kKnockOutMs);
-        }
-    }
+    // A knocked-out catapult slides back from behind its bank.
+    CatapultSide::recover(vSide, t, kKnockOutMs, [](int side, spriteOBJ& cat, double share) {
+        const double start = kReturnStart[side];
+        cat.setY(start + (cat.vY - start) * share);
+    });
 }
 
 void Game214::addNewRock(int side, bool check)

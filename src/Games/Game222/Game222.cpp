@@ -262,11 +262,7 @@ void Game222::onEventMove(const MyTouch& touch)
 
 void Game222::onEventUp(const MyTouch& touch)
 {
-    for (auto& c : vSide) {
-        if (!c.heldBy(touch.id) || !c.vSPuppet->vActive) continue;
-        if (c.release(*vSFG)) sfxSwipe();
-        return;
-    }
+    if (CatapultSide::releaseHeld(vSide, touch.id, *vSFG)) sfxSwipe();
 }
 
 // The frame -----------------------------------------------------------------------------------
@@ -274,7 +270,7 @@ void Game222::onEventUp(const MyTouch& touch)
 void Game222::onFrame(double dt)
 {
     if (isGameOver() || !vSide[0].vSPuppet) return;
-    vDT = std::clamp(dt * 60, 0.25, 2.0);
+    vDT = dt * 60;
     const int64_t t = now();
     CatapultSide::step(vSide, {.k = vDT,
                                .layer = vSFG.get(),
@@ -287,17 +283,8 @@ void Game222::onFrame(double dt)
                                        addNewRock(1, false);
                                    }});
 
-    for (int side = 1; side >= 0; --side) {
-        spriteOBJ& cat = *vSide[size_t(side)].vSPuppet;
-        if (cat.vActive) continue;
-        const int64_t e = t - cat.vKillTimer;
-        if (e >= kKnockOutMs) {
-            cat.vActive = true;
-            cat.setScale(1);
-        } else {
-            cat.setScale(double(e) / kKnockOutMs);
-        }
-    }
+    // A knocked-out catapult grows back on its island.
+    CatapultSide::recover(vSide, t, kKnockOutMs, [](int, spriteOBJ& cat, double share) { cat.setScale(share); });
     stepFleets();
 }
 
