@@ -407,6 +407,9 @@ void InterfaceCurtain::onGameReady()
         if (side.title) side.title->gotoAndPlay(std::string("anim,anim_end,loop"));
     }
     if (vCurtainMiddle) vCurtainMiddle->gotoAndStop(2);
+    // What the card rasterises of the curtain's drawings is kept through play, so that the
+    // pause and result curtains draw at once.
+    Runtime::get().keepDrawing({vCurtain});
     isGoDone = false;
     vCurtainButtons.quit->setVisible(vGameRef.quitOffered());
     if (Stage* st = stage())

@@ -93,6 +93,16 @@ void buildScene(Stage& stage)
     stage.addChild(box);
     cut->setMask(box);
 
+    // A disc for a mask, marked hard-edged: cut directly.
+    auto disc = shapeOf("<rect width='150' height='150' fill='#ff8fc7'/>");
+    disc->setPosition(460, 800);
+    auto round = shapeOf("<circle cx='75' cy='75' r='70' fill='#000'/>");
+    round->setPosition(460, 800);
+    round->hardEdge = true;
+    stage.addChild(disc);
+    stage.addChild(round);
+    disc->setMask(round);
+
     auto label = make<TextField>();
     label->setSize(40);
     label->setBox(500, 60);
@@ -132,14 +142,14 @@ TEST_F(ScreenTest, ScreenShowsWhatThePictureDrawingShows)
     EXPECT_LT(far, int(n / 200)) << "pixels far apart";
     // Spot checks away from edges: the background, the layered group's overlap, the mask.
     for (auto [x, y] : {std::pair{20, 20}, {200, 660}, {500, 700}, {405, 605}, {120, 400}, {84, 400}, {540, 420},
-                        {540, 470}}) {
+                        {540, 470}, {535, 875}, {468, 808}}) {
         uint32_t a = screen->getPixel32(x, y), b = ref.getPixel32(x, y);
         for (int sh : {0, 8, 16})
             EXPECT_NEAR(int((a >> sh) & 255), int((b >> sh) & 255), 3) << x << "," << y;
     }
 }
 
-TEST_F(ScreenTest, TurnedClipsAndPlainRectangleMasksDrawWithoutALayer)
+TEST_F(ScreenTest, TurnedClipsAndMasksThePainterCanCutDrawWithoutALayer)
 {
     auto window = Sprite::make();
     window->addChild(shapeOf("<circle r='60' fill='#3ecf6e'/>"));
@@ -166,12 +176,22 @@ TEST_F(ScreenTest, TurnedClipsAndPlainRectangleMasksDrawWithoutALayer)
     EXPECT_EQ(screen->getPixel32(200, 200) & 0xffffffu, 0x3ecf6eu);
     EXPECT_EQ(screen->getPixel32(200, 150) & 0xffffffu, stage().color & 0xffffffu);
 
-    // A mask of another shape draws through a layer.
+    // A mask of another shape draws through a layer, a disc too unless its edge may be hard.
     box->removeChildren();
     box->addChild(shapeOf("<circle r='40' fill='#000'/>"));
     const uint64_t plain = gpuLayerCount();
     runtime->draw();
     EXPECT_EQ(gpuLayerCount(), plain + 1);
+    box->hardEdge = true;
+    runtime->draw();
+    EXPECT_EQ(gpuLayerCount(), plain + 1);
+    screen = runtime->screenshot();
+    EXPECT_EQ(screen->getPixel32(400, 430) & 0xffffffu, 0x22b8cfu);
+    EXPECT_EQ(screen->getPixel32(432, 432) & 0xffffffu, stage().color & 0xffffffu) << "outside the disc, in its box";
+    box->removeChildren();
+    box->addChild(shapeOf("<path d='M0,-40 L12,-12 L40,0 L12,12 L0,40 L-12,12 L-40,0 L-12,-12 Z' fill='#000'/>"));
+    runtime->draw();
+    EXPECT_EQ(gpuLayerCount(), plain + 2) << "a star cuts through a layer however it is marked";
 }
 
 TEST_F(ScreenTest, LiveShapesAndTextAreRasterisedOnce)
@@ -204,6 +224,34 @@ TEST_F(ScreenTest, LiveShapesAndTextAreRasterisedOnce)
     t->setText("Score 13");
     runtime->draw();
     EXPECT_EQ(gpuRasterCount(), after + 1);
+
+    // Growing and shrinking away make a raster or two, not one a frame.
+    const uint64_t still = gpuRasterCount();
+    for (int i = 0; i <= 40; ++i) {
+        s->setScale(i <= 20 ? 1 + i * 0.1 : 3 * std::pow(0.7, i - 20));
+        runtime->draw();
+    }
+    EXPECT_LE(gpuRasterCount(), still + 3);
+}
+
+TEST_F(ScreenTest, KeptTreesHaveTheirArtRasterisedAheadAndKeptWhileUnseen)
+{
+    auto curtain = Sprite::make();
+    auto s = shapeOf("<circle r='40' fill='#3ecf6e' stroke='#2b1b3d' stroke-width='6'/>");
+    s->setPosition(200, 200);
+    s->setScale(1.5);
+    curtain->addChild(s);
+    curtain->setVisible(false);
+    stage().addChild(curtain);
+    runtime->keepDrawing({curtain});
+    const uint64_t before = gpuRasterCount();
+    runtime->draw();
+    EXPECT_EQ(gpuRasterCount(), before + 1) << "made ahead at the scale it shows at";
+    // Unseen for far longer than rasters are kept, it shows again at no cost.
+    for (int i = 0; i < 400; ++i) runtime->draw();
+    curtain->setVisible(true);
+    runtime->draw();
+    EXPECT_EQ(gpuRasterCount(), before + 1);
 }
 
 TEST_F(ScreenTest, APicturePartlyUnderOpaquePicturesIsDrawnOnlyWhereItShows)

@@ -47,6 +47,8 @@ VolleyBall::VolleyBall(Game136& game) : vGameRef(game)
             texture->setVisible(!halloween);
             vMask = Runtime::get().library().create("G136_Ball_Mask");
             if (vMask) {
+                // The ball's ring covers the mask's edge, so it may cut hard, without a layer.
+                vMask->hardEdge = true;
                 vGraf->addChildAt(vMask, std::min<size_t>(1, vGraf->numChildren()));
                 texture->setMask(vMask);
             }
@@ -143,8 +145,8 @@ void VolleyBall::refresh()
     if (auto texture = vGraf->part("mcTexture")) {
         const Vec2 moved = vPos - vShownPos;
         texture->setPosition(wrap(texture->x() + moved.x, kTextureW), wrap(texture->y() + moved.y, kTextureH));
-        // The masked texture draws through a layer of its own; cut to the ball's box, that
-        // layer is the size of the ball, not of the whole texture.
+        // Cut to the ball's box, only that much of the texture is drawn; the mask's disc cuts
+        // the rest.
         texture->scrollRect = Rect{-texture->x() - kRadius, -texture->y() - kRadius, 2 * kRadius, 2 * kRadius};
     }
     vShownPos = vPos;

@@ -149,6 +149,8 @@ void Game207::prepareGame()
             picture->setPosition(ball.vX, ball.vY);
             auto texture = picture->part("mcTexture");
             if (auto mask = library.create("G207_ball_mask"); mask && texture) {
+                // The ball's ring covers the mask's edge, so it may cut hard, without a layer.
+                mask->hardEdge = true;
                 picture->addChildAt(mask, 1);
                 texture->setMask(mask);
                 texture->setScale(kTextureScale);
@@ -367,8 +369,8 @@ void Game207::updatePlots()
             if (ty > period.y / 2) ty -= period.y;
             else if (ty < -period.y / 2) ty += period.y;
             texture->setPosition(tx, ty);
-            // The masked texture draws through a layer of its own: cut to the ball's box, that
-            // layer is the size of the ball, not of the whole texture.
+            // Cut to the ball's box, only that much of the texture is drawn; the mask's disc cuts
+            // the rest.
             texture->scrollRect = Rect{(-kPlotRadius - tx) / kTextureScale, (-kPlotRadius - ty) / kTextureScale,
                                        2 * kPlotRadius / kTextureScale, 2 * kPlotRadius / kTextureScale};
         }

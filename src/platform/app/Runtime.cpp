@@ -268,6 +268,11 @@ void Runtime::prepareTextures(std::vector<std::weak_ptr<const BitmapData>> pictu
     vImpl->renderer->prepareTextures(std::move(pictures));
 }
 
+void Runtime::keepDrawing(std::vector<std::weak_ptr<const DisplayObject>> trees)
+{
+    vImpl->renderer->keepDrawing(std::move(trees));
+}
+
 void Runtime::run()
 {
     auto& im = *vImpl;

@@ -21,6 +21,7 @@ class Stage;
 class Tweens;
 class Library;
 class BitmapData;
+class DisplayObject;
 
 enum class Lifecycle { Activate, Deactivate, Back, Resize, Quit };
 enum class TouchPhase { Down, Move, Up };
@@ -92,6 +93,10 @@ public:
     /// Has the screen make textures of these pictures before they are first drawn (some each
     /// frame) and keep them while the pictures live; replaces the pictures asked for before.
     void prepareTextures(std::vector<std::weak_ptr<const BitmapData>> pictures);
+    /// Has the screen keep what it rasterised of these trees' vector art while they live, so
+    /// that art shown again after a long while (a curtain closing at the end) costs nothing
+    /// then; replaces the trees asked for before.
+    void keepDrawing(std::vector<std::weak_ptr<const DisplayObject>> trees);
 
     /// The real loop: ticks at the frame rate on the clock, draws, until quit.
     void run();

@@ -269,6 +269,24 @@ void CairoPainter::pushClip(const Rect& local, const Matrix& m)
     vClips.push_back(cr);
 }
 
+void CairoPainter::pushClipOutline(const std::vector<Vec2>& local, const Matrix& m)
+{
+    cairo_t* cr = current();
+    cairo_save(cr);
+    cairo_matrix_t cm = toCairo(m, originX(), originY());
+    cairo_set_matrix(cr, &cm);
+    for (size_t i = 0; i < local.size(); ++i) {
+        if (i == 0)
+            cairo_move_to(cr, local[i].x, local[i].y);
+        else
+            cairo_line_to(cr, local[i].x, local[i].y);
+    }
+    cairo_close_path(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip(cr);
+    vClips.push_back(cr);
+}
+
 void CairoPainter::popClip()
 {
     if (vClips.empty()) return;

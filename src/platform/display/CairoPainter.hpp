@@ -35,6 +35,7 @@ public:
     void endMask() override;
     void endLayer(double alpha, BlendMode blend, const FilterList& filters) override;
     void pushClip(const Rect& local, const Matrix& m) override;
+    void pushClipOutline(const std::vector<Vec2>& local, const Matrix& m) override;
     void popClip() override;
     Rect viewport() const override;
     bool bestQuality() const override { return vOpts.best; }

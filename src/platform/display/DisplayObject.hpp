@@ -105,6 +105,9 @@ public:
     void setMask(const std::shared_ptr<DisplayObject>& mask);
     std::shared_ptr<DisplayObject> mask() const { return vMask; }
     bool isMask() const { return vIsMaskOf != nullptr; }
+    /// As a mask whose edge lies under what is drawn above the masked object (a rim): when it
+    /// draws one disc or ellipse, it cuts with a hard edge and no layer.
+    bool hardEdge = false;
     bool cacheAsBitmap = false;
     bool smoothing = true;
 

@@ -12,9 +12,11 @@
 #include <functional>
 #include <unordered_map>
 
+#include "platform/art/ClipDef.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/BitmapRegistry.hpp"
 #include "platform/display/CairoPainter.hpp"
+#include "platform/display/MovieClip.hpp"
 #include "platform/display/PixelOps.hpp"
 #include "platform/display/RenderState.hpp"
 #include "platform/display/Shape.hpp"
@@ -28,7 +30,7 @@ namespace {
 /// Rasters are made at scales on a grid of this ratio.
 constexpr double kScaleStep = 1.04;
 /// A raster made this many frames after the one before it means the shown scale is moving.
-constexpr uint64_t kAnimatingFrames = 30;
+constexpr uint64_t kAnimatingFrames = 90;
 /// While the scale grows, rasters are made this much larger than needed, to last a while.
 constexpr double kGrowthHeadroom = 1.5;
 /// Unused textures are dropped after this many frames.
@@ -36,11 +38,15 @@ constexpr uint64_t kBitmapKeepFrames = 300;
 constexpr size_t kPrepareBytesPerFrame = size_t(8) << 20;
 constexpr uint64_t kRasterKeepFrames = 120;
 constexpr size_t kRastersPerOwner = 4;
+/// Rasters made ahead for kept trees, at most, each frame.
+constexpr int kKeptRastersPerFrame = 2;
 
 std::atomic<uint64_t> gRasters{0};
 std::atomic<uint64_t> gUploads{0};
 std::atomic<uint64_t> gPixels{0};
 std::atomic<uint64_t> gLayers{0};
+
+double shownScale(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 double gridScale(double s)
 {
@@ -146,6 +152,57 @@ struct GpuCache::Impl {
     std::vector<Target> targets;
     SDL_Texture* white = nullptr; ///< one opaque white pixel, for plain shapes
     std::vector<std::weak_ptr<const BitmapData>> prepared;
+    std::vector<std::weak_ptr<const DisplayObject>> keptTrees;
+    /// Art drawn in a kept tree, by art id: the tree it was seen in.
+    std::unordered_map<uint64_t, std::weak_ptr<const DisplayObject>> keptArt;
+
+    /// Notes the art that the kept trees hold, in the frames they show now and in those their
+    /// clips can go to, and rasterises a little of what has no raster yet at the scale it
+    /// shows at, as drawing it would: undrawn ticks then prepare what drawn ones would have.
+    void noteKeptArt()
+    {
+        std::erase_if(keptTrees, [](const auto& w) { return w.expired(); });
+        int budget = kKeptRastersPerFrame;
+        auto keep = [&](const std::shared_ptr<VectorArt>& art, double need, const std::weak_ptr<const DisplayObject>& tree) {
+            if (!art || art->bounds().empty()) return;
+            keptArt[art->id()] = tree;
+            auto it = vectors.find(art->id());
+            if (budget > 0 && need > 1e-2 && (it == vectors.end() || it->second.rasters.empty())) {
+                --budget;
+                vectorRaster(*art, need, {});
+            }
+        };
+        // A clip's every frame: its children's art at their own scale (the first one a key sets).
+        std::function<void(const ClipDef&, double, const std::weak_ptr<const DisplayObject>&, int)> frames =
+            [&](const ClipDef& def, double scale, const std::weak_ptr<const DisplayObject>& tree, int depth) {
+                if (depth > 8) return;
+                for (const ChildDef& child : def.children) {
+                    double sx = child.scaleX, sy = child.scaleY;
+                    for (const Keyframe& k : child.keys) {
+                        if (k.scaleX) sx = *k.scaleX;
+                        if (k.scaleY) sy = *k.scaleY;
+                        if (k.scaleX || k.scaleY) break;
+                    }
+                    const double s = scale * std::max(std::abs(sx), std::abs(sy));
+                    if (child.kind == ChildDef::Kind::Shape) keep(child.art, s, tree);
+                    if (child.kind == ChildDef::Kind::Clip && child.clip) frames(*child.clip, s, tree, depth + 1);
+                }
+            };
+        for (const auto& w : keptTrees) {
+            auto tree = w.lock();
+            std::vector<const DisplayObject*> todo{tree.get()};
+            while (!todo.empty()) {
+                const DisplayObject* o = todo.back();
+                todo.pop_back();
+                if (auto* sh = dynamic_cast<const Shape*>(o)) keep(sh->art(), shownScale(o->concatenatedMatrix()), w);
+                if (auto* mc = const_cast<DisplayObject*>(o)->asMovieClip(); mc && mc->def())
+                    frames(*mc->def(), shownScale(o->concatenatedMatrix()), w, 0);
+                if (auto* c = const_cast<DisplayObject*>(o)->asContainer())
+                    for (const auto& child : c->childList())
+                        if (child) todo.push_back(child.get());
+            }
+        }
+    }
 
     /// Makes the textures of listed pictures, up to a budget, and keeps the listed ones.
     void prepareSome()
@@ -241,7 +298,7 @@ struct GpuCache::Impl {
     }
 
     /// The raster of `owner` for a shown scale `need`: one on the grid, or while the scale is
-    /// moving, any somewhat larger one; made when missing.
+    /// moving, any larger one; made when missing.
     const Raster* raster(Owner& o, double need, const ColorTransform& tint, const Rect& bounds,
                          const std::function<void(BitmapData&, const Matrix&)>& draw)
     {
@@ -260,8 +317,8 @@ struct GpuCache::Impl {
                 best = &ra;
                 break;
             }
-            if (animating && ra.scale >= need * 0.999 && ra.scale <= need * 1.6 && (!best || ra.scale < best->scale))
-                best = &ra;
+            // While the scale moves, any larger raster serves (a shrink to nothing makes none).
+            if (animating && ra.scale >= need * 0.999 && (!best || ra.scale < best->scale)) best = &ra;
         }
         if (best) {
             best->lastUsed = frame;
@@ -296,10 +353,13 @@ struct GpuCache::Impl {
     const Raster* vectorRaster(const VectorArt& art, double need, const ColorTransform& tint)
     {
         Owner& o = vectors[art.id()];
-        return raster(o, need, tint, art.bounds(), [&](BitmapData& pic, const Matrix& m) {
+        uint64_t g0 = gRasters;
+        auto* res = raster(o, need, tint, art.bounds(), [&](BitmapData& pic, const Matrix& m) {
             CairoPainter p(pic);
             p.drawVector(art, m, tint, BlendMode::Normal);
         });
+        if (gRasters != g0 && getenv("TRACE_GPU")) fprintf(stderr, "VRASTER %s need=%.3f frame=%llu\n", art.sourceName().c_str(), need, (unsigned long long)frame);
+        return res;
     }
 
     const Raster* textRaster(const TextField& field, double need, const ColorTransform& tint)
@@ -320,10 +380,13 @@ struct GpuCache::Impl {
             o.owned = owned;
             o.version = version;
         }
-        return raster(o, need, tint, l.drawBounds, [&](BitmapData& pic, const Matrix& m) {
+        uint64_t g0 = gRasters;
+        auto* res = raster(o, need, tint, l.drawBounds, [&](BitmapData& pic, const Matrix& m) {
             CairoPainter p(pic);
             p.drawText(field, m, tint, BlendMode::Normal);
         });
+        if (gRasters != g0 && getenv("TRACE_GPU")) fprintf(stderr, "TRASTER %s need=%.3f frame=%llu\n", field.name.c_str(), need, (unsigned long long)frame);
+        return res;
     }
 
     /// A leaf (text or shape) with its filters applied, rasterised once per content, filters
@@ -423,6 +486,10 @@ struct GpuCache::Impl {
                 it = o.rasters.empty() ? owners.erase(it) : std::next(it);
             }
         };
+        std::erase_if(keptArt, [](const auto& kv) { return kv.second.expired(); });
+        for (auto& [id, tree] : keptArt)
+            if (auto it = vectors.find(id); it != vectors.end())
+                for (auto& ra : it->second.rasters) ra.lastUsed = frame;
         pruneOwners(vectors, false);
         pruneOwners(texts, true);
         pruneOwners(filtered, true);
@@ -445,10 +512,13 @@ void GpuCache::beginFrame()
 {
     ++vImpl->frame;
     if (!vImpl->prepared.empty()) vImpl->prepareSome();
+    if (!vImpl->keptTrees.empty()) vImpl->noteKeptArt();
 }
+void GpuCache::keepDrawing(std::vector<std::weak_ptr<const DisplayObject>> trees) { vImpl->keptTrees = std::move(trees); }
 void GpuCache::undrawnFrame()
 {
     if (!vImpl->prepared.empty()) vImpl->prepareSome();
+    if (!vImpl->keptTrees.empty()) vImpl->noteKeptArt();
 }
 void GpuCache::prepare(std::vector<std::weak_ptr<const BitmapData>> pictures) { vImpl->prepared = std::move(pictures); }
 size_t GpuCache::preparedCount() const
@@ -485,9 +555,9 @@ struct GpuPainter::State {
         SDL_Texture* mask = nullptr;
         bool inMask = false;
         std::vector<SDL_Rect> clips; ///< in the level's pixels; each within the one before
-        /// Turned clip rectangles, in the level's pixels: each a convex outline, corners in
-        /// turning order. What is drawn is cut to all of them.
-        std::vector<std::array<Vec2, 4>> turnedClips;
+        /// Turned clip rectangles and clip outlines, in the level's pixels: each convex, corners
+        /// in turning order. What is drawn is cut to all of them.
+        std::vector<std::vector<Vec2>> turnedClips;
     };
     std::vector<Level> levels;
 
@@ -640,8 +710,9 @@ struct GpuPainter::State {
             // The outline's turning sense decides which side of an edge is inside.
             const double sense = (clip[1].x - clip[0].x) * (clip[2].y - clip[0].y) -
                                  (clip[1].y - clip[0].y) * (clip[2].x - clip[0].x);
-            for (int e = 0; e < 4 && !poly.empty(); ++e) {
-                const Vec2 a = clip[e], b = clip[(e + 1) % 4];
+            const int edges = int(clip.size());
+            for (int e = 0; e < edges && !poly.empty(); ++e) {
+                const Vec2 a = clip[size_t(e)], b = clip[size_t((e + 1) % edges)];
                 auto side = [&](const Pt& q) { return ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) * sense; };
                 next.clear();
                 for (size_t i = 0; i < poly.size(); ++i) {
@@ -828,9 +899,6 @@ void GpuPainter::drawBitmap(const BitmapData& bd, const Matrix& m, const ColorTr
              smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
-namespace {
-double shownScale(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
-} // namespace
 
 void GpuPainter::keepCovered(const DisplayObject& o)
 {
@@ -914,6 +982,20 @@ void GpuPainter::pushClip(const Rect& local, const Matrix& m)
                                  dm.apply({local.right(), local.bottom()}), dm.apply({local.x, local.bottom()})});
     }
     s.clipOps.push_back(op);
+}
+
+void GpuPainter::pushClipOutline(const std::vector<Vec2>& local, const Matrix& m)
+{
+    State& s = *vS;
+    s.flush();
+    State::Level& l = s.top();
+    const Matrix dm = Matrix::translation(-l.ox, -l.oy) * m;
+    std::vector<Vec2> outline;
+    outline.reserve(local.size());
+    for (const Vec2& p : local) outline.push_back(dm.apply(p));
+    if (outline.size() < 3) outline.assign(3, Vec2{0, 0});
+    l.turnedClips.push_back(std::move(outline));
+    s.clipOps.push_back(State::ClipOp{true, {}, m});
 }
 
 void GpuPainter::popClip()

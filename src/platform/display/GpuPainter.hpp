@@ -37,6 +37,9 @@ public:
     /// A frame that is not drawn (the application ticks without showing it): the textures of
     /// listed pictures go on being made, as at the start of a drawn frame.
     void undrawnFrame();
+    /// Trees whose vector art keeps its rasters while the tree lives, however long it goes
+    /// unseen (a curtain that stays open through play); replaces the trees given before.
+    void keepDrawing(std::vector<std::weak_ptr<const DisplayObject>> trees);
     /// How many of the listed pictures have their texture.
     size_t preparedCount() const;
     /// Drops every texture (the renderer is going away or was reset).
@@ -80,6 +83,7 @@ public:
     void endMask() override;
     void endLayer(double alpha, BlendMode blend, const FilterList& filters) override;
     void pushClip(const Rect& local, const Matrix& m) override;
+    void pushClipOutline(const std::vector<Vec2>& local, const Matrix& m) override;
     void popClip() override;
     Rect viewport() const override { return {0, 0, double(vW), double(vH)}; }
     bool bestQuality() const override { return false; }

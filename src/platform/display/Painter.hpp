@@ -4,6 +4,8 @@
 /// (conversions, screenshots of parts of the tree). Matrices map local units to the
 /// painter's pixels; colours are premultiplied.
 
+#include <vector>
+
 #include "platform/Geometry.hpp"
 #include "platform/display/DisplayObject.hpp"
 
@@ -42,6 +44,8 @@ public:
 
     /// Clips to a rectangle given in local units through `m`, until popClip.
     virtual void pushClip(const Rect& local, const Matrix& m) = 0;
+    /// Clips to a convex outline (corners in order, local units through `m`), until popClip.
+    virtual void pushClipOutline(const std::vector<Vec2>& local, const Matrix& m) = 0;
     virtual void popClip() = 0;
 
     /// The painter's whole area in pixels.

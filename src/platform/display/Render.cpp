@@ -30,17 +30,40 @@ ColorTransform ownColor(const DisplayObject& o)
     return ct;
 }
 
-/// A mask that draws one plain rectangle (a lone drawing that fills its box, however deep in
-/// clips of one child each): its box in the drawing's units, and the drawing's place in the
-/// mask's units. Such a mask cuts like a clip rectangle, without a layer.
-std::optional<std::pair<Rect, Matrix>> boxMask(const DisplayObject& mask)
+/// A mask the painter cuts directly, without a layer: one plain rectangle (a lone drawing that
+/// fills its box, however deep in clips of one child each), or one disc or ellipse from a mask
+/// marked hard-edged. Its outline is in the drawing's units, `place` the drawing's place in
+/// the mask's units.
+struct CutMask {
+    bool box = false;
+    Rect rect;
+    std::vector<Vec2> outline;
+    Matrix place;
+};
+
+/// Corners of the outline that stands for an ellipse (each within a tenth of a pixel of the
+/// curve up to a radius of 80 pixels).
+constexpr int kEllipseCorners = 64;
+
+std::optional<CutMask> cutMask(const DisplayObject& mask)
 {
     const DisplayObject* o = &mask;
     Matrix inner;
     for (int depth = 0; depth < 4; ++depth) {
         if (o->scrollRect || !o->filters.empty()) return std::nullopt;
         if (auto* s = dynamic_cast<const Shape*>(o)) {
-            if (s->art() && s->art()->fillsBounds()) return std::make_pair(s->art()->bounds(), inner);
+            if (!s->art()) return std::nullopt;
+            const Rect b = s->art()->bounds();
+            if (s->art()->fillsBounds()) return CutMask{true, b, {}, inner};
+            if (mask.hardEdge && s->art()->fillsEllipse()) {
+                CutMask cut{false, b, {}, inner};
+                const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+                for (int i = 0; i < kEllipseCorners; ++i) {
+                    const double a = 2 * M_PI * i / kEllipseCorners;
+                    cut.outline.push_back({cx + b.w / 2 * std::cos(a), cy + b.h / 2 * std::sin(a)});
+                }
+                return cut;
+            }
             return std::nullopt;
         }
         auto* c = const_cast<DisplayObject*>(o)->asContainer();
@@ -58,7 +81,7 @@ std::optional<std::pair<Rect, Matrix>> boxMask(const DisplayObject& mask)
     return std::nullopt;
 }
 
-bool layeredMask(const DisplayObject& o) { return o.mask() && !boxMask(*o.mask()); }
+bool layeredMask(const DisplayObject& o) { return o.mask() && !cutMask(*o.mask()); }
 
 bool needsLayer(const DisplayObject& o)
 {
@@ -276,11 +299,14 @@ void paintNode(Painter& painter, const DisplayObject& o, const Matrix& parentM, 
             }
         }
         if (auto mask = o.mask()) {
-            // A plain rectangle for a mask: a clip rectangle where the mask stands.
-            auto box = boxMask(*mask);
+            // A mask cut directly: a clip of its outline where the mask stands.
+            auto cut = cutMask(*mask);
             Matrix toMask = m * o.concatenatedMatrix().inverted() * mask->concatenatedMatrix();
             if (!toMask.invertible()) return;
-            painter.pushClip(box->first, toMask * box->second);
+            if (cut->box)
+                painter.pushClip(cut->rect, toMask * cut->place);
+            else
+                painter.pushClipOutline(cut->outline, toMask * cut->place);
             paintContent(painter, o, m, ct);
             painter.popClip();
             return;

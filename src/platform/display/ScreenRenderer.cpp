@@ -167,6 +167,11 @@ void ScreenRenderer::prepareTextures(std::vector<std::weak_ptr<const BitmapData>
     vImpl->cache->prepare(std::move(pictures));
 }
 
+void ScreenRenderer::keepDrawing(std::vector<std::weak_ptr<const DisplayObject>> trees)
+{
+    vImpl->cache->keepDrawing(std::move(trees));
+}
+
 void ScreenRenderer::undrawnFrame() { vImpl->cache->undrawnFrame(); }
 
 void ScreenRenderer::resize(int, int) { vImpl->updateSize(); }

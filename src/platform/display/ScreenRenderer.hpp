@@ -10,6 +10,7 @@ namespace vyra {
 
 class Stage;
 class BitmapData;
+class DisplayObject;
 
 /// Draws the stage to the window through SDL's GPU renderer (OpenGL; offscreen video in tests).
 class ScreenRenderer {
@@ -24,6 +25,8 @@ public:
     double drawFloor(const BitmapData& picture);
     /// Textures made ahead of the first drawing (see GpuCache::prepare).
     void prepareTextures(std::vector<std::weak_ptr<const BitmapData>> pictures);
+    /// Trees whose vector art keeps its rasters while they live (see GpuCache::keepDrawing).
+    void keepDrawing(std::vector<std::weak_ptr<const DisplayObject>> trees);
     /// A tick that no drawing followed: work meant for the start of a frame is done anyway.
     void undrawnFrame();
     void resize(int w, int h);

@@ -36,7 +36,8 @@ struct VectorArt::Impl {
     mutable std::vector<uint8_t> mask;
     mutable int maskW = 0, maskH = 0;
     mutable double maskScale = 1;
-    mutable int fills = -1; ///< fillsBounds(), once known
+    mutable int fills = -1;   ///< fillsBounds(), once known
+    mutable int ellipse = -1; ///< fillsEllipse(), once known
 
     ~Impl()
     {
@@ -138,6 +139,26 @@ bool VectorArt::fillsBounds() const
         im.fills = full ? 1 : 0;
     }
     return im.fills == 1;
+}
+
+bool VectorArt::fillsEllipse() const
+{
+    const Impl& im = *vImpl;
+    if (im.ellipse < 0) {
+        if (!im.maskMade) im.makeMask();
+        // Away from the edge by more than the smoothing, every pixel is wholly in or out.
+        bool is = im.maskW >= 8 && im.maskH >= 8;
+        const double rx = im.maskW / 2.0, ry = im.maskH / 2.0;
+        for (int y = 0; is && y < im.maskH; ++y)
+            for (int x = 0; is && x < im.maskW; ++x) {
+                const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry;
+                const double d = std::sqrt(dx * dx + dy * dy);
+                if (std::abs(d - 1) * std::min(rx, ry) < 1.5) continue;
+                is = im.mask[size_t(y) * im.maskW + x] == (d < 1 ? 255 : 0);
+            }
+        im.ellipse = is ? 1 : 0;
+    }
+    return im.ellipse == 1;
 }
 
 bool VectorArt::hitTest(Vec2 p) const

@@ -28,6 +28,9 @@ public:
     /// Whether the art covers its whole box (a plain rectangle): then, as a mask, it cuts like
     /// a clip rectangle. Judged once, on the art's coverage at a low resolution.
     bool fillsBounds() const;
+    /// Whether the art is one filled ellipse that touches its box on all four sides, judged
+    /// the same way.
+    bool fillsEllipse() const;
     uint64_t id() const { return vId; }
     const std::string& sourceName() const;
     Impl& impl() const { return *vImpl; }
