@@ -459,7 +459,8 @@ void InterfaceCurtain::initBarScore()
         vBarScore1->setRotation(180);
         const double mh = vExtraMarge + 2;
         for (auto* bar : {vBarScore0.get(), vBarScore1.get()}) {
-            auto back = lib.create("InterfaceBarScoreStep");
+            // The band's lining: the track's opaque picture, stretched (its stripes run along).
+            auto back = clipOf("scorestep");
             if (!back) continue;
             back->gotoAndStop(1);
             back->setWidth(kFieldW);
