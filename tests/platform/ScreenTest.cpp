@@ -405,6 +405,35 @@ TEST_F(ScreenTest, PicturesAskedForAheadAreTexturesBeforeTheirFirstDrawing)
     EXPECT_EQ(gpuUploadCount(), before + 4);
 }
 
+TEST_F(ScreenTest, SmallPicturesSharingTexturesShowOnlyTheirOwnPixels)
+{
+    // Side by side in shared textures, each magnified: its edge pixels are its own, and
+    // what lies beyond them is the stage.
+    std::vector<std::shared_ptr<BitmapData>> pics;
+    for (int i = 0; i < 40; ++i) {
+        const uint32_t rgb = 0x101010u * uint32_t(i % 8 + 4) ^ (uint32_t(i) * 0x2f0b17u & 0xffffffu);
+        pics.push_back(std::make_shared<BitmapData>(12 + i % 5, 10, false, 0xff000000u | rgb));
+        auto b = make<Bitmap>(pics.back());
+        b->setScale(4);
+        b->setPosition(20 + (i % 8) * 76, 20 + (i / 8) * 60);
+        stage().addChild(b);
+    }
+    auto screen = runtime->screenshot();
+    for (int i = 0; i < 40; ++i) {
+        const int x = 20 + (i % 8) * 76, y = 20 + (i / 8) * 60, w = pics[size_t(i)]->width() * 4;
+        const uint32_t own = pics[size_t(i)]->getPixel32(0, 0) & 0xffffffu;
+        EXPECT_EQ(screen->getPixel32(x, y) & 0xffffffu, own) << i;
+        EXPECT_EQ(screen->getPixel32(x + w - 1, y + 39) & 0xffffffu, own) << i;
+        EXPECT_EQ(screen->getPixel32(x + w + 1, y + 20) & 0xffffffu, stage().color & 0xffffffu) << i;
+    }
+    // A picture drawn into shows its new pixels.
+    pics[7]->fillRect({0, 0, 100, 100}, 0xff3ecf6eu);
+    pics[7]->markChanged();
+    screen = runtime->screenshot();
+    EXPECT_EQ(screen->getPixel32(20 + 7 * 76 + 4, 24) & 0xffffffu, 0x3ecf6eu);
+    EXPECT_EQ(screen->getPixel32(20 + 6 * 76 + 4, 24) & 0xffffffu, pics[6]->getPixel32(0, 0) & 0xffffffu);
+}
+
 TEST_F(ScreenTest, FrameTimesAreMeasured)
 {
     BitmapData floor(640, 960, false, 0xff336699u);

@@ -38,6 +38,9 @@ constexpr uint64_t kBitmapKeepFrames = 300;
 constexpr size_t kPrepareBytesPerFrame = size_t(8) << 20;
 constexpr uint64_t kRasterKeepFrames = 120;
 constexpr size_t kRastersPerOwner = 4;
+/// Pictures no larger than this on each side share pages of this side.
+constexpr int kPagedSide = 256;
+constexpr int kPageSide = 2048;
 /// Rasters made ahead for kept trees, at most, each frame.
 constexpr int kKeptRastersPerFrame = 2;
 
@@ -120,7 +123,17 @@ struct GpuCache::Impl {
         int w = 0, h = 0;
         uint64_t version = 0;
         uint64_t lastUsed = 0;
+        int page = -1;      ///< the atlas page it lies in, or -1: a texture of its own
+        int ax = 0, ay = 0; ///< where it lies in its page
     };
+    /// Small pictures share large textures (pages), each picture in a box with a border of its
+    /// own edge pixels, so that quads of different pictures batch together.
+    struct Page {
+        SDL_Texture* tex = nullptr;
+        int shelfX = 0, shelfY = 0, shelfH = 0;
+        int live = 0;
+    };
+    std::vector<Page> pages;
     std::unordered_map<uint64_t, Tex> bitmaps;
     std::unordered_map<TintKey, Tex, TintKeyHash> tints;
 
@@ -233,7 +246,11 @@ struct GpuCache::Impl {
 
     void clear()
     {
-        for (auto& [k, t] : bitmaps) SDL_DestroyTexture(t.tex);
+        for (auto& [k, t] : bitmaps)
+            if (t.page < 0) SDL_DestroyTexture(t.tex);
+        for (auto& pg : pages)
+            if (pg.tex) SDL_DestroyTexture(pg.tex);
+        pages.clear();
         for (auto& [k, t] : tints) SDL_DestroyTexture(t.tex);
         for (auto& [k, o] : vectors)
             for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
@@ -268,7 +285,81 @@ struct GpuCache::Impl {
         return upload(r, bd);
     }
 
-    SDL_Texture* bitmapTexture(const BitmapData& bd, const ColorTransform& tint)
+    /// A place for a `w` x `h` picture (its border included) in a page: the page's index.
+    int placeInPage(int w, int h, int& x, int& y)
+    {
+        auto fits = [&](Page& pg) {
+            if (pg.shelfX + w > kPageSide || std::max(pg.shelfH, h) + pg.shelfY > kPageSide) {
+                pg.shelfY += pg.shelfH;
+                pg.shelfX = 0;
+                pg.shelfH = 0;
+            }
+            if (pg.shelfY + h > kPageSide) return false;
+            x = pg.shelfX;
+            y = pg.shelfY;
+            pg.shelfX += w;
+            pg.shelfH = std::max(pg.shelfH, h);
+            ++pg.live;
+            return true;
+        };
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].tex && fits(pages[i])) return int(i);
+        size_t slot = pages.size();
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (!pages[i].tex) slot = i;
+        if (slot == pages.size()) pages.emplace_back();
+        Page& pg = pages[slot];
+        pg = Page{};
+        pg.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
+        if (!pg.tex) return -1;
+        return fits(pg) ? int(slot) : -1;
+    }
+
+    /// A picture leaves its page; a page left empty goes.
+    void leavePage(Tex& t)
+    {
+        if (t.page < 0) return;
+        Page& pg = pages[size_t(t.page)];
+        if (--pg.live <= 0) {
+            SDL_DestroyTexture(pg.tex);
+            pg = Page{};
+        }
+        t.page = -1;
+        t.tex = nullptr;
+    }
+
+    /// Writes the picture into its box in its page, with a border of its own edge pixels.
+    void writeInPage(const Tex& t, const BitmapData& bd)
+    {
+        ++gUploads;
+        const int w = bd.width(), h = bd.height(), bw = w + 2;
+        std::vector<uint32_t> box(size_t(bw) * (h + 2));
+        const uint32_t* src = bd.data();
+        for (int y = -1; y <= h; ++y) {
+            const uint32_t* row = src + size_t(std::clamp(y, 0, h - 1)) * w;
+            uint32_t* out = &box[size_t(y + 1) * bw];
+            out[0] = row[0];
+            std::copy_n(row, w, out + 1);
+            out[w + 1] = row[w - 1];
+        }
+        const SDL_Rect at{t.ax - 1, t.ay - 1, bw, h + 2};
+        SDL_UpdateTexture(pages[size_t(t.page)].tex, &at, box.data(), bw * 4);
+    }
+
+    /// The texture showing a picture and where in it the picture lies (corners, as fractions).
+    struct Placed {
+        SDL_Texture* tex = nullptr;
+        SDL_FRect uv{0, 0, 1, 1};
+    };
+
+    Placed placed(const Tex& t) const
+    {
+        if (t.page < 0) return {t.tex, {0, 0, 1, 1}};
+        const float k = 1.0f / kPageSide;
+        return {t.tex, {t.ax * k, t.ay * k, (t.ax + t.w) * k, (t.ay + t.h) * k}};
+    }
+
+    Placed bitmapTexture(const BitmapData& bd, const ColorTransform& tint)
     {
         Tex* t;
         if (tint.identity()) {
@@ -277,7 +368,31 @@ struct GpuCache::Impl {
             t = &tints[TintKey{bd.id(), tint}];
         }
         t->lastUsed = frame;
-        if (t->tex && t->version == bd.version()) return t->tex;
+        if (t->tex && t->version == bd.version()) return placed(*t);
+        if (tint.identity() && bd.width() <= kPagedSide && bd.height() <= kPagedSide && kPageSide <= maxTex) {
+            if (t->page < 0 || t->w != bd.width() || t->h != bd.height()) {
+                if (t->page >= 0)
+                    leavePage(*t);
+                else if (t->tex)
+                    SDL_DestroyTexture(t->tex);
+                t->tex = nullptr;
+                int x = 0, y = 0;
+                const int page = placeInPage(bd.width() + 2, bd.height() + 2, x, y);
+                if (page >= 0) {
+                    t->page = page;
+                    t->ax = x + 1;
+                    t->ay = y + 1;
+                    t->tex = pages[size_t(page)].tex;
+                    t->w = bd.width();
+                    t->h = bd.height();
+                }
+            }
+            if (t->page >= 0) {
+                writeInPage(*t, bd);
+                t->version = bd.version();
+                return placed(*t);
+            }
+        }
         std::shared_ptr<BitmapData> tinted;
         const BitmapData* src = &bd;
         if (!tint.identity()) {
@@ -294,7 +409,7 @@ struct GpuCache::Impl {
             t->h = bd.height();
         }
         t->version = bd.version();
-        return t->tex;
+        return placed(*t);
     }
 
     /// The raster of `owner` for a shown scale `need`: one on the grid, or while the scale is
@@ -461,11 +576,17 @@ struct GpuCache::Impl {
         std::vector<uint64_t> dead = bitmapRegistry::deadAmong(ids);
         std::sort(dead.begin(), dead.end());
         auto isDead = [&](uint64_t id) { return std::binary_search(dead.begin(), dead.end(), id); };
-        std::erase_if(bitmaps, [&](auto& kv) {
-            bool drop = isDead(kv.first) || frame - kv.second.lastUsed > kBitmapKeepFrames;
-            if (drop) SDL_DestroyTexture(kv.second.tex);
-            return drop;
-        });
+        for (auto it = bitmaps.begin(); it != bitmaps.end();) {
+            if (!isDead(it->first) && frame - it->second.lastUsed <= kBitmapKeepFrames) {
+                ++it;
+                continue;
+            }
+            if (it->second.page >= 0)
+                leavePage(it->second);
+            else
+                SDL_DestroyTexture(it->second.tex);
+            it = bitmaps.erase(it);
+        }
         std::erase_if(tints, [&](auto& kv) {
             bool drop = isDead(kv.first.id) || frame - kv.second.lastUsed > kRasterKeepFrames;
             if (drop) SDL_DestroyTexture(kv.second.tex);
@@ -881,21 +1002,26 @@ void GpuPainter::drawBitmap(const BitmapData& bd, const Matrix& m, const ColorTr
 {
     if (bd.width() <= 0 || bd.height() <= 0 || !m.invertible() || !vS->visible(bd.rect(), m)) return;
     ColorSplit cs = splitColor(ct);
-    SDL_Texture* tex = vS->c.bitmapTexture(bd, cs.tint);
+    const auto at = vS->c.bitmapTexture(bd, cs.tint);
+    const double w = bd.width(), h = bd.height();
+    // A part of the picture (corners as fractions of it) as a part of its texture.
+    auto within = [&](double u0, double v0, double u1, double v1) {
+        const float du = at.uv.w - at.uv.x, dv = at.uv.h - at.uv.y;
+        return SDL_FRect{float(at.uv.x + u0 * du), float(at.uv.y + v0 * dv), float(at.uv.x + u1 * du),
+                         float(at.uv.y + v1 * dv)};
+    };
     if (const auto* parts = uncoveredParts(); parts && vS->levels.size() == 1) {
         // Laid straight and partly under opaque pictures: only what they leave is drawn.
         const Matrix back = m.inverted();
-        const double w = bd.width(), h = bd.height();
         for (const Rect& part : *parts) {
             const Rect local = back.mapRect(part).intersected(bd.rect());
             if (local.empty()) continue;
-            const SDL_FRect uvs{float(local.x / w), float(local.y / h), float(local.right() / w), float(local.bottom() / h)};
-            vS->quad(tex, uvs, local, m, cs.vertex, vS->modes[int(blend)],
-                     smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            vS->quad(at.tex, within(local.x / w, local.y / h, local.right() / w, local.bottom() / h), local, m,
+                     cs.vertex, vS->modes[int(blend)], smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         }
         return;
     }
-    vS->quad(tex, 1, 1, bd.rect(), m, cs.vertex, vS->modes[int(blend)],
+    vS->quad(at.tex, at.uv, bd.rect(), m, cs.vertex, vS->modes[int(blend)],
              smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
