@@ -52,7 +52,7 @@ void particles::destroy()
     vTargetObject.reset();
     vParent.reset();
     vNBTotal = 0;
-    blendMode = BlendMode::Normal;
+    vBlend = BlendMode::Normal;
     vActive = false;
 }
 
@@ -180,6 +180,7 @@ void particles::spawn()
     p->vNBFramesDuration = life;
     p->vTotalFrames = life;
     p->setPosition(p->vX + p->vTX, p->vY + p->vTY);
+    p->blendMode = vBlend;
     addChild(p);
     vParticleList.push_back(p);
 }
@@ -233,7 +234,7 @@ std::shared_ptr<particles> particleManager::startParticles(Container& parent, Pa
     e->vGravity = o.gravity;
     e->updateSpeeds(o.speedXMax, o.speedXMin, o.speedYMax, o.speedYMin);
     e->vDamp = o.damp;
-    e->blendMode = o.blend == "add" ? BlendMode::Add : BlendMode::Normal;
+    e->vBlend = o.blend == "add" ? BlendMode::Add : BlendMode::Normal;
     if (auto* b = std::get_if<bool>(&o.rotation)) {
         e->vRotation = *b;
         e->vRotationSaved = 0;

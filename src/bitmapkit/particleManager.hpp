@@ -121,6 +121,9 @@ public:
     double vRotationSaved = 0;
     std::variant<bool, int> vRandomFrames = true;
     bool vRandomSpeed = true;
+    /// How each particle blends (added light is blended particle by particle: a blend of the whole
+    /// emitter would draw it through a layer every frame).
+    BlendMode vBlend = BlendMode::Normal;
     std::vector<std::shared_ptr<particle>> vParticleList;
     bool vActive = false;
 

@@ -66,6 +66,17 @@ TEST_F(ParticlesTest, PresetBurstEmitsAQuarterPerTickAndEnds)
     EXPECT_EQ(last, 10u);
 }
 
+TEST_F(ParticlesTest, AddedLightBlendsParticleByParticleNotTheWholeEmitter)
+{
+    auto& pm = particleManager::getInstance();
+    auto e = pm.startParticles(*layer, Point{100, 100}, art, {.perFrame = 2, .total = 6, .blend = "add"});
+    ASSERT_TRUE(e);
+    ticks(2);
+    ASSERT_FALSE(e->vParticleList.empty());
+    EXPECT_EQ(e->blendMode, BlendMode::Normal) << "a blend of the emitter would draw it through a layer";
+    for (const auto& p : e->vParticleList) EXPECT_EQ(p->blendMode, BlendMode::Add);
+}
+
 TEST_F(ParticlesTest, EndlessFountainStopsGently)
 {
     auto& pm = particleManager::getInstance();
