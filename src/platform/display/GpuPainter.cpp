@@ -203,16 +203,16 @@ struct GpuCache::Impl {
             };
         for (const auto& w : keptTrees) {
             auto tree = w.lock();
-            std::vector<const DisplayObject*> todo{tree.get()};
-            while (!todo.empty()) {
-                const DisplayObject* o = todo.back();
-                todo.pop_back();
+            std::vector<const DisplayObject*> pending{tree.get()};
+            while (!pending.empty()) {
+                const DisplayObject* o = pending.back();
+                pending.pop_back();
                 if (auto* sh = dynamic_cast<const Shape*>(o)) keep(sh->art(), shownScale(o->concatenatedMatrix()), w);
                 if (auto* mc = const_cast<DisplayObject*>(o)->asMovieClip(); mc && mc->def())
                     frames(*mc->def(), shownScale(o->concatenatedMatrix()), w, 0);
                 if (auto* c = const_cast<DisplayObject*>(o)->asContainer())
                     for (const auto& child : c->childList())
-                        if (child) todo.push_back(child.get());
+                        if (child) pending.push_back(child.get());
             }
         }
     }
