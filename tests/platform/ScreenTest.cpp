@@ -2,9 +2,11 @@
 // and shapes and text shown live are rasterised once, not every frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/GpuPainter.hpp"
@@ -55,6 +57,25 @@ void buildScene(Stage& stage)
         sq->setX(i * 60);
         group->addChild(sq);
     }
+    // Small pictures drawn unsmoothed and smoothed by turns, in a layer and out of it.
+    auto checker = std::make_shared<BitmapData>(8, 8, false, 0xff2b1b3du);
+    for (int y = 0; y < 8; ++y)
+        for (int x = (y % 2); x < 8; x += 2) checker->setPixel32(x, y, 0xfffff6e3u);
+    checker->markChanged();
+    for (int i = 0; i < 2; ++i) {
+        auto sharp = make<Bitmap>(checker, false);
+        sharp->setScale(6);
+        sharp->setPosition(200 + i * 60, 20);
+        group->addChild(sharp);
+        auto soft = make<Bitmap>(std::make_shared<BitmapData>(6, 6, false, 0xff3ecf6eu));
+        soft->setScale(5);
+        soft->setPosition(230 + i * 60, 80);
+        group->addChild(soft);
+    }
+    auto sharpOut = make<Bitmap>(checker, false);
+    sharpOut->setScale(5);
+    sharpOut->setPosition(560, 20);
+    stage.addChild(sharpOut);
     group->setAlpha(0.6);
     group->blendMode = BlendMode::Layer;
     stage.addChild(group);
@@ -432,6 +453,99 @@ TEST_F(ScreenTest, SmallPicturesSharingTexturesShowOnlyTheirOwnPixels)
     screen = runtime->screenshot();
     EXPECT_EQ(screen->getPixel32(20 + 7 * 76 + 4, 24) & 0xffffffu, 0x3ecf6eu);
     EXPECT_EQ(screen->getPixel32(20 + 6 * 76 + 4, 24) & 0xffffffu, pics[6]->getPixel32(0, 0) & 0xffffffu);
+}
+
+TEST_F(ScreenTest, PicturesMostlyClearAreDrawnOnlyOverWhatTheyHold)
+{
+    // Two soft-edged blots in opposite corners of a clear picture, drawn straight and turned
+    // and magnified: little of the box is drawn, and the screen still shows the picture.
+    auto pic = std::make_shared<BitmapData>(240, 200, true, 0);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const double d = std::min(std::hypot(x - 30.0, y - 30.0), std::hypot(x - 205.0, y - 170.0));
+            const double a = std::clamp(24 - d, 0.0, 1.0);
+            if (a > 0) pic->setPixel32(x, y, (uint32_t(a * 255) << 24) | 0x00ff5a5fu);
+        }
+    pic->markChanged();
+    auto straight = make<Bitmap>(pic);
+    straight->setPosition(30.4, 40.7);
+    stage().addChild(straight);
+    auto turned = make<Bitmap>(pic);
+    turned->setPosition(380, 420);
+    turned->setRotation(35);
+    turned->setScale(1.7);
+    stage().addChild(turned);
+    runtime->draw();
+    const uint64_t before = gpuDrawnPixels();
+    runtime->draw();
+    const double drawn = double(gpuDrawnPixels() - before), boxes = 240.0 * 200 * (1 + 1.7 * 1.7);
+    EXPECT_LT(drawn, boxes * 0.6);
+
+    auto shot = runtime->screenshot();
+    BitmapData ref(shot->width(), shot->height(), false, 0xff000000u);
+    ref.draw(stage());
+    int far = 0;
+    for (int y = 0; y < shot->height(); ++y)
+        for (int x = 0; x < shot->width(); ++x) {
+            const uint32_t a = shot->getPixel32(x, y), b = ref.getPixel32(x, y);
+            int d = 0;
+            for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+            far += d > 24;
+        }
+    EXPECT_LT(far, 40);
+
+    // A disc turned many ways: no pixel inside it is missed where the parts drawn meet.
+    auto disc = std::make_shared<BitmapData>(200, 200, true, 0);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const double a = std::clamp(96 - std::hypot(x - 100.0, y - 100.0), 0.0, 1.0);
+            if (a > 0) disc->setPixel32(x, y, (uint32_t(a * 255) << 24) | 0x00ff5a5fu);
+        }
+    disc->markChanged();
+    for (int round = 0; round < 8; ++round) {
+        stage().removeChildren();
+        std::vector<std::shared_ptr<Bitmap>> copies;
+        for (int i = 0; i < 8; ++i) {
+            copies.push_back(make<Bitmap>(disc));
+            copies.back()->setPosition(150 + (i % 2) * 300 + round * 0.37, 20 + (i / 2) * 230 + round * 0.61);
+            copies.back()->setRotation(17 + 41 * i + 7.3 * round);
+            copies.back()->setScale(0.8 + 0.04 * i + 0.03 * round);
+            stage().addChild(copies.back());
+        }
+        shot = runtime->screenshot();
+        for (const auto& b : copies)
+            for (double y = -90; y <= 90; y += 0.5)
+                for (double x = -90; x <= 90; x += 0.5) {
+                        const Vec2 at = b->concatenatedMatrix().apply({100 + x, 100 + y});
+                        if (std::hypot(x, y) > 90 || at.x < 0 || at.y < 0 || at.x >= shot->width() ||
+                            at.y >= shot->height())
+                            continue;
+                        const uint32_t px = shot->getPixel32(int(at.x), int(at.y));
+                        for (int sh : {0, 8, 16})
+                            ASSERT_NEAR(int((px >> sh) & 255), int((0xff5a5fu >> sh) & 255), 3) << at.x << "," << at.y;
+                    }
+    }
+}
+
+TEST_F(ScreenTest, RastersMadeAndDroppedAgainAndAgainReuseTheirSharedTextures)
+{
+    // A score counting up for a long game: each new text is a new raster, the old one goes.
+    auto t = make<TextField>();
+    t->setSize(30);
+    t->setPosition(100, 100);
+    stage().addChild(t);
+    auto still = make<TextField>();
+    still->setText("Round 1");
+    still->setPosition(100, 300);
+    stage().addChild(still);
+    runtime->draw();
+    const int64_t pages = gpuPages();
+    for (int i = 0; i < 3000; ++i) {
+        t->setText(std::to_string(i * 7919 % 100000));
+        t->setSize(20 + i % 17);
+        runtime->draw();
+    }
+    EXPECT_LE(gpuPages(), std::max<int64_t>(pages, 1));
 }
 
 TEST_F(ScreenTest, FrameTimesAreMeasured)

@@ -913,20 +913,21 @@ private:
     {
         auto& rt = vHost->runtime();
         int n = std::max(1, ticksOf(seconds));
-        std::vector<double> tickMs, drawMs, screens, layers;
+        std::vector<double> tickMs, drawMs, screens, layers, textures;
         const uint64_t rasters0 = gpuRasterCount(), uploads0 = gpuUploadCount();
         const double screenPixels = std::max(1.0, double(rt.pixelWidth()) * rt.pixelHeight());
         for (int i = 0; i < n && !exited(); ++i) {
             int64_t t0 = nowNs();
             vHost->tick();
             int64_t t1 = nowNs();
-            const uint64_t px0 = gpuDrawnPixels(), layers0 = gpuLayerCount();
+            const uint64_t px0 = gpuDrawnPixels(), layers0 = gpuLayerCount(), changes0 = gpuTextureChanges();
             rt.draw();
             int64_t t2 = nowNs();
             tickMs.push_back(double(t1 - t0) / 1e6);
             drawMs.push_back(double(t2 - t1) / 1e6);
             screens.push_back(double(gpuDrawnPixels() - px0) / screenPixels);
             layers.push_back(double(gpuLayerCount() - layers0));
+            textures.push_back(double(gpuTextureChanges() - changes0));
         }
         const double rastersMade = double(gpuRasterCount() - rasters0);
         // The floor: one full-screen opaque picture drawn alone, measured the same way.
@@ -948,9 +949,10 @@ private:
         o.raw("drawMs", json::Object().num("p50", round3(pct(drawMs, 0.5))).num("p99", round3(pct(drawMs, 0.99))).text());
         o.num("floorMs", round3(pct(floorMs, 0.5)));
         o.raw("screens", json::Object().num("p50", round3(pct(screens, 0.5))).num("max", round3(pct(screens, 1))).text());
-        // Beside the figures: offscreen layers per frame, and pictures rasterised and textures
-        // uploaded while measuring.
+        // Beside the figures: offscreen layers and texture changes per frame, and pictures
+        // rasterised and textures uploaded while measuring.
         o.raw("layers", json::Object().num("p50", pct(layers, 0.5)).num("max", pct(layers, 1)).text());
+        o.raw("textures", json::Object().num("p50", pct(textures, 0.5)).num("max", pct(textures, 1)).text());
         o.num("rasters", rastersMade);
         o.num("uploads", double(gpuUploadCount() - uploads0));
         std::cout << o.text() << std::endl;

@@ -38,9 +38,10 @@ constexpr uint64_t kBitmapKeepFrames = 300;
 constexpr size_t kPrepareBytesPerFrame = size_t(8) << 20;
 constexpr uint64_t kRasterKeepFrames = 120;
 constexpr size_t kRastersPerOwner = 4;
-/// Pictures no larger than this on each side share pages of this side.
-constexpr int kPagedSide = 256;
-constexpr int kPageSide = 2048;
+/// Pictures and rasters share pages of this side when no larger than half of it on each side
+/// and than this many pixels (what fills a screen keeps a texture of its own).
+constexpr int kPageSide = 4096;
+constexpr int kPagedPixels = 1 << 20;
 /// Rasters made ahead for kept trees, at most, each frame.
 constexpr int kKeptRastersPerFrame = 2;
 
@@ -48,6 +49,8 @@ std::atomic<uint64_t> gRasters{0};
 std::atomic<uint64_t> gUploads{0};
 std::atomic<uint64_t> gPixels{0};
 std::atomic<uint64_t> gLayers{0};
+std::atomic<uint64_t> gTextureChanges{0};
+std::atomic<int64_t> gPages{0};
 
 double shownScale(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
@@ -102,6 +105,102 @@ struct TintKeyHash {
     size_t operator()(const TintKey& k) const { return std::hash<uint64_t>()(k.id) * 31 ^ CtHash()(k.ct); }
 };
 
+/// Rows of a picture looked at together when finding what of it shows.
+constexpr int kCoverBand = 32;
+/// Columns left out of a band only when this many lie side by side.
+constexpr int kCoverGap = 24;
+
+/// The parts of a picture that hold any pixel, in its pixels (none: draw it whole).
+struct Cover {
+    std::vector<SDL_Rect> rects;
+    /// For each part, the points along its top and its bottom edge, left to right: its corners
+    /// and the corners of the parts above and below that lie on them. Drawn as a strip between
+    /// the two, parts that touch share every point of their common edge, so a turned picture
+    /// shows no crack between them.
+    std::vector<std::vector<int>> tops, bottoms;
+};
+
+/// The points along the edges of parts lying edge to edge.
+void edgePoints(Cover& c)
+{
+    for (const SDL_Rect& r : c.rects) {
+        std::vector<int> top{r.x, r.x + r.w}, bottom{r.x, r.x + r.w};
+        for (const SDL_Rect& q : c.rects)
+            for (int x : {q.x, q.x + q.w}) {
+                if (x <= r.x || x >= r.x + r.w) continue;
+                if (q.y + q.h == r.y) top.push_back(x);
+                if (q.y == r.y + r.h) bottom.push_back(x);
+            }
+        for (auto* edge : {&top, &bottom}) {
+            std::sort(edge->begin(), edge->end());
+            edge->erase(std::unique(edge->begin(), edge->end()), edge->end());
+        }
+        c.tops.push_back(std::move(top));
+        c.bottoms.push_back(std::move(bottom));
+    }
+}
+
+/// What of a picture to draw: bands of rows, each cut to the columns that show there, with a
+/// pixel of margin all round so that filtering at their edges reads nothing left out. None
+/// when that is most of the picture.
+Cover coverOf(const BitmapData& bd)
+{
+    Cover cover;
+    auto& out = cover.rects;
+    const int w = bd.width(), h = bd.height();
+    if (!bd.transparent() || w < 2 * kCoverBand || h < 2 * kCoverBand) return cover;
+    const uint32_t* px = bd.data();
+    std::vector<uint8_t> rowHas(size_t(w) * ((h + kCoverBand - 1) / kCoverBand));
+    // Which columns of each band (and the rows just beside it) show anything.
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = px + size_t(y) * w;
+        const int b0 = std::max(0, (y - 1) / kCoverBand), b1 = std::min((h - 1) / kCoverBand, (y + 1) / kCoverBand);
+        for (int x = 0; x < w; ++x)
+            if (row[x] >> 24)
+                for (int b = b0; b <= b1; ++b) rowHas[size_t(b) * w + x] = 1;
+    }
+    long area = 0;
+    std::vector<SDL_Rect> last;
+    for (int b = 0, y0 = 0; y0 < h; ++b, y0 += kCoverBand) {
+        const int bh = std::min(kCoverBand, h - y0);
+        const uint8_t* has = &rowHas[size_t(b) * w];
+        std::vector<SDL_Rect> runs;
+        for (int x = 0; x < w;) {
+            if (!has[x]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            for (int gap = 0, k = x; k < w && gap < kCoverGap; ++k) {
+                if (has[k]) {
+                    end = k + 1;
+                    gap = 0;
+                } else {
+                    ++gap;
+                }
+            }
+            const int x0 = std::max(0, x - 1), x1 = std::min(w, end + 1);
+            runs.push_back(SDL_Rect{x0, y0, x1 - x0, bh});
+            x = end;
+        }
+        // A band cut as the one above it lengthens its parts.
+        bool same = runs.size() == last.size() && !runs.empty();
+        for (size_t i = 0; same && i < runs.size(); ++i) same = runs[i].x == last[i].x && runs[i].w == last[i].w;
+        if (same) {
+            for (size_t i = 0; i < runs.size(); ++i) out[out.size() - runs.size() + i].h += bh;
+        } else {
+            out.insert(out.end(), runs.begin(), runs.end());
+        }
+        for (const SDL_Rect& r : runs) area += long(r.w) * bh;
+        last = std::move(runs);
+    }
+    if (area > long(w) * h * 9 / 10)
+        out.clear();
+    else
+        edgePoints(cover);
+    return cover;
+}
+
 SDL_Texture* upload(SDL_Renderer* r, const BitmapData& bd)
 {
     ++gUploads;
@@ -118,27 +217,39 @@ struct GpuCache::Impl {
     uint64_t rasters = 0;
     int maxTex = 4096;
 
-    struct Tex {
+    /// Pixels on the GPU: a texture of their own, or a box in a shared page.
+    struct Piece {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
+        int page = -1;      ///< the page it lies in, or -1: a texture of its own
+        int ax = 0, ay = 0; ///< where it lies in its page
+        Cover cover; ///< the parts that show
+    };
+    struct Tex : Piece {
         uint64_t version = 0;
         uint64_t lastUsed = 0;
-        int page = -1;      ///< the atlas page it lies in, or -1: a texture of its own
-        int ax = 0, ay = 0; ///< where it lies in its page
     };
-    /// Small pictures share large textures (pages), each picture in a box with a border of its
-    /// own edge pixels, so that quads of different pictures batch together.
+    /// Small pictures and rasters share large textures (pages), each in a box with a border of
+    /// its own edge pixels, so that quads of different pictures batch together. A page is cut
+    /// into shelves, rows of one height; a box freed is free again for one that fits its shelf.
+    struct Span {
+        int x = 0, w = 0;
+    };
+    struct Shelf {
+        int y = 0, h = 0;
+        std::vector<Span> free; ///< by x, none touching
+    };
     struct Page {
         SDL_Texture* tex = nullptr;
-        int shelfX = 0, shelfY = 0, shelfH = 0;
+        std::vector<Shelf> shelves; ///< by y
+        int used = 0;               ///< the height the shelves take
         int live = 0;
     };
     std::vector<Page> pages;
     std::unordered_map<uint64_t, Tex> bitmaps;
     std::unordered_map<TintKey, Tex, TintKeyHash> tints;
 
-    struct Raster {
-        SDL_Texture* tex = nullptr;
+    struct Raster : Piece {
         double scale = 1;
         Rect local; ///< what the texture covers, in local units
         ColorTransform tint;
@@ -246,18 +357,19 @@ struct GpuCache::Impl {
 
     void clear()
     {
-        for (auto& [k, t] : bitmaps)
-            if (t.page < 0) SDL_DestroyTexture(t.tex);
-        for (auto& pg : pages)
-            if (pg.tex) SDL_DestroyTexture(pg.tex);
-        pages.clear();
-        for (auto& [k, t] : tints) SDL_DestroyTexture(t.tex);
+        for (auto& [k, t] : bitmaps) drop(t);
+        for (auto& [k, t] : tints) drop(t);
         for (auto& [k, o] : vectors)
-            for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
-        for (auto& [k, o] : texts)
-            for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
-        for (auto& [k, o] : filtered)
-            for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+            for (auto& ra : o.rasters) drop(ra);
+        for (auto* owners : {&texts, &filtered})
+            for (auto& [k, o] : *owners)
+                for (auto& ra : o.rasters) drop(ra);
+        for (auto& pg : pages)
+            if (pg.tex) {
+                SDL_DestroyTexture(pg.tex);
+                --gPages;
+            }
+        pages.clear();
         filtered.clear();
         if (white) SDL_DestroyTexture(white);
         white = nullptr;
@@ -285,21 +397,41 @@ struct GpuCache::Impl {
         return upload(r, bd);
     }
 
-    /// A place for a `w` x `h` picture (its border included) in a page: the page's index.
+    /// Takes a `w` x `h` box from a page: the page's index, or -1 when no page can be made.
     int placeInPage(int w, int h, int& x, int& y)
     {
-        auto fits = [&](Page& pg) {
-            if (pg.shelfX + w > kPageSide || std::max(pg.shelfH, h) + pg.shelfY > kPageSide) {
-                pg.shelfY += pg.shelfH;
-                pg.shelfX = 0;
-                pg.shelfH = 0;
-            }
-            if (pg.shelfY + h > kPageSide) return false;
-            x = pg.shelfX;
-            y = pg.shelfY;
-            pg.shelfX += w;
-            pg.shelfH = std::max(pg.shelfH, h);
+        auto take = [&](Page& pg, Shelf& sh, size_t k) {
+            Span& sp = sh.free[k];
+            x = sp.x;
+            y = sh.y;
+            sp.x += w;
+            sp.w -= w;
+            if (sp.w == 0) sh.free.erase(sh.free.begin() + std::ptrdiff_t(k));
             ++pg.live;
+        };
+        auto fits = [&](Page& pg) {
+            // A shelf not much taller than the box; a shelf left wholly free takes any box.
+            Shelf* pick = nullptr;
+            size_t pickSpan = 0;
+            for (Shelf& sh : pg.shelves) {
+                if (h > sh.h) continue;
+                const bool empty = sh.free.size() == 1 && sh.free[0].w == kPageSide;
+                if (!empty && sh.h > h + h / 2 + 8) continue;
+                for (size_t k = 0; k < sh.free.size(); ++k)
+                    if (sh.free[k].w >= w && (!pick || sh.h < pick->h)) {
+                        pick = &sh;
+                        pickSpan = k;
+                        break;
+                    }
+            }
+            if (pick) {
+                take(pg, *pick, pickSpan);
+                return true;
+            }
+            if (pg.used + h > kPageSide || w > kPageSide) return false;
+            pg.shelves.push_back(Shelf{pg.used, h, {Span{0, kPageSide}}});
+            pg.used += h;
+            take(pg, pg.shelves.back(), 0);
             return true;
         };
         for (size_t i = 0; i < pages.size(); ++i)
@@ -312,24 +444,54 @@ struct GpuCache::Impl {
         pg = Page{};
         pg.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
         if (!pg.tex) return -1;
+        ++gPages;
         return fits(pg) ? int(slot) : -1;
     }
 
-    /// A picture leaves its page; a page left empty goes.
-    void leavePage(Tex& t)
+    /// Gives a box back to its shelf; a page left empty goes.
+    void leavePage(Piece& t)
     {
-        if (t.page < 0) return;
         Page& pg = pages[size_t(t.page)];
+        const int x = t.ax - 1, y = t.ay - 1, w = t.w + 2;
+        for (Shelf& sh : pg.shelves) {
+            if (sh.y != y) continue;
+            auto at = std::lower_bound(sh.free.begin(), sh.free.end(), x,
+                                       [](const Span& sp, int v) { return sp.x < v; });
+            at = sh.free.insert(at, Span{x, w});
+            if (at + 1 != sh.free.end() && at->x + at->w == (at + 1)->x) {
+                at->w += (at + 1)->w;
+                sh.free.erase(at + 1);
+            }
+            if (at != sh.free.begin() && (at - 1)->x + (at - 1)->w == at->x) {
+                (at - 1)->w += at->w;
+                sh.free.erase(at);
+            }
+            break;
+        }
+        // Free shelves at the bottom give their height back.
+        while (!pg.shelves.empty() && pg.shelves.back().free.size() == 1 && pg.shelves.back().free[0].w == kPageSide) {
+            pg.used = pg.shelves.back().y;
+            pg.shelves.pop_back();
+        }
         if (--pg.live <= 0) {
             SDL_DestroyTexture(pg.tex);
+            --gPages;
             pg = Page{};
         }
-        t.page = -1;
-        t.tex = nullptr;
+    }
+
+    /// Frees a piece's pixels.
+    void drop(Piece& t)
+    {
+        if (t.page >= 0)
+            leavePage(t);
+        else if (t.tex)
+            SDL_DestroyTexture(t.tex);
+        t = Piece{};
     }
 
     /// Writes the picture into its box in its page, with a border of its own edge pixels.
-    void writeInPage(const Tex& t, const BitmapData& bd)
+    void writeInPage(const Piece& t, const BitmapData& bd)
     {
         ++gUploads;
         const int w = bd.width(), h = bd.height(), bw = w + 2;
@@ -346,67 +508,72 @@ struct GpuCache::Impl {
         SDL_UpdateTexture(pages[size_t(t.page)].tex, &at, box.data(), bw * 4);
     }
 
-    /// The texture showing a picture and where in it the picture lies (corners, as fractions).
+    /// Puts a picture's pixels in a piece: in its place when the size is the same, else in a
+    /// new one (a page's box when small enough, else a texture of its own).
+    bool store(Piece& t, const BitmapData& bd)
+    {
+        const int w = bd.width(), h = bd.height();
+        auto cover = coverOf(bd);
+        if (!t.tex || t.w != w || t.h != h) {
+            drop(t);
+            int x = 0, y = 0;
+            const int page = (w <= kPageSide / 2 && h <= kPageSide / 2 && w * h <= kPagedPixels && kPageSide <= maxTex)
+                                 ? placeInPage(w + 2, h + 2, x, y)
+                                 : -1;
+            if (page >= 0) {
+                t.page = page;
+                t.ax = x + 1;
+                t.ay = y + 1;
+                t.tex = pages[size_t(page)].tex;
+                t.w = w;
+                t.h = h;
+                t.cover = std::move(cover);
+                writeInPage(t, bd);
+                return true;
+            }
+            t.tex = makeTexture(bd);
+            t.w = w;
+            t.h = h;
+            t.cover = std::move(cover);
+            return t.tex != nullptr;
+        }
+        t.cover = std::move(cover);
+        if (t.page >= 0)
+            writeInPage(t, bd);
+        else if (w <= maxTex && h <= maxTex)
+            SDL_UpdateTexture(t.tex, nullptr, bd.data(), w * 4);
+        else {
+            SDL_DestroyTexture(t.tex);
+            t.tex = makeTexture(bd);
+        }
+        return t.tex != nullptr;
+    }
+
+    /// The texture showing a piece and where in it the piece lies (corners, as fractions).
     struct Placed {
         SDL_Texture* tex = nullptr;
         SDL_FRect uv{0, 0, 1, 1};
+        const Piece* piece = nullptr;
     };
 
-    Placed placed(const Tex& t) const
+    static Placed placed(const Piece& t)
     {
-        if (t.page < 0) return {t.tex, {0, 0, 1, 1}};
+        if (t.page < 0) return {t.tex, {0, 0, 1, 1}, &t};
         const float k = 1.0f / kPageSide;
-        return {t.tex, {t.ax * k, t.ay * k, (t.ax + t.w) * k, (t.ay + t.h) * k}};
+        return {t.tex, {t.ax * k, t.ay * k, (t.ax + t.w) * k, (t.ay + t.h) * k}, &t};
     }
 
     Placed bitmapTexture(const BitmapData& bd, const ColorTransform& tint)
     {
-        Tex* t;
-        if (tint.identity()) {
-            t = &bitmaps[bd.id()];
-        } else {
-            t = &tints[TintKey{bd.id(), tint}];
-        }
+        Tex* t = tint.identity() ? &bitmaps[bd.id()] : &tints[TintKey{bd.id(), tint}];
         t->lastUsed = frame;
         if (t->tex && t->version == bd.version()) return placed(*t);
-        if (tint.identity() && bd.width() <= kPagedSide && bd.height() <= kPagedSide && kPageSide <= maxTex) {
-            if (t->page < 0 || t->w != bd.width() || t->h != bd.height()) {
-                if (t->page >= 0)
-                    leavePage(*t);
-                else if (t->tex)
-                    SDL_DestroyTexture(t->tex);
-                t->tex = nullptr;
-                int x = 0, y = 0;
-                const int page = placeInPage(bd.width() + 2, bd.height() + 2, x, y);
-                if (page >= 0) {
-                    t->page = page;
-                    t->ax = x + 1;
-                    t->ay = y + 1;
-                    t->tex = pages[size_t(page)].tex;
-                    t->w = bd.width();
-                    t->h = bd.height();
-                }
-            }
-            if (t->page >= 0) {
-                writeInPage(*t, bd);
-                t->version = bd.version();
-                return placed(*t);
-            }
-        }
-        std::shared_ptr<BitmapData> tinted;
-        const BitmapData* src = &bd;
-        if (!tint.identity()) {
-            tinted = bd.clone();
-            pixel::transformBuffer(tinted->data(), size_t(tinted->width()) * tinted->height(), tint);
-            src = tinted.get();
-        }
-        if (t->tex && t->w == bd.width() && t->h == bd.height() && bd.width() <= maxTex && bd.height() <= maxTex) {
-            SDL_UpdateTexture(t->tex, nullptr, src->data(), src->width() * 4);
+        if (tint.identity()) {
+            store(*t, bd);
         } else {
-            if (t->tex) SDL_DestroyTexture(t->tex);
-            t->tex = makeTexture(*src);
-            t->w = bd.width();
-            t->h = bd.height();
+            auto tinted = bd.clone();
+            pixel::transformBuffer(tinted->data(), size_t(tinted->width()) * tinted->height(), tint);
+            store(*t, *tinted);
         }
         t->version = bd.version();
         return placed(*t);
@@ -445,9 +612,7 @@ struct GpuCache::Impl {
         BitmapData pic(w, h, true, 0);
         draw(pic, Matrix{s, 0, 0, s, 1 - bounds.x * s, 1 - bounds.y * s});
         Raster ra;
-        ra.tex = upload(r, pic);
-        if (!ra.tex) return nullptr;
-        SDL_SetTextureScaleMode(ra.tex, SDL_ScaleModeLinear);
+        if (!store(ra, pic)) return nullptr;
         ra.scale = s;
         ra.local = Rect{bounds.x - 1 / s, bounds.y - 1 / s, w / s, h / s};
         ra.tint = tint;
@@ -458,7 +623,7 @@ struct GpuCache::Impl {
         if (o.rasters.size() >= kRastersPerOwner) {
             auto oldest = std::min_element(o.rasters.begin(), o.rasters.end(),
                                            [](const Raster& a, const Raster& b) { return a.lastUsed < b.lastUsed; });
-            SDL_DestroyTexture(oldest->tex);
+            drop(*oldest);
             o.rasters.erase(oldest);
         }
         o.rasters.push_back(ra);
@@ -468,13 +633,10 @@ struct GpuCache::Impl {
     const Raster* vectorRaster(const VectorArt& art, double need, const ColorTransform& tint)
     {
         Owner& o = vectors[art.id()];
-        uint64_t g0 = gRasters;
-        auto* res = raster(o, need, tint, art.bounds(), [&](BitmapData& pic, const Matrix& m) {
+        return raster(o, need, tint, art.bounds(), [&](BitmapData& pic, const Matrix& m) {
             CairoPainter p(pic);
             p.drawVector(art, m, tint, BlendMode::Normal);
         });
-        if (gRasters != g0 && getenv("TRACE_GPU")) fprintf(stderr, "VRASTER %s need=%.3f frame=%llu\n", art.sourceName().c_str(), need, (unsigned long long)frame);
-        return res;
     }
 
     const Raster* textRaster(const TextField& field, double need, const ColorTransform& tint)
@@ -489,19 +651,16 @@ struct GpuCache::Impl {
                           : !o.owned;
         const TextField::Layout& l = field.layout();
         if (!same || o.version != version) {
-            for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+            for (auto& ra : o.rasters) drop(ra);
             o.rasters.clear();
             o.text = self;
             o.owned = owned;
             o.version = version;
         }
-        uint64_t g0 = gRasters;
-        auto* res = raster(o, need, tint, l.drawBounds, [&](BitmapData& pic, const Matrix& m) {
+        return raster(o, need, tint, l.drawBounds, [&](BitmapData& pic, const Matrix& m) {
             CairoPainter p(pic);
             p.drawText(field, m, tint, BlendMode::Normal);
         });
-        if (gRasters != g0 && getenv("TRACE_GPU")) fprintf(stderr, "TRASTER %s need=%.3f frame=%llu\n", field.name.c_str(), need, (unsigned long long)frame);
-        return res;
     }
 
     /// A leaf (text or shape) with its filters applied, rasterised once per content, filters
@@ -520,7 +679,7 @@ struct GpuCache::Impl {
         bool same = owned ? (!o.text.owner_before(self) && !self.owner_before(o.text) && !o.text.expired())
                           : !o.owned;
         if (!same || o.version != version) {
-            for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+            for (auto& ra : o.rasters) drop(ra);
             o.rasters.clear();
             o.text = self;
             o.owned = owned;
@@ -581,27 +740,27 @@ struct GpuCache::Impl {
                 ++it;
                 continue;
             }
-            if (it->second.page >= 0)
-                leavePage(it->second);
-            else
-                SDL_DestroyTexture(it->second.tex);
+            drop(it->second);
             it = bitmaps.erase(it);
         }
-        std::erase_if(tints, [&](auto& kv) {
-            bool drop = isDead(kv.first.id) || frame - kv.second.lastUsed > kRasterKeepFrames;
-            if (drop) SDL_DestroyTexture(kv.second.tex);
-            return drop;
-        });
+        for (auto it = tints.begin(); it != tints.end();) {
+            if (!isDead(it->first.id) && frame - it->second.lastUsed <= kRasterKeepFrames) {
+                ++it;
+                continue;
+            }
+            drop(it->second);
+            it = tints.erase(it);
+        }
         auto pruneOwners = [&](auto& owners, bool texts) {
             for (auto it = owners.begin(); it != owners.end();) {
                 Owner& o = it->second;
                 std::erase_if(o.rasters, [&](Raster& ra) {
-                    bool drop = frame - ra.lastUsed > kRasterKeepFrames;
-                    if (drop) SDL_DestroyTexture(ra.tex);
-                    return drop;
+                    bool old = frame - ra.lastUsed > kRasterKeepFrames;
+                    if (old) drop(ra);
+                    return old;
                 });
                 if (texts && o.owned && o.text.expired()) {
-                    for (auto& ra : o.rasters) SDL_DestroyTexture(ra.tex);
+                    for (auto& ra : o.rasters) drop(ra);
                     o.rasters.clear();
                 }
                 it = o.rasters.empty() ? owners.erase(it) : std::next(it);
@@ -626,6 +785,8 @@ uint64_t gpuRasterCount() { return gRasters.load(); }
 uint64_t gpuUploadCount() { return gUploads.load(); }
 uint64_t gpuDrawnPixels() { return gPixels.load(); }
 uint64_t gpuLayerCount() { return gLayers.load(); }
+uint64_t gpuTextureChanges() { return gTextureChanges.load(); }
+int64_t gpuPages() { return gPages.load(); }
 
 GpuCache::GpuCache(SDL_Renderer* r) : vImpl(std::make_unique<Impl>(r)) {}
 GpuCache::~GpuCache() = default;
@@ -690,6 +851,7 @@ struct GpuPainter::State {
     std::vector<ClipOp> clipOps;
 
     SDL_Texture* bTex = nullptr;
+    SDL_Texture* lastTex = nullptr; ///< the texture the last batch sent drew with
     SDL_BlendMode bBlend = SDL_BLENDMODE_NONE;
     SDL_ScaleMode bScale = SDL_ScaleModeLinear;
     std::vector<SDL_Vertex> verts;
@@ -730,11 +892,25 @@ struct GpuPainter::State {
     void flush()
     {
         if (verts.empty()) return;
+        if (bTex != lastTex) ++gTextureChanges;
+        lastTex = bTex;
         if (SDL_SetTextureBlendMode(bTex, bBlend) != 0) SDL_SetTextureBlendMode(bTex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(bTex, bScale);
+        setScaleMode(bTex, bScale);
         SDL_RenderGeometry(r, bTex, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
         verts.clear();
         idx.clear();
+    }
+
+    /// Sets how a texture is filtered, when that changes. The renderer applies it at once, out
+    /// of turn with what it has queued, and binds the texture without noting it: what is queued
+    /// is sent first, and the batch sent next draws with this texture, so the binding stays the
+    /// one the renderer believes.
+    void setScaleMode(SDL_Texture* tex, SDL_ScaleMode mode)
+    {
+        SDL_ScaleMode now;
+        if (SDL_GetTextureScaleMode(tex, &now) == 0 && now == mode) return;
+        SDL_RenderFlush(r);
+        SDL_SetTextureScaleMode(tex, mode);
     }
 
     void applyClip()
@@ -772,7 +948,7 @@ struct GpuPainter::State {
     void quad(SDL_Texture* tex, const SDL_FRect& uvs, const Rect& local, const Matrix& m, SDL_Color col,
               SDL_BlendMode blend, SDL_ScaleMode scale)
     {
-        if (!tex || (col.a == 0 && blend != maskMode)) return;
+        if (!drawable(tex, col, blend)) return;
         Level& l = top();
         Matrix dm = Matrix::translation(-l.ox, -l.oy) * m;
         Vec2 p[4] = {dm.apply({local.x, local.y}), dm.apply({local.right(), local.y}),
@@ -814,18 +990,28 @@ struct GpuPainter::State {
         bScale = scale;
     }
 
+    /// A point of a drawn outline: where it lies in the level's pixels, and in the texture.
+    struct Pt {
+        double x, y, u, v;
+    };
+
     /// A quad cut to the turned clips of the level: its outline clipped against each clip's
     /// edges (texture places following), drawn as a fan. No layer is needed.
     void turnedQuad(SDL_Texture* tex, const Vec2 (&p)[4], const float (&uv)[4][2], SDL_Color col,
                     SDL_BlendMode blend, SDL_ScaleMode scale)
     {
-        struct Pt {
-            double x, y, u, v;
-        };
-        std::vector<Pt> poly{{p[0].x, p[0].y, uv[0][0], uv[0][1]},
-                             {p[1].x, p[1].y, uv[1][0], uv[1][1]},
-                             {p[3].x, p[3].y, uv[3][0], uv[3][1]},
-                             {p[2].x, p[2].y, uv[2][0], uv[2][1]}};
+        polygon(tex,
+                {{p[0].x, p[0].y, uv[0][0], uv[0][1]},
+                 {p[1].x, p[1].y, uv[1][0], uv[1][1]},
+                 {p[3].x, p[3].y, uv[3][0], uv[3][1]},
+                 {p[2].x, p[2].y, uv[2][0], uv[2][1]}},
+                col, blend, scale);
+    }
+
+    /// A convex outline (in the level's pixels), cut to the turned clips of the level, drawn
+    /// as a fan.
+    void polygon(SDL_Texture* tex, std::vector<Pt> poly, SDL_Color col, SDL_BlendMode blend, SDL_ScaleMode scale)
+    {
         std::vector<Pt> next;
         for (const auto& clip : top().turnedClips) {
             // The outline's turning sense decides which side of an edge is inside.
@@ -858,6 +1044,12 @@ struct GpuPainter::State {
             y0 = std::min(y0, q.y);
             y1 = std::max(y1, q.y);
         }
+        const SDL_Rect area = reachable();
+        x0 = std::max(x0, double(area.x));
+        y0 = std::max(y0, double(area.y));
+        x1 = std::min(x1, double(area.x + area.w));
+        y1 = std::min(y1, double(area.y + area.h));
+        if (x1 <= x0 || y1 <= y0) return;
         gPixels += uint64_t((x1 - x0) * (y1 - y0));
         use(tex, blend, scale);
         const int base = int(verts.size());
@@ -868,7 +1060,76 @@ struct GpuPainter::State {
 
     void drawRaster(const GpuCache::Impl::Raster* ra, const Matrix& m, SDL_Color col, BlendMode blend)
     {
-        if (ra) quad(ra->tex, 1, 1, ra->local, m, col, modes[int(blend)], SDL_ScaleModeLinear);
+        if (ra) pieceQuads(GpuCache::Impl::placed(*ra), ra->local, m, col, modes[int(blend)], SDL_ScaleModeLinear);
+    }
+
+    /// A placed piece over `local` (what all of it covers), as quads over the parts of it that
+    /// show, each cut to `within` (local units) when given.
+    void pieceQuads(const GpuCache::Impl::Placed& at, const Rect& local, const Matrix& m, SDL_Color col,
+                    SDL_BlendMode blend, SDL_ScaleMode scale, const Rect* within = nullptr)
+    {
+        const auto* pc = at.piece;
+        const double pw = pc ? pc->w : 1, ph = pc ? pc->h : 1;
+        const float du = at.uv.w - at.uv.x, dv = at.uv.h - at.uv.y;
+        auto part = [&](Rect r) {
+            if (within) r = r.intersected(*within);
+            if (r.empty()) return;
+            const double fx0 = (r.x - local.x) / local.w, fy0 = (r.y - local.y) / local.h;
+            const double fx1 = (r.right() - local.x) / local.w, fy1 = (r.bottom() - local.y) / local.h;
+            quad(at.tex,
+                 SDL_FRect{float(at.uv.x + fx0 * du), float(at.uv.y + fy0 * dv), float(at.uv.x + fx1 * du),
+                           float(at.uv.y + fy1 * dv)},
+                 r, m, col, blend, scale);
+        };
+        if (!pc || pc->cover.rects.empty()) {
+            part(local);
+            return;
+        }
+        const double kx = local.w / pw, ky = local.h / ph;
+        if (!drawable(at.tex, col, blend)) return;
+        if (within || !top().turnedClips.empty()) {
+            // Cut, part by part (laid straight, or within turned clips: a crack is no matter).
+            for (const SDL_Rect& c : pc->cover.rects)
+                part(Rect{local.x + c.x * kx, local.y + c.y * ky, c.w * kx, c.h * ky});
+            return;
+        }
+        const Matrix dm = Matrix::translation(-top().ox, -top().oy) * m;
+        const SDL_Rect area = reachable();
+        const auto& cv = pc->cover;
+        for (size_t k = 0; k < cv.rects.size(); ++k) {
+            const SDL_Rect& c = cv.rects[k];
+            auto vertex = [&](int x, int y) {
+                const Vec2 d = dm.apply({local.x + x * kx, local.y + y * ky});
+                return SDL_Vertex{{float(d.x), float(d.y)}, col,
+                                  {float(at.uv.x + du * (x / pw)), float(at.uv.y + dv * (y / ph))}};
+            };
+            const Rect box = dm.mapRect(Rect{local.x + c.x * kx, local.y + c.y * ky, c.w * kx, c.h * ky})
+                                 .intersected(Rect{double(area.x), double(area.y), double(area.w), double(area.h)});
+            if (box.empty()) continue;
+            gPixels += uint64_t(box.w * box.h);
+            use(at.tex, blend, scale);
+            // A strip between the two edges: each step goes on along the edge whose next point
+            // comes first.
+            const auto& tp = cv.tops[k];
+            const auto& bt = cv.bottoms[k];
+            const int base = int(verts.size()), nt = int(tp.size());
+            for (int x : tp) verts.push_back(vertex(x, c.y));
+            for (int x : bt) verts.push_back(vertex(x, c.y + c.h));
+            for (int i = 0, j = 0; i + 1 < nt || j + 1 < int(bt.size());) {
+                if (j + 1 >= int(bt.size()) || (i + 1 < nt && tp[size_t(i + 1)] <= bt[size_t(j + 1)])) {
+                    for (int v : {base + i, base + nt + j, base + i + 1}) idx.push_back(v);
+                    ++i;
+                } else {
+                    for (int v : {base + i, base + nt + j, base + nt + j + 1}) idx.push_back(v);
+                    ++j;
+                }
+            }
+        }
+    }
+
+    bool drawable(SDL_Texture* tex, SDL_Color col, SDL_BlendMode blend) const
+    {
+        return tex && (col.a != 0 || blend == maskMode);
     }
 
     /// Whether anything of `local` through `m` can show.
@@ -1003,26 +1264,17 @@ void GpuPainter::drawBitmap(const BitmapData& bd, const Matrix& m, const ColorTr
     if (bd.width() <= 0 || bd.height() <= 0 || !m.invertible() || !vS->visible(bd.rect(), m)) return;
     ColorSplit cs = splitColor(ct);
     const auto at = vS->c.bitmapTexture(bd, cs.tint);
-    const double w = bd.width(), h = bd.height();
-    // A part of the picture (corners as fractions of it) as a part of its texture.
-    auto within = [&](double u0, double v0, double u1, double v1) {
-        const float du = at.uv.w - at.uv.x, dv = at.uv.h - at.uv.y;
-        return SDL_FRect{float(at.uv.x + u0 * du), float(at.uv.y + v0 * dv), float(at.uv.x + u1 * du),
-                         float(at.uv.y + v1 * dv)};
-    };
+    const SDL_ScaleMode scale = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     if (const auto* parts = uncoveredParts(); parts && vS->levels.size() == 1) {
         // Laid straight and partly under opaque pictures: only what they leave is drawn.
         const Matrix back = m.inverted();
         for (const Rect& part : *parts) {
             const Rect local = back.mapRect(part).intersected(bd.rect());
-            if (local.empty()) continue;
-            vS->quad(at.tex, within(local.x / w, local.y / h, local.right() / w, local.bottom() / h), local, m,
-                     cs.vertex, vS->modes[int(blend)], smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            if (!local.empty()) vS->pieceQuads(at, bd.rect(), m, cs.vertex, vS->modes[int(blend)], scale, &local);
         }
         return;
     }
-    vS->quad(at.tex, at.uv, bd.rect(), m, cs.vertex, vS->modes[int(blend)],
-             smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    vS->pieceQuads(at, bd.rect(), m, cs.vertex, vS->modes[int(blend)], scale);
 }
 
 

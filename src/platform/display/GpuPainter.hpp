@@ -66,6 +66,11 @@ uint64_t gpuDrawnPixels();
 /// How many layers (pictures drawn apart, then laid down at once) frames have opened, in the
 /// whole process: each costs more than what it holds.
 uint64_t gpuLayerCount();
+/// How many batches sent to the GPU drew with another texture than the batch before them, in
+/// the whole process. Each change costs the GPU far more than another quad.
+uint64_t gpuTextureChanges();
+/// How many shared textures (pages) small pictures and rasters lie in now, in the whole process.
+int64_t gpuPages();
 
 class GpuPainter : public Painter {
 public:
