@@ -109,6 +109,8 @@ struct TintKeyHash {
 constexpr int kCoverBand = 32;
 /// Columns left out of a band only when this many lie side by side.
 constexpr int kCoverGap = 24;
+/// What a triangle costs to draw beside its pixels, in pixels (on a CPU GL driver, measured).
+constexpr double kPixelsPerTriangle = 800;
 
 /// The parts of a picture that hold any pixel, in its pixels (none: draw it whole).
 struct Cover {
@@ -140,29 +142,25 @@ void edgePoints(Cover& c)
     }
 }
 
-/// What of a picture to draw: bands of rows, each cut to the columns that show there, with a
-/// pixel of margin all round so that filtering at their edges reads nothing left out. None
-/// when that is most of the picture.
-Cover coverOf(const BitmapData& bd)
+/// Cut into bands of this many rows, a picture's parts that show.
+Cover bandsOf(const BitmapData& bd, int band)
 {
     Cover cover;
     auto& out = cover.rects;
     const int w = bd.width(), h = bd.height();
-    if (!bd.transparent() || w < 2 * kCoverBand || h < 2 * kCoverBand) return cover;
     const uint32_t* px = bd.data();
-    std::vector<uint8_t> rowHas(size_t(w) * ((h + kCoverBand - 1) / kCoverBand));
+    std::vector<uint8_t> rowHas(size_t(w) * size_t((h + band - 1) / band));
     // Which columns of each band (and the rows just beside it) show anything.
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = px + size_t(y) * w;
-        const int b0 = std::max(0, (y - 1) / kCoverBand), b1 = std::min((h - 1) / kCoverBand, (y + 1) / kCoverBand);
+        const int b0 = std::max(0, (y - 1) / band), b1 = std::min((h - 1) / band, (y + 1) / band);
         for (int x = 0; x < w; ++x)
             if (row[x] >> 24)
                 for (int b = b0; b <= b1; ++b) rowHas[size_t(b) * w + x] = 1;
     }
-    long area = 0;
     std::vector<SDL_Rect> last;
-    for (int b = 0, y0 = 0; y0 < h; ++b, y0 += kCoverBand) {
-        const int bh = std::min(kCoverBand, h - y0);
+    for (int b = 0, y0 = 0; y0 < h; ++b, y0 += band) {
+        const int bh = std::min(band, h - y0);
         const uint8_t* has = &rowHas[size_t(b) * w];
         std::vector<SDL_Rect> runs;
         for (int x = 0; x < w;) {
@@ -191,20 +189,52 @@ Cover coverOf(const BitmapData& bd)
         } else {
             out.insert(out.end(), runs.begin(), runs.end());
         }
-        for (const SDL_Rect& r : runs) area += long(r.w) * bh;
         last = std::move(runs);
     }
-    if (area > long(w) * h * 9 / 10)
-        out.clear();
-    else
-        edgePoints(cover);
+    edgePoints(cover);
     return cover;
+}
+
+/// What of a picture to draw: bands of rows, each cut to the columns that show there, with a
+/// pixel of margin all round so that filtering at their edges reads nothing left out. Of the
+/// band heights tried, the one that costs least, counting each triangle as so many pixels;
+/// none when the whole picture costs less.
+Cover coverOf(const BitmapData& bd)
+{
+    const int w = bd.width(), h = bd.height();
+    if (!bd.transparent() || w < 2 * kCoverBand || h < 2 * kCoverBand) return {};
+    auto cost = [](const Cover& c) {
+        double sum = 0;
+        for (size_t k = 0; k < c.rects.size(); ++k)
+            sum += double(c.rects[k].w) * c.rects[k].h +
+                   kPixelsPerTriangle * double(c.tops[k].size() + c.bottoms[k].size() - 2);
+        return sum;
+    };
+    Cover best;
+    double least = double(w) * h + 2 * kPixelsPerTriangle;
+    for (int band = kCoverBand; band <= h / 2; band *= 2) {
+        Cover c = bandsOf(bd, band);
+        if (const double k = cost(c); k < least * 0.95) {
+            least = k;
+            best = std::move(c);
+        }
+    }
+    return best;
+}
+
+/// A texture made with the filtering it is drawn with: setting that later binds it behind the
+/// renderer's back, so it is done only when a texture is drawn both ways.
+SDL_Texture* createTexture(SDL_Renderer* r, int access, int w, int h, SDL_ScaleMode mode)
+{
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, mode == SDL_ScaleModeNearest ? "nearest" : "linear",
+                            SDL_HINT_OVERRIDE);
+    return SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, access, w, h);
 }
 
 SDL_Texture* upload(SDL_Renderer* r, const BitmapData& bd)
 {
     ++gUploads;
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bd.width(), bd.height());
+    SDL_Texture* t = createTexture(r, SDL_TEXTUREACCESS_STATIC, bd.width(), bd.height(), SDL_ScaleModeLinear);
     if (t) SDL_UpdateTexture(t, nullptr, bd.data(), bd.width() * 4);
     return t;
 }
@@ -241,6 +271,7 @@ struct GpuCache::Impl {
     };
     struct Page {
         SDL_Texture* tex = nullptr;
+        bool nearest = false; ///< filtered to the nearest pixel (pictures drawn unsmoothed)
         std::vector<Shelf> shelves; ///< by y
         int used = 0;               ///< the height the shelves take
         int live = 0;
@@ -397,8 +428,9 @@ struct GpuCache::Impl {
         return upload(r, bd);
     }
 
-    /// Takes a `w` x `h` box from a page: the page's index, or -1 when no page can be made.
-    int placeInPage(int w, int h, int& x, int& y)
+    /// Takes a `w` x `h` box from a page filtered so: the page's index, or -1 when no page
+    /// can be made.
+    int placeInPage(int w, int h, bool nearest, int& x, int& y)
     {
         auto take = [&](Page& pg, Shelf& sh, size_t k) {
             Span& sp = sh.free[k];
@@ -435,14 +467,16 @@ struct GpuCache::Impl {
             return true;
         };
         for (size_t i = 0; i < pages.size(); ++i)
-            if (pages[i].tex && fits(pages[i])) return int(i);
+            if (pages[i].tex && pages[i].nearest == nearest && fits(pages[i])) return int(i);
         size_t slot = pages.size();
         for (size_t i = 0; i < pages.size(); ++i)
             if (!pages[i].tex) slot = i;
         if (slot == pages.size()) pages.emplace_back();
         Page& pg = pages[slot];
         pg = Page{};
-        pg.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
+        pg.nearest = nearest;
+        pg.tex = createTexture(r, SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide,
+                               nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         if (!pg.tex) return -1;
         ++gPages;
         return fits(pg) ? int(slot) : -1;
@@ -510,15 +544,15 @@ struct GpuCache::Impl {
 
     /// Puts a picture's pixels in a piece: in its place when the size is the same, else in a
     /// new one (a page's box when small enough, else a texture of its own).
-    bool store(Piece& t, const BitmapData& bd)
+    bool store(Piece& t, const BitmapData& bd, bool nearest = false)
     {
         const int w = bd.width(), h = bd.height();
         auto cover = coverOf(bd);
-        if (!t.tex || t.w != w || t.h != h) {
+        if (!t.tex || t.w != w || t.h != h || !filteredAs(t, nearest)) {
             drop(t);
             int x = 0, y = 0;
             const int page = (w <= kPageSide / 2 && h <= kPageSide / 2 && w * h <= kPagedPixels && kPageSide <= maxTex)
-                                 ? placeInPage(w + 2, h + 2, x, y)
+                                 ? placeInPage(w + 2, h + 2, nearest, x, y)
                                  : -1;
             if (page >= 0) {
                 t.page = page;
@@ -549,6 +583,9 @@ struct GpuCache::Impl {
         return t.tex != nullptr;
     }
 
+    /// Whether a piece lies where it is filtered as asked (one of its own can be set either way).
+    bool filteredAs(const Piece& t, bool nearest) const { return t.page < 0 || pages[size_t(t.page)].nearest == nearest; }
+
     /// The texture showing a piece and where in it the piece lies (corners, as fractions).
     struct Placed {
         SDL_Texture* tex = nullptr;
@@ -563,17 +600,18 @@ struct GpuCache::Impl {
         return {t.tex, {t.ax * k, t.ay * k, (t.ax + t.w) * k, (t.ay + t.h) * k}, &t};
     }
 
-    Placed bitmapTexture(const BitmapData& bd, const ColorTransform& tint)
+    /// The texture of a picture, tinted so, in a page filtered to the nearest pixel or not.
+    Placed bitmapTexture(const BitmapData& bd, const ColorTransform& tint, bool nearest = false)
     {
         Tex* t = tint.identity() ? &bitmaps[bd.id()] : &tints[TintKey{bd.id(), tint}];
         t->lastUsed = frame;
-        if (t->tex && t->version == bd.version()) return placed(*t);
+        if (t->tex && t->version == bd.version() && filteredAs(*t, nearest)) return placed(*t);
         if (tint.identity()) {
-            store(*t, bd);
+            store(*t, bd, nearest);
         } else {
             auto tinted = bd.clone();
             pixel::transformBuffer(tinted->data(), size_t(tinted->width()) * tinted->height(), tint);
-            store(*t, *tinted);
+            store(*t, *tinted, nearest);
         }
         t->version = bd.version();
         return placed(*t);
@@ -706,7 +744,7 @@ struct GpuCache::Impl {
             // Sizes rounded up so that targets are reused across frames as objects move.
             int rw = std::min(maxTex, (w + 63) / 64 * 64), rh = std::min(maxTex, (h + 63) / 64 * 64);
             Target t;
-            t.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, rw, rh);
+            t.tex = createTexture(r, SDL_TEXTUREACCESS_TARGET, rw, rh, SDL_ScaleModeNearest);
             if (!t.tex) return nullptr;
             t.w = rw;
             t.h = rh;
@@ -1263,7 +1301,7 @@ void GpuPainter::drawBitmap(const BitmapData& bd, const Matrix& m, const ColorTr
 {
     if (bd.width() <= 0 || bd.height() <= 0 || !m.invertible() || !vS->visible(bd.rect(), m)) return;
     ColorSplit cs = splitColor(ct);
-    const auto at = vS->c.bitmapTexture(bd, cs.tint);
+    const auto at = vS->c.bitmapTexture(bd, cs.tint, !smooth);
     const SDL_ScaleMode scale = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     if (const auto* parts = uncoveredParts(); parts && vS->levels.size() == 1) {
         // Laid straight and partly under opaque pictures: only what they leave is drawn.
