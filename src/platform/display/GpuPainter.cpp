@@ -142,26 +142,40 @@ void edgePoints(Cover& c)
     }
 }
 
-/// Cut into bands of this many rows, a picture's parts that show.
-Cover bandsOf(const BitmapData& bd, int band)
+/// Which columns of each band of `kCoverBand` rows (and of the rows just beside it) show
+/// anything, band after band: one pass over the pixels.
+std::vector<uint8_t> columnsShown(const BitmapData& bd)
+{
+    const int w = bd.width(), h = bd.height(), bands = (h + kCoverBand - 1) / kCoverBand;
+    std::vector<uint8_t> shown(size_t(w) * size_t(bands));
+    const uint32_t* px = bd.data();
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = px + size_t(y) * w;
+        const int b = y / kCoverBand;
+        uint8_t* to[3] = {&shown[size_t(b) * w], nullptr, nullptr};
+        int n = 1;
+        if (y % kCoverBand == 0 && b > 0) to[n++] = &shown[size_t(b - 1) * w];
+        if (y % kCoverBand == kCoverBand - 1 && b + 1 < bands) to[n++] = &shown[size_t(b + 1) * w];
+        for (int x = 0; x < w; ++x)
+            if (row[x] >> 24)
+                for (int k = 0; k < n; ++k) to[k][x] = 1;
+    }
+    return shown;
+}
+
+/// Cut into bands of `band` rows (a multiple of `kCoverBand`), a picture's parts that show.
+Cover bandsOf(const std::vector<uint8_t>& shown, int w, int h, int band)
 {
     Cover cover;
     auto& out = cover.rects;
-    const int w = bd.width(), h = bd.height();
-    const uint32_t* px = bd.data();
-    std::vector<uint8_t> rowHas(size_t(w) * size_t((h + band - 1) / band));
-    // Which columns of each band (and the rows just beside it) show anything.
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* row = px + size_t(y) * w;
-        const int b0 = std::max(0, (y - 1) / band), b1 = std::min((h - 1) / band, (y + 1) / band);
-        for (int x = 0; x < w; ++x)
-            if (row[x] >> 24)
-                for (int b = b0; b <= b1; ++b) rowHas[size_t(b) * w + x] = 1;
-    }
+    const int per = band / kCoverBand, fine = (h + kCoverBand - 1) / kCoverBand;
+    std::vector<uint8_t> has(static_cast<size_t>(w));
     std::vector<SDL_Rect> last;
     for (int b = 0, y0 = 0; y0 < h; ++b, y0 += band) {
         const int bh = std::min(band, h - y0);
-        const uint8_t* has = &rowHas[size_t(b) * w];
+        std::fill(has.begin(), has.end(), uint8_t(0));
+        for (int f = b * per; f < std::min(fine, (b + 1) * per); ++f)
+            for (int x = 0; x < w; ++x) has[size_t(x)] |= shown[size_t(f) * w + x];
         std::vector<SDL_Rect> runs;
         for (int x = 0; x < w;) {
             if (!has[x]) {
@@ -212,8 +226,9 @@ Cover coverOf(const BitmapData& bd)
     };
     Cover best;
     double least = double(w) * h + 2 * kPixelsPerTriangle;
+    const auto shown = columnsShown(bd);
     for (int band = kCoverBand; band <= h / 2; band *= 2) {
-        Cover c = bandsOf(bd, band);
+        Cover c = bandsOf(shown, w, h, band);
         if (const double k = cost(c); k < least * 0.95) {
             least = k;
             best = std::move(c);
