@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <unordered_map>
 
 #include "platform/art/ClipDef.hpp"
@@ -42,6 +43,9 @@ constexpr size_t kRastersPerOwner = 4;
 /// and than this many pixels (what fills a screen keeps a texture of its own).
 constexpr int kPageSide = 4096;
 constexpr int kPagedPixels = 1 << 20;
+/// Once this many screens of drawing wait in the queue, they are sent to the GPU at once, so
+/// that it draws them while the rest of the frame is walked.
+constexpr double kSubmitScreens = 0.75;
 /// Rasters made ahead for kept trees, at most, each frame.
 constexpr int kKeptRastersPerFrame = 2;
 
@@ -321,6 +325,8 @@ struct GpuCache::Impl {
     };
     std::vector<Target> targets;
     SDL_Texture* white = nullptr; ///< one opaque white pixel, for plain shapes
+    /// Starts the GPU on what it has been sent (null where the renderer is not OpenGL).
+    void (*startGpu)() = nullptr;
     std::vector<std::weak_ptr<const BitmapData>> prepared;
     std::vector<std::weak_ptr<const DisplayObject>> keptTrees;
     /// Art drawn in a kept tree, by art id: the tree it was seen in.
@@ -397,6 +403,8 @@ struct GpuCache::Impl {
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0)
             maxTex = std::min(info.max_texture_width, info.max_texture_height);
+        if (info.name && std::string(info.name) == "opengl")
+            startGpu = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     }
 
     ~Impl() { clear(); }
@@ -905,6 +913,7 @@ struct GpuPainter::State {
 
     SDL_Texture* bTex = nullptr;
     SDL_Texture* lastTex = nullptr; ///< the texture the last batch sent drew with
+    double waiting = 0;             ///< pixels drawn on the screen since the GPU was last started
     SDL_BlendMode bBlend = SDL_BLENDMODE_NONE;
     SDL_ScaleMode bScale = SDL_ScaleModeLinear;
     std::vector<SDL_Vertex> verts;
@@ -952,6 +961,11 @@ struct GpuPainter::State {
         SDL_RenderGeometry(r, bTex, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
         verts.clear();
         idx.clear();
+        if (c.startGpu && levels.size() == 1 && waiting > kSubmitScreens * top().w * top().h) {
+            SDL_RenderFlush(r);
+            c.startGpu();
+            waiting = 0;
+        }
     }
 
     /// Sets how a texture is filtered, when that changes. The renderer applies it at once, out
@@ -1026,6 +1040,7 @@ struct GpuPainter::State {
             return;
         }
         gPixels += uint64_t(std::max(0.0, cw) * std::max(0.0, ch));
+        waiting += std::max(0.0, cw) * std::max(0.0, ch);
         use(tex, blend, scale);
         int base = int(verts.size());
         for (int i = 0; i < 4; ++i)
@@ -1104,6 +1119,7 @@ struct GpuPainter::State {
         y1 = std::min(y1, double(area.y + area.h));
         if (x1 <= x0 || y1 <= y0) return;
         gPixels += uint64_t((x1 - x0) * (y1 - y0));
+        waiting += (x1 - x0) * (y1 - y0);
         use(tex, blend, scale);
         const int base = int(verts.size());
         for (const Pt& q : poly) verts.push_back(SDL_Vertex{{float(q.x), float(q.y)}, col, {float(q.u), float(q.v)}});
@@ -1160,6 +1176,7 @@ struct GpuPainter::State {
                                  .intersected(Rect{double(area.x), double(area.y), double(area.w), double(area.h)});
             if (box.empty()) continue;
             gPixels += uint64_t(box.w * box.h);
+            waiting += box.w * box.h;
             use(at.tex, blend, scale);
             // A strip between the two edges: each step goes on along the edge whose next point
             // comes first.
