@@ -24,6 +24,16 @@ std::shared_ptr<Shape> shapeOf(const std::string& body)
     return make<Shape>(VectorArt::fromSvg("<svg xmlns='http://www.w3.org/2000/svg'>" + body + "</svg>", "test"));
 }
 
+/// A text field showing `text` at a point of the stage.
+std::shared_ptr<TextField> textAt(Stage& stage, const std::string& text, double x, double y)
+{
+    auto t = make<TextField>();
+    t->setText(text);
+    t->setPosition(x, y);
+    stage.addChild(t);
+    return t;
+}
+
 /// A scene using most of what the painters do.
 void buildScene(Stage& stage)
 {
@@ -220,16 +230,10 @@ TEST_F(ScreenTest, LiveShapesAndTextAreRasterisedOnce)
     auto s = shapeOf("<circle r='40' fill='#3ecf6e' stroke='#2b1b3d' stroke-width='6'/>");
     s->setPosition(200, 200);
     stage().addChild(s);
-    auto t = make<TextField>();
-    t->setText("Score 12");
-    t->setPosition(100, 400);
-    stage().addChild(t);
+    auto t = textAt(stage(), "Score 12", 100, 400);
     // A glowing label keeps its glow: it is not filtered again every frame.
-    auto glow = make<TextField>();
-    glow->setText("Ready");
+    auto glow = textAt(stage(), "Ready", 100, 600);
     glow->filters.push_back({.kind = Filter::Kind::Glow, .blurX = 4, .blurY = 4, .strength = 8});
-    glow->setPosition(100, 600);
-    stage().addChild(glow);
     runtime->draw();
     uint64_t after = gpuRasterCount();
     for (int i = 0; i < 30; ++i) {
@@ -530,14 +534,9 @@ TEST_F(ScreenTest, PicturesMostlyClearAreDrawnOnlyOverWhatTheyHold)
 TEST_F(ScreenTest, RastersMadeAndDroppedAgainAndAgainReuseTheirSharedTextures)
 {
     // A score counting up for a long game: each new text is a new raster, the old one goes.
-    auto t = make<TextField>();
+    auto t = textAt(stage(), "0", 100, 100);
     t->setSize(30);
-    t->setPosition(100, 100);
-    stage().addChild(t);
-    auto still = make<TextField>();
-    still->setText("Round 1");
-    still->setPosition(100, 300);
-    stage().addChild(still);
+    textAt(stage(), "Round 1", 100, 300);
     runtime->draw();
     const int64_t pages = gpuPages();
     for (int i = 0; i < 3000; ++i) {
