@@ -11,3 +11,15 @@ for check in "expect winer=null" "until phse=null 1" "expect Screen=MenuLogo"; d
   fi
 done
 printf 'expect winner=null\nuntil phase=null 1\nexpect screen=MenuLogo\n' | "$drive" >/dev/null
+
+# The bench gives every figure it promises, the floor among them, each a number.
+out=$(printf 'until step=18 30\nbench 1\n' | "$drive" | grep '"frames"')
+python3 - "$out" <<'PY'
+import json, sys
+d = json.loads(sys.argv[1])
+assert d["frames"] == 60, d
+for k in ("tickMs", "drawMs", "screens", "layers", "textures"):
+    assert all(isinstance(v, (int, float)) for v in d[k].values()), (k, d)
+for k in ("floorMs", "floorBurstMs"):
+    assert d[k] > 0, (k, d)
+PY

@@ -140,8 +140,14 @@ int main(int argc, char** argv)
     kit::particleManager::getInstance().startParticles(*world, Rect{120, 300, 400, 360}, sparkle, po);
 
     const int frames = std::max(1, int(seconds * 60));
-    std::vector<double> tickMs, drawMs;
+    std::vector<double> tickMs, drawMs, floor;
+    // The floor's frames are spread among the measured ones, so both meet the machine in the
+    // same state (drawn in a row, one picture would stay in the processor's cache).
+    auto picture = bg->getBitmapObject(1)->vBD;
+    const int floorEvery = std::max(1, frames / std::max(10, frames / 4));
+    rt.measureFloorFrame(*picture);
     for (int f = 0; f < frames; ++f) {
+        if (f % floorEvery == floorEvery / 2) floor.push_back(rt.measureFloorFrame(*picture));
         clock->advance(1000.0 / 60);
         auto t0 = std::chrono::steady_clock::now();
         for (auto& b : bees) {
@@ -159,9 +165,7 @@ int main(int argc, char** argv)
     }
 
     if (!shot.empty()) rt.screenshot()->savePng(shot);
-    std::vector<double> floor;
-    auto picture = bg->getBitmapObject(1)->vBD;
-    for (int i = 0; i < std::max(10, frames / 4); ++i) floor.push_back(rt.measureFloorFrame(*picture));
+    while (floor.size() < 10) floor.push_back(rt.measureFloorFrame(*picture));
 
     std::printf("{\"frames\":%d,\"tickMs\":{\"p50\":%.3f,\"p99\":%.3f},\"drawMs\":{\"p50\":%.3f,\"p99\":%.3f},"
                 "\"floorMs\":%.3f}\n",

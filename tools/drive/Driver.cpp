@@ -914,9 +914,20 @@ private:
         auto& rt = vHost->runtime();
         int n = std::max(1, ticksOf(seconds));
         std::vector<double> tickMs, drawMs, screens, layers, textures;
-        const uint64_t rasters0 = gpuRasterCount(), uploads0 = gpuUploadCount();
         const double screenPixels = std::max(1.0, double(rt.pixelWidth()) * rt.pixelHeight());
+        // The floor: one full-screen opaque picture drawn alone, measured the same way. Its frames
+        // are spread among the game's, so both meet the machine in the same state: drawn many
+        // times in a row, the picture and the screen would stay in the processor's cache as no
+        // frame of a game ever does (their burst is reported beside, as `floorBurstMs`).
+        BitmapData floorPic(rt.pixelWidth(), rt.pixelHeight(), false, 0xFF3A6EA5);
+        for (int y = 0; y < floorPic.height(); y += 8) floorPic.fillRect({0, double(y), double(floorPic.width()), 4}, 0xFFFFD23F);
+        floorPic.markChanged();
+        const int floorRuns = std::clamp(n / 4, 10, 120), floorEvery = std::max(1, n / floorRuns);
+        std::vector<double> floorMs, floorBurstMs;
+        rt.measureFloorFrame(floorPic); // its upload
+        const uint64_t rasters0 = gpuRasterCount(), uploads0 = gpuUploadCount();
         for (int i = 0; i < n && !exited(); ++i) {
+            if (i % floorEvery == floorEvery / 2) floorMs.push_back(rt.measureFloorFrame(floorPic));
             int64_t t0 = nowNs();
             vHost->tick();
             int64_t t1 = nowNs();
@@ -930,13 +941,8 @@ private:
             textures.push_back(double(gpuTextureChanges() - changes0));
         }
         const double rastersMade = double(gpuRasterCount() - rasters0);
-        // The floor: one full-screen opaque picture drawn alone, measured the same way.
-        BitmapData floorPic(rt.pixelWidth(), rt.pixelHeight(), false, 0xFF3A6EA5);
-        for (int y = 0; y < floorPic.height(); y += 8) floorPic.fillRect({0, double(y), double(floorPic.width()), 4}, 0xFFFFD23F);
-        floorPic.markChanged();
-        std::vector<double> floorMs;
-        int floorRuns = std::clamp(n / 4, 10, 120);
-        for (int i = 0; i < floorRuns; ++i) floorMs.push_back(rt.measureFloorFrame(floorPic));
+        while (int(floorMs.size()) < std::min(floorRuns, 10)) floorMs.push_back(rt.measureFloorFrame(floorPic));
+        for (int i = 0; i < floorRuns; ++i) floorBurstMs.push_back(rt.measureFloorFrame(floorPic));
         auto pct = [](std::vector<double> v, double p) {
             if (v.empty()) return 0.0;
             std::sort(v.begin(), v.end());
@@ -948,6 +954,7 @@ private:
         o.raw("tickMs", json::Object().num("p50", round3(pct(tickMs, 0.5))).num("p99", round3(pct(tickMs, 0.99))).text());
         o.raw("drawMs", json::Object().num("p50", round3(pct(drawMs, 0.5))).num("p99", round3(pct(drawMs, 0.99))).text());
         o.num("floorMs", round3(pct(floorMs, 0.5)));
+        o.num("floorBurstMs", round3(pct(floorBurstMs, 0.5)));
         o.raw("screens", json::Object().num("p50", round3(pct(screens, 0.5))).num("max", round3(pct(screens, 1))).text());
         // Beside the figures: offscreen layers and texture changes per frame, and pictures
         // rasterised and textures uploaded while measuring.
