@@ -829,9 +829,9 @@ TEST_F(GameFrameworkTest, TheClosedCurtainHidesTheGameBelowIt)
 {
     launch();
     toRunning();
-    // A field of full-screen layers, as a game might have.
+    // A field of full-screen layers, as a game might have, each seen through the next.
     for (int i = 0; i < 3; ++i)
-        game->piece->addChild(make<Bitmap>(std::make_shared<BitmapData>(610, 960, i == 0 ? false : true, 0xff3a6ea5u)));
+        game->piece->addChild(make<Bitmap>(std::make_shared<BitmapData>(610, 960, i != 0, i == 0 ? 0xff3a6ea5u : 0x803a6ea5u)));
     const double screen = double(stage().stageWidth()) * stage().stageHeight();
     auto screensDrawn = [&] {
         const uint64_t before = gpuDrawnPixels();

@@ -266,6 +266,40 @@ TEST(BitmapDataTest, PixelsReadBackStraightAndCopyByColumns)
     EXPECT_FALSE(twin->samePixels(pic));
 }
 
+TEST(BitmapDataTest, OpaqueCoreHoldsOnlyOpaquePixelsAndFollowsChanges)
+{
+    auto allOpaque = [](const BitmapData& pic, const Rect& r) {
+        for (int y = int(r.y); y < int(r.bottom()); ++y)
+            for (int x = int(r.x); x < int(r.right()); ++x)
+                if (A(pic.getPixel32(x, y)) != 255) return false;
+        return true;
+    };
+    // A disc with a hole punched near its middle and a stray clear pixel: the core lies in
+    // the larger part the hole leaves, and never over a pixel that lets anything through.
+    BitmapData disc(200, 120, true, 0);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const double dx = (x + 0.5 - 100) / 100, dy = (y + 0.5 - 60) / 60;
+            if (dx * dx + dy * dy <= 1) disc.setPixel32(x, y, 0xff22b8cfu);
+        }
+    disc.setPixel32(90, 40, 0xfe22b8cfu);
+    disc.fillRect({60, 70, 8, 8}, 0);
+    const Rect core = disc.opaqueCore();
+    EXPECT_TRUE(allOpaque(disc, core));
+    EXPECT_GT(core.w * core.h, 0.25 * 200 * 120);
+
+    // Every pixel of a picture that is opaque; none in a clear one or a small one.
+    EXPECT_EQ(BitmapData(100, 80, false).opaqueCore(), (Rect{0, 0, 100, 80}));
+    EXPECT_TRUE(BitmapData(100, 80, true, 0x00ffffffu).opaqueCore().empty());
+    EXPECT_TRUE(BitmapData(BitmapData::kCoreSide - 1, 300, true, 0xffffffffu).opaqueCore().empty());
+
+    // Found again once the picture changes.
+    disc.fillRect(core, 0x80ffffffu);
+    disc.markChanged();
+    EXPECT_TRUE(allOpaque(disc, disc.opaqueCore()));
+    EXPECT_NE(disc.opaqueCore(), core);
+}
+
 TEST(BitmapDataTest, PngAndJpegRoundTripAndBytesAreCounted)
 {
     int64_t before = BitmapData::liveBytes();

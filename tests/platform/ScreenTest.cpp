@@ -323,6 +323,45 @@ TEST_F(ScreenTest, APicturePartlyUnderOpaquePicturesIsDrawnOnlyWhereItShows)
         EXPECT_EQ(shot->getPixel32(x, y), ref.getPixel32(x, y)) << x << "," << y;
 }
 
+TEST_F(ScreenTest, WhatLiesUnderTheOpaqueMiddleOfAPictureIsLeftOut)
+{
+    const double w = stage().stageWidth(), h = stage().stageHeight();
+    auto field = make<Bitmap>(std::make_shared<BitmapData>(int(w), int(h), false, 0xff336699u));
+    stage().addChild(field);
+    // A plate: an opaque disc in a soft rim, on a clear square; enlarged, then lying straight.
+    auto plate = std::make_shared<BitmapData>(160, 160, true, 0);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const double d = std::hypot(x + 0.5 - 80, y + 0.5 - 80);
+            if (d <= 64) plate->setPixel32(x, y, 0xfffff6e3u);
+            else if (d <= 76) plate->setPixel32(x, y, 0x802b1b3du);
+        }
+    plate->markChanged();
+    auto shown = make<Bitmap>(plate);
+    shown->setScale(2.5);
+    shown->setPosition(100.3, 200.6);
+    stage().addChild(shown);
+
+    const uint64_t before = gpuDrawnPixels();
+    runtime->draw();
+    const double drawn = double(gpuDrawnPixels() - before), plateArea = 400.0 * 400.0;
+    EXPECT_LT(drawn, w * h + plateArea - 0.25 * plateArea);
+
+    // It looks as it does drawn whole: the field beside it and through its rim, the plate over
+    // its middle, and at the edges of what was left out.
+    auto shot = runtime->screenshot();
+    BitmapData ref(int(w), int(h), false, 0xff000000u);
+    ref.draw(stage());
+    const Rect core = plate->opaqueCore();
+    for (auto [x, y] : {std::pair{50, 50}, {300, 400}, {300, 220}, {110, 400}, {int(w) - 5, int(h) - 5},
+                        {int(100.3 + core.x * 2.5) + 2, 400}, {int(100.3 + core.right() * 2.5) - 2, 400},
+                        {300, int(200.6 + core.y * 2.5) + 2}, {300, int(200.6 + core.bottom() * 2.5) - 2}}) {
+        const uint32_t a = shot->getPixel32(x, y), b = ref.getPixel32(x, y);
+        for (int sh : {0, 8, 16})
+            EXPECT_NEAR(int((a >> sh) & 255), int((b >> sh) & 255), 8) << x << "," << y;
+    }
+}
+
 TEST_F(ScreenTest, WhatOpaquePicturesCoverWhollyIsLeftOut)
 {
     const double w = stage().stageWidth(), h = stage().stageHeight();
@@ -451,12 +490,30 @@ TEST_F(ScreenTest, SmallPicturesSharingTexturesShowOnlyTheirOwnPixels)
         EXPECT_EQ(screen->getPixel32(x + w - 1, y + 39) & 0xffffffu, own) << i;
         EXPECT_EQ(screen->getPixel32(x + w + 1, y + 20) & 0xffffffu, stage().color & 0xffffffu) << i;
     }
-    // A picture drawn into shows its new pixels.
+    auto changesOfAFrame = [&] {
+        const uint64_t before = gpuTextureChanges();
+        runtime->draw();
+        return gpuTextureChanges() - before;
+    };
+    const uint64_t changes = changesOfAFrame();
+
+    // A picture drawn into, and one added, after others in their texture were drawn: they
+    // show at once, in their own textures for that frame, and in the shared one after.
     pics[7]->fillRect({0, 0, 100, 100}, 0xff3ecf6eu);
     pics[7]->markChanged();
-    screen = runtime->screenshot();
-    EXPECT_EQ(screen->getPixel32(20 + 7 * 76 + 4, 24) & 0xffffffu, 0x3ecf6eu);
-    EXPECT_EQ(screen->getPixel32(20 + 6 * 76 + 4, 24) & 0xffffffu, pics[6]->getPixel32(0, 0) & 0xffffffu);
+    auto added = make<Bitmap>(std::make_shared<BitmapData>(14, 10, false, 0xffff8fc7u));
+    added->setScale(4);
+    added->setPosition(20, 400);
+    stage().addChild(added);
+    for (int frame = 0; frame < 3; ++frame) {
+        screen = runtime->screenshot();
+        EXPECT_EQ(screen->getPixel32(20 + 7 * 76 + 4, 24) & 0xffffffu, 0x3ecf6eu) << frame;
+        EXPECT_EQ(screen->getPixel32(20 + 7 * 76, 20 + 39) & 0xffffffu, 0x3ecf6eu) << frame;
+        EXPECT_EQ(screen->getPixel32(20 + 6 * 76 + 4, 24) & 0xffffffu, pics[6]->getPixel32(0, 0) & 0xffffffu);
+        EXPECT_EQ(screen->getPixel32(20 + 55, 439) & 0xffffffu, 0xff8fc7u) << frame;
+        EXPECT_EQ(screen->getPixel32(20 + 57, 420) & 0xffffffu, stage().color & 0xffffffu) << frame;
+    }
+    EXPECT_EQ(changesOfAFrame(), changes);
 }
 
 TEST_F(ScreenTest, PicturesMostlyClearAreDrawnOnlyOverWhatTheyHold)

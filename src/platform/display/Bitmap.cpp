@@ -246,6 +246,55 @@ Rect BitmapData::colorBoundsRect(uint32_t mask, uint32_t color, bool findColor) 
     return {double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
 }
 
+Rect BitmapData::opaqueCore() const
+{
+    if (vCoreVersion == vVersion) return vCore;
+    vCoreVersion = vVersion;
+    vCore = {};
+    if (!vTransparent) {
+        vCore = rect();
+        return vCore;
+    }
+    if (vW < kCoreSide || vH < kCoreSide) return vCore;
+    // Found on blocks of 4 x 4 pixels, each opaque when all its pixels are: block row by block
+    // row, how many opaque blocks stand in each column down to it, and the largest rectangle
+    // under those heights, with a stack of rising heights.
+    constexpr int kBlock = 4;
+    const int bw = vW / kBlock, bh = vH / kBlock;
+    std::vector<uint32_t> all(static_cast<size_t>(bw));
+    std::vector<int> up(size_t(bw) + 1, 0);
+    std::vector<int> stack;
+    stack.reserve(size_t(bw) + 1);
+    int64_t best = 0;
+    for (int by = 0; by < bh; ++by) {
+        std::fill(all.begin(), all.end(), 0xFFFFFFFFu);
+        for (int y = by * kBlock; y < (by + 1) * kBlock; ++y) {
+            const uint32_t* row = &vPixels[size_t(y) * vW];
+            for (int b = 0; b < bw; ++b) {
+                const uint32_t* p = row + b * kBlock;
+                all[size_t(b)] &= p[0] & p[1] & p[2] & p[3];
+            }
+        }
+        for (int b = 0; b < bw; ++b) up[size_t(b)] = (all[size_t(b)] >> 24) == 255 ? up[size_t(b)] + 1 : 0;
+        stack.clear();
+        for (int b = 0; b <= bw; ++b) {
+            const int h = up[size_t(b)];
+            while (!stack.empty() && up[size_t(stack.back())] >= h) {
+                const int top = up[size_t(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (int64_t(top) * (b - left) > best) {
+                    best = int64_t(top) * (b - left);
+                    vCore = {double(left * kBlock), double((by - top + 1) * kBlock), double((b - left) * kBlock),
+                             double(top * kBlock)};
+                }
+            }
+            stack.push_back(b);
+        }
+    }
+    return vCore;
+}
+
 bool BitmapData::samePixels(const BitmapData& o) const
 {
     return vW == o.vW && vH == o.vH && vPixels == o.vPixels;

@@ -44,6 +44,10 @@ public:
     /// The rectangle of pixels whose (pixel & mask) == color (findColor) or != color.
     Rect colorBoundsRect(uint32_t mask, uint32_t color, bool findColor = true) const;
     bool samePixels(const BitmapData& o) const;
+    /// The largest rectangle of wholly opaque pixels (the whole picture when it is opaque;
+    /// empty in pictures under `kCoreSide` pixels a side). Found once for each version.
+    Rect opaqueCore() const;
+    static constexpr int kCoreSide = 64;
     void applyFilter(const Filter& f);
 
     uint32_t* data() { return vPixels.data(); }
@@ -70,6 +74,8 @@ private:
     std::vector<uint32_t> vPixels;
     uint64_t vVersion = 1;
     uint64_t vId;
+    mutable uint64_t vCoreVersion = 0;
+    mutable Rect vCore;
 };
 
 /// Shows a BitmapData with its top-left corner at the origin.

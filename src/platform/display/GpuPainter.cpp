@@ -273,6 +273,10 @@ struct GpuCache::Impl {
         int page = -1;      ///< the page it lies in, or -1: a texture of its own
         int ax = 0, ay = 0; ///< where it lies in its page
         Cover cover; ///< the parts that show
+        /// A texture of its own showing it until its box in a page is written, with the frame
+        /// it was made in (see `Pending`).
+        SDL_Texture* staged = nullptr;
+        uint64_t stagedFrame = 0;
     };
     struct Tex : Piece {
         uint64_t version = 0;
@@ -294,8 +298,19 @@ struct GpuCache::Impl {
         std::vector<Shelf> shelves; ///< by y
         int used = 0;               ///< the height the shelves take
         int live = 0;
+        uint64_t drawnFrame = 0; ///< the last frame that drew from it
     };
     std::vector<Page> pages;
+    /// A box of a page to be written at the start of the next frame. Once a frame has drawn from
+    /// a page, changing the page would make the driver finish all the frame has drawn so far
+    /// before it goes on (on a CPU driver, milliseconds): a piece made or changed then shows from
+    /// a texture of its own for that frame, and its box is written when nothing draws.
+    struct Pending {
+        int page = 0;
+        SDL_Rect at{};
+        std::vector<uint32_t> box;
+    };
+    std::vector<Pending> pending;
     std::unordered_map<uint64_t, Tex> bitmaps;
     std::unordered_map<TintKey, Tex, TintKeyHash> tints;
 
@@ -424,6 +439,7 @@ struct GpuCache::Impl {
                 --gPages;
             }
         pages.clear();
+        pending.clear();
         filtered.clear();
         if (white) SDL_DestroyTexture(white);
         white = nullptr;
@@ -510,6 +526,7 @@ struct GpuCache::Impl {
     {
         Page& pg = pages[size_t(t.page)];
         const int x = t.ax - 1, y = t.ay - 1, w = t.w + 2;
+        if (!pending.empty()) forgetPending(t.page, SDL_Rect{x, y, w, t.h + 2});
         for (Shelf& sh : pg.shelves) {
             if (sh.y != y) continue;
             auto at = std::lower_bound(sh.free.begin(), sh.free.end(), x,
@@ -540,6 +557,7 @@ struct GpuCache::Impl {
     /// Frees a piece's pixels.
     void drop(Piece& t)
     {
+        unstage(t);
         if (t.page >= 0)
             leavePage(t);
         else if (t.tex)
@@ -548,7 +566,7 @@ struct GpuCache::Impl {
     }
 
     /// Writes the picture into its box in its page, with a border of its own edge pixels.
-    void writeInPage(const Piece& t, const BitmapData& bd)
+    void writeInPage(Piece& t, const BitmapData& bd)
     {
         ++gUploads;
         const int w = bd.width(), h = bd.height(), bw = w + 2;
@@ -562,7 +580,38 @@ struct GpuCache::Impl {
             out[w + 1] = row[w - 1];
         }
         const SDL_Rect at{t.ax - 1, t.ay - 1, bw, h + 2};
-        SDL_UpdateTexture(pages[size_t(t.page)].tex, &at, box.data(), bw * 4);
+        Page& pg = pages[size_t(t.page)];
+        unstage(t);
+        if (pg.drawnFrame != frame) {
+            SDL_UpdateTexture(pg.tex, &at, box.data(), bw * 4);
+            return;
+        }
+        forgetPending(t.page, at);
+        pending.push_back(Pending{t.page, at, std::move(box)});
+        t.staged = createTexture(r, SDL_TEXTUREACCESS_STATIC, w, h, pg.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (t.staged) SDL_UpdateTexture(t.staged, nullptr, bd.data(), w * 4);
+        t.stagedFrame = frame;
+    }
+
+    void unstage(Piece& t)
+    {
+        if (t.staged) SDL_DestroyTexture(t.staged);
+        t.staged = nullptr;
+    }
+
+    void forgetPending(int page, const SDL_Rect& at)
+    {
+        std::erase_if(pending, [&](const Pending& p) {
+            return p.page == page && p.at.x == at.x && p.at.y == at.y && p.at.w == at.w && p.at.h == at.h;
+        });
+    }
+
+    /// Writes the boxes waiting for their pages (nothing of the frame is drawn yet).
+    void writePending()
+    {
+        for (const Pending& p : pending)
+            if (pages[size_t(p.page)].tex) SDL_UpdateTexture(pages[size_t(p.page)].tex, &p.at, p.box.data(), p.at.w * 4);
+        pending.clear();
     }
 
     /// Puts a picture's pixels in a piece: in its place when the size is the same, else in a
@@ -616,9 +665,14 @@ struct GpuCache::Impl {
         const Piece* piece = nullptr;
     };
 
-    static Placed placed(const Piece& t)
+    Placed placed(Piece& t)
     {
         if (t.page < 0) return {t.tex, {0, 0, 1, 1}, &t};
+        if (t.staged) {
+            if (t.stagedFrame == frame) return {t.staged, {0, 0, 1, 1}, &t};
+            unstage(t); // its box is written
+        }
+        pages[size_t(t.page)].drawnFrame = frame;
         const float k = 1.0f / kPageSide;
         return {t.tex, {t.ax * k, t.ay * k, (t.ax + t.w) * k, (t.ay + t.h) * k}, &t};
     }
@@ -642,7 +696,7 @@ struct GpuCache::Impl {
 
     /// The raster of `owner` for a shown scale `need`: one on the grid, or while the scale is
     /// moving, any larger one; made when missing.
-    const Raster* raster(Owner& o, double need, const ColorTransform& tint, const Rect& bounds,
+    Raster* raster(Owner& o, double need, const ColorTransform& tint, const Rect& bounds,
                          const std::function<void(BitmapData&, const Matrix&)>& draw)
     {
         if (bounds.empty()) return nullptr;
@@ -691,7 +745,7 @@ struct GpuCache::Impl {
         return &o.rasters.back();
     }
 
-    const Raster* vectorRaster(const VectorArt& art, double need, const ColorTransform& tint)
+    Raster* vectorRaster(const VectorArt& art, double need, const ColorTransform& tint)
     {
         Owner& o = vectors[art.id()];
         return raster(o, need, tint, art.bounds(), [&](BitmapData& pic, const Matrix& m) {
@@ -700,7 +754,7 @@ struct GpuCache::Impl {
         });
     }
 
-    const Raster* textRaster(const TextField& field, double need, const ColorTransform& tint)
+    Raster* textRaster(const TextField& field, double need, const ColorTransform& tint)
     {
         Owner& o = texts[&field];
         auto self = field.weak_from_this();
@@ -726,7 +780,7 @@ struct GpuCache::Impl {
 
     /// A leaf (text or shape) with its filters applied, rasterised once per content, filters
     /// and scale, like text.
-    const Raster* filteredRaster(const DisplayObject& obj, double need, const ColorTransform& tint,
+    Raster* filteredRaster(const DisplayObject& obj, double need, const ColorTransform& tint,
                                  const FilterList& filters)
     {
         Owner& o = filtered[&obj];
@@ -854,6 +908,7 @@ GpuCache::~GpuCache() = default;
 void GpuCache::beginFrame()
 {
     ++vImpl->frame;
+    if (!vImpl->pending.empty()) vImpl->writePending();
     if (!vImpl->prepared.empty()) vImpl->prepareSome();
     if (!vImpl->keptTrees.empty()) vImpl->noteKeptArt();
 }
@@ -1127,9 +1182,9 @@ struct GpuPainter::State {
             for (int k : {0, i, i + 1}) idx.push_back(base + k);
     }
 
-    void drawRaster(const GpuCache::Impl::Raster* ra, const Matrix& m, SDL_Color col, BlendMode blend)
+    void drawRaster(GpuCache::Impl::Raster* ra, const Matrix& m, SDL_Color col, BlendMode blend)
     {
-        if (ra) pieceQuads(GpuCache::Impl::placed(*ra), ra->local, m, col, modes[int(blend)], SDL_ScaleModeLinear);
+        if (ra) pieceQuads(c.placed(*ra), ra->local, m, col, modes[int(blend)], SDL_ScaleModeLinear);
     }
 
     /// A placed piece over `local` (what all of it covers), as quads over the parts of it that

@@ -164,9 +164,10 @@ struct Occlusion {
 thread_local const Occlusion* tOcclusion = nullptr;
 thread_local const std::vector<Rect>* tParts = nullptr;
 
-/// A picture is drawn in parts only when that leaves out this much of it, in few parts.
-constexpr double kPartsSaving = 0.15;
-constexpr size_t kMostParts = 8;
+/// A picture is drawn in parts only when that leaves out, for each part, far more pixels than
+/// a part's quads cost (on a CPU GL driver a quad costs about as much as 800 pixels of fill).
+constexpr double kSavedPerPart = 4000;
+constexpr size_t kMostParts = 24;
 
 /// What of a picture laid straight over `box` (screen pixels) the cover leaves, when drawing
 /// only that is worth it.
@@ -177,19 +178,28 @@ std::optional<std::vector<Rect>> partsWorthDrawing(const Rect& box, const std::v
     if (left.size() > kMostParts) return std::nullopt;
     double area = 0;
     for (const Rect& r : left) area += r.w * r.h;
-    if (area > (1 - kPartsSaving) * box.w * box.h) return std::nullopt;
+    if (box.w * box.h - area < kSavedPerPart * double(left.size())) return std::nullopt;
     return left;
 }
 
 bool isHidden(const DisplayObject& o) { return tOcclusion && tOcclusion->hidden.count(&o) != 0; }
 
-/// The picture's filled pixels when it is drawn opaque, else nothing.
+/// The pixels a picture drawn opaque fills wholly: all it covers when it is opaque, else what
+/// lies over its largest rectangle of opaque pixels, less one pixel of the picture all round
+/// (a smoothed edge mixes in its neighbours). Nothing when it is drawn otherwise.
 std::optional<Rect> opaqueArea(const DisplayObject& o, const Matrix& m, const ColorTransform& ct)
 {
     auto* bmp = dynamic_cast<const Bitmap*>(&o);
-    if (!bmp || !bmp->bitmapData() || bmp->bitmapData()->transparent()) return std::nullopt;
+    if (!bmp || !bmp->bitmapData()) return std::nullopt;
     if (o.blendMode != BlendMode::Normal || ct.am < 1 || ct.ao < 0 || !axisAligned(m)) return std::nullopt;
-    Rect r = filledPixels(m.mapRect(bmp->localBounds()));
+    const BitmapData& bd = *bmp->bitmapData();
+    Rect local = bmp->localBounds();
+    if (bd.transparent()) {
+        const Rect core = bd.opaqueCore();
+        if (core.w < 3 || core.h < 3) return std::nullopt;
+        local = {core.x + 1, core.y + 1, core.w - 2, core.h - 2};
+    }
+    Rect r = filledPixels(m.mapRect(local));
     if (r.empty()) return std::nullopt;
     return r;
 }
