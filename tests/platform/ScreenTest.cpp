@@ -302,7 +302,7 @@ TEST_F(ScreenTest, APicturePartlyUnderOpaquePicturesIsDrawnOnlyWhereItShows)
     const uint64_t before = gpuDrawnPixels();
     runtime->draw();
     const double screens = double(gpuDrawnPixels() - before) / (w * h);
-    EXPECT_LT(screens, 1.0);
+    EXPECT_LE(screens, 1.0 + 64 / (w * h)); // the field is drawn under the small one
     EXPECT_GT(screens, 0.99 - 0.6 / 3);
 
     // Where it shows, it shows as the picture does drawn whole.
@@ -360,6 +360,32 @@ TEST_F(ScreenTest, WhatLiesUnderTheOpaqueMiddleOfAPictureIsLeftOut)
         for (int sh : {0, 8, 16})
             EXPECT_NEAR(int((a >> sh) & 255), int((b >> sh) & 255), 8) << x << "," << y;
     }
+
+    // Turned, it still hides what lies wholly under the middle of its disc, and nothing that
+    // shows past the disc's edge.
+    auto under = shapeOf("<rect x='-40' y='-40' width='80' height='80' fill='#ff0000'/>");
+    under->setPosition(300.3, 400.6);
+    stage().addChildAt(under, 1);
+    const int coveredStraight = countCovered(stage(), {0, 0, w, h});
+    EXPECT_GE(coveredStraight, 1);
+    shown->setRotation(25);
+    // Its centre kept where it was, on the red square's.
+    const Matrix at = shown->matrix();
+    shown->setPosition(shown->x() + 300.3 - at.apply({80, 80}).x, shown->y() + 400.6 - at.apply({80, 80}).y);
+    EXPECT_EQ(countCovered(stage(), {0, 0, w, h}), coveredStraight);
+    under->setScale(2.2);
+    EXPECT_EQ(countCovered(stage(), {0, 0, w, h}), coveredStraight - 1);
+    under->setScale(1);
+    shot = runtime->screenshot();
+    BitmapData turned(int(w), int(h), false, 0xff000000u);
+    turned.draw(stage());
+    for (int y = 250; y < 560; y += 7)
+        for (int x = 150; x < 460; x += 7) {
+            const uint32_t a = shot->getPixel32(x, y), b = turned.getPixel32(x, y);
+            int d = 0;
+            for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+            EXPECT_LE(d, 40) << x << "," << y;
+        }
 }
 
 TEST_F(ScreenTest, WhatOpaquePicturesCoverWhollyIsLeftOut)

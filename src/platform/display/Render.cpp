@@ -170,37 +170,87 @@ constexpr double kSavedPerPart = 4000;
 constexpr size_t kMostParts = 24;
 
 /// What of a picture laid straight over `box` (screen pixels) the cover leaves, when drawing
-/// only that is worth it.
+/// only that is worth it. The parts of the cover are taken largest first, each only where what
+/// it leaves out pays for the parts it adds.
 std::optional<std::vector<Rect>> partsWorthDrawing(const Rect& box, const std::vector<Rect>& cover)
 {
     if (cover.empty() || box.w * box.h < 4096) return std::nullopt;
-    auto left = uncovered(box, cover, kMostParts);
-    if (left.size() > kMostParts) return std::nullopt;
-    double area = 0;
-    for (const Rect& r : left) area += r.w * r.h;
-    if (box.w * box.h - area < kSavedPerPart * double(left.size())) return std::nullopt;
+    std::vector<std::pair<double, const Rect*>> over;
+    for (const Rect& c : cover)
+        if (const Rect in = c.intersected(box); !in.empty()) over.push_back({in.w * in.h, &c});
+    if (over.empty()) return std::nullopt;
+    std::stable_sort(over.begin(), over.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    auto areaOf = [](const std::vector<Rect>& rs) {
+        double a = 0;
+        for (const Rect& r : rs) a += r.w * r.h;
+        return a;
+    };
+    std::vector<Rect> left{box};
+    double leftArea = box.w * box.h;
+    for (const auto& [area, c] : over) {
+        std::vector<Rect> next;
+        for (const Rect& r : left) {
+            auto cut = uncovered(r, {*c});
+            next.insert(next.end(), cut.begin(), cut.end());
+        }
+        if (next.size() > kMostParts) continue;
+        const double nextArea = areaOf(next);
+        const double added = double(next.size()) - double(left.size());
+        if (leftArea - nextArea < kSavedPerPart * std::max(1.0, added)) continue;
+        left = std::move(next);
+        leftArea = nextArea;
+    }
+    if (box.w * box.h - leftArea < kSavedPerPart * double(left.size())) return std::nullopt;
     return left;
 }
 
 bool isHidden(const DisplayObject& o) { return tOcclusion && tOcclusion->hidden.count(&o) != 0; }
 
-/// The pixels a picture drawn opaque fills wholly: all it covers when it is opaque, else what
-/// lies over its largest rectangle of opaque pixels, less one pixel of the picture all round
-/// (a smoothed edge mixes in its neighbours). Nothing when it is drawn otherwise.
+/// The largest rectangle laid straight on the screen, centred where `local` is, that lies
+/// wholly inside `local` drawn through `m` (a parallelogram). With (X, Y) its half sizes, each
+/// of its corners maps back inside `local` when |p|X + |q|Y <= a and |r|X + |s|Y <= b, for the
+/// inverse's rows (p q) and (r s) and `local`'s half sizes a and b: XY is largest at the middle
+/// of one of those edges or where they meet.
+Rect inscribedRect(const Rect& local, const Matrix& m)
+{
+    const Matrix inv = m.inverted();
+    const double P = std::abs(inv.a), Q = std::abs(inv.c), R = std::abs(inv.b), S = std::abs(inv.d);
+    const double a = local.w / 2, b = local.h / 2;
+    std::vector<Vec2> tries;
+    if (P > 0 && Q > 0) tries.push_back({a / (2 * P), a / (2 * Q)});
+    if (R > 0 && S > 0) tries.push_back({b / (2 * R), b / (2 * S)});
+    if (const double det = P * S - Q * R; std::abs(det) > 1e-12)
+        tries.push_back({(a * S - Q * b) / det, (P * b - a * R) / det});
+    Vec2 best{0, 0};
+    for (const Vec2& t : tries)
+        if (t.x > 0 && t.y > 0 && P * t.x + Q * t.y <= a * (1 + 1e-9) && R * t.x + S * t.y <= b * (1 + 1e-9) &&
+            t.x * t.y > best.x * best.y)
+            best = t;
+    const Vec2 c = m.apply({local.x + a, local.y + b});
+    return {c.x - best.x, c.y - best.y, 2 * best.x, 2 * best.y};
+}
+
+/// An opaque part smaller than this (screen pixels) is not worth its place in the cover.
+constexpr double kLeastCover = 32 * 32;
+
+/// The pixels a picture drawn opaque fills wholly: what lies over its largest rectangle of
+/// opaque pixels (all of it in a picture converted opaque), less one pixel of the picture all
+/// round where it is smoothed or turned (an edge mixes in its neighbours); turned, the largest
+/// rectangle laid straight within that. Nothing when it is drawn see-through or blended.
 std::optional<Rect> opaqueArea(const DisplayObject& o, const Matrix& m, const ColorTransform& ct)
 {
     auto* bmp = dynamic_cast<const Bitmap*>(&o);
     if (!bmp || !bmp->bitmapData()) return std::nullopt;
-    if (o.blendMode != BlendMode::Normal || ct.am < 1 || ct.ao < 0 || !axisAligned(m)) return std::nullopt;
+    if (o.blendMode != BlendMode::Normal || ct.am < 1 || ct.ao < 0) return std::nullopt;
     const BitmapData& bd = *bmp->bitmapData();
-    Rect local = bmp->localBounds();
-    if (bd.transparent()) {
-        const Rect core = bd.opaqueCore();
-        if (core.w < 3 || core.h < 3) return std::nullopt;
-        local = {core.x + 1, core.y + 1, core.w - 2, core.h - 2};
+    Rect local = bd.opaqueCore();
+    const bool straight = axisAligned(m);
+    if (bd.transparent() || !straight) {
+        if (local.w < 3 || local.h < 3) return std::nullopt;
+        local = {local.x + 1, local.y + 1, local.w - 2, local.h - 2};
     }
-    Rect r = filledPixels(m.mapRect(local));
-    if (r.empty()) return std::nullopt;
+    Rect r = filledPixels(straight ? m.mapRect(local) : inscribedRect(local, m));
+    if (r.w * r.h < (bd.transparent() || !straight ? kLeastCover : 1)) return std::nullopt;
     return r;
 }
 
