@@ -474,6 +474,8 @@ TEST_F(Game220Test, LeavingTakesTheSmokeEmittersAway)
 
 TEST_F(Game220Test, TheComputerPressesAtOnceAndHoldsThroughHumanLiftsUntilAPause)
 {
+    // Its first choice is drawn at random: the same draw whatever ran before.
+    kit::Toolz::setSeed(5);
     makeGame(3);
     start();
     EXPECT_TRUE(game->vButtonDown[1]) << "it turns from the first frame";

@@ -388,6 +388,73 @@ TEST_F(ScreenTest, WhatLiesUnderTheOpaqueMiddleOfAPictureIsLeftOut)
         }
 }
 
+TEST_F(ScreenTest, WhatLiesUnderAnOpaqueShapeIsLeftOutOnceItsPictureIsMade)
+{
+    const double w = stage().stageWidth(), h = stage().stageHeight();
+    auto field = make<Bitmap>(std::make_shared<BitmapData>(int(w), int(h), false, 0xff336699u));
+    stage().addChild(field);
+    auto tile = make<Bitmap>(std::make_shared<BitmapData>(60, 60, false, 0xffff0000u));
+    tile->setPosition(270, 370);
+    stage().addChild(tile);
+    auto disc = shapeOf("<circle r='150' fill='#ffd23f' stroke='#2b1b3d' stroke-width='8'/>");
+    disc->setPosition(300.4, 400.7);
+    stage().addChild(disc);
+    auto drawnNow = [&] {
+        const uint64_t before = gpuDrawnPixels();
+        runtime->draw();
+        return double(gpuDrawnPixels() - before);
+    };
+    auto matchesPictureDrawing = [&](const char* what) {
+        auto shot = runtime->screenshot();
+        BitmapData ref(int(w), int(h), false, 0xff000000u);
+        ref.draw(stage());
+        int far = 0;
+        for (int y = 0; y < int(h); y += 3)
+            for (int x = 0; x < int(w); x += 3) {
+                const uint32_t a = shot->getPixel32(x, y), b = ref.getPixel32(x, y);
+                int d = 0;
+                for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+                far += d > 40;
+            }
+        EXPECT_LT(far, 30) << what;
+    };
+    // Drawn a little see-through, it hides nothing: what is drawn then is the measure (and its
+    // picture is made).
+    auto uncut = [&] {
+        disc->setAlpha(0.99);
+        drawnNow();
+        const double all = drawnNow();
+        disc->setAlpha(1);
+        return all;
+    };
+    const double straight = uncut();
+    // Its picture made, the field is cut around the square its middle holds, and the tile is left out.
+    EXPECT_LT(drawnNow(), straight - 0.35 * 300 * 300);
+    matchesPictureDrawing("straight");
+
+    // Turned, it still hides what lies under its middle.
+    disc->setRotation(30);
+    const double turned = uncut();
+    EXPECT_LT(drawnNow(), turned - 60 * 60 - 10000);
+    matchesPictureDrawing("turned");
+
+    // See-through, blended or tinted lighter, it hides nothing.
+    disc->setRotation(0);
+    disc->setAlpha(0.6);
+    drawnNow();
+    EXPECT_GE(drawnNow(), straight - 1);
+    matchesPictureDrawing("see-through");
+    disc->setAlpha(1);
+    disc->blendMode = BlendMode::Multiply;
+    drawnNow();
+    EXPECT_GE(drawnNow(), straight - 1);
+    disc->blendMode = BlendMode::Normal;
+    disc->colorTransform = ColorTransform{1, 1, 1, 1, 0, 0, 0, -40};
+    drawnNow();
+    EXPECT_GE(drawnNow(), straight - 1);
+    matchesPictureDrawing("tinted");
+}
+
 TEST_F(ScreenTest, WhatOpaquePicturesCoverWhollyIsLeftOut)
 {
     const double w = stage().stageWidth(), h = stage().stageHeight();

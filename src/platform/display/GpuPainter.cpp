@@ -316,7 +316,8 @@ struct GpuCache::Impl {
 
     struct Raster : Piece {
         double scale = 1;
-        Rect local; ///< what the texture covers, in local units
+        Rect local;  ///< what the texture covers, in local units
+        Rect opaque; ///< where it is wholly opaque, less a pixel all round, in local units
         ColorTransform tint;
         uint64_t lastUsed = 0;
     };
@@ -696,31 +697,39 @@ struct GpuCache::Impl {
 
     /// The raster of `owner` for a shown scale `need`: one on the grid, or while the scale is
     /// moving, any larger one; made when missing.
+    /// Of the rasters `o` holds, the one that serves a shown scale `need` (limited to what a
+    /// texture can hold): the one on the grid, or while the scale is moving, the least of the
+    /// larger ones. `largest`: the largest held with that tint.
+    Raster* heldRaster(Owner& o, double& need, const ColorTransform& tint, const Rect& bounds, double& largest)
+    {
+        // Never larger than a texture can be.
+        const double cap = (maxTex - 2) / std::max(bounds.w, bounds.h);
+        need = std::min(need, cap);
+        const double q = std::min(gridScale(need), cap);
+        const bool animating = o.lastRasterFrame && frame - o.lastRasterFrame < kAnimatingFrames;
+        Raster* best = nullptr;
+        largest = 0;
+        for (auto& ra : o.rasters) {
+            if (!(ra.tint == tint)) continue;
+            largest = std::max(largest, ra.scale);
+            if (std::abs(ra.scale - q) < 1e-9 * q) return &ra;
+            // While the scale moves, any larger raster serves (a shrink to nothing makes none).
+            if (animating && ra.scale >= need * 0.999 && (!best || ra.scale < best->scale)) best = &ra;
+        }
+        return best;
+    }
+
     Raster* raster(Owner& o, double need, const ColorTransform& tint, const Rect& bounds,
                          const std::function<void(BitmapData&, const Matrix&)>& draw)
     {
         if (bounds.empty()) return nullptr;
-        // Never larger than a texture can be.
-        double cap = (maxTex - 2) / std::max(bounds.w, bounds.h);
-        need = std::min(need, cap);
-        double q = std::min(gridScale(need), cap);
-        bool animating = o.lastRasterFrame && frame - o.lastRasterFrame < kAnimatingFrames;
-        Raster* best = nullptr;
         double largest = 0;
-        for (auto& ra : o.rasters) {
-            if (!(ra.tint == tint)) continue;
-            largest = std::max(largest, ra.scale);
-            if (std::abs(ra.scale - q) < 1e-9 * q) {
-                best = &ra;
-                break;
-            }
-            // While the scale moves, any larger raster serves (a shrink to nothing makes none).
-            if (animating && ra.scale >= need * 0.999 && (!best || ra.scale < best->scale)) best = &ra;
-        }
-        if (best) {
+        if (Raster* best = heldRaster(o, need, tint, bounds, largest)) {
             best->lastUsed = frame;
             return best;
         }
+        const double cap = (maxTex - 2) / std::max(bounds.w, bounds.h), q = std::min(gridScale(need), cap);
+        const bool animating = o.lastRasterFrame && frame - o.lastRasterFrame < kAnimatingFrames;
         double s = (animating && need > largest && largest > 0) ? std::min(gridScale(need * kGrowthHeadroom), cap) : q;
         // One pixel of margin keeps the edges' antialiasing.
         int w = std::max(1, int(std::ceil(bounds.w * s)) + 2), h = std::max(1, int(std::ceil(bounds.h * s)) + 2);
@@ -730,6 +739,8 @@ struct GpuCache::Impl {
         if (!store(ra, pic)) return nullptr;
         ra.scale = s;
         ra.local = Rect{bounds.x - 1 / s, bounds.y - 1 / s, w / s, h / s};
+        if (const Rect k = pic.opaqueCore(); k.w >= 3 && k.h >= 3)
+            ra.opaque = Rect{ra.local.x + (k.x + 1) / s, ra.local.y + (k.y + 1) / s, (k.w - 2) / s, (k.h - 2) / s};
         ra.tint = tint;
         ra.lastUsed = frame;
         ++rasters;
@@ -1422,6 +1433,20 @@ void GpuPainter::keepCovered(const DisplayObject& o)
     } else if (auto* t = dynamic_cast<const TextField*>(&o)) {
         keepOwner(c.texts, static_cast<const void*>(t));
     }
+}
+
+std::optional<Rect> GpuPainter::opaqueLocal(const DisplayObject& o, const Matrix& m, const ColorTransform& ct)
+{
+    // Shapes: what a text holds changes with its content, and is seldom opaque.
+    auto* shape = dynamic_cast<const Shape*>(&o);
+    if (!shape || !shape->art() || !m.invertible()) return std::nullopt;
+    const VectorArt& art = *shape->art();
+    auto it = vS->c.vectors.find(art.id());
+    if (it == vS->c.vectors.end() || art.bounds().empty()) return std::nullopt;
+    double need = shownScale(m), largest = 0;
+    const auto* ra = vS->c.heldRaster(it->second, need, splitColor(ct).tint, art.bounds(), largest);
+    if (!ra || ra->opaque.empty()) return std::nullopt;
+    return ra->opaque;
 }
 
 void GpuPainter::drawVector(const VectorArt& art, const Matrix& m, const ColorTransform& ct, BlendMode blend)

@@ -94,6 +94,7 @@ public:
     bool bestQuality() const override { return false; }
     bool skipsCovered() const override { return true; }
     void keepCovered(const DisplayObject& o) override;
+    std::optional<Rect> opaqueLocal(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) override;
 
     /// Sends what is batched to the renderer.
     void flush();

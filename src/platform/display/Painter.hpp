@@ -4,6 +4,7 @@
 /// (conversions, screenshots of parts of the tree). Matrices map local units to the
 /// painter's pixels; colours are premultiplied.
 
+#include <optional>
 #include <vector>
 
 #include "platform/Geometry.hpp"
@@ -58,6 +59,13 @@ public:
     /// Told of an object left out as covered: a painter that keeps what it draws from frame to
     /// frame keeps that object's too, so that it shows again at no cost when uncovered.
     virtual void keepCovered(const DisplayObject& o) {}
+    /// For a shape or text that this painter would draw through `m` from a picture it already
+    /// holds: the rectangle (local units) where that picture is wholly opaque, less a pixel of
+    /// it all round. Nothing when there is none or the picture is still to be made.
+    virtual std::optional<Rect> opaqueLocal(const DisplayObject& o, const Matrix& m, const ColorTransform& ct)
+    {
+        return std::nullopt;
+    }
 };
 
 /// Draws `root` and everything below it. `base` maps the root's parent space to pixels.

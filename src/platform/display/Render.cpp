@@ -154,6 +154,7 @@ std::vector<Rect> uncovered(const Rect& area, const std::vector<Rect>& cover, si
 bool coveredBy(const Rect& area, const std::vector<Rect>& cover) { return uncovered(area, cover).empty(); }
 
 struct Occlusion {
+    Painter* painter = nullptr; ///< asked what of a shape's picture is opaque
     Rect view;
     std::vector<Rect> cover;                      ///< pixels filled by opaque pictures seen so far
     std::unordered_set<const DisplayObject*> hidden;
@@ -236,12 +237,20 @@ constexpr double kLeastCover = 32 * 32;
 /// The pixels a picture drawn opaque fills wholly: what lies over its largest rectangle of
 /// opaque pixels (all of it in a picture converted opaque), less one pixel of the picture all
 /// round where it is smoothed or turned (an edge mixes in its neighbours); turned, the largest
-/// rectangle laid straight within that. Nothing when it is drawn see-through or blended.
-std::optional<Rect> opaqueArea(const DisplayObject& o, const Matrix& m, const ColorTransform& ct)
+/// rectangle laid straight within that. A shape: the same of the picture the painter holds of
+/// it. Nothing when it is drawn see-through or blended.
+std::optional<Rect> opaqueArea(Painter* painter, const DisplayObject& o, const Matrix& m, const ColorTransform& ct)
 {
-    auto* bmp = dynamic_cast<const Bitmap*>(&o);
-    if (!bmp || !bmp->bitmapData()) return std::nullopt;
     if (o.blendMode != BlendMode::Normal || ct.am < 1 || ct.ao < 0) return std::nullopt;
+    auto* bmp = dynamic_cast<const Bitmap*>(&o);
+    if (!bmp) {
+        auto local = painter ? painter->opaqueLocal(o, m, ct) : std::nullopt;
+        if (!local) return std::nullopt;
+        Rect r = filledPixels(axisAligned(m) ? m.mapRect(*local) : inscribedRect(*local, m));
+        if (r.w * r.h < kLeastCover) return std::nullopt;
+        return r;
+    }
+    if (!bmp->bitmapData()) return std::nullopt;
     const BitmapData& bd = *bmp->bitmapData();
     Rect local = bd.opaqueCore();
     const bool straight = axisAligned(m);
@@ -318,7 +327,7 @@ void gatherOcclusion(Occlusion& occ, const DisplayObject& o, const Matrix& paren
                 occ.parts.emplace(&o, std::move(*parts));
     }
     if (noCover) return;
-    if (auto area = opaqueArea(o, m, ct)) {
+    if (auto area = opaqueArea(occ.painter, o, m, ct)) {
         Rect r = clip ? area->intersected(filledPixels(*clip)) : *area;
         if (!r.empty()) occ.cover.push_back(r);
     }
@@ -441,6 +450,7 @@ void paintTree(Painter& painter, const DisplayObject& root, const Matrix& base, 
     Occlusion occ;
     if (painter.skipsCovered()) {
         occ.view = painter.viewport();
+        occ.painter = &painter;
         gatherOcclusion(occ, root, base, baseColor, true, std::nullopt, false);
         tOcclusion = &occ;
     } else {
