@@ -259,6 +259,54 @@ TEST_F(ScreenTest, LiveShapesAndTextAreRasterisedOnce)
     EXPECT_LE(gpuRasterCount(), still + 3);
 }
 
+TEST_F(ScreenTest, AShapeFarLargerThanTheScreenIsRasterisedOnlyAroundWhatShows)
+{
+    // A veil reaching far past the screen, with a framed hole: held whole at this size, it
+    // would take 100 million pixels.
+    const double w = stage().stageWidth(), h = stage().stageHeight();
+    auto veil = shapeOf("<path fill='#2b1b3d' fill-opacity='.72' fill-rule='evenodd' "
+                        "d='M-5000-5000H5000V5000H-5000ZM100 100H400V500H100Z'/>"
+                        "<rect x='98' y='98' width='304' height='404' fill='none' stroke='#fff6e3' stroke-width='4'/>");
+    auto back = make<Bitmap>(std::make_shared<BitmapData>(int(w), int(h), false, 0xff3ecf6eu));
+    stage().addChild(back);
+    stage().addChild(veil);
+    auto matchesPictureDrawing = [&](const char* what) {
+        auto shot = runtime->screenshot();
+        BitmapData ref(int(w), int(h), false, 0xff000000u);
+        ref.draw(stage());
+        int far = 0;
+        for (int y = 0; y < int(h); y += 3)
+            for (int x = 0; x < int(w); x += 3) {
+                const uint32_t a = shot->getPixel32(x, y), b = ref.getPixel32(x, y);
+                int d = 0;
+                for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+                far += d > 24;
+            }
+        EXPECT_LT(far, 20) << what;
+    };
+    const uint64_t made = gpuRasterCount(), pixels = gpuRasterPixels();
+    runtime->draw();
+    EXPECT_EQ(gpuRasterCount(), made + 1);
+    EXPECT_LE(double(gpuRasterPixels() - pixels), 1.6 * 1.6 * w * h);
+    matchesPictureDrawing("in place");
+    // Moved a little, it draws from the same raster; moved past its margin, from a new one.
+    veil->setPosition(w / 10, h / 10);
+    runtime->draw();
+    EXPECT_EQ(gpuRasterCount(), made + 1);
+    matchesPictureDrawing("moved a little");
+    veil->setPosition(-w, h / 2);
+    runtime->draw();
+    EXPECT_EQ(gpuRasterCount(), made + 2);
+    matchesPictureDrawing("moved far");
+    // Turned and enlarged, still only around what shows.
+    const uint64_t before = gpuRasterPixels();
+    veil->setRotation(20);
+    veil->setScale(1.5);
+    runtime->draw();
+    EXPECT_LE(double(gpuRasterPixels() - before), 1.6 * 1.6 * 4 * w * h);
+    matchesPictureDrawing("turned");
+}
+
 TEST_F(ScreenTest, KeptTreesHaveTheirArtRasterisedAheadAndKeptWhileUnseen)
 {
     auto curtain = Sprite::make();

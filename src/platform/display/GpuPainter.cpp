@@ -39,6 +39,10 @@ constexpr uint64_t kBitmapKeepFrames = 300;
 constexpr size_t kPrepareBytesPerFrame = size_t(8) << 20;
 constexpr uint64_t kRasterKeepFrames = 120;
 constexpr size_t kRastersPerOwner = 4;
+/// A raster holds the whole of its art when that takes at most this many pixels. One larger (a
+/// veil reaching far past the screen, shown large) holds what is shown and a margin of a
+/// quarter of that each way, and another is made when what is shown leaves it.
+constexpr double kWholeRasterPixels = double(4 << 20);
 /// Pictures and rasters share pages of this side when no larger than half of it on each side
 /// and than this many pixels (what fills a screen keeps a texture of its own).
 constexpr int kPageSide = 4096;
@@ -50,6 +54,7 @@ constexpr double kSubmitScreens = 0.75;
 constexpr int kKeptRastersPerFrame = 2;
 
 std::atomic<uint64_t> gRasters{0};
+std::atomic<uint64_t> gRasterPixels{0};
 std::atomic<uint64_t> gUploads{0};
 std::atomic<uint64_t> gPixels{0};
 std::atomic<uint64_t> gLayers{0};
@@ -317,6 +322,7 @@ struct GpuCache::Impl {
     struct Raster : Piece {
         double scale = 1;
         Rect local;  ///< what the texture covers, in local units
+        Rect part;   ///< what of the art it holds, in local units (all of it but for a large one)
         Rect opaque; ///< where it is wholly opaque, less a pixel all round, in local units
         ColorTransform tint;
         uint64_t lastUsed = 0;
@@ -695,12 +701,12 @@ struct GpuCache::Impl {
         return placed(*t);
     }
 
-    /// The raster of `owner` for a shown scale `need`: one on the grid, or while the scale is
-    /// moving, any larger one; made when missing.
     /// Of the rasters `o` holds, the one that serves a shown scale `need` (limited to what a
-    /// texture can hold): the one on the grid, or while the scale is moving, the least of the
-    /// larger ones. `largest`: the largest held with that tint.
-    Raster* heldRaster(Owner& o, double& need, const ColorTransform& tint, const Rect& bounds, double& largest)
+    /// texture can hold) over `shown` (local units; unknown: any): the one on the grid, or while
+    /// the scale is moving, the least of the larger ones. `largest`: the largest held with that
+    /// tint.
+    Raster* heldRaster(Owner& o, double& need, const ColorTransform& tint, const Rect& bounds, double& largest,
+                       const Rect* shown)
     {
         // Never larger than a texture can be.
         const double cap = (maxTex - 2) / std::max(bounds.w, bounds.h);
@@ -712,6 +718,10 @@ struct GpuCache::Impl {
         for (auto& ra : o.rasters) {
             if (!(ra.tint == tint)) continue;
             largest = std::max(largest, ra.scale);
+            if (shown && !shown->empty() &&
+                (shown->x < ra.part.x || shown->y < ra.part.y || shown->right() > ra.part.right() ||
+                 shown->bottom() > ra.part.bottom()))
+                continue;
             if (std::abs(ra.scale - q) < 1e-9 * q) return &ra;
             // While the scale moves, any larger raster serves (a shrink to nothing makes none).
             if (animating && ra.scale >= need * 0.999 && (!best || ra.scale < best->scale)) best = &ra;
@@ -719,32 +729,43 @@ struct GpuCache::Impl {
         return best;
     }
 
+    /// The raster of `owner` for a shown scale `need` over `shown` (see heldRaster); made when
+    /// missing, but not ahead of its showing (`shown` unknown) when it would hold only a part.
     Raster* raster(Owner& o, double need, const ColorTransform& tint, const Rect& bounds,
-                         const std::function<void(BitmapData&, const Matrix&)>& draw)
+                   const std::function<void(BitmapData&, const Matrix&)>& draw, const Rect* shown = nullptr)
     {
         if (bounds.empty()) return nullptr;
         double largest = 0;
-        if (Raster* best = heldRaster(o, need, tint, bounds, largest)) {
+        if (Raster* best = heldRaster(o, need, tint, bounds, largest, shown)) {
             best->lastUsed = frame;
             return best;
         }
         const double cap = (maxTex - 2) / std::max(bounds.w, bounds.h), q = std::min(gridScale(need), cap);
         const bool animating = o.lastRasterFrame && frame - o.lastRasterFrame < kAnimatingFrames;
         double s = (animating && need > largest && largest > 0) ? std::min(gridScale(need * kGrowthHeadroom), cap) : q;
+        Rect part = bounds;
+        if ((bounds.w * s + 2) * (bounds.h * s + 2) > kWholeRasterPixels) {
+            if (!shown || shown->empty()) return nullptr;
+            const double mx = shown->w / 4, my = shown->h / 4;
+            part = Rect{shown->x - mx, shown->y - my, shown->w + 2 * mx, shown->h + 2 * my}.intersected(bounds);
+            if (part.empty()) return nullptr;
+        }
         // One pixel of margin keeps the edges' antialiasing.
-        int w = std::max(1, int(std::ceil(bounds.w * s)) + 2), h = std::max(1, int(std::ceil(bounds.h * s)) + 2);
+        int w = std::max(1, int(std::ceil(part.w * s)) + 2), h = std::max(1, int(std::ceil(part.h * s)) + 2);
         BitmapData pic(w, h, true, 0);
-        draw(pic, Matrix{s, 0, 0, s, 1 - bounds.x * s, 1 - bounds.y * s});
+        draw(pic, Matrix{s, 0, 0, s, 1 - part.x * s, 1 - part.y * s});
         Raster ra;
         if (!store(ra, pic)) return nullptr;
         ra.scale = s;
-        ra.local = Rect{bounds.x - 1 / s, bounds.y - 1 / s, w / s, h / s};
+        ra.local = Rect{part.x - 1 / s, part.y - 1 / s, w / s, h / s};
+        ra.part = part;
         if (const Rect k = pic.opaqueCore(); k.w >= 3 && k.h >= 3)
             ra.opaque = Rect{ra.local.x + (k.x + 1) / s, ra.local.y + (k.y + 1) / s, (k.w - 2) / s, (k.h - 2) / s};
         ra.tint = tint;
         ra.lastUsed = frame;
         ++rasters;
         ++gRasters;
+        gRasterPixels += uint64_t(w) * uint64_t(h);
         o.lastRasterFrame = frame;
         if (o.rasters.size() >= kRastersPerOwner) {
             auto oldest = std::min_element(o.rasters.begin(), o.rasters.end(),
@@ -756,13 +777,16 @@ struct GpuCache::Impl {
         return &o.rasters.back();
     }
 
-    Raster* vectorRaster(const VectorArt& art, double need, const ColorTransform& tint)
+    Raster* vectorRaster(const VectorArt& art, double need, const ColorTransform& tint, const Rect* shown = nullptr)
     {
         Owner& o = vectors[art.id()];
-        return raster(o, need, tint, art.bounds(), [&](BitmapData& pic, const Matrix& m) {
-            CairoPainter p(pic);
-            p.drawVector(art, m, tint, BlendMode::Normal);
-        });
+        return raster(
+            o, need, tint, art.bounds(),
+            [&](BitmapData& pic, const Matrix& m) {
+                CairoPainter p(pic);
+                p.drawVector(art, m, tint, BlendMode::Normal);
+            },
+            shown);
     }
 
     Raster* textRaster(const TextField& field, double need, const ColorTransform& tint)
@@ -908,6 +932,7 @@ struct GpuCache::Impl {
 };
 
 uint64_t gpuRasterCount() { return gRasters.load(); }
+uint64_t gpuRasterPixels() { return gRasterPixels.load(); }
 uint64_t gpuUploadCount() { return gUploads.load(); }
 uint64_t gpuDrawnPixels() { return gPixels.load(); }
 uint64_t gpuLayerCount() { return gLayers.load(); }
@@ -1269,6 +1294,15 @@ struct GpuPainter::State {
     }
 
     /// Whether anything of `local` through `m` can show.
+    /// What of `local` (local units, drawn through `m`) lies where drawing can reach now.
+    Rect shownPart(const Rect& local, const Matrix& m)
+    {
+        const Matrix dm = Matrix::translation(-top().ox, -top().oy) * m;
+        if (!dm.invertible()) return local;
+        const SDL_Rect a = reachable();
+        return dm.inverted().mapRect(Rect{double(a.x), double(a.y), double(a.w), double(a.h)}).intersected(local);
+    }
+
     bool visible(const Rect& local, const Matrix& m)
     {
         Level& l = top();
@@ -1444,7 +1478,8 @@ std::optional<Rect> GpuPainter::opaqueLocal(const DisplayObject& o, const Matrix
     auto it = vS->c.vectors.find(art.id());
     if (it == vS->c.vectors.end() || art.bounds().empty()) return std::nullopt;
     double need = shownScale(m), largest = 0;
-    const auto* ra = vS->c.heldRaster(it->second, need, splitColor(ct).tint, art.bounds(), largest);
+    const Rect shown = vS->shownPart(art.bounds(), m);
+    const auto* ra = vS->c.heldRaster(it->second, need, splitColor(ct).tint, art.bounds(), largest, &shown);
     if (!ra || ra->opaque.empty()) return std::nullopt;
     return ra->opaque;
 }
@@ -1453,7 +1488,8 @@ void GpuPainter::drawVector(const VectorArt& art, const Matrix& m, const ColorTr
 {
     if (!m.invertible() || !vS->visible(art.bounds(), m)) return;
     ColorSplit cs = splitColor(ct);
-    vS->drawRaster(vS->c.vectorRaster(art, shownScale(m), cs.tint), m, cs.vertex, blend);
+    const Rect shown = vS->shownPart(art.bounds(), m);
+    vS->drawRaster(vS->c.vectorRaster(art, shownScale(m), cs.tint, &shown), m, cs.vertex, blend);
 }
 
 void GpuPainter::drawText(const TextField& field, const Matrix& m, const ColorTransform& ct, BlendMode blend)

@@ -58,6 +58,8 @@ private:
 
 /// How many times vector art or text has been rasterised for the screen, in the whole process.
 uint64_t gpuRasterCount();
+/// Pixels of the rasters made so far.
+uint64_t gpuRasterPixels();
 /// How many pictures have been made into textures, in the whole process.
 uint64_t gpuUploadCount();
 /// The area of everything drawn (each quad's box within its clip and layer), in pixels, in the
