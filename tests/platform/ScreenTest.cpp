@@ -34,6 +34,26 @@ std::shared_ptr<TextField> textAt(Stage& stage, const std::string& text, double 
     return t;
 }
 
+/// The largest difference between the colour channels of two pixels.
+int channelGap(uint32_t a, uint32_t b)
+{
+    int d = 0;
+    for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+    return d;
+}
+
+/// How many pixels of `shot`, on every `step`-th row and column, lie more than `tolerance` away
+/// from the picture drawing of `stage`.
+int pixelsApart(const BitmapData& shot, Stage& stage, int tolerance, int step = 1)
+{
+    BitmapData ref(shot.width(), shot.height(), false, 0xff000000u);
+    ref.draw(stage);
+    int far = 0;
+    for (int y = 0; y < shot.height(); y += step)
+        for (int x = 0; x < shot.width(); x += step) far += channelGap(shot.getPixel32(x, y), ref.getPixel32(x, y)) > tolerance;
+    return far;
+}
+
 /// A scene using most of what the painters do.
 void buildScene(Stage& stage)
 {
@@ -163,9 +183,7 @@ TEST_F(ScreenTest, ScreenShowsWhatThePictureDrawingShows)
     size_t n = size_t(screen->width()) * screen->height();
     for (int y = 0; y < screen->height(); ++y)
         for (int x = 0; x < screen->width(); ++x) {
-            uint32_t a = screen->getPixel32(x, y), b = ref.getPixel32(x, y);
-            int d = 0;
-            for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+            const int d = channelGap(screen->getPixel32(x, y), ref.getPixel32(x, y));
             total += d;
             far += d > 48;
         }
@@ -271,18 +289,7 @@ TEST_F(ScreenTest, AShapeFarLargerThanTheScreenIsRasterisedOnlyAroundWhatShows)
     stage().addChild(back);
     stage().addChild(veil);
     auto matchesPictureDrawing = [&](const char* what) {
-        auto shot = runtime->screenshot();
-        BitmapData ref(int(w), int(h), false, 0xff000000u);
-        ref.draw(stage());
-        int far = 0;
-        for (int y = 0; y < int(h); y += 3)
-            for (int x = 0; x < int(w); x += 3) {
-                const uint32_t a = shot->getPixel32(x, y), b = ref.getPixel32(x, y);
-                int d = 0;
-                for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
-                far += d > 24;
-            }
-        EXPECT_LT(far, 20) << what;
+        EXPECT_LT(pixelsApart(*runtime->screenshot(), stage(), 24, 3), 20) << what;
     };
     const uint64_t made = gpuRasterCount(), pixels = gpuRasterPixels();
     runtime->draw();
@@ -355,17 +362,9 @@ TEST_F(ScreenTest, APicturePartlyUnderOpaquePicturesIsDrawnOnlyWhereItShows)
 
     // Where it shows, it shows as the picture does drawn whole.
     auto shot = runtime->screenshot();
+    EXPECT_LT(pixelsApart(*shot, stage(), 24, 3), int(w * h / 9 / 500));
     BitmapData ref(int(w), int(h), false, 0xff000000u);
     ref.draw(stage());
-    int far = 0;
-    for (int y = 0; y < int(h); y += 3)
-        for (int x = 0; x < int(w); x += 3) {
-            const uint32_t a = shot->getPixel32(x, y), b = ref.getPixel32(x, y);
-            int d = 0;
-            for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
-            far += d > 24;
-        }
-    EXPECT_LT(far, int(w * h / 9 / 500));
     for (auto [x, y] : {std::pair{5, 5}, {int(w / 2), int(h / 2)}, {int(w / 2), int(h * 0.45)},
                         {int(w * 0.1), int(h * 0.45)}, {int(w * 0.9), int(h * 0.5)}, {int(w / 2), int(h) - 5}})
         EXPECT_EQ(shot->getPixel32(x, y), ref.getPixel32(x, y)) << x << "," << y;
@@ -429,10 +428,7 @@ TEST_F(ScreenTest, WhatLiesUnderTheOpaqueMiddleOfAPictureIsLeftOut)
     turned.draw(stage());
     for (int y = 250; y < 560; y += 7)
         for (int x = 150; x < 460; x += 7) {
-            const uint32_t a = shot->getPixel32(x, y), b = turned.getPixel32(x, y);
-            int d = 0;
-            for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
-            EXPECT_LE(d, 40) << x << "," << y;
+            EXPECT_LE(channelGap(shot->getPixel32(x, y), turned.getPixel32(x, y)), 40) << x << "," << y;
         }
 }
 
@@ -453,18 +449,7 @@ TEST_F(ScreenTest, WhatLiesUnderAnOpaqueShapeIsLeftOutOnceItsPictureIsMade)
         return double(gpuDrawnPixels() - before);
     };
     auto matchesPictureDrawing = [&](const char* what) {
-        auto shot = runtime->screenshot();
-        BitmapData ref(int(w), int(h), false, 0xff000000u);
-        ref.draw(stage());
-        int far = 0;
-        for (int y = 0; y < int(h); y += 3)
-            for (int x = 0; x < int(w); x += 3) {
-                const uint32_t a = shot->getPixel32(x, y), b = ref.getPixel32(x, y);
-                int d = 0;
-                for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
-                far += d > 40;
-            }
-        EXPECT_LT(far, 30) << what;
+        EXPECT_LT(pixelsApart(*runtime->screenshot(), stage(), 40, 3), 30) << what;
     };
     // Drawn a little see-through, it hides nothing: what is drawn then is the measure (and its
     // picture is made).
@@ -684,17 +669,7 @@ TEST_F(ScreenTest, PicturesMostlyClearAreDrawnOnlyOverWhatTheyHold)
     EXPECT_LT(drawn, boxes * 0.6);
 
     auto shot = runtime->screenshot();
-    BitmapData ref(shot->width(), shot->height(), false, 0xff000000u);
-    ref.draw(stage());
-    int far = 0;
-    for (int y = 0; y < shot->height(); ++y)
-        for (int x = 0; x < shot->width(); ++x) {
-            const uint32_t a = shot->getPixel32(x, y), b = ref.getPixel32(x, y);
-            int d = 0;
-            for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
-            far += d > 24;
-        }
-    EXPECT_LT(far, 40);
+    EXPECT_LT(pixelsApart(*shot, stage(), 24), 40);
 
     // A disc turned many ways: no pixel inside it is missed where the parts drawn meet.
     auto disc = std::make_shared<BitmapData>(200, 200, true, 0);
