@@ -6,6 +6,9 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/DisplayObject.hpp"
@@ -124,34 +127,43 @@ bool axisAligned(const Matrix& m)
     return (std::abs(m.b) < e && std::abs(m.c) < e) || (std::abs(m.a) < e && std::abs(m.d) < e);
 }
 
-/// What of `area` lies outside the union of `cover`, as rectangles that do not overlap
-/// (empty: all of it is covered). Stops early, incomplete, once more than `most` pieces are left.
-std::vector<Rect> uncovered(const Rect& area, const std::vector<Rect>& cover, size_t most = SIZE_MAX)
+/// Appends what of `r` lies outside `c`, as rectangles that do not overlap: above, below,
+/// then the two sides (`r` itself when they do not meet).
+void cutAway(const Rect& r, const Rect& c, std::vector<Rect>& out)
 {
-    if (area.empty()) return {};
-    std::vector<Rect> left{area}, next;
-    for (const Rect& c : cover) {
-        next.clear();
-        for (const Rect& r : left) {
-            Rect in = r.intersected(c);
-            if (in.empty()) {
-                next.push_back(r);
-                continue;
-            }
-            // What is left of r around `in`: above, below, then the two sides.
-            if (in.y > r.y) next.push_back({r.x, r.y, r.w, in.y - r.y});
-            if (in.bottom() < r.bottom()) next.push_back({r.x, in.bottom(), r.w, r.bottom() - in.bottom()});
-            if (in.x > r.x) next.push_back({r.x, in.y, in.x - r.x, in.h});
-            if (in.right() < r.right()) next.push_back({in.right(), in.y, r.right() - in.right(), in.h});
-        }
-        left.swap(next);
-        if (left.empty() || left.size() > most) break;
+    const Rect in = r.intersected(c);
+    if (in.empty()) {
+        out.push_back(r);
+        return;
     }
-    return left;
+    if (in.y > r.y) out.push_back({r.x, r.y, r.w, in.y - r.y});
+    if (in.bottom() < r.bottom()) out.push_back({r.x, in.bottom(), r.w, r.bottom() - in.bottom()});
+    if (in.x > r.x) out.push_back({r.x, in.y, in.x - r.x, in.h});
+    if (in.right() < r.right()) out.push_back({in.right(), in.y, r.right() - in.right(), in.h});
 }
 
-/// Whether `area` lies wholly within the union of `cover`.
-bool coveredBy(const Rect& area, const std::vector<Rect>& cover) { return uncovered(area, cover).empty(); }
+/// Whether `area` lies wholly within the union of `cover`. Asked of every object of every
+/// frame: most answers come from one rectangle holding it all or none touching it, and the
+/// rest cuts in buffers kept from one question to the next.
+bool coveredBy(const Rect& area, const std::vector<Rect>& cover)
+{
+    if (area.empty()) return true;
+    bool touched = false;
+    for (const Rect& c : cover) {
+        if (c.x <= area.x && c.y <= area.y && c.right() >= area.right() && c.bottom() >= area.bottom()) return true;
+        touched = touched || !c.intersected(area).empty();
+    }
+    if (!touched) return false;
+    thread_local std::vector<Rect> left, next;
+    left.assign(1, area);
+    for (const Rect& c : cover) {
+        next.clear();
+        for (const Rect& r : left) cutAway(r, c, next);
+        left.swap(next);
+        if (left.empty()) return true;
+    }
+    return false;
+}
 
 struct Occlusion {
     Painter* painter = nullptr; ///< asked what of a shape's picture is opaque
@@ -190,10 +202,7 @@ std::optional<std::vector<Rect>> partsWorthDrawing(const Rect& box, const std::v
     double leftArea = box.w * box.h;
     for (const auto& [area, c] : over) {
         std::vector<Rect> next;
-        for (const Rect& r : left) {
-            auto cut = uncovered(r, {*c});
-            next.insert(next.end(), cut.begin(), cut.end());
-        }
+        for (const Rect& r : left) cutAway(r, *c, next);
         if (next.size() > kMostParts) continue;
         const double nextArea = areaOf(next);
         const double added = double(next.size()) - double(left.size());
@@ -451,7 +460,10 @@ void paintTree(Painter& painter, const DisplayObject& root, const Matrix& base, 
     if (painter.skipsCovered()) {
         occ.view = painter.viewport();
         occ.painter = &painter;
+        auto g0 = std::chrono::steady_clock::now();
         gatherOcclusion(occ, root, base, baseColor, true, std::nullopt, false);
+        static double sum = 0; static int n = 0; sum += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g0).count();
+        if (getenv("GATHERT") && ++n % 300 == 0) { fprintf(stderr, "GATHER %.4f\n", sum / 300); sum = 0; }
         tOcclusion = &occ;
     } else {
         tOcclusion = nullptr;
