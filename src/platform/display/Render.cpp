@@ -6,9 +6,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/DisplayObject.hpp"
@@ -460,10 +457,7 @@ void paintTree(Painter& painter, const DisplayObject& root, const Matrix& base, 
     if (painter.skipsCovered()) {
         occ.view = painter.viewport();
         occ.painter = &painter;
-        auto g0 = std::chrono::steady_clock::now();
         gatherOcclusion(occ, root, base, baseColor, true, std::nullopt, false);
-        static double sum = 0; static int n = 0; sum += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g0).count();
-        if (getenv("GATHERT") && ++n % 300 == 0) { fprintf(stderr, "GATHER %.4f\n", sum / 300); sum = 0; }
         tOcclusion = &occ;
     } else {
         tOcclusion = nullptr;
