@@ -720,6 +720,31 @@ TEST_F(ScreenTest, RastersMadeAndDroppedAgainAndAgainReuseTheirSharedTextures)
     EXPECT_LE(gpuPages(), std::max<int64_t>(pages, 1));
 }
 
+TEST_F(ScreenTest, APageWithRoomOnlyOnTallerShelvesTakesAPictureRatherThanOpeningAnother)
+{
+    // Sixteen pictures fill a page with four shelves; one goes, and a smaller picture, too low
+    // for those shelves by the usual measure and with no room below them, takes its place.
+    std::vector<std::shared_ptr<Bitmap>> shown;
+    for (int i = 0; i < 16; ++i) {
+        auto b = make<Bitmap>(std::make_shared<BitmapData>(1000, 1000, false, 0xff204060u + uint32_t(i)));
+        b->setScale(0.1);
+        b->setPosition(20 + (i % 4) * 110, 20 + (i / 4) * 110);
+        stage().addChild(b);
+        shown.push_back(b);
+    }
+    runtime->draw();
+    const int64_t pages = gpuPages();
+    stage().removeChild(shown[7].get());
+    shown[7].reset();
+    for (int i = 0; i < 320; ++i) runtime->draw(); // past the frames an unused picture is kept
+    auto small = make<Bitmap>(std::make_shared<BitmapData>(300, 300, false, 0xffff5a5fu));
+    small->setPosition(100, 600);
+    stage().addChild(small);
+    runtime->draw();
+    EXPECT_EQ(gpuPages(), pages);
+    EXPECT_EQ(runtime->screenshot()->getPixel32(250, 750), 0xffff5a5fu);
+}
+
 TEST_F(ScreenTest, FrameTimesAreMeasured)
 {
     BitmapData floor(640, 960, false, 0xff336699u);

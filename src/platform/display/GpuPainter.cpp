@@ -487,14 +487,15 @@ struct GpuCache::Impl {
             if (sp.w == 0) sh.free.erase(sh.free.begin() + std::ptrdiff_t(k));
             ++pg.live;
         };
-        auto fits = [&](Page& pg) {
-            // A shelf not much taller than the box; a shelf left wholly free takes any box.
+        // A shelf not much taller than the box (a shelf left wholly free takes any box), else a
+        // new shelf below the others; or, when `loose`, any shelf with room, however tall.
+        auto fits = [&](Page& pg, bool loose) {
             Shelf* pick = nullptr;
             size_t pickSpan = 0;
             for (Shelf& sh : pg.shelves) {
                 if (h > sh.h) continue;
                 const bool empty = sh.free.size() == 1 && sh.free[0].w == kPageSide;
-                if (!empty && sh.h > h + h / 2 + 8) continue;
+                if (!loose && !empty && sh.h > h + h / 2 + 8) continue;
                 for (size_t k = 0; k < sh.free.size(); ++k)
                     if (sh.free[k].w >= w && (!pick || sh.h < pick->h)) {
                         pick = &sh;
@@ -506,14 +507,17 @@ struct GpuCache::Impl {
                 take(pg, *pick, pickSpan);
                 return true;
             }
-            if (pg.used + h > kPageSide || w > kPageSide) return false;
+            if (loose || pg.used + h > kPageSide || w > kPageSide) return false;
             pg.shelves.push_back(Shelf{pg.used, h, {Span{0, kPageSide}}});
             pg.used += h;
             take(pg, pg.shelves.back(), 0);
             return true;
         };
-        for (size_t i = 0; i < pages.size(); ++i)
-            if (pages[i].tex && pages[i].nearest == nearest && fits(pages[i])) return int(i);
+        // A page left with room only on taller shelves still takes the box: another page would
+        // cost its memory, and a frame drawing from both would change texture between them.
+        for (bool loose : {false, true})
+            for (size_t i = 0; i < pages.size(); ++i)
+                if (pages[i].tex && pages[i].nearest == nearest && fits(pages[i], loose)) return int(i);
         size_t slot = pages.size();
         for (size_t i = 0; i < pages.size(); ++i)
             if (!pages[i].tex) slot = i;
@@ -525,7 +529,7 @@ struct GpuCache::Impl {
                                nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         if (!pg.tex) return -1;
         ++gPages;
-        return fits(pg) ? int(slot) : -1;
+        return fits(pg, false) ? int(slot) : -1;
     }
 
     /// Gives a box back to its shelf; a page left empty goes.
