@@ -1,6 +1,10 @@
 // Language texts: choice of language, lookups and the check of the language files.
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +15,7 @@
 
 #include "Tools/LangCheck.hpp"
 #include "Tools/VYRA_Lang.hpp"
+#include "platform/storage/XmlDoc.hpp"
 
 namespace fs = std::filesystem;
 using namespace vyra;
@@ -44,6 +49,52 @@ struct FolderWith {
     ~FolderWith() { fs::remove_all(dir); }
     fs::path dir;
 };
+
+/// The texts of one shipped language file, by key.
+std::map<std::string, std::string> shippedTexts(const std::string& code)
+{
+    std::ifstream in(VYRA_Lang::fileName(std::string(VYRA_SOURCE_DIR) + "/lang", code), std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::map<std::string, std::string> texts;
+    for (const XmlEntry& e : parseKeyedXml(source).entries) texts[e.key] = plainTextOf(e.text);
+    return texts;
+}
+
+/// The numbers a text states in digits (full-width ones too) and, where `words` is set, in
+/// the English words one to ten.
+std::multiset<int> numbersIn(const std::string& text, bool words)
+{
+    static const std::map<std::string, int> kWords = {{"one", 1}, {"two", 2},   {"three", 3}, {"four", 4},
+                                                      {"five", 5}, {"six", 6},  {"seven", 7}, {"eight", 8},
+                                                      {"nine", 9}, {"ten", 10}};
+    std::multiset<int> found;
+    std::string digits, word;
+    auto flush = [&] {
+        if (!digits.empty()) found.insert(std::stoi(digits));
+        const auto w = kWords.find(word);
+        if (words && w != kWords.end()) found.insert(w->second);
+        digits.clear();
+        word.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // U+FF10 to U+FF19, the full-width digits: EF BC 90 to EF BC 99.
+        if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBC &&
+            static_cast<unsigned char>(text[i + 2]) >= 0x90 && static_cast<unsigned char>(text[i + 2]) <= 0x99) {
+            digits += char('0' + (static_cast<unsigned char>(text[i + 2]) - 0x90));
+            i += 2;
+        } else if (std::isdigit(c)) {
+            digits += char(c);
+        } else if (std::isalpha(c)) {
+            if (!digits.empty()) flush();
+            word += char(std::tolower(c));
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return found;
+}
 
 std::string joined(const std::vector<std::string>& lines)
 {
@@ -184,6 +235,24 @@ TEST(LangCheck, FailsOnEachKindOfFaultNamingFileAndLine)
         FolderWith folder(c.variant);
         const std::vector<std::string> faults = checkLanguageFolder(folder.dir.string());
         EXPECT_NE(joined(faults).find(c.expected), std::string::npos) << c.variant << ":\n" << joined(faults);
+    }
+}
+
+// A number in a game's title or invitation is a rule (cubes to win, laps, pieces): a translation
+// may write it in words, but a number it gives in figures must be one the English text gives.
+TEST(LangTexts, GameTextsStateNoNumberTheirEnglishTextDoesNot)
+{
+    EXPECT_EQ(numbersIn("Grab 5 cubes in three laps, ５ or 12!", true), (std::multiset<int>{3, 5, 5, 12}));
+    EXPECT_EQ(numbersIn("Grab 5 cubes in three laps", false), (std::multiset<int>{5}));
+
+    const std::map<std::string, std::string> en = shippedTexts("en");
+    for (const std::string& code : allLanguages()) {
+        for (const auto& [key, text] : shippedTexts(code)) {
+            if (key.rfind("Game", 0) != 0 || key.find('_') == std::string::npos || !en.count(key)) continue;
+            const std::multiset<int> english = numbersIn(en.at(key), true);
+            for (int n : numbersIn(text, false))
+                EXPECT_TRUE(english.count(n)) << code << " " << key << " says " << n << ": " << text << "\n  en: " << en.at(key);
+        }
     }
 }
 
