@@ -105,7 +105,9 @@ private:
 
 } // namespace vyra
 
-/// VYRA_REGISTER_GAME(id, class, {row}): the row is a GameInfo.
-#define VYRA_REGISTER_GAME(ID, CLASS, ...)                                                        \
-    static const bool vyraGameRegistered##ID [[maybe_unused]] = ::vyra::VYRA_Games::registerClass( \
+/// VYRA_REGISTER_GAME(id, class, {row}): the row is a GameInfo; the id is a number or a constant.
+#define VYRA_REGISTER_GAME(ID, CLASS, ...) VYRA_REGISTER_GAME_AT(__LINE__, ID, CLASS, __VA_ARGS__)
+#define VYRA_REGISTER_GAME_AT(LINE, ID, CLASS, ...) VYRA_REGISTER_GAME_NAMED(LINE, ID, CLASS, __VA_ARGS__)
+#define VYRA_REGISTER_GAME_NAMED(LINE, ID, CLASS, ...)                                             \
+    static const bool vyraGameRegistered##LINE [[maybe_unused]] = ::vyra::VYRA_Games::registerClass( \
         ID, typeid(CLASS), [] { return std::make_shared<CLASS>(); }, ::vyra::GameInfo __VA_ARGS__)

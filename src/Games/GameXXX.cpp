@@ -244,6 +244,7 @@ void GameXXX::startStep()
     vCountdownDone = true;
     vHandHelpRunning = true;
     onStartGame();
+    startGame();
 }
 
 void GameXXX::startGame()

@@ -57,6 +57,7 @@
 
 namespace vyra {
 
+class GameHooks;
 class InterfaceXXX;
 class MyPuppet;
 class Tweens;
@@ -97,14 +98,14 @@ public:
     Phase phase() const { return vPhase; }
     static const char* phaseName(Phase p);
     /// startGame has run: the game plays, is paused, or is over.
-    bool isStarted() const { return vPhase >= Phase::Running; }
+    bool isStarted() const final { return vPhase >= Phase::Running; }
     /// Frames and touches reach the game's hooks.
-    bool isRunning() const { return vPhase == Phase::Running; }
+    bool isRunning() const final { return vPhase == Phase::Running; }
     /// The end has been taken (the result curtain may show already).
-    bool isGameOver() const { return vPhase >= Phase::Over; }
+    bool isGameOver() const final { return vPhase >= Phase::Over; }
     /// From the intro card until the countdown starts, and again once the game started: the
     /// interface's tutorial hands may show.
-    bool handHelpRunning() const { return vHandHelpRunning; }
+    bool handHelpRunning() const final { return vHandHelpRunning; }
     /// The art cache already holds this game's conversions (a restart).
     bool isImageReady() const { return vImageReady; }
 
@@ -116,26 +117,26 @@ public:
     void doInitGame();
 
     // ShellScreen ----------------------------------------------------------------------------
-    bool isGameScreen() const override { return true; }
-    void onBackButton() override;
-    void handleDeactivate() override;
-    void handleActivate() override;
+    bool isGameScreen() const final { return true; }
+    void onBackButton() final;
+    void handleDeactivate() final;
+    void handleActivate() final;
     /// Closes the interface's curtain over the next screen, then calls back.
-    void removeInterface(std::function<void()> done) override;
-    std::string screenName() const override;
+    void removeInterface(std::function<void()> done) final;
+    std::string screenName() const final;
 
     // Lifecycle steps: the base's work around the game's hooks ----------------------------------
     /// Holds the game (tweens, music, frames); onPauseGame.
-    void pauseGame();
+    void pauseGame() final;
     /// Runs the game again unless it is over; onResumeGame.
-    void resumeGame();
+    void resumeGame() final;
     /// The timer ran out or a target was reached: onTimeUp, then onGameOver.
-    void onTimeout();
+    void onTimeout() final;
     /// The end of the game, once: the scores, the winner and the time played are taken, then
     /// onEndGame, then the interface's end. A game may call it to end itself.
-    void onGameOver();
+    virtual void onGameOver() final;
     /// Leaving or restarting, once: onDestroy, then the base lets go of everything.
-    void destroy();
+    void destroy() final;
 
 protected:
     // Hooks, in the order of the game's life --------------------------------------------------
@@ -146,7 +147,8 @@ protected:
     virtual void onCloseHandHelp() {}
     /// When the hand help starts, then every vHandRestart seconds while it lasts.
     virtual void showHandHelp() {}
-    /// When the countdown ends; must call startGame().
+    /// When the countdown ends, before play starts; a game that calls startGame() here itself
+    /// runs what follows it in play already.
     virtual void onStartGame() {}
     virtual void onPauseGame() {}
     virtual void onResumeGame() {}
@@ -170,21 +172,21 @@ protected:
 public:
     // Called by the interface -----------------------------------------------------------------
     /// The intro card's curtain has slid away: the hand help starts.
-    void startGameReal();
+    void startGameReal() final;
     /// The result curtain has been asked for.
-    void onResultShown();
+    void onResultShown() final;
     /// The result curtain covers the screen: the field and the shade go, all sound stops.
-    void removeGame();
+    void removeGame() final;
     /// Frees the game art cache.
-    void removeImages();
-    std::string getTitle() const;
-    std::string getInvite() const;
-    double handHelpScale() const override { return vHandHelpScale; }
-    std::shared_ptr<DisplayObject> modePuppet(int side, int animation) const override;
-    bool quitOffered() const override;
-    bool restartOffered() const override;
-    void playersLeave(bool finished, double fraction0, double fraction1, int64_t millis) override;
-    void replay() override;
+    void removeImages() final;
+    std::string getTitle() const final;
+    std::string getInvite() const final;
+    double handHelpScale() const final { return vHandHelpScale; }
+    std::shared_ptr<DisplayObject> modePuppet(int side, int animation) const final;
+    bool quitOffered() const final;
+    bool restartOffered() const final;
+    void playersLeave(bool finished, double fraction0, double fraction1, int64_t millis) final;
+    void replay() final;
 
     // Called by the games ---------------------------------------------------------------------
     /// The game's display is built.
@@ -230,7 +232,7 @@ public:
     /// the cache already holds this game's art (isImageReady). Cancelled when the game is left.
     void convertArt(std::vector<ArtEntry> table, std::function<void()> done);
     /// The game's scope: register the game's own tweens and delayed calls with it.
-    Scope& scope() { return vScope; }
+    Scope& scope() final { return vScope; }
     Tweens& tweens() const;
     /// A delayed call in the game's scope.
     void delayedCall(double seconds, std::function<void()> fn);
@@ -277,7 +279,7 @@ public:
 
     // Computer state, read by the games -----------------------------------------------------------
     /// The computer's level, 1 to 3; 0 with two people.
-    int iaLevel() const { return vIA; }
+    int iaLevel() const final { return vIA; }
     /// The computer's wait is over: it may act in this frame.
     bool iaCanPlay() const { return vIACanPlay; }
     /// Seconds left of the computer's wait.
@@ -286,12 +288,12 @@ public:
     const std::vector<int>& droppedTouches() const { return vTapIpCancelled; }
 
     /// The end as taken once at game over (GameView::EndResult).
-    const std::optional<EndResult>& endResult() const override { return vEnd; }
+    const std::optional<EndResult>& endResult() const final { return vEnd; }
     /// The replay hash of the game's real state: scores, timer, the seed, the game layer's
     /// objects and addHashState.
     std::string stateHash() const;
     /// True once destroy has run.
-    bool destroyed() const { return vDestroyed; }
+    bool destroyed() const final { return vDestroyed; }
 
     // Touch entry points (game units): the stage listeners call these; tests may too.
     void touchDown(const MyTouch& touch);
@@ -302,6 +304,9 @@ protected:
     void onStageChanged(bool added) override;
 
 private:
+    /// The tests reach the hooks through it (tests/support/GameHooks.hpp).
+    friend class GameHooks;
+
     void arrive();
     void onInterfaceReady();
     void onCurtainCovered();

@@ -71,7 +71,7 @@ void InterfaceCurtain::addBanner(const Banner& b, std::vector<std::shared_ptr<Di
     tw.to(sc, banner, b.driftTime, {{Prop::X, b.driftX}}, {.ease = Ease::Linear, .delay = b.inAt + 0.2});
     tw.to(sc, banner, 0.2, {{Prop::X, b.outX}},
           {.ease = Ease::QuadIn, .delay = b.outAt, .onComplete = [w = std::weak_ptr<DisplayObject>(banner)] {
-               if (auto b = w.lock()) b->removeFromParent();
+               if (auto shown = w.lock()) shown->removeFromParent();
            }});
 }
 

@@ -239,8 +239,8 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
         size_t nextFace = 0;
         std::function<void()> decodeNext;
     };
-    auto build = std::make_shared<Build>();
-    vWork = build;
+    auto work = std::make_shared<Build>();
+    vWork = work;
     // The steps take the build as an argument: held by vWork and the conversions under way,
     // never by itself, so that nothing keeps it once the preparation is dropped.
     auto done = [callback](const std::shared_ptr<Build>& build) {
@@ -268,10 +268,10 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
                 }
             }
         }
-        build->entries.push_back(std::move(e));
+        work->entries.push_back(std::move(e));
     }
-    if (build->entries.empty()) {
-        done(build);
+    if (work->entries.empty()) {
+        done(work);
         return;
     }
 
@@ -334,8 +334,8 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
 
     // Faces, one at a time in list order; computer players need none.
     const size_t faceIndex = home ? size_t(FACE_HAPPY) : size_t(FACE_NORMAL);
-    std::weak_ptr<Build> weak = build;
-    build->decodeNext = [weak, faceIndex, makeHoles] {
+    std::weak_ptr<Build> weak = work;
+    work->decodeNext = [weak, faceIndex, makeHoles] {
         auto b = weak.lock();
         if (!b) return;
         while (b->nextFace < b->entries.size() && b->entries[b->nextFace].user->isIA()) ++b->nextFace;
@@ -353,7 +353,7 @@ void MyPuppet::runPrepareStills(const Users& users, bool home, const std::functi
             if (b2->decodeNext) b2->decodeNext();
         });
     };
-    build->decodeNext();
+    work->decodeNext();
 }
 
 void MyPuppet::runPreparePuppetsIcons(const Callback& callback)

@@ -345,8 +345,8 @@ void bitmapClip::gotoAndStop(const FrameArg& frames)
     int index = 0;
     if (auto* n = std::get_if<int>(&frames)) {
         index = *n - 1;
-    } else if (auto n = numberOf(text)) {
-        index = int(*n) - 1;
+    } else if (auto number = numberOf(text)) {
+        index = int(*number) - 1;
     } else {
         auto found = labelIndex(text.substr(0, text.find(',')));
         if (!found) return;

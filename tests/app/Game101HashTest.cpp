@@ -24,10 +24,7 @@ TEST_F(Game101HashTest, TheGamesOwnStateChangesTheHash)
 {
     game = std::make_shared<Game101>();
     stage().addChild(game);
-    auto ui = std::make_shared<InterfaceXXX>();
-    ui->vGame = game.get();
-    game->vInterface = ui;
-    game->initGame();
+    GameHooks::placeUnder(*game, std::make_shared<InterfaceXXX>());
     for (int i = 0; i < 600 && !game->vTapis; ++i) ticks();
     ASSERT_TRUE(game->vTapis) << "the art was never converted";
     game->addBretzel(2, 0, 200);

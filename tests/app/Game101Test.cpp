@@ -61,7 +61,7 @@ protected:
             if (o == b) return true;
         return false;
     }
-    void touch(Vec2 p) { game->onEventDown(MyTouch(p.x, p.y, 1)); }
+    void touch(Vec2 p) { hooks().onEventDown(MyTouch(p.x, p.y, 1)); }
     /// Shoots a new pretzel of that type in the side's half and frees the laser again.
     void shoot(int side, unsigned type)
     {
@@ -211,13 +211,13 @@ TEST_F(Game101Test, ABadPretzelLeavesAfterOneTurnAndAGoodOneStays)
     auto bad = place(Bretzel::TYPE_BAD, {kCX + 200, kCY});
     auto good = place(2, {kCX - 200, kCY});
     const double dt = 1.0 / 60;
-    for (int i = 0; i < 425; ++i) game->onFrame(dt); // 7.08 s: not quite a turn
+    for (int i = 0; i < 425; ++i) hooks().onFrame(dt); // 7.08 s: not quite a turn
     EXPECT_TRUE(present(bad));
     EXPECT_TRUE(bad->vGraf->parent());
-    for (int i = 0; i < 10; ++i) game->onFrame(dt);
+    for (int i = 0; i < 10; ++i) hooks().onFrame(dt);
     EXPECT_FALSE(present(bad));
     EXPECT_FALSE(bad->vGraf->parent());
-    for (int i = 0; i < 2000; ++i) game->onFrame(dt);
+    for (int i = 0; i < 2000; ++i) hooks().onFrame(dt);
     EXPECT_TRUE(present(good));
     EXPECT_EQ(ui->getScore(0) + ui->getScore(1), 0);
 }

@@ -36,7 +36,7 @@ protected:
     /// Runs the game's own frame step, as the base does while it runs.
     void frames(int n)
     {
-        for (int i = 0; i < n; ++i) game->onFrame(kDt);
+        for (int i = 0; i < n; ++i) hooks().onFrame(kDt);
     }
     /// An empty board.
     void clearBoard()
@@ -74,7 +74,7 @@ protected:
     void tapColumn(int side, int col)
     {
         const double x = 17 + 100 * col + 50;
-        game->onEventDown(MyTouch(x, side == 0 ? 900 : 60, 1));
+        hooks().onEventDown(MyTouch(x, side == 0 ? 900 : 60, 1));
     }
     /// Side 1's first waiting ball, whose timer never fires.
     void quietTop()
@@ -192,7 +192,7 @@ TEST_F(Game102Test, ATapShootsIntoTheDrawnColumnUnderTheFingerInTheSidesOwnHalf)
     };
     for (const Case& c : cases) {
         const size_t before = game->vBoard.vBalls.size();
-        game->onEventDown(MyTouch(c.x, c.y, 1));
+        hooks().onEventDown(MyTouch(c.x, c.y, 1));
         if (c.side < 0) {
             EXPECT_EQ(game->vBoard.vBalls.size(), before) << c.x << "," << c.y;
             continue;

@@ -39,10 +39,10 @@ protected:
     /// The start as the base runs it: the game's own start hook opens the first round.
     void start()
     {
-        game->onStartGame();
+        hooks().onStartGame();
         ticks();
     }
-    void tap(double x, double y) { game->onEventDown(MyTouch(x, y, 1)); }
+    void tap(double x, double y) { hooks().onEventDown(MyTouch(x, y, 1)); }
     int choice(int side) const { return game->vPlayers[size_t(side)]->vChoice; }
     double bar() const { return game->vTimer->scaleX(); }
 

@@ -32,7 +32,7 @@ protected:
     }
     void start()
     {
-        game->onStartGame();
+        hooks().onStartGame();
         ticks();
     }
     Wolf& wolf(size_t lane) { return *game->vWolf[lane]; }
@@ -41,8 +41,8 @@ protected:
     {
         for (auto& w : game->vWolf) w->initPos();
     }
-    void down(double x, double y, int id = 1) { game->onEventDown(MyTouch(x, y, id)); }
-    void up(double x, double y, int id = 1) { game->onEventUp(MyTouch(x, y, id)); }
+    void down(double x, double y, int id = 1) { hooks().onEventDown(MyTouch(x, y, id)); }
+    void up(double x, double y, int id = 1) { hooks().onEventUp(MyTouch(x, y, id)); }
     int lane(int side) const { return game->vPlayers[size_t(side)]->vCol; }
 
     std::shared_ptr<InterfaceXXX> ui;
@@ -358,13 +358,13 @@ TEST_F(Game105Test, TheHandHelpAlternatesItsTwoSpotsAcrossGamesMirroredForTheTop
 {
     Game105::vHandStep = 1;
     auto hands = placeGame<HandsUi>(0, [this] { return !game->vWolf.empty(); });
-    game->showHandHelp();
-    game->showHandHelp();
+    hooks().showHandHelp();
+    hooks().showHandHelp();
     EXPECT_DOUBLE_EQ(game->vHandRestart, 1.5);
-    game->showHandHelp();
+    hooks().showHandHelp();
     // A new game carries on where the last one stopped.
     auto next = placeGame<HandsUi>(0, [this] { return !game->vWolf.empty(); });
-    game->showHandHelp();
+    hooks().showHandHelp();
     const std::vector<std::pair<int, Vec2>> want = {{0, {427, 816}}, {1, {183, 144}}, {0, {183, 816}},
                                                      {1, {427, 144}}, {0, {427, 816}}, {1, {183, 144}}};
     ASSERT_EQ(hands->taps.size(), want.size());

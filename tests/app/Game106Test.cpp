@@ -45,8 +45,8 @@ protected:
     }
     Asteroid& rock(size_t i) { return *game->vAsteroids[i]; }
     Player& player(int side) { return *game->vPlayers[size_t(side)]; }
-    void tap(double x, double y) { game->onEventDown(MyTouch(x, y, 1)); }
-    void frame(double dt = kStep) { game->onFrame(dt); }
+    void tap(double x, double y) { hooks().onEventDown(MyTouch(x, y, 1)); }
+    void frame(double dt = kStep) { hooks().onFrame(dt); }
     /// The rocks parked far apart in the middle row, at rest.
     void parkRocks()
     {

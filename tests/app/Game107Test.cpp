@@ -34,7 +34,7 @@ protected:
     }
     void start()
     {
-        game->onStartGame();
+        hooks().onStartGame();
         ticks();
     }
     CupCake& rope(int side) { return *game->vPlayers[size_t(side)]->cupcake; }

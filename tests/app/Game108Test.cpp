@@ -68,8 +68,8 @@ protected:
         p(side).vItems.clear();
         p(side).vQueue.clear();
     }
-    void down(double x, double y, int id = 1) { game->onEventDown(MyTouch(x, y, id)); }
-    void up(int id = 1) { game->onEventUp(MyTouch(0, 0, id)); }
+    void down(double x, double y, int id = 1) { hooks().onEventDown(MyTouch(x, y, id)); }
+    void up(int id = 1) { hooks().onEventUp(MyTouch(0, 0, id)); }
     int buttonFrame(const char* key) { return game->vButtons[key]->currentFrame(); }
 
     std::shared_ptr<InterfaceXXX> ui;
@@ -131,14 +131,14 @@ TEST_F(Game108Test, TheFieldTargetsAndTheOtherSidesHandicapSlowingTheClimb)
         p(side).vPos = 0;
         p(side).vSpeed = 0;
     }
-    game->onFrame(0.01);
+    hooks().onFrame(0.01);
     EXPECT_DOUBLE_EQ(p(0).vSpeed, 250);
     EXPECT_NEAR(p(0).vPos, 2.5, 1e-9);
     EXPECT_NEAR(p(1).vPos, 2.25, 1e-9);
-    for (int i = 0; i < 80; ++i) game->onFrame(0.01);
+    for (int i = 0; i < 80; ++i) hooks().onFrame(0.01);
     EXPECT_DOUBLE_EQ(p(0).vSpeed, 450);
     const double before = p(1).vPos;
-    game->onFrame(0.1);
+    hooks().onFrame(0.1);
     EXPECT_NEAR(p(1).vPos - before, 40.5, 1e-9);
 }
 
@@ -154,7 +154,7 @@ TEST_F(Game108Test, TheScoreIsTheProgressCutToAWholePerCentAndNever100BeforeTheG
     for (const auto& c : cases) {
         p(0).vPos = c.pos;
         p(0).vSpeed = 0;
-        game->onFrame(0);
+        hooks().onFrame(0);
         EXPECT_EQ(ui->getScore(0), c.score) << c.pos;
     }
 }
@@ -165,17 +165,17 @@ TEST_F(Game108Test, ABananaSetsTheBoostTo400WhichFadesAndIsNotCutByTheHandicap)
     makeGame();
     start();
     only(0, kBanana, 10);
-    game->onFrame(kDt);
+    hooks().onFrame(kDt);
     EXPECT_DOUBLE_EQ(p(0).vBoost, 400);
     EXPECT_EQ(game->vNbBanana, 1);
     EXPECT_TRUE(p(0).vItems.empty());
     // Another banana sets the boost back to 400; it does not add.
     run(1);
     only(0, kBanana, 10);
-    game->onFrame(kDt);
+    hooks().onFrame(kDt);
     EXPECT_DOUBLE_EQ(p(0).vBoost, 400);
     const double before = p(0).vPos;
-    game->onFrame(0.1);
+    hooks().onFrame(0.1);
     EXPECT_NEAR(p(0).vPos - before, (450 * 0.9 + 400) * 0.1, 1e-9);
     EXPECT_DOUBLE_EQ(p(0).vBoost, 395);
 }
@@ -186,7 +186,7 @@ TEST_F(Game108Test, AnUnlitBombIsCarriedInPhaseAndASecondOneStaysInTheLane)
     start();
     only(0, kBombOff, 10);
     p(0).vFrame = 12.4;
-    game->onFrame(0);
+    hooks().onFrame(0);
     EXPECT_TRUE(p(0).isBombCarried());
     EXPECT_DOUBLE_EQ(p(0).vFrame, 44.4);
     EXPECT_EQ(p(0).vFrame1, 38);
@@ -194,13 +194,13 @@ TEST_F(Game108Test, AnUnlitBombIsCarriedInPhaseAndASecondOneStaysInTheLane)
     EXPECT_EQ(p(0).vReviva->currentFrame(), 44);
 
     only(0, kBombOff, 10);
-    game->onFrame(0);
+    hooks().onFrame(0);
     EXPECT_EQ(p(0).vItems.size(), 1u) << "met while carrying, it stays";
     // Thrown while still within reach, it is picked up in the next frame.
     game->player(0).doThrow();
     EXPECT_FALSE(p(0).isBombCarried());
     EXPECT_DOUBLE_EQ(p(0).vFrame, 12.4);
-    game->onFrame(0);
+    hooks().onFrame(0);
     EXPECT_TRUE(p(0).isBombCarried());
     EXPECT_TRUE(p(0).vItems.empty());
 }
@@ -212,12 +212,12 @@ TEST_F(Game108Test, ALitBombKnocksTheClimberBackAndTheCarriedBombIsLost)
     p(0).vCarry = true;
     p(0).vBoost = 300;
     only(0, kBombOn, 10);
-    game->onFrame(kDt);
+    hooks().onFrame(kDt);
     EXPECT_TRUE(p(0).vExplode);
     EXPECT_FALSE(p(0).isBombCarried());
     EXPECT_EQ(p(0).vReviva->currentFrame(), 35) << "the \"bomb\" picture";
     const double at = p(0).vPos;
-    game->onFrame(kDt);
+    hooks().onFrame(kDt);
     EXPECT_DOUBLE_EQ(p(0).vPos, at) << "no progress while exploding";
     p(0).doJump();
     EXPECT_FALSE(p(0).vJumping) << "no jump while exploding";
@@ -303,11 +303,11 @@ TEST_F(Game108Test, TheGoalIsReachedWhenMetOrJumpedOverAndEndsTheGameNextFrame)
         pl.vQueue = {{19288, kGoal}};
         pl.vPos = 19288 - 960 + 1;
         pl.vSpeed = 450;
-        game->onFrame(0);
+        hooks().onFrame(0);
         ASSERT_TRUE(pl.vFinal);
         if (jumping) pl.vJumping = true;
         while (!pl.vFinalReached && pl.vPos < 20000) {
-            game->onFrame(kDt);
+            hooks().onFrame(kDt);
             pl.vJumping = jumping;
         }
         ASSERT_TRUE(pl.vFinalReached);
@@ -317,7 +317,7 @@ TEST_F(Game108Test, TheGoalIsReachedWhenMetOrJumpedOverAndEndsTheGameNextFrame)
             EXPECT_NEAR(pl.vPos, 19288 + 223, 8);
         EXPECT_EQ(ui->getScore(0), 100);
         const double at = pl.vPos;
-        game->onFrame(kDt);
+        hooks().onFrame(kDt);
         EXPECT_DOUBLE_EQ(pl.vPos, at);
         EXPECT_EQ(ui->getScore(0), 100);
     }

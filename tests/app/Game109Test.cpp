@@ -52,11 +52,11 @@ protected:
             x += 101;
         }
     }
-    void down(double x, double y, int id = 1) { game->onEventDown(MyTouch(x, y, id)); }
-    void move(double x, double y, int id = 1) { game->onEventMove(MyTouch(x, y, id)); }
-    void up(int id = 1) { game->onEventUp(MyTouch(0, 0, id)); }
+    void down(double x, double y, int id = 1) { hooks().onEventDown(MyTouch(x, y, id)); }
+    void move(double x, double y, int id = 1) { hooks().onEventMove(MyTouch(x, y, id)); }
+    void up(int id = 1) { hooks().onEventUp(MyTouch(0, 0, id)); }
     /// One frame step of the rules.
-    void frame(double dt = 1.0 / 60) { game->onFrame(dt); }
+    void frame(double dt = 1.0 / 60) { hooks().onFrame(dt); }
 
     std::shared_ptr<InterfaceXXX> ui;
 };
@@ -519,7 +519,7 @@ TEST_F(Game109Test, TheReplayHashCoversEveryHiddenFieldOfTheTable)
     };
     auto hash = [&] {
         StateHash h;
-        game->addHashState(h);
+        hooks().addHashState(h);
         return h.value();
     };
     for (const auto& [field, flip] : flips) {

@@ -44,11 +44,11 @@ protected:
     {
         MyTouch t(x, y, id);
         t.isIA = ia;
-        game->onEventDown(t);
+        hooks().onEventDown(t);
     }
-    void up(int id = 1) { game->onEventUp(MyTouch(0, 0, id)); }
+    void up(int id = 1) { hooks().onEventUp(MyTouch(0, 0, id)); }
     /// One frame step of the rules.
-    void frame(double dt = 1.0 / 60) { game->onFrame(dt); }
+    void frame(double dt = 1.0 / 60) { hooks().onFrame(dt); }
     /// Frame steps until the side's robot lands (at most n).
     int untilLanded(int side, int n = 200)
     {

@@ -37,8 +37,8 @@ protected:
     }
     Player& player(int side) { return *game->vPlayers[size_t(side)]; }
     Juliet& juliet() { return *game->vJuliet; }
-    void down(double x, double y, int id = 1) { game->onEventDown(MyTouch(x, y, id)); }
-    void frame(double dt = 1.0 / 60) { game->onFrame(dt); }
+    void down(double x, double y, int id = 1) { hooks().onEventDown(MyTouch(x, y, id)); }
+    void frame(double dt = 1.0 / 60) { hooks().onFrame(dt); }
     /// Frame steps until the walker asks for an item (at most n).
     void untilRequest(int n = 600)
     {
@@ -255,19 +255,19 @@ TEST_F(Game111Test, TheHandHelpAlternatesItsTwoPlacesFromGameToGame)
 {
     makeGame();
     const int first = Game111::vHandStep;
-    game->showHandHelp();
+    hooks().showHandHelp();
     EXPECT_EQ(Game111::vHandStep, 1 - first);
     EXPECT_EQ(game->vHandRestart, 1.5);
     makeGame();
     EXPECT_EQ(Game111::vHandStep, 1 - first); // carried over to the next game
-    game->showHandHelp();
+    hooks().showHandHelp();
     EXPECT_EQ(Game111::vHandStep, first);
 }
 
 TEST_F(Game111Test, TheReplayHashCoversEveryHiddenFieldOfTheSerenade)
 {
     makeGame();
-    game->onStartGame();
+    hooks().onStartGame();
     ticks();
     Player& pl = *game->vPlayers[1];
     const std::pair<const char*, std::function<void()>> flips[] = {
@@ -285,7 +285,7 @@ TEST_F(Game111Test, TheReplayHashCoversEveryHiddenFieldOfTheSerenade)
     };
     auto hash = [&] {
         StateHash h;
-        game->addHashState(h);
+        hooks().addHashState(h);
         return h.value();
     };
     for (const auto& [field, flip] : flips) {

@@ -32,13 +32,13 @@ protected:
     }
     void start()
     {
-        game->onStartGame();
+        hooks().onStartGame();
         ticks();
     }
     Jumper& jumper(int side) { return *game->vPlayers[size_t(side)]; }
-    void down(double x, double y, int id = 1) { game->onEventDown(MyTouch(x, y, id)); }
-    void up(double x, double y, int id = 1) { game->onEventUp(MyTouch(x, y, id)); }
-    void frame(double dt = 1.0 / 60) { game->onFrame(dt); }
+    void down(double x, double y, int id = 1) { hooks().onEventDown(MyTouch(x, y, id)); }
+    void up(double x, double y, int id = 1) { hooks().onEventUp(MyTouch(x, y, id)); }
+    void frame(double dt = 1.0 / 60) { hooks().onFrame(dt); }
     /// The speed a release gives on its next integration step, with the jumper held still.
     double jumpSpeed(int side)
     {
@@ -283,7 +283,7 @@ TEST_F(Game116Test, TheReplayHashCoversEveryHiddenFieldOfTheJump)
     };
     auto hash = [&] {
         StateHash h;
-        game->addHashState(h);
+        hooks().addHashState(h);
         return h.value();
     };
     for (const auto& [field, flip] : flips) {

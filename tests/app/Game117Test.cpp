@@ -35,11 +35,11 @@ protected:
     /// Started, with the first suitcase of play waiting for an answer.
     void start()
     {
-        game->onStartGame();
+        hooks().onStartGame();
         seconds(0.4);
         ASSERT_EQ(game->vMode, 1);
     }
-    void tap(double x, double y) { game->onEventDown(MyTouch(x, y, 1)); }
+    void tap(double x, double y) { hooks().onEventDown(MyTouch(x, y, 1)); }
     /// The answer that is right for the suitcase on show, by side 0.
     void answer0(bool right)
     {
@@ -168,7 +168,7 @@ TEST_F(Game117Test, TheComputerAnswersFromItsOwnHalvesAtItsPace)
         start();
         int rounds = 0;
         for (int i = 0; i < 60 * 30 && !game->isGameOver(); ++i) {
-            game->onFrameIA(1.0 / 60);
+            hooks().onFrameIA(1.0 / 60);
             ticks();
             if (game->vMode == 2) {
                 ++rounds;
@@ -241,7 +241,7 @@ TEST_F(Game117Test, TheReplayHashCoversEveryHiddenFieldOfTheBelt)
     };
     auto hash = [&] {
         StateHash h;
-        game->addHashState(h);
+        hooks().addHashState(h);
         return h.value();
     };
     for (const auto& [field, flip] : flips) {
@@ -321,11 +321,11 @@ TEST_F(Game117PuppetTest, NeitherPuppetCoversTheSuitcaseWaitingWinningARoundOrAt
     // away from it; whatever it plays, it is drawn under the suitcase.
     auto ui = placeGame(0, [this] { return bool(game->vValises); });
     ASSERT_TRUE(game->vValises);
-    game->onStartGame();
+    hooks().onStartGame();
     seconds(0.4);
     expectPuppetsBesideTheSuitcase("waiting");
     const bool yes = !game->hasBadItem();
-    game->onEventDown(MyTouch(yes ? 160 : 450, 900, 1));
+    hooks().onEventDown(MyTouch(yes ? 160 : 450, 900, 1));
     seconds(0.3);
     EXPECT_NEAR(game->vPuppetHolders[0]->scaleX(), Game117::vPuppetScaleMax, 1e-9) << "the round's winner grew";
     expectPuppetsUnderTheSuitcase("side 0 won the round");

@@ -41,7 +41,7 @@ protected:
     }
     void frames(int n, double dt = 1.0 / 60)
     {
-        for (int i = 0; i < n; ++i) game->onFrame(dt);
+        for (int i = 0; i < n; ++i) hooks().onFrame(dt);
     }
     Car& car(int side) { return *game->vCars[size_t(side)]; }
     std::shared_ptr<InterfaceXXX> ui;
@@ -132,15 +132,15 @@ TEST_F(Game118Test, APressBeforeTheSignalStartsTheCarAtItAndAReleaseBeforeItDoes
     makeGame();
     game->startGame();
     ticks();
-    game->onEventDown(MyTouch(500, 800, 1)); // side 0 holds
-    game->onEventDown(MyTouch(100, 100, 2)); // side 1 presses and lets go
-    game->onEventUp(MyTouch(100, 100, 2));
+    hooks().onEventDown(MyTouch(500, 800, 1)); // side 0 holds
+    hooks().onEventDown(MyTouch(100, 100, 2)); // side 1 presses and lets go
+    hooks().onEventUp(MyTouch(100, 100, 2));
     frames(10);
     EXPECT_EQ(car(0).vSpeed, 0);
     for (auto& c : game->vCars) c->carJoined();
     EXPECT_TRUE(car(0).vAccel);
     EXPECT_FALSE(car(1).vAccel);
-    game->onFrame(0);
+    hooks().onFrame(0);
     EXPECT_EQ(car(0).vSpeed, 100);
 }
 
@@ -188,7 +188,7 @@ TEST_F(Game118Test, TooFastForTheFirstBendThePilotIsThrownOff)
         bool out = false;
         for (int i = 0; i < 40 && !out; ++i) {
             car(0).vSpeed = speed;
-            game->onFrame(1.0 / 60);
+            hooks().onFrame(1.0 / 60);
             out = !car(0).vRunning;
         }
         EXPECT_EQ(out, speed > 980) << speed;
@@ -223,7 +223,7 @@ TEST_F(Game118Test, AStalledTickNeverChangesWhereAHeldCarLeavesTheRoad)
         SCOPED_TRACE(stall);
         makeGame();
         release();
-        game->onEventDown(MyTouch(300, 900, 1));
+        hooks().onEventDown(MyTouch(300, 900, 1));
         ticks(30);
         clock->advance(stall * 1000);
         runtime->tick();

@@ -43,7 +43,7 @@ protected:
         ASSERT_EQ(game->vHammer[0]->vMode, Hammer::kReady);
         ASSERT_EQ(game->vHammer[1]->vMode, Hammer::kReady);
     }
-    void tap(double y, int id = 1) { game->onEventDown(MyTouch(Game121::kStrikeX, y, id)); }
+    void tap(double y, int id = 1) { hooks().onEventDown(MyTouch(Game121::kStrikeX, y, id)); }
     /// The plank laid so that nail k stands d units right of the centre line.
     void lay(size_t k, double d) { game->vWood->setX(Game121::kStrikeX + d - game->vNail[k]->vPos); }
     Nail& nail(size_t k) { return *game->vNail[k]; }
@@ -356,7 +356,7 @@ TEST_F(Game121Test, LateTicksAreOrdinaryStepsOfThePlankAndTheHammers)
         start();
         lateTicks(120, lateMs);
         StateHash h;
-        game->addHashState(h);
+        hooks().addHashState(h);
         h.addTree(*game->vWood);
         for (auto& hammer : game->vHammer) h.addTree(*hammer->vGraf);
         h.add(ui->getScore(0));

@@ -56,10 +56,10 @@ protected:
         ASSERT_TRUE(c);
         game->layerCoin->setChildIndex(c->graf.get(), game->layerCoin->numChildren() - 1);
         const Vec2 from = centre(*c);
-        game->onEventDown(MyTouch(from.x, from.y, id));
+        hooks().onEventDown(MyTouch(from.x, from.y, id));
         ASSERT_TRUE(c->drag);
-        game->onEventMove(MyTouch(to.x, to.y, id));
-        if (!hold) game->onEventUp(MyTouch(to.x, to.y, id));
+        hooks().onEventMove(MyTouch(to.x, to.y, id));
+        if (!hold) hooks().onEventUp(MyTouch(to.x, to.y, id));
     }
     /// Pays `values` into side's dish, coin by coin.
     void pay(int side, std::initializer_list<int> values, double dx = 0)
@@ -252,9 +252,9 @@ TEST_F(Game122Test, AWinWithAFiveMarksTheAchievementAndHeldCoinsAreLetGo)
     EXPECT_FALSE(held->drag);
     EXPECT_TRUE(game->vMove.empty());
     // The finger that held it moves nothing any more, and the closed round takes no grab.
-    game->onEventMove(MyTouch(300, 300, 2));
+    hooks().onEventMove(MyTouch(300, 300, 2));
     EXPECT_EQ(centre(*held), (Vec2{100, 100}));
-    game->onEventDown(MyTouch(305, 480, 3));
+    hooks().onEventDown(MyTouch(305, 480, 3));
     EXPECT_TRUE(game->vMove.empty());
 }
 
@@ -268,14 +268,14 @@ TEST_F(Game122Test, ATouchTakesTheTopFreeCoinWithinHalfItsDiameter)
     a->graf->setPosition(150, 480);
     b->graf->setPosition(150, 480);
     game->layerCoin->setChildIndex(b->graf.get(), game->layerCoin->numChildren() - 1);
-    game->onEventDown(MyTouch(150 + 52, 480, 1));
+    hooks().onEventDown(MyTouch(150 + 52, 480, 1));
     ASSERT_EQ(game->vMove.size(), 1u);
     EXPECT_EQ(game->vMove[0].coin, a) << "52 from the centre: out of reach of the 2 (50), in reach of the 5 (55)";
-    game->onEventDown(MyTouch(150, 480, 2));
+    hooks().onEventDown(MyTouch(150, 480, 2));
     ASSERT_EQ(game->vMove.size(), 2u);
     EXPECT_EQ(game->vMove[1].coin, b);
     // The offset holds: the coin moves with the finger.
-    game->onEventMove(MyTouch(200, 500, 1));
+    hooks().onEventMove(MyTouch(200, 500, 1));
     EXPECT_EQ(centre(*a), (Vec2{148, 500}));
 }
 
@@ -291,7 +291,7 @@ TEST_F(Game122Test, APauseCancelsADragWithNoDrop)
     EXPECT_TRUE(game->vMove.empty());
     EXPECT_EQ(centre(*c), home);
     game->resumeGame();
-    game->onEventUp(MyTouch(Game122::kSpotAt[0].x, Game122::kSpotAt[0].y, 1));
+    hooks().onEventUp(MyTouch(Game122::kSpotAt[0].x, Game122::kSpotAt[0].y, 1));
     EXPECT_TRUE(game->vIsRunning) << "the release after the pause lets go of nothing";
     EXPECT_EQ(game->spotSum(0), 0);
 }

@@ -62,10 +62,10 @@ protected:
     void build(int floor, int side = 0, int id = 1)
     {
         partAtBand(floor);
-        game->onEventDown(touch(Game123::kBandX, 470, id));
+        hooks().onEventDown(touch(Game123::kBandX, 470, id));
         const double y = side == 0 ? 900 : 60;
-        game->onEventMove(touch(305, y, id));
-        game->onEventUp(touch(305, y, id));
+        hooks().onEventMove(touch(305, y, id));
+        hooks().onEventUp(touch(305, y, id));
         seconds(0.55);
     }
     Building& building(int side) { return *game->vBuildings[size_t(side)]; }
@@ -176,20 +176,20 @@ TEST_F(Game123Test, ASideTakesOneDragAtATimeAndADropInTheMiddleLetsThePartDriftO
     makeGame();
     start();
     auto a = partAtBand(1);
-    game->onEventDown(touch(Game123::kBandX, 470, 1));
-    game->onEventMove(touch(305, 700, 1));
+    hooks().onEventDown(touch(Game123::kBandX, 470, 1));
+    hooks().onEventMove(touch(305, 700, 1));
     EXPECT_EQ(game->vSideDrag[0].drag, game->vDrags.front().get());
     auto b = partAtBand(2);
-    game->onEventDown(touch(Game123::kBandX, 470, 2));
+    hooks().onEventDown(touch(Game123::kBandX, 470, 2));
     ASSERT_EQ(game->vDrags.size(), 2u);
     // The side is taken: this drag ends as if lifted there, which sends its part on.
-    game->onEventMove(touch(305, 700, 2));
+    hooks().onEventMove(touch(305, 700, 2));
     EXPECT_EQ(game->vDrags.size(), 1u);
     EXPECT_FALSE(b->isMoving);
     EXPECT_TRUE(building(0).isBusy);
-    game->onEventMove(touch(305, 480, 1)); // out of the zones: the slot is free again
+    hooks().onEventMove(touch(305, 480, 1)); // out of the zones: the slot is free again
     EXPECT_FALSE(game->vSideDrag[0].run);
-    game->onEventUp(touch(305, 480, 1));
+    hooks().onEventUp(touch(305, 480, 1));
     EXPECT_TRUE(game->vDrags.empty());
     EXPECT_TRUE(a->isMoving);
     seconds(0.55);
@@ -202,20 +202,20 @@ TEST_F(Game123Test, APauseCancelsADragAndNothingScoresOnceTheGameIsOver)
     makeGame();
     start();
     auto part = partAtBand(3);
-    game->onEventDown(touch(Game123::kBandX, 470, 1));
-    game->onEventMove(touch(305, 900, 1));
+    hooks().onEventDown(touch(Game123::kBandX, 470, 1));
+    hooks().onEventMove(touch(305, 900, 1));
     game->pauseGame();
     EXPECT_TRUE(game->vDrags.empty());
     EXPECT_FALSE(game->vSideDrag[0].run);
     EXPECT_TRUE(part->isMoving);
     game->resumeGame();
-    game->onEventUp(touch(305, 900, 1)); // the late release drops nothing
+    hooks().onEventUp(touch(305, 900, 1)); // the late release drops nothing
     seconds(0.6);
     EXPECT_TRUE(building(0).vParts.empty());
 
     partAtBand(5);
-    game->onEventDown(touch(Game123::kBandX, 470, 3));
-    game->onEventUp(touch(305, 900, 3));
+    hooks().onEventDown(touch(Game123::kBandX, 470, 3));
+    hooks().onEventUp(touch(305, 900, 3));
     game->onGameOver();
     seconds(1.5);
     EXPECT_EQ(ui->getScore(0), 0);
@@ -227,8 +227,8 @@ TEST_F(Game123Test, TheComputerDragsTheLowestFittingPartToItsOwnBuildingAndNever
     start();
     // The human may not drop on the computer's building.
     partAtBand(1);
-    game->onEventDown(touch(Game123::kBandX, 470, 1));
-    game->onEventUp(touch(305, 60, 1));
+    hooks().onEventDown(touch(Game123::kBandX, 470, 1));
+    hooks().onEventUp(touch(305, 60, 1));
     seconds(0.6);
     EXPECT_TRUE(building(1).vParts.empty());
     // Over 20 s the computer builds and scores, and never on a lower top.

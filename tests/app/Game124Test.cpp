@@ -54,7 +54,7 @@ protected:
             playFor(*ui, 17);
         ASSERT_TRUE(player(0).canPlay && player(1).canPlay);
     }
-    void tap(Vec2 p, int id = 1) { game->onEventDown(MyTouch(p.x, p.y, id)); }
+    void tap(Vec2 p, int id = 1) { hooks().onEventDown(MyTouch(p.x, p.y, id)); }
     /// A tap in side's band in front of pile `num`.
     void pick(int side, int num) { tap({Spot::centre(num).x, side == 0 ? 700.0 : 260.0}); }
     Player& player(int side) { return *game->vPlayers[size_t(side)]; }

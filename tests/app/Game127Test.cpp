@@ -178,7 +178,7 @@ TEST_F(Game127Test, ContactsPushAwayFromTheOtherDuckTheBanksAndTheRocks)
     // Ducks 40 units apart: 50 units deep, both pushed apart and both bumped.
     place(0, {305, 520});
     place(1, {305, 480});
-    game->onFrame(0);
+    hooks().onFrame(0);
     EXPECT_NEAR(duck(0).vSpeed.y, 50 * Player::kForce / Player::kMass, 1e-9);
     EXPECT_NEAR(duck(1).vSpeed.y, -50 * Player::kForce / Player::kMass, 1e-9);
     EXPECT_FALSE(duck(0).vCanHit);
@@ -187,21 +187,21 @@ TEST_F(Game127Test, ContactsPushAwayFromTheOtherDuckTheBanksAndTheRocks)
     makeGame();
     place(0, {305, 480});
     place(1, {305, 480});
-    game->onFrame(0);
+    hooks().onFrame(0);
     EXPECT_EQ(duck(0).vSpeed, (Vec2{}));
     // A bank: 25 units over the left edge pushes 190 x 25 to the right.
     place(0, {20, 480});
-    game->onFrame(0);
+    hooks().onFrame(0);
     EXPECT_NEAR(duck(0).vSpeed.x, 25 * Player::kForce / Player::kMass, 1e-9);
     EXPECT_NEAR(duck(0).vSpeed.y, 0, 1e-9);
     // A rock: 10 units deep is no bump; 30 deep pushes 190 x 30 out and bumps.
     makeGame();
     const Vec2 rock = Game127::kRocks[0];
     place(0, {rock.x + 72.5, rock.y});
-    game->onFrame(0);
+    hooks().onFrame(0);
     EXPECT_TRUE(duck(0).vCanHit);
     place(0, {rock.x + 52.5, rock.y});
-    game->onFrame(0);
+    hooks().onFrame(0);
     EXPECT_NEAR(duck(0).vSpeed.x, 30 * Player::kForce / Player::kMass, 1e-9);
     EXPECT_FALSE(duck(0).vCanHit);
 }
@@ -212,20 +212,20 @@ TEST_F(Game127Test, ADuckCollectsOnlyItsOwnDucklingsOneAFrameAndTheyLineUpBehind
     auto& ducks = game->vMiniDucks;
     // Side 1's duckling of the first rock lies where side 0's duck passes: never collected.
     place(0, ducks[1].pos);
-    game->onFrame(0);
+    hooks().onFrame(0);
     EXPECT_EQ(ui->getScore(0), 0);
     EXPECT_FALSE(ducks[1].following);
     // Two of side 0's ducklings within reach: the first of the list now, the other next frame.
     ducks[2].centre = ducks[0].centre;
     ducks[2].angle = ducks[0].angle;
-    game->onFrame(0);
+    hooks().onFrame(0);
     place(0, ducks[0].pos);
-    game->onFrame(0);
+    hooks().onFrame(0);
     EXPECT_EQ(ui->getScore(0), 1);
     EXPECT_TRUE(ducks[0].following);
     EXPECT_EQ(ducks[0].trail, 0);
     EXPECT_FALSE(ducks[2].following);
-    game->onFrame(0);
+    hooks().onFrame(0);
     EXPECT_EQ(ui->getScore(0), 2);
     EXPECT_EQ(ducks[2].trail, 1);
     EXPECT_EQ(duck(0).vFollower, 2);

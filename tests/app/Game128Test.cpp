@@ -46,9 +46,9 @@ protected:
         startPlay();
         ASSERT_TRUE(game->isRunning());
     }
-    void down(Vec2 p, int id = 1) { game->onEventDown(MyTouch(p.x, p.y, id)); }
-    void move(Vec2 p, int id = 1) { game->onEventMove(MyTouch(p.x, p.y, id)); }
-    void up(Vec2 p, int id = 1) { game->onEventUp(MyTouch(p.x, p.y, id)); }
+    void down(Vec2 p, int id = 1) { hooks().onEventDown(MyTouch(p.x, p.y, id)); }
+    void move(Vec2 p, int id = 1) { hooks().onEventMove(MyTouch(p.x, p.y, id)); }
+    void up(Vec2 p, int id = 1) { hooks().onEventUp(MyTouch(p.x, p.y, id)); }
     /// A flick of side's waiting topping released at `to`.
     std::shared_ptr<Item> flick(int side, Vec2 to)
     {
@@ -62,7 +62,7 @@ protected:
     /// Frame steps of the game alone, the stage still (no tweens or delayed calls).
     void frames(int n)
     {
-        for (int i = 0; i < n; ++i) game->onFrame(kStep);
+        for (int i = 0; i < n; ++i) hooks().onFrame(kStep);
     }
     Player& player(int side) { return *game->vPlayers[size_t(side)]; }
 
@@ -429,7 +429,7 @@ TEST_F(Game128Test, LateTicksAreOrdinaryStepsOfTheToppings)
         start();
         lateTicks(120, lateMs);
         StateHash h;
-        game->addHashState(h);
+        hooks().addHashState(h);
         h.addTree(*game->layerPizza);
         h.add(ui->getScore(0));
         h.add(ui->getScore(1));

@@ -70,17 +70,17 @@ protected:
         game->vGame->setChildIndex(p->vGraf.get(), game->vGame->numChildren() - 1);
         const Vec2 from = centreOf(*p);
         const Vec2 delta{to.x - p->vGraf->x(), to.y - p->vGraf->y()};
-        game->onEventDown(MyTouch(from.x, from.y, id));
+        hooks().onEventDown(MyTouch(from.x, from.y, id));
         ASSERT_EQ(p->vTouchId, id);
         Vec2 at{from.x + delta.x, from.y + delta.y};
-        game->onEventMove(MyTouch(at.x, at.y, id));
+        hooks().onEventMove(MyTouch(at.x, at.y, id));
         if (end) {
             // The finger ends elsewhere; the piece is held where it was led.
-            game->onEventMove(MyTouch(end->x, end->y, id));
+            hooks().onEventMove(MyTouch(end->x, end->y, id));
             p->vGraf->setPosition(to.x, to.y);
             at = *end;
         }
-        game->onEventUp(MyTouch(at.x, at.y, id));
+        hooks().onEventUp(MyTouch(at.x, at.y, id));
     }
     Vec2 place(int side) const { return game->vPlayers[size_t(side)]->vPos; }
     bool inBand(const Piece& p) const
@@ -414,10 +414,10 @@ TEST_F(Game129Test, AHeldPieceStaysWithItsTouchAndASecondTouchTakesTheTopmostFre
     auto a = game->vPieces[0];
     game->vGame->setChildIndex(a->vGraf.get(), game->vGame->numChildren() - 1);
     const Vec2 at = centreOf(*a);
-    game->onEventDown(MyTouch(at.x, at.y, 1));
+    hooks().onEventDown(MyTouch(at.x, at.y, 1));
     ASSERT_EQ(a->vTouchId, 1);
     // The second touch on the same point gets another piece under it, or none.
-    game->onEventDown(MyTouch(at.x, at.y, 2));
+    hooks().onEventDown(MyTouch(at.x, at.y, 2));
     EXPECT_EQ(a->vTouchId, 1);
     for (const auto& p : game->vDrag)
         if (p != a) {
@@ -426,11 +426,11 @@ TEST_F(Game129Test, AHeldPieceStaysWithItsTouchAndASecondTouchTakesTheTopmostFre
         }
     // The held piece follows its own touch only.
     const double x0 = a->vGraf->x();
-    game->onEventMove(MyTouch(at.x + 30, at.y, 1));
+    hooks().onEventMove(MyTouch(at.x + 30, at.y, 1));
     EXPECT_NEAR(a->vGraf->x(), x0 + 30, 1e-9);
     // An empty spot takes nothing.
     const size_t held = game->vDrag.size();
-    game->onEventDown(MyTouch(300, 20, 3));
+    hooks().onEventDown(MyTouch(300, 20, 3));
     EXPECT_EQ(game->vDrag.size(), held);
 }
 
@@ -441,14 +441,14 @@ TEST_F(Game129Test, APauseDropsEveryHeldPieceAtTheCorner)
     auto copy = copies(0).front();
     game->vGame->setChildIndex(copy->vGraf.get(), game->vGame->numChildren() - 1);
     const Vec2 at = centreOf(*copy);
-    game->onEventDown(MyTouch(at.x, at.y, 1));
-    game->onEventMove(MyTouch(at.x, 200, 1));
+    hooks().onEventDown(MyTouch(at.x, at.y, 1));
+    hooks().onEventMove(MyTouch(at.x, 200, 1));
     game->pauseGame();
     EXPECT_TRUE(game->vDrag.empty());
     EXPECT_EQ(copy->vTouchId, -1);
     EXPECT_EQ(game->vBadFeedback, (std::array<int, 2>{0, 1})); // (0, 0) lies on side 1's edge
     game->resumeGame();
-    game->onEventUp(MyTouch(at.x, 200, 1)); // the late release moves nothing
+    hooks().onEventUp(MyTouch(at.x, 200, 1)); // the late release moves nothing
     seconds(0.35);
     EXPECT_TRUE(inBand(*copy));
     EXPECT_EQ(ui->getScore(0), 0);

@@ -46,9 +46,9 @@ protected:
         for (int t = 0; t < limit * 1000 && game->vMode != mode && !game->isGameOver(); t += 17) playFor(*ui, 17);
         ASSERT_EQ(game->vMode, mode);
     }
-    void down(Vec2 p, int id = 1) { game->onEventDown(MyTouch(p.x, p.y, id)); }
-    void move(Vec2 p, int id = 1) { game->onEventMove(MyTouch(p.x, p.y, id)); }
-    void up(Vec2 p, int id = 1) { game->onEventUp(MyTouch(p.x, p.y, id)); }
+    void down(Vec2 p, int id = 1) { hooks().onEventDown(MyTouch(p.x, p.y, id)); }
+    void move(Vec2 p, int id = 1) { hooks().onEventMove(MyTouch(p.x, p.y, id)); }
+    void up(Vec2 p, int id = 1) { hooks().onEventUp(MyTouch(p.x, p.y, id)); }
     /// A finger drawn from one field point to another in small steps.
     void drag(Vec2 from, Vec2 to, int id = 1, bool release = true)
     {

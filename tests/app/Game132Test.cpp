@@ -46,7 +46,7 @@ protected:
     {
         MyTouch t(p.x, p.y, 1);
         t.isIA = ia;
-        game->onEventDown(t);
+        hooks().onEventDown(t);
     }
     std::shared_ptr<InterfaceXXX> ui;
 };

@@ -45,8 +45,8 @@ protected:
     }
     void tap(Vec2 p, int id = 1)
     {
-        game->onEventDown(MyTouch(p.x, p.y, id));
-        game->onEventUp(MyTouch(p.x, p.y, id));
+        hooks().onEventDown(MyTouch(p.x, p.y, id));
+        hooks().onEventUp(MyTouch(p.x, p.y, id));
     }
     void jump(int side) { tap(side == 0 ? Vec2{560, 900} : Vec2{50, 60}); }
     std::vector<std::shared_ptr<Player>> frogs(int side) const
@@ -233,11 +233,11 @@ TEST_F(Game133Test, ATouchInASidesCornerZoneJumpsItsFrogsOnlyWhenNoneIsInTheAir)
     jump(0);
     auto first = frogs(0).front();
     ticks(10);
-    game->onEventDown(MyTouch(560, 900, 7));
+    hooks().onEventDown(MyTouch(560, 900, 7));
     EXPECT_EQ(game->vButton[0]->currentFrame(), 2) << "pressed";
     EXPECT_TRUE(first->vJumping);
     EXPECT_EQ(game->vJumps[0], 1) << "refused while in the air";
-    game->onEventUp(MyTouch(560, 900, 7));
+    hooks().onEventUp(MyTouch(560, 900, 7));
     EXPECT_EQ(game->vButton[0]->currentFrame(), 1) << "released";
 }
 

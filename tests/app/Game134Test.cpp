@@ -43,9 +43,9 @@ protected:
     void drag(std::initializer_list<Vec2> points, int id = 1)
     {
         auto it = points.begin();
-        game->onEventDown(MyTouch(it->x, it->y, id));
-        for (++it; it != points.end(); ++it) game->onEventMove(MyTouch(it->x, it->y, id));
-        game->onEventUp(MyTouch((points.end() - 1)->x, (points.end() - 1)->y, id));
+        hooks().onEventDown(MyTouch(it->x, it->y, id));
+        for (++it; it != points.end(); ++it) hooks().onEventMove(MyTouch(it->x, it->y, id));
+        hooks().onEventUp(MyTouch((points.end() - 1)->x, (points.end() - 1)->y, id));
     }
     /// Side 0's ball moved to x on its row, then thrown straight up the lane.
     void throwUp(double x, double length = 300)
@@ -146,8 +146,8 @@ TEST_F(Game134Test, ADragFromTheRowThrowsOnlyWhenReleasedBeyondTheBandAfterAMove
     // A release with no move since the press has no direction: nothing is thrown.
     makeGame();
     start();
-    game->onEventDown(MyTouch(300, 768, 4));
-    game->onEventUp(MyTouch(300, 400, 4));
+    hooks().onEventDown(MyTouch(300, 768, 4));
+    hooks().onEventUp(MyTouch(300, 400, 4));
     EXPECT_FALSE(ball(0).vRunning);
     ticks();
     EXPECT_EQ(ball(0).vPos.y, 768);
@@ -164,9 +164,9 @@ TEST_F(Game134Test, AThrowLeavesAlongTheMeanDirectionAt38UnitsASecondPerUnitOfDr
         Player& b = ball(0);
         b.vPos.x = 300;
         // Pressed in the band, moved up by `length`, released beyond it.
-        game->onEventDown(MyTouch(300, 680, 1));
-        game->onEventMove(MyTouch(300, 680 - c.length, 1));
-        game->onEventUp(MyTouch(300, 680 - c.length, 1));
+        hooks().onEventDown(MyTouch(300, 680, 1));
+        hooks().onEventMove(MyTouch(300, 680 - c.length, 1));
+        hooks().onEventUp(MyTouch(300, 680 - c.length, 1));
         ASSERT_TRUE(b.vRunning) << c.length;
         const double y0 = b.vPos.y;
         ticks();
@@ -189,9 +189,9 @@ TEST_F(Game134Test, ARollingBallNeverSlowsBelow200AndLeavesTheFieldToEndItsThrow
     start();
     Player& b = ball(0);
     b.vPos.x = 305;
-    game->onEventDown(MyTouch(305, 675, 1));
-    game->onEventMove(MyTouch(305, 670, 1));
-    game->onEventUp(MyTouch(305, 670, 1));
+    hooks().onEventDown(MyTouch(305, 675, 1));
+    hooks().onEventMove(MyTouch(305, 670, 1));
+    hooks().onEventUp(MyTouch(305, 670, 1));
     ASSERT_TRUE(b.vRunning);
     // Out of every pin's and the other ball's way: only the ball's own rules act.
     for (auto* pin : game->vBalls) pin->vPos.x += 2000;
@@ -351,11 +351,11 @@ TEST_F(Game134Test, ADragHeldOverAPauseIsCancelledAndThrowsNothing)
     makeGame();
     start();
     Player& b = ball(0);
-    game->onEventDown(MyTouch(b.vPos.x, 768, 5));
-    game->onEventMove(MyTouch(b.vPos.x, 600, 5));
+    hooks().onEventDown(MyTouch(b.vPos.x, 768, 5));
+    hooks().onEventMove(MyTouch(b.vPos.x, 600, 5));
     game->pauseGame();
     game->resumeGame();
-    game->onEventUp(MyTouch(b.vPos.x, 500, 5));
+    hooks().onEventUp(MyTouch(b.vPos.x, 500, 5));
     EXPECT_FALSE(b.vRunning);
     // The side is not locked out: the next drag throws.
     drag({{b.vPos.x, 768}, {b.vPos.x, 600}, {b.vPos.x, 500}}, 6);

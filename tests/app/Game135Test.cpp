@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(game->isRunning());
         ASSERT_EQ(game->vMode, 1);
     }
-    void touch(Vec2 at, int id = 1) { game->onEventDown(MyTouch(at.x, at.y, id)); }
+    void touch(Vec2 at, int id = 1) { hooks().onEventDown(MyTouch(at.x, at.y, id)); }
     int want(int side) const { return game->vPlayers[size_t(side)]->vColor; }
     /// The first gift of that colour in the list.
     Gift* giftOf(int color)

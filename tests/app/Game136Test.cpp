@@ -44,7 +44,7 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             ui->vTime -= 17;
-            game->onFrame(GameXXX::kStepSeconds);
+            hooks().onFrame(GameXXX::kStepSeconds);
         }
     }
     /// The ball put at a point and height, still, with no serve pending.
@@ -59,9 +59,9 @@ protected:
     }
     VolleyBall& ball() { return *game->vBall; }
     VolleyPlayer& player(int side) { return *game->vPlayers[size_t(side)]; }
-    void down(Vec2 p, int id) { game->onEventDown(MyTouch(p.x, p.y, id)); }
-    void move(Vec2 p, int id) { game->onEventMove(MyTouch(p.x, p.y, id)); }
-    void up(Vec2 p, int id) { game->onEventUp(MyTouch(p.x, p.y, id)); }
+    void down(Vec2 p, int id) { hooks().onEventDown(MyTouch(p.x, p.y, id)); }
+    void move(Vec2 p, int id) { hooks().onEventMove(MyTouch(p.x, p.y, id)); }
+    void up(Vec2 p, int id) { hooks().onEventUp(MyTouch(p.x, p.y, id)); }
 
     std::shared_ptr<InterfaceXXX> ui;
 };
@@ -251,7 +251,7 @@ TEST_F(Game136Test, ABallLandsOnlyOutsideTheNetBandAndScoresForTheOtherHalf)
         makeGame();
         start();
         placeBall(c.at, 19.9);
-        game->onFrame(GameXXX::kStepSeconds);
+        hooks().onFrame(GameXXX::kStepSeconds);
         EXPECT_EQ(ui->getScore(0), c.score0) << c.what;
         EXPECT_EQ(ui->getScore(1), c.score1) << c.what;
         if (c.score0 + c.score1 == 0) {
@@ -418,13 +418,13 @@ TEST_F(Game136Test, TheComputerClosesOnTheBallByItsLevelsShareAndKeepsOffTheNet)
         game->vPointRunnning = true;
         placeBall({505, 440}, 300);
         player(1).vPos = {305, 240};
-        game->onFrameIA(GameXXX::kStepSeconds);
+        hooks().onFrameIA(GameXXX::kStepSeconds);
         const double share = 1.0 / (20 - 3 * level);
         EXPECT_NEAR(player(1).vPos.x, 305 + 200 * share, 1e-9) << "level " << level;
         EXPECT_NEAR(player(1).vPos.y, 240 + 200 * share, 1e-9) << "level " << level;
         for (int i = 0; i < 200; ++i) {
             placeBall({505, 440}, 300);
-            game->onFrameIA(GameXXX::kStepSeconds);
+            hooks().onFrameIA(GameXXX::kStepSeconds);
         }
         EXPECT_DOUBLE_EQ(player(1).vPos.y, Game136::kComputerMaxY) << "level " << level;
         EXPECT_NEAR(player(1).vPos.x, 505, 1) << "level " << level;

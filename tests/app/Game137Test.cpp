@@ -46,7 +46,7 @@ protected:
         startPlay();
         ASSERT_TRUE(game->isRunning());
     }
-    void tap(Vec2 p, int id = 1) { game->onEventDown(MyTouch(p.x, p.y, id)); }
+    void tap(Vec2 p, int id = 1) { hooks().onEventDown(MyTouch(p.x, p.y, id)); }
     MammaLane& lane(int n) { return *game->vLanes[size_t(n)]; }
     /// Enough ticks for every hop under way to end.
     void settle() { ticks(30); }

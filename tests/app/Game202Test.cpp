@@ -56,7 +56,7 @@ protected:
     }
     void start()
     {
-        game->onStartGame();
+        hooks().onStartGame();
         ticks();
     }
     /// The colour of a side's target portion, and a colour that is not it.
@@ -310,7 +310,7 @@ TEST_F(Game202Test, OnOnePortionWithoutABiteTheHamsterThatArrivedLastHasCaught)
         start();
         stand(6, 6);
         game->vLastArrival = last;
-        game->onFrame(1.0 / 60);
+        hooks().onFrame(1.0 / 60);
         ASSERT_TRUE(ui->vScoreMaxReached) << "last " << last;
         // Not the gap's 0:16 of two hamsters on one portion: the catch's score stands.
         EXPECT_EQ(ui->getScore(last), 16);
@@ -322,7 +322,7 @@ TEST_F(Game202Test, OnOnePortionWithoutABiteTheHamsterThatArrivedLastHasCaught)
     stand(6, 6);
     game->vLastArrival = 0;
     game->vMoving[0] = true;
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     EXPECT_FALSE(ui->vScoreMaxReached);
 }
 

@@ -44,8 +44,8 @@ protected:
         startPlay();
         ASSERT_TRUE(game->isRunning());
     }
-    void down(double x, double y, int id = 1) { game->onEventDown(MyTouch(x, y, id)); }
-    void up(double x, double y, int id = 1) { game->onEventUp(MyTouch(x, y, id)); }
+    void down(double x, double y, int id = 1) { hooks().onEventDown(MyTouch(x, y, id)); }
+    void up(double x, double y, int id = 1) { hooks().onEventUp(MyTouch(x, y, id)); }
     /// The layout frame count of each section, read from the collision layout.
     Frames layoutCounts()
     {
@@ -362,7 +362,7 @@ TEST_F(Game203Test, ACoinTakenAloneOrTogetherScoresTheTakersAndTheFirstBackBring
                 m.vRunners[size_t(side)].y = Game203::kCoinTop.y + 20;
                 m.vRunners[size_t(side)].speed = {0, 0};
             }
-        game->onFrame(kDt);
+        hooks().onFrame(kDt);
         EXPECT_EQ(ui->getScore(0), c.score0) << c.what;
         EXPECT_EQ(ui->getScore(1), c.score1) << c.what;
         ASSERT_EQ(game->vTakers.size(), 1u) << c.what;
@@ -375,7 +375,7 @@ TEST_F(Game203Test, ACoinTakenAloneOrTogetherScoresTheTakersAndTheFirstBackBring
                 EXPECT_EQ(bool(game->vParticles[size_t(side + 2 * view)]), c.at[size_t(side)])
                     << c.what << ": the trail of side " << side << " in view " << view;
         // Nothing is read of a coin that is not in play, by the frame or by the computer.
-        game->onFrame(kDt);
+        hooks().onFrame(kDt);
         EXPECT_FALSE(game->iaWantsJump());
         // The lower runner is back first, brings the next coin and rolls on.
         for (int i = 0; i < 3 * 60 && !(m.vRunners[0].active && m.vRunners[1].active); ++i) ticks();
@@ -395,7 +395,7 @@ TEST_F(Game203Test, AFifthCoinEndsTheGameAndTheFlightsBackStopWhereTheyAre)
     auto& r = game->vMotion.vRunners[0];
     r.x = Game203::kCoinTop.x;
     r.y = Game203::kCoinTop.y + 20;
-    game->onFrame(kDt);
+    hooks().onFrame(kDt);
     EXPECT_EQ(ui->getScore(0), 5);
     for (int i = 0; i < 3 && !game->isGameOver(); ++i) ticks();
     ASSERT_TRUE(game->isGameOver());
@@ -422,7 +422,7 @@ TEST_F(Game203Test, TheLastCoinLeavesNoCoinInPlayAndTheGameRunsOn)
     auto& r = game->vMotion.vRunners[1];
     r.x = game->vActiveCoin->x();
     r.y = game->vActiveCoin->y() + 20;
-    game->onFrame(kDt);
+    hooks().onFrame(kDt);
     EXPECT_EQ(ui->getScore(1), 1);
     playFor(*ui, 4000);
     EXPECT_FALSE(game->coinInPlay());
@@ -449,7 +449,7 @@ TEST_F(Game203Test, TheComputerClimbsAtThePaceOfItsLevelAndLevelsOneAndTwoPlayAl
         EXPECT_EQ(ui->getScore(0), 0);
         // The game's own state: where the balls are, what they do, the coins taken.
         StateHash own;
-        game->addHashState(own);
+        hooks().addHashState(own);
         own.add(ui->getScore(1));
         hashes[size_t(c.level)] = own.hex();
     }

@@ -35,8 +35,8 @@ protected:
     void frames(int n, bool computer = false)
     {
         for (int i = 0; i < n; ++i) {
-            game->onFrame(1.0 / 60);
-            if (computer) game->onFrameIA(1.0 / 60);
+            hooks().onFrame(1.0 / 60);
+            if (computer) hooks().onFrameIA(1.0 / 60);
         }
     }
     /// A field without pins, so that a test of driving meets none.
@@ -45,9 +45,9 @@ protected:
         game->vPlots.clear();
         game->vBCPlots.clear();
     }
-    void down(double x, double y, int id) { game->onEventDown(MyTouch(x, y, id)); }
-    void move(double x, double y, int id) { game->onEventMove(MyTouch(x, y, id)); }
-    void up(double x, double y, int id) { game->onEventUp(MyTouch(x, y, id)); }
+    void down(double x, double y, int id) { hooks().onEventDown(MyTouch(x, y, id)); }
+    void move(double x, double y, int id) { hooks().onEventMove(MyTouch(x, y, id)); }
+    void up(double x, double y, int id) { hooks().onEventUp(MyTouch(x, y, id)); }
     int painted(const BitmapData& b, int side) const
     {
         int n = 0;
@@ -274,7 +274,7 @@ TEST_F(Game204Test, PaintIsSampledOnceAPassAndCountedExactlyAtTheEnd)
     // The cars have rolled 480 units each, a brush 16 cells wide; a sample stands for 4 cells.
     EXPECT_NEAR(exact[0], 16 * 120, 16 * 25);
     EXPECT_NEAR(sampled0, exact[0], 400);
-    game->onTimeUp();
+    hooks().onTimeUp();
     EXPECT_EQ(ui->getScore(0), exact[0]);
     EXPECT_EQ(ui->getScore(1), exact[1]);
     // Car 2 paints after car 1: where both roll in one frame, green lies on top.
@@ -365,7 +365,7 @@ TEST_F(Game204Test, TheComputerHoldsWheelTwoAndTurnsItByItsLevel)
         game->vMoveFrames = 1000; // hold the goal
         game->vIA.reset(180);
         game->vIA.setAim(90);
-        game->onFrameIA(1.0 / 60);
+        hooks().onFrameIA(1.0 / 60);
         const double expected = level == 3 ? 90 : 180 - 90 * 0.2;
         EXPECT_NEAR(game->vIA.held(), expected, 1e-9) << level;
         EXPECT_NEAR(game->wheelAngle(1), wrapDegrees(expected - 180), 1e-6) << level;
@@ -409,7 +409,7 @@ TEST_F(Game204Test, TheProbesSteerAwayFromPinsTowardFreeFloorAndOtherwiseTargetP
     game->painting()->fillRect(Rect{0, 0, 152, 240}, 0xFF10B048);
     game->vMoveFrames = 0;
     game->vCar[0].x = 305, game->vCar[0].y = 880;
-    game->onFrameIA(1.0 / 60);
+    hooks().onFrameIA(1.0 / 60);
     EXPECT_NEAR(game->vIA.aim(), wrapDegrees(std::atan2(880 - 480, 0) * 180 / M_PI + 90), 1e-9);
     EXPECT_GE(game->vMoveFrames, 60);
     EXPECT_LE(game->vMoveFrames, 89);

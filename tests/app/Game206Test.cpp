@@ -52,7 +52,7 @@ protected:
     void startAt(double ms)
     {
         setPlayed(ms);
-        game->onStartGame();
+        hooks().onStartGame();
     }
     /// Plays on by whole frames of 1/60 s, the played time kept with the clock.
     void play(double ms)
@@ -245,11 +245,11 @@ TEST_F(Game206Test, AgainstTheComputerAHumansTouchNeverScoresForItButItsOwnTapsA
     startAt(3000);
     const Vec2 top = game->markerField(2, Game206::NextL);
     MyTouch human(top.x, top.y, 1);
-    game->onEventDown(human);
+    hooks().onEventDown(human);
     EXPECT_EQ(ui->getScore(1), 0);
     MyTouch computer(top.x, top.y, 0);
     computer.isIA = true;
-    game->onEventDown(computer);
+    hooks().onEventDown(computer);
     EXPECT_EQ(ui->getScore(1), 250);
     EXPECT_EQ(ui->getScore(0), 0);
 }
@@ -282,16 +282,16 @@ TEST_F(Game206Test, TheFloorTurnsAtItsTimesAFrameAStep)
 {
     makeGame();
     startAt(11265);
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     EXPECT_FALSE(game->vBGPlay);
     setPlayed(11266);
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     ASSERT_TRUE(game->vBGPlay);
     const int start = game->vMCBG->frameOfLabel("t1");
     EXPECT_EQ(game->vMCBG->currentFrame(), start);
-    for (int i = 0; i < 4; ++i) game->onFrame(1.0 / 60);
+    for (int i = 0; i < 4; ++i) hooks().onFrame(1.0 / 60);
     EXPECT_EQ(game->vMCBG->currentFrame(), start + 4);
-    for (int i = 0; i < 200; ++i) game->onFrame(1.0 / 60);
+    for (int i = 0; i < 200; ++i) hooks().onFrame(1.0 / 60);
     EXPECT_FALSE(game->vBGPlay);
     EXPECT_EQ(game->vMCBG->currentFrame(), game->vMCBG->frameOfLabel("t1_end"));
     EXPECT_EQ(game->vBGTimerTurn.size(), 3u);
@@ -300,7 +300,7 @@ TEST_F(Game206Test, TheFloorTurnsAtItsTimesAFrameAStep)
 TEST_F(Game206Test, TheHandHelpAlternatesItsTwoSpotsForEachSide)
 {
     auto hands = makeGame<HandsUi>();
-    for (int i = 0; i < 3; ++i) game->showHandHelp();
+    for (int i = 0; i < 3; ++i) hooks().showHandHelp();
     const std::vector<std::pair<int, Vec2>> want = {{0, {518.5, 864}}, {1, {91.5, 96}}, {0, {366, 864}},
                                                      {1, {244, 96}},   {0, {518.5, 864}}, {1, {91.5, 96}}};
     ASSERT_EQ(hands->taps.size(), want.size());
@@ -323,7 +323,7 @@ TEST_F(Game206Test, TheEndFreezesTheDanceAndOnlyAnAllPerfectWinEarnsTheAchieveme
         const Vec2 mark = game->markerField(1, Game206::NextL);
         setPlayed(3000 + c.error);
         game->testStep(1, mark.x, mark.y);
-        game->onTimeUp();
+        hooks().onTimeUp();
         game->onGameOver();
         ASSERT_TRUE(game->isGameOver());
         EXPECT_EQ(game->endResult()->winner, 0);
@@ -342,7 +342,7 @@ TEST_F(Game206Test, TheEndFreezesTheDanceAndOnlyAnAllPerfectWinEarnsTheAchieveme
     // A draw: no achievement.
     makeGame();
     startAt(0);
-    game->onTimeUp();
+    hooks().onTimeUp();
     game->onGameOver();
     EXPECT_EQ(game->endResult()->winner, -1);
     EXPECT_FALSE(game->vAchieveSubmitted);

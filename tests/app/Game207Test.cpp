@@ -43,8 +43,8 @@ protected:
     void frames(int n, bool computer = false, double dt = 1.0 / 60)
     {
         for (int i = 0; i < n; ++i) {
-            game->onFrame(dt);
-            if (computer) game->onFrameIA(dt);
+            hooks().onFrame(dt);
+            if (computer) hooks().onFrameIA(dt);
         }
     }
     /// Puts the ball at rest at a point, its picture with it.
@@ -272,7 +272,7 @@ TEST_F(Game207Test, AGoalScoresOnceAndEndsTheGameInTheNextStepWithTheScoresAsThe
         EXPECT_EQ(game->endResult()->winner, c.winner);
         // The ball at the other end now changes nothing.
         putBall({305, 990 - c.y});
-        game->onFrame(1.0 / 60);
+        hooks().onFrame(1.0 / 60);
         ticks(5);
         EXPECT_EQ(ui->getScore(0), c.score0);
         EXPECT_EQ(ui->getScore(1), c.score1);
@@ -487,13 +487,13 @@ TEST_F(Game207Test, WheelsTurnTheCarsAndAHumanFingerNeverTurnsTheComputersWheel)
 {
     makeGame();
     start();
-    game->onEventDown(MyTouch(457.5, 768, 1));
-    game->onEventMove(MyTouch(557.5, 768, 1));
+    hooks().onEventDown(MyTouch(457.5, 768, 1));
+    hooks().onEventMove(MyTouch(557.5, 768, 1));
     EXPECT_NEAR(game->vWheels.angle(0), 90, 1e-9);
     frames(1);
     EXPECT_NEAR(game->car(0).vAngle, 9, 1e-9) << "a tenth of the way each frame";
-    game->onEventDown(MyTouch(152.5, 192, 2));
-    game->onEventMove(MyTouch(52.5, 192, 2));
+    hooks().onEventDown(MyTouch(152.5, 192, 2));
+    hooks().onEventMove(MyTouch(52.5, 192, 2));
     EXPECT_NEAR(game->vWheels.angle(1), 90, 1e-9);
     frames(1);
     EXPECT_NEAR(game->car(1).vAngle, wrapDegrees(180 + wrapDegrees(270 - 180) * 0.1), 1e-9);
@@ -503,8 +503,8 @@ TEST_F(Game207Test, WheelsTurnTheCarsAndAHumanFingerNeverTurnsTheComputersWheel)
     const int computer = game->computer().drag()->touch.id;
     EXPECT_EQ(game->vWheels.holder(1), computer);
     EXPECT_EQ(game->vWheels.centre(1).x, Game207::kIAWheel.x);
-    game->onEventDown(MyTouch(400, 800, 7));
-    game->onEventMove(MyTouch(300, 200, 7));
+    hooks().onEventDown(MyTouch(400, 800, 7));
+    hooks().onEventMove(MyTouch(300, 200, 7));
     EXPECT_EQ(game->vWheels.holder(0), 7);
     EXPECT_EQ(game->vWheels.holder(1), computer);
     // A pause frees the human's wheel; the computer takes wheel 2 again with a new finger.
@@ -513,7 +513,7 @@ TEST_F(Game207Test, WheelsTurnTheCarsAndAHumanFingerNeverTurnsTheComputersWheel)
     EXPECT_NE(game->vWheels.holder(1), computer);
     EXPECT_EQ(game->vWheels.holder(1), game->computer().drag()->touch.id);
     game->resumeGame();
-    game->onEventMove(MyTouch(400, 700, 7));
+    hooks().onEventMove(MyTouch(400, 700, 7));
     EXPECT_EQ(game->vWheels.holder(0), 7) << "the finger takes its wheel back by moving";
 }
 
@@ -594,7 +594,7 @@ TEST_F(Game207Test, LateTicksAreOrdinaryStepsOfTheCarsAndTheBall)
         start();
         lateTicks(60, lateMs);
         StateHash h;
-        game->addHashState(h);
+        hooks().addHashState(h);
         for (size_t i = 0; i < game->vBCWallList.size(); ++i) h.add(game->wallRect(i).x);
         h.add(game->goalLine(0));
         h.add(game->goalLine(1));

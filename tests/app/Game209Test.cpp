@@ -49,10 +49,10 @@ protected:
         for (int t = 0; t < millis; t += 17) {
             ui->vTime -= 17;
             ticks();
-            game->onFrame(0.017);
+            hooks().onFrame(0.017);
         }
     }
-    void tapAt(Vec2 p, int id = 1) { game->onEventDown(MyTouch(p.x, p.y, id)); }
+    void tapAt(Vec2 p, int id = 1) { hooks().onEventDown(MyTouch(p.x, p.y, id)); }
     Vec2 ringing(int side) const { return game->phonePos(*game->vPhone[size_t(side)]); }
 
     std::shared_ptr<InterfaceXXX> ui;
@@ -192,7 +192,7 @@ TEST_F(Game209Test, FirstPhonesRingAtOneSecondAndDelaysShortenToNothing)
         EXPECT_NE(game->vNextPhone[0], game->vNextPhone[1]);
     }
     EXPECT_EQ(game->vTimerList[0].size(), 1u);
-    game->onFrame(0.017);
+    hooks().onFrame(0.017);
     EXPECT_TRUE(game->vPhone[0]);
     EXPECT_EQ(ui->getScore(1), 0);
 }
@@ -223,7 +223,7 @@ TEST_F(Game209Test, TheComputerAtLevelThreeAnswersItsPhones)
     start();
     for (int i = 0; i < 600 && !game->isGameOver(); ++i) {
         play(17);
-        game->onFrameIA(0.017);
+        hooks().onFrameIA(0.017);
     }
     EXPECT_GT(ui->getScore(1), 5);
     EXPECT_EQ(ui->getScore(0), 0);

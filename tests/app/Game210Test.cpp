@@ -49,8 +49,8 @@ protected:
         const double d = x - game->vPuppetX1;
         game->view(side)->setX(side == 0 ? -d : field::kWidth + d);
     }
-    void release(int side, int id = 1) { game->onEventUp(MyTouch(300, side == 0 ? 800 : 150, id)); }
-    void press(int side, int id = 1) { game->onEventDown(MyTouch(300, side == 0 ? 800 : 150, id)); }
+    void release(int side, int id = 1) { hooks().onEventUp(MyTouch(300, side == 0 ? 800 : 150, id)); }
+    void press(int side, int id = 1) { hooks().onEventDown(MyTouch(300, side == 0 ? 800 : 150, id)); }
     /// Holds a side's speeds still for one frame: no scroll, no decay.
     void still(int side, double target)
     {
@@ -90,10 +90,10 @@ TEST_F(Game210Test, AReleaseCountsForTheHalfItIsLiftedIn)
     makeGame();
     start();
     at(100);
-    game->onEventDown(MyTouch(300, 800, 4));
+    hooks().onEventDown(MyTouch(300, 800, 4));
     EXPECT_EQ(game->vRunner[0].touchID, 4);
     EXPECT_EQ(game->vRunner[0].timerTouch, 100);
-    game->onEventUp(MyTouch(300, 300, 4)); // lifted in the top half
+    hooks().onEventUp(MyTouch(300, 300, 4)); // lifted in the top half
     EXPECT_GT(game->vRunner[1].speedX, 0);
     EXPECT_EQ(game->vRunner[0].speedX, 0);
     EXPECT_EQ(game->vRunner[1].touchID, -1);
@@ -343,7 +343,7 @@ TEST_F(Game210Test, TheComputerJumpsInsideItsLevelsWindowBeforeAHurdle)
         runnerAt(1, game->wall(1)->x() - c.before);
         game->vIAWaitTimer = now();
         game->vRunner[1].speedX = game->vRunner[1].realSpeedX = 0;
-        game->onFrameIA(1.0 / 60);
+        hooks().onFrameIA(1.0 / 60);
         EXPECT_EQ(game->vRunner[1].jump, c.jumps) << c.level << " " << c.before;
         EXPECT_FALSE(game->vJumpInGame);
     }

@@ -351,15 +351,15 @@ TEST_F(Game211Test, EachHalfSteersItsPaddleWithItsPendingTouch)
 {
     makeGame();
     start();
-    game->onEventMove(MyTouch(100, 700, 5)); // no press yet: any finger of the half steers
+    hooks().onEventMove(MyTouch(100, 700, 5)); // no press yet: any finger of the half steers
     EXPECT_DOUBLE_EQ(game->vPaddle[0].x, 100);
-    game->onEventDown(MyTouch(200, 800, 7));
+    hooks().onEventDown(MyTouch(200, 800, 7));
     EXPECT_EQ(game->vPaddle[0].touchID, 7);
-    game->onEventMove(MyTouch(50, 750, 5)); // another finger no longer does
+    hooks().onEventMove(MyTouch(50, 750, 5)); // another finger no longer does
     EXPECT_DOUBLE_EQ(game->vPaddle[0].x, 200);
-    game->onEventMove(MyTouch(260, 800, 7)); // (a release clears nothing: the game has no use for it)
+    hooks().onEventMove(MyTouch(260, 800, 7)); // (a release clears nothing: the game has no use for it)
     EXPECT_DOUBLE_EQ(game->vPaddle[0].x, 260);
-    game->onEventDown(MyTouch(400, 300, 9));
+    hooks().onEventDown(MyTouch(400, 300, 9));
     EXPECT_DOUBLE_EQ(game->vPaddle[1].x, 400);
     EXPECT_DOUBLE_EQ(game->vPaddle[0].x, 260) << "the top half leaves the bottom paddle alone";
     // The paddle eases a quarter of the way per frame, within the field.
@@ -427,7 +427,7 @@ TEST_F(Game211Test, TheComputerAimsAtTheNearestBrickAndAtLevelThreeOutscoresAnId
     put(0, left.vX + 100, 800, 0, -6);
     put(1, 300, 100, 0, 6);
     const double w = game->barHalfWidth(1);
-    game->onFrameIA(1.0 / 60);
+    hooks().onFrameIA(1.0 / 60);
     const double g = std::clamp(std::atan2(left.vY - 800, -100.0) * 180 / M_PI - 90, -45.0, 45.0);
     EXPECT_NEAR(game->vIARandomX, std::clamp((w + 16) / 90 * g, -w, w), 1e-9);
     EXPECT_NEAR(game->vPaddle[1].x, game->vIAX, 1e-9) << "the drag steers the top paddle";
@@ -447,7 +447,7 @@ TEST_F(Game211Test, TheReplayHashFollowsTheGamesOwnState)
     start();
     auto hash = [&] {
         StateHash h;
-        game->addHashState(h);
+        hooks().addHashState(h);
         return h.value();
     };
     const auto a = hash();

@@ -383,14 +383,14 @@ TEST_F(Game212Test, ATapFlapsTheBirdOfItsHalfUnlessItIsInAPipe)
 {
     makeGame();
     start();
-    game->onEventDown(MyTouch(300, 481, 1));
+    hooks().onEventDown(MyTouch(300, 481, 1));
     EXPECT_EQ(game->vBird[0]->vSpeedY, -7);
     EXPECT_NE(game->vBird[1]->vSpeedY, -7);
-    game->onEventDown(MyTouch(300, 480, 2));
+    hooks().onEventDown(MyTouch(300, 480, 2));
     EXPECT_EQ(game->vBird[1]->vSpeedY, -7);
     game->vBird[0]->vMode = "pipe_in";
     game->vBird[0]->vSpeedY = 0;
-    game->onEventDown(MyTouch(300, 900, 3));
+    hooks().onEventDown(MyTouch(300, 900, 3));
     EXPECT_EQ(game->vBird[0]->vSpeedY, 0);
 }
 
@@ -445,7 +445,7 @@ TEST_F(Game212Test, TheHashFollowsEveryHiddenFieldOfTheBirdsAndTheCourse)
     start();
     auto hash = [this] {
         StateHash h;
-        game->addHashState(h);
+        hooks().addHashState(h);
         return h.value();
     };
     struct Flip {

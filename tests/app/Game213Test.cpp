@@ -46,7 +46,7 @@ protected:
     }
     void start()
     {
-        game->onStartGame();
+        hooks().onStartGame();
         ticks();
     }
     std::shared_ptr<InterfaceXXX> ui;
@@ -177,10 +177,10 @@ TEST_F(Game213Test, FishBiteAtTheFloatingHookAndAHookedFishIsNeverFreedAgain)
     // Cast straight out and let the float land.
     a.vAngle = -90;
     a.update("rotate", 0);
-    game->onEventDown(MyTouch(510, 860, 1));
+    hooks().onEventDown(MyTouch(510, 860, 1));
     EXPECT_EQ(game->vRodPhase[0], "launch");
     for (int i = 0; i < 20; ++i) ticks();
-    game->onEventUp(MyTouch(510, 860, 1));
+    hooks().onEventUp(MyTouch(510, 860, 1));
     EXPECT_EQ(game->vRodPhase[0], "stop");
     for (int i = 0; i < 40 && a.hookClip()->currentFrame() < 25; ++i) ticks();
     ASSERT_GE(a.hookClip()->currentFrame(), 25);
@@ -190,7 +190,7 @@ TEST_F(Game213Test, FishBiteAtTheFloatingHookAndAHookedFishIsNeverFreedAgain)
     f.vX = tip.x - 2;
     f.vY = tip.y;
     f.vSpeedX = 0.5 * f.vOrientation;
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     ASSERT_TRUE(f.vHooked);
     EXPECT_EQ(f.vSPuppet, &a);
     EXPECT_EQ(a.vFishList.size(), 1u);
@@ -198,13 +198,13 @@ TEST_F(Game213Test, FishBiteAtTheFloatingHookAndAHookedFishIsNeverFreedAgain)
     EXPECT_EQ(game->freeFish(), 5);
     // Whatever its swim step says, it stays on the hook.
     f.vSpeedX = 900;
-    for (int i = 0; i < 5; ++i) game->onFrame(1.0 / 60);
+    for (int i = 0; i < 5; ++i) hooks().onFrame(1.0 / 60);
     EXPECT_TRUE(f.vHooked);
     EXPECT_EQ(f.vSPuppet, &a);
     EXPECT_LE(std::hypot(f.vX - a.hookTipPos().x, f.vY - a.hookTipPos().y), 901);
     // The next press reels it in.
     const int points = f.vType == 0 ? 2 : 1;
-    game->onEventDown(MyTouch(510, 860, 2));
+    hooks().onEventDown(MyTouch(510, 860, 2));
     EXPECT_EQ(game->vRodPhase[0], "take");
     EXPECT_EQ(ui->getScore(0), points);
     EXPECT_EQ(game->vNBFishAchiev, 1);
@@ -224,9 +224,9 @@ TEST_F(Game213Test, ACastFloatKeepsFloatingInTheConvertedPictureAndEachSideHasIt
     int loop = 0;
     ASSERT_TRUE(hasLabel(*vectorHook, "loop", &loop));
     ASSERT_GT(loop, 24);
-    game->onEventDown(MyTouch(510, 860, 1));
+    hooks().onEventDown(MyTouch(510, 860, 1));
     for (int i = 0; i < 10; ++i) ticks();
-    game->onEventUp(MyTouch(510, 860, 1));
+    hooks().onEventUp(MyTouch(510, 860, 1));
     ASSERT_EQ(game->vRodPhase[0], "stop");
     // The float flies, splashes once at frame 24, then bobs between "loop" and the end for as
     // long as it lies on the water: four seconds, several laps of its bob.
@@ -260,22 +260,22 @@ TEST_F(Game213Test, TouchesActOnTheHalfTheyEndInAndAnEmptyReelGoesBackToTheSweep
 {
     makeGame();
     start();
-    game->onEventDown(MyTouch(300, 800, 1));
+    hooks().onEventDown(MyTouch(300, 800, 1));
     EXPECT_EQ(game->vRodPhase[0], "launch");
-    game->onEventDown(MyTouch(300, 100, 2));
+    hooks().onEventDown(MyTouch(300, 100, 2));
     EXPECT_EQ(game->vRodPhase[1], "launch");
     // The bottom finger lifts in the top half: side 1's launch ends, side 0 keeps swinging.
-    game->onEventUp(MyTouch(300, 300, 1));
+    hooks().onEventUp(MyTouch(300, 300, 1));
     EXPECT_EQ(game->vRodPhase[1], "stop");
     EXPECT_EQ(game->vRodPhase[0], "launch");
-    game->onEventUp(MyTouch(300, 700, 3));
+    hooks().onEventUp(MyTouch(300, 700, 3));
     EXPECT_EQ(game->vRodPhase[0], "stop");
     // Nothing on the hook: back to the sweep at once.
-    game->onEventDown(MyTouch(300, 800, 4));
+    hooks().onEventDown(MyTouch(300, 800, 4));
     EXPECT_EQ(game->vRodPhase[0], "rotate");
     EXPECT_EQ(ui->getScore(0), 0);
     // Releases outside "launch" change nothing.
-    game->onEventUp(MyTouch(300, 800, 4));
+    hooks().onEventUp(MyTouch(300, 800, 4));
     EXPECT_EQ(game->vRodPhase[0], "rotate");
 }
 
@@ -288,7 +288,7 @@ TEST_F(Game213Test, TheComputerReleasesWhenTheCastCrossesItsWantOrTurnsAndDropsU
     game->vTargetFish = game->vFishList.front();
     game->vLaunchAngle = game->vAngler[1]->vAngle;
     game->vLaunchDist = 660;
-    game->onFrameIA(1.0 / 60);
+    hooks().onFrameIA(1.0 / 60);
     ASSERT_TRUE(game->vCustomDrag);
     for (int i = 0; i < 120 && game->vCustomDrag; ++i) ticks();
     EXPECT_FALSE(game->vCustomDrag) << "the computer held its press for the rest of the game";
@@ -302,7 +302,7 @@ TEST_F(Game213Test, TheComputerReleasesWhenTheCastCrossesItsWantOrTurnsAndDropsU
         f->vY = 50;
         f->vSpeedX = 1;
     }
-    game->onFrameIA(1.0 / 60);
+    hooks().onFrameIA(1.0 / 60);
     EXPECT_FALSE(game->vTargetFish) << "an aim level with the top angler is far outside his sweep";
 }
 

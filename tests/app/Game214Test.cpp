@@ -255,7 +255,7 @@ TEST_F(Game214Test, APressHeldThroughAPauseIsLetGoOfAndTheComputersIdsNeverMeetA
     start();
     down({305, 850}, 1);
     game->vIAWaitTimer = 0;
-    game->onFrameIA(1.0 / 60);
+    hooks().onFrameIA(1.0 / 60);
     ASSERT_TRUE(game->vSide[1].vTouchID);
     EXPECT_GT(*game->vSide[1].vTouchID, 10000000);
     up({0, 0}, -1);

@@ -45,9 +45,9 @@ protected:
     void placePiece(int side, int slot, Vec2 to, int id)
     {
         const Vec2 from = Game215::boardToField(side, game->holderOnBoard(side, slot));
-        game->onEventDown(MyTouch(from.x, from.y, id));
-        game->onEventMove(MyTouch((from.x + to.x) / 2, (from.y + to.y) / 2, id));
-        game->onEventUp(MyTouch(to.x, to.y, id));
+        hooks().onEventDown(MyTouch(from.x, from.y, id));
+        hooks().onEventMove(MyTouch((from.x + to.x) / 2, (from.y + to.y) / 2, id));
+        hooks().onEventUp(MyTouch(to.x, to.y, id));
     }
 
     std::shared_ptr<InterfaceXXX> ui;
@@ -270,26 +270,26 @@ TEST_F(Game215Test, APieceFollowsItsTouchClampedIntoItsHalfAndTheCloserSideTakes
 
     // A press on no piece does nothing; a press on a piece brings it to full size in place
     // and shows its marker on the other page.
-    game->onEventDown(MyTouch(305, 600, 5));
+    hooks().onEventDown(MyTouch(305, 600, 5));
     EXPECT_EQ(game->vTouchID[0][0], -1);
     const Vec2 slot = game->traySlotInField(0, 1);
-    game->onEventDown(MyTouch(slot.x, slot.y, 5));
+    hooks().onEventDown(MyTouch(slot.x, slot.y, 5));
     EXPECT_EQ(game->vTouchID[0][1], 5);
     auto h = game->vBCBG[0]->part("mcCartouche.mcSpot2");
     EXPECT_EQ(h->scaleX(), 1);
     EXPECT_TRUE(game->vSpotShadowList[0][1]->visible());
     // Dragged toward the other half, it stops 64 units before the mid-line and the side edge.
-    game->onEventMove(MyTouch(-20, 300, 5));
+    hooks().onEventMove(MyTouch(-20, 300, 5));
     Vec2 at = game->holderOnBoard(0, 1);
     EXPECT_NEAR(at.x, 64, 0.01);
     EXPECT_NEAR(at.y, 64, 0.01);
     // The marker stands at the same page coordinates on the other page.
     EXPECT_NEAR(game->vSpotShadowList[0][1]->x(), 64, 0.01);
     EXPECT_NEAR(game->vSpotShadowList[0][1]->y(), 64, 0.01);
-    game->onEventUp(MyTouch(-20, 300, 5));
+    hooks().onEventUp(MyTouch(-20, 300, 5));
     EXPECT_EQ(game->vTouchID[0][1], -1);
     // A second touch takes the placed piece over; the first one then moves nothing.
-    game->onEventDown(MyTouch(70, 546, 6));
+    hooks().onEventDown(MyTouch(70, 546, 6));
     EXPECT_EQ(game->vTouchID[0][1], 6);
 
     // Side 0 puts every piece on its true place; side 1 leaves his in the tray.
@@ -299,7 +299,7 @@ TEST_F(Game215Test, APieceFollowsItsTouchClampedIntoItsHalfAndTheCloserSideTakes
         EXPECT_NEAR(at.x, game->vEndPosition[0][s].x, 0.01);
         EXPECT_NEAR(at.y, game->vEndPosition[0][s].y, 0.01);
     }
-    game->onEventMove(MyTouch(300, 800, 5));
+    hooks().onEventMove(MyTouch(300, 800, 5));
     play(6000);
     EXPECT_EQ(game->vPhase, "end");
     EXPECT_NEAR(game->vScore[0], 0, 0.01);
@@ -310,7 +310,7 @@ TEST_F(Game215Test, APieceFollowsItsTouchClampedIntoItsHalfAndTheCloserSideTakes
 
     // Touches do nothing outside the game phase.
     const Vec2 before = game->holderOnBoard(0, 0);
-    game->onEventDown(MyTouch(before.x, before.y + 480, 20));
+    hooks().onEventDown(MyTouch(before.x, before.y + 480, 20));
     EXPECT_EQ(game->vTouchID[0][0], -1);
 }
 

@@ -165,33 +165,33 @@ TEST_F(Game216Test, AClockwiseQuarterTurnMovesEachRiderToItsPlayersRight)
     holdLevel();
     const double r = 60;
     // Side 0: from the wheel's right to its bottom is 90 degrees clockwise (y points down).
-    game->onEventDown(MyTouch(305 + r, 864, 1));
+    hooks().onEventDown(MyTouch(305 + r, 864, 1));
     EXPECT_EQ(game->vID[0], 1);
     for (int a = 10; a <= 90; a += 10)
-        game->onEventMove(MyTouch(305 + r * std::cos(a * M_PI / 180), 864 + r * std::sin(a * M_PI / 180), 1));
+        hooks().onEventMove(MyTouch(305 + r * std::cos(a * M_PI / 180), 864 + r * std::sin(a * M_PI / 180), 1));
     EXPECT_NEAR(game->vNextPosX[0], 90 * 0.25 * game->vDT, 1e-6);
     EXPECT_EQ(game->vAngleDif[0], int(10 * 0.25 * game->vDT));
     // Side 1 turning its wheel clockwise on the screen goes toward -x: its own right.
-    game->onEventDown(MyTouch(305 + r, 96, 2));
+    hooks().onEventDown(MyTouch(305 + r, 96, 2));
     EXPECT_EQ(game->vID[1], 2);
     for (int a = 10; a <= 90; a += 10)
-        game->onEventMove(MyTouch(305 + r * std::cos(a * M_PI / 180), 96 + r * std::sin(a * M_PI / 180), 2));
+        hooks().onEventMove(MyTouch(305 + r * std::cos(a * M_PI / 180), 96 + r * std::sin(a * M_PI / 180), 2));
     EXPECT_NEAR(game->vNextPosX[1], -90 * 0.25 * game->vDT, 1e-6);
 
     // The centre zone turns nothing and stops the pedalling.
     const double before = game->vNextPosX[0];
-    game->onEventMove(MyTouch(305 + 5, 864 + 5, 1));
+    hooks().onEventMove(MyTouch(305 + 5, 864 + 5, 1));
     EXPECT_DOUBLE_EQ(game->vNextPosX[0], before);
     EXPECT_EQ(game->vAngleDif[0], 0);
 
     // A still finger keeps pedalling at its last rate; a lifted one stops.
-    game->onEventMove(MyTouch(305, 864 + r, 1));
-    game->onEventMove(MyTouch(305 - r * std::sin(M_PI / 18), 864 + r * std::cos(M_PI / 18), 1));
+    hooks().onEventMove(MyTouch(305, 864 + r, 1));
+    hooks().onEventMove(MyTouch(305 - r * std::sin(M_PI / 18), 864 + r * std::cos(M_PI / 18), 1));
     const int rate = game->vAngleDif[0];
     EXPECT_NE(rate, 0);
     ticks(5);
     EXPECT_EQ(game->vAngleDif[0], rate);
-    game->onEventUp(MyTouch(0, 0, 1));
+    hooks().onEventUp(MyTouch(0, 0, 1));
     EXPECT_EQ(game->vID[0], -1);
     EXPECT_EQ(game->vAngleDif[0], 0);
 }
@@ -200,15 +200,15 @@ TEST_F(Game216Test, ASecondFingerTakesTheWheelAndTheFirstTakesItBackOnlyWhenFree
 {
     makeGame();
     start();
-    game->onEventDown(MyTouch(380, 864, 1));
-    game->onEventDown(MyTouch(230, 864, 2));
+    hooks().onEventDown(MyTouch(380, 864, 1));
+    hooks().onEventDown(MyTouch(230, 864, 2));
     EXPECT_EQ(game->vID[0], 2);
     const double before = game->vNextPosX[0];
-    game->onEventMove(MyTouch(305, 950, 1));
+    hooks().onEventMove(MyTouch(305, 950, 1));
     EXPECT_EQ(game->vID[0], 2) << "the first finger's moves turn nothing";
     EXPECT_DOUBLE_EQ(game->vNextPosX[0], before);
-    game->onEventUp(MyTouch(0, 0, 2));
-    game->onEventMove(MyTouch(305, 950, 1));
+    hooks().onEventUp(MyTouch(0, 0, 2));
+    hooks().onEventMove(MyTouch(305, 950, 1));
     EXPECT_EQ(game->vID[0], 1) << "the free wheel is taken by the next move in its half";
 }
 
@@ -227,7 +227,7 @@ TEST_F(Game216Test, TheTiltCarriesTheRidersLessWithAHandicap)
         holdLevel();
         game->setAngle(10);
         game->vDT = 1;
-        game->onFrame(1.0 / 60);
+        hooks().onFrame(1.0 / 60);
         EXPECT_NEAR(game->vNextPosX[0], 10 * c.share0, 1e-9);
         EXPECT_NEAR(game->vNextPosX[1], -10 * c.share1, 1e-9);
         EXPECT_NEAR(game->vPosX[0], game->vNextPosX[0] * 0.025, 1e-9);
@@ -244,7 +244,7 @@ TEST_F(Game216Test, ABeltShowsOnlyTheSlatsInsideItsWindowWhereverItHasScrolled)
     for (double tilt : {7.0, -13.0, 25.0}) {
         game->setAngle(tilt);
         for (int f = 0; f < 40; ++f) {
-            game->onFrame(1.0 / 60);
+            hooks().onFrame(1.0 / 60);
             for (const auto& belt : {game->vRoad1, game->vRoad2}) {
                 ASSERT_GE(belt->x(), -Game216::kBeltPeriod);
                 ASSERT_LE(belt->x(), Game216::kBeltPeriod);
@@ -279,7 +279,7 @@ TEST_F(Game216Test, ScoresFollowTheDistanceAndAFallEndsTheGame)
         holdLevel();
         place(0, c.x0);
         place(1, c.x1);
-        game->onFrame(1.0 / 60);
+        hooks().onFrame(1.0 / 60);
         EXPECT_EQ(ui->getScore(0), c.score0);
         EXPECT_EQ(ui->getScore(1), c.score1);
         EXPECT_EQ(ui->getWinner(), c.winner);
@@ -302,7 +302,7 @@ TEST_F(Game216Test, AFallStopsTheTiltButNotTheRestOfTheGamesWork)
     bool otherWorkRan = false;
     tweens().delayedCall(game->scope(), 0.5, [&] { otherWorkRan = true; });
     place(0, 250);
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     const double tilt = game->angle();
     const double riderX = game->vBCPuppet[0]->x();
     ticks(40);
@@ -320,7 +320,7 @@ TEST_F(Game216Test, AConeFallsOnceAwayFromTheMiddle)
     holdLevel();
     place(0, 150);
     place(1, -150);
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     EXPECT_TRUE(game->coneStanding(0));
     EXPECT_FALSE(game->coneStanding(1));
     EXPECT_FALSE(game->coneStanding(2));
@@ -332,7 +332,7 @@ TEST_F(Game216Test, AConeFallsOnceAwayFromTheMiddle)
     game->vConeList[2]->gotoAndStop(std::string("anim_right_end"));
     const int frame2 = game->vConeList[2]->currentFrame();
     place(1, -150);
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     EXPECT_EQ(game->vConeList[2]->currentFrame(), frame2) << "a toppled cone is never tested again";
 }
 

@@ -57,7 +57,7 @@ protected:
     void play(int millis) { playFor(*ui, millis); }
     /// A spawn of copy 1 (side 0's) or copy 2 in field units.
     Vec2 fieldPos(int side, const ghost& g) const { return game->houseToField(side, {g.x(), g.y()}); }
-    void tapAt(Vec2 p, int id = 1) { game->onEventDown(MyTouch(p.x, p.y, id)); }
+    void tapAt(Vec2 p, int id = 1) { hooks().onEventDown(MyTouch(p.x, p.y, id)); }
     int markFrame(int copy, const std::string& name) const
     {
         auto house = copy == 0 ? game->vBCBG1 : game->vBCBG2;
@@ -286,7 +286,7 @@ TEST_F(Game217Test, ATapCountsForTheHalfItLandsInAndTakesEverySpawnUnderIt)
     ASSERT_TRUE(bottom);
     MyTouch stray(fieldPos(0, *bottom).x, fieldPos(0, *bottom).y, 0);
     stray.isIA = true;
-    game->onEventDown(stray);
+    hooks().onEventDown(stray);
     EXPECT_EQ(ui->getScore(0), s0 + 1);
     EXPECT_EQ(ui->getScore(1), 1);
 

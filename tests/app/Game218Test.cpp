@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(game->isRunning());
     }
     void setPlayed(int ms) { ui->vTime = ui->vTimeMax - ms; }
-    void press(double y) { game->onEventDown(MyTouch(305, y, 1)); }
+    void press(double y) { hooks().onEventDown(MyTouch(305, y, 1)); }
     int dishWidth() const { return game->dishPicture(0)->bitmapData()->width(); }
     /// A side's pieces made of pictures of the given widths.
     void fakePieces(int side, const std::vector<int>& widths)
@@ -171,7 +171,7 @@ TEST_F(Game218Test, AChopSplitsTheRemainderAtAColumnAndInksBothEdges)
         EXPECT_NEAR(ox + pieces[i].vStartX * sx - pieces[i].vX, lefts[i], 1e-9) << i;
     // Each frame closes a tenth of the way.
     const double before = pieces.front().vB->x();
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     EXPECT_NEAR(pieces.front().vB->x() - before, (pieces.front().vX - before) * 0.1, 1e-9);
 }
 
@@ -182,7 +182,7 @@ TEST_F(Game218Test, TheKnifeSweepsByPlayedTimeAndStopsAtEachChop)
     makeGame();
     start();
     setPlayed(1500);
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     EXPECT_NEAR(game->knifeX(0), 305, 1e-9);
     EXPECT_NEAR(game->knifeX(1), 305, 1e-9);
     press(480);
@@ -202,17 +202,17 @@ TEST_F(Game218Test, TheKnifeSweepsByPlayedTimeAndStopsAtEachChop)
     EXPECT_EQ(game->vSidePhase[0], Phase::Game);
     EXPECT_EQ(game->vKnifeTimer[0], 100);
     setPlayed(3050);
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     EXPECT_EQ(game->vSidePhase[0], Phase::Game);
     setPlayed(3100);
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     EXPECT_EQ(game->vSidePhase[0], Phase::Result);
     EXPECT_EQ(game->knifeX(0), 610);
     // A chop in the air: past the dish nothing is split, yet the knife chops and waits.
     makeGame();
     start();
     setPlayed(50);
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     press(700);
     EXPECT_EQ(game->pieceCount(0), 1);
     EXPECT_EQ(game->vSidePhase[0], Phase::Wait);
@@ -277,13 +277,13 @@ TEST_F(Game218Test, APlateGoesToTheCountNearerTheTargetOrTheMoreEvenCut)
         fakePieces(0, scaled(c.w0));
         fakePieces(1, scaled(c.w1));
         game->vSidePhase = {Phase::Result, Phase::Result};
-        game->onFrame(1.0 / 60);
+        hooks().onFrame(1.0 / 60);
         EXPECT_EQ(game->vPlatePoints[0], c.p0);
         EXPECT_EQ(game->vPlatePoints[1], c.p1);
         EXPECT_EQ(ui->getScore(0), c.p0);
         EXPECT_EQ(ui->getScore(1), c.p1);
         EXPECT_FALSE(game->vPlaying) << "scored once";
-        game->onFrame(1.0 / 60);
+        hooks().onFrame(1.0 / 60);
         EXPECT_EQ(ui->getScore(0) + ui->getScore(1), c.p0 + c.p1);
         EXPECT_FALSE(game->vPerfect);
     }
@@ -294,7 +294,7 @@ TEST_F(Game218Test, APlateGoesToTheCountNearerTheTargetOrTheMoreEvenCut)
     fakePieces(0, std::vector<int>(30, 10));
     fakePieces(1, {150, 150});
     game->vSidePhase = {Phase::Result, Phase::Result};
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     EXPECT_EQ(game->vPlatePoints[0], 1);
     EXPECT_TRUE(game->vPerfect);
 }
@@ -321,7 +321,7 @@ TEST_F(Game218Test, TargetsFollowTheHandicapAndThePlateThatReachesOneEndsThePlay
     fakePieces(0, {100, 100});
     fakePieces(1, {200});
     game->vSidePhase = {Phase::Result, Phase::Result};
-    game->onFrame(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
     EXPECT_EQ(ui->getScore(0), 3);
     ticks();
     ASSERT_TRUE(game->isGameOver());

@@ -48,7 +48,7 @@ protected:
     void tapDoor(int side, int number)
     {
         const Vec2 p = *game->vRace.doorPoint(side, number);
-        game->onEventDown(MyTouch(p.x, p.y, 1));
+        hooks().onEventDown(MyTouch(p.x, p.y, 1));
     }
     std::string doorLabel(int side, int number) const
     {
@@ -214,8 +214,8 @@ TEST_F(Game219Test, AfterTheLastNumberNoDoorIsLookedUpNoTapScoresAndNoHintShows)
     for (int k = 1; k <= n; ++k) tapDoor(1, k);
     const int s0 = ui->getScore(0), s1 = ui->getScore(1);
     ui->vTime -= 20000;
-    game->onFrame(1.0 / 60);
-    game->onFrameIA(1.0 / 60);
+    hooks().onFrame(1.0 / 60);
+    hooks().onFrameIA(1.0 / 60);
     for (int k = 1; k <= n; ++k) {
         tapDoor(0, k);
         tapDoor(1, k);

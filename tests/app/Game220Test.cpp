@@ -72,8 +72,8 @@ protected:
         game->vAngle[size_t(side)] = game->vPlaneAngle[size_t(side)] = heading;
         game->placeTwins();
     }
-    void down(Vec2 at, int id) { game->onEventDown(MyTouch(at.x, at.y, id)); }
-    void up(Vec2 at, int id) { game->onEventUp(MyTouch(at.x, at.y, id)); }
+    void down(Vec2 at, int id) { hooks().onEventDown(MyTouch(at.x, at.y, id)); }
+    void up(Vec2 at, int id) { hooks().onEventUp(MyTouch(at.x, at.y, id)); }
 
     std::shared_ptr<InterfaceXXX> ui;
 };

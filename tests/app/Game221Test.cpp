@@ -42,7 +42,7 @@ protected:
     void turn(int index)
     {
         const Vec2 p = Game221::cardPoint(index);
-        game->onEventUp(MyTouch(p.x, p.y, 1));
+        hooks().onEventUp(MyTouch(p.x, p.y, 1));
     }
     /// The grid indexes of the cards that show `frame`.
     std::vector<int> cardsOf(int frame) const
@@ -98,9 +98,9 @@ TEST_F(Game221Test, TheArtHoldsTheRulesNumbersInBothLooks)
         }
         // A flip lasts far less than the half second a card stays up (at 60 frames a second).
         for (auto [from, to] : {std::pair{"show", "show_end"}, std::pair{"hide", "hide_end"}}) {
-            const int frames = card->frameOfLabel(to) - card->frameOfLabel(from);
-            EXPECT_GT(frames, 0) << from;
-            EXPECT_LE(frames * 1000 / 60, Game221::kCardWait / 3) << from;
+            const int flipFrames = card->frameOfLabel(to) - card->frameOfLabel(from);
+            EXPECT_GT(flipFrames, 0) << from;
+            EXPECT_LE(flipFrames * 1000 / 60, Game221::kCardWait / 3) << from;
         }
         EXPECT_GT(card->frameOfLabel("pulse_end"), card->frameOfLabel("pulse"));
     }

@@ -276,7 +276,7 @@ TEST_F(Game222Test, AnIslandLandingKnocksOutACatapultThatShrinksToNothingAndThen
     start();
     const spriteOBJ& top = *game->vSide[1].vSPuppet;
     // Side 0 hits side 1's catapult: knocked out, at scale 0, no point.
-    game->onEventDown(MyTouch(top.vX, top.vY - 30, 4));
+    hooks().onEventDown(MyTouch(top.vX, top.vY - 30, 4));
     landAt(0, {top.vX, top.vY});
     EXPECT_FALSE(top.vActive);
     EXPECT_DOUBLE_EQ(top.scaleX(), 0);
@@ -304,27 +304,27 @@ TEST_F(Game222Test, PressesTakeTheCatapultWithinReachAndThrowWithTheirOwnPull)
     makeGame();
     start();
     const Vec2 rest{game->vSide[0].vSPuppet->vX, game->vSide[0].vSPuppet->vY};
-    game->onEventDown(MyTouch(rest.x + 256, rest.y, 1));
+    hooks().onEventDown(MyTouch(rest.x + 256, rest.y, 1));
     EXPECT_FALSE(game->vSide[0].vTouchID);
-    game->onEventDown(MyTouch(rest.x, 480, 1));
+    hooks().onEventDown(MyTouch(rest.x, 480, 1));
     EXPECT_FALSE(game->vSide[0].vTouchID) << "the middle line is nobody's";
     // A pull anywhere turns the catapult round; a release at 32 throws nothing.
-    game->onEventDown(MyTouch(rest.x, rest.y + 10, 1));
-    game->onEventMove(MyTouch(rest.x, rest.y - 32, 1));
+    hooks().onEventDown(MyTouch(rest.x, rest.y + 10, 1));
+    hooks().onEventMove(MyTouch(rest.x, rest.y - 32, 1));
     frame();
-    game->onEventUp(MyTouch(rest.x, rest.y - 32, 1));
+    hooks().onEventUp(MyTouch(rest.x, rest.y - 32, 1));
     EXPECT_FALSE(game->vSide[0].vSRock->vLaunched);
     // A press and release between two frames throws with that press's pull, not the last one.
     game->vSide[0].vSPuppet->vDist = 300;
-    game->onEventDown(MyTouch(rest.x, rest.y + 20, 2));
-    game->onEventUp(MyTouch(rest.x, rest.y + 20, 2));
+    hooks().onEventDown(MyTouch(rest.x, rest.y + 20, 2));
+    hooks().onEventUp(MyTouch(rest.x, rest.y + 20, 2));
     EXPECT_FALSE(game->vSide[0].vSRock->vLaunched);
-    game->onEventDown(MyTouch(rest.x, rest.y + 150, 3));
-    game->onEventUp(MyTouch(rest.x, rest.y + 150, 3));
+    hooks().onEventDown(MyTouch(rest.x, rest.y + 150, 3));
+    hooks().onEventUp(MyTouch(rest.x, rest.y + 150, 3));
     ASSERT_TRUE(game->vSide[0].vSRock->vLaunched);
     EXPECT_NEAR(game->vSide[0].vSRock->vSpeedX, spriteOBJ::launchSpeed(game->vSide[0].vSRock->vRock, 150) * std::cos(kPi / 4), 1e-9);
     // A press held through a pause is let go of.
-    game->onEventDown(MyTouch(305, 240, 6));
+    hooks().onEventDown(MyTouch(305, 240, 6));
     ASSERT_TRUE(game->vSide[1].vTouchID);
     game->pauseGame();
     game->resumeGame();

@@ -30,9 +30,9 @@ protected:
         }
     }
     Vec2 rest(int side) const { return this->game->vSide[size_t(side)].vSPuppet->vEndPosition; }
-    void down(Vec2 p, int id = 1) { this->game->onEventDown(MyTouch(p.x, p.y, id)); }
-    void move(Vec2 p, int id = 1) { this->game->onEventMove(MyTouch(p.x, p.y, id)); }
-    void up(Vec2 p, int id = 1) { this->game->onEventUp(MyTouch(p.x, p.y, id)); }
+    void down(Vec2 p, int id = 1) { this->hooks().onEventDown(MyTouch(p.x, p.y, id)); }
+    void move(Vec2 p, int id = 1) { this->hooks().onEventMove(MyTouch(p.x, p.y, id)); }
+    void up(Vec2 p, int id = 1) { this->hooks().onEventUp(MyTouch(p.x, p.y, id)); }
     /// Side's rock of `size` lying at `at`, as its flight's last step leaves it; the game then
     /// resolves the landing.
     spriteOBJ& putRock(int side, Vec2 at, int size)

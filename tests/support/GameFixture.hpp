@@ -8,6 +8,8 @@
 #include "Games/ModeLink.hpp"
 #include "Interface/InterfaceCurtain.hpp"
 #include "Interface/InterfaceXXX.hpp"
+#include "support/GameHooks.hpp"
+#include "support/GameHooks.hpp"
 #include "support/RuntimeFixture.hpp"
 
 namespace vyra::test {
@@ -60,9 +62,7 @@ protected:
         if (level > 0) game->startModeSolo(level);
         stage().addChild(game);
         auto ui = std::make_shared<Ui>();
-        ui->vGame = game.get();
-        game->vInterface = ui;
-        game->initGame();
+        GameHooks::placeUnder(*game, ui);
         for (int i = 0; i < 600 && !built(); ++i) ticks();
         return ui;
     }
@@ -70,9 +70,11 @@ protected:
     /// The start of play, as the interface's countdown ends it, and one tick.
     void startPlay()
     {
-        game->onStartGame();
+        hooks().onStartGame();
         ticks();
     }
+    /// The game's hooks, as the base calls them.
+    GameHooks hooks() const { return GameHooks(*game); }
     /// Milliseconds of play under a bare interface, whose timer is counted down here.
     void playFor(InterfaceXXX& ui, int millis)
     {

@@ -7,7 +7,7 @@
 #include "VYRA_Games.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 
-VYRA_REGISTER_GAME(100, vyra::gametemplate::GameTemplate, {.iaEval = 1, .statId = "DrumTaps", .music = 101});
+VYRA_REGISTER_GAME(vyra::VYRA_Games::kTemplateId, vyra::gametemplate::GameTemplate, {.iaEval = 1, .statId = "DrumTaps", .music = 101});
 
 namespace vyra::gametemplate {
 
@@ -51,8 +51,6 @@ void GameTemplate::showHandHelp()
     for (int side = 0; side < 2; ++side)
         if (sideNeedHelp(side)) vInterface->handShortTap(side, drumCentre(side));
 }
-
-void GameTemplate::onStartGame() { startGame(); }
 
 void GameTemplate::onEventDown(const MyTouch& touch)
 {

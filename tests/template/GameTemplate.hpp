@@ -36,14 +36,16 @@ public:
 
     GameTemplate();
 
+protected:
+    // Hooks ------------------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onStartGame() override;
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     /// The centre of a side's drum.
     static Vec2 drumCentre(int side);
     /// Beats each side has scored (what the interface shows, kept for the hash).

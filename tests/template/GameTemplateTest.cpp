@@ -37,7 +37,7 @@ protected:
         startPlay();
         ASSERT_TRUE(game->isRunning());
     }
-    void tap(Vec2 at, int id = 1) { game->onEventDown(MyTouch(at.x, at.y, id)); }
+    void tap(Vec2 at, int id = 1) { hooks().onEventDown(MyTouch(at.x, at.y, id)); }
 
     std::shared_ptr<InterfaceXXX> ui;
 };

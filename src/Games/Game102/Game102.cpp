@@ -166,7 +166,6 @@ void Game102::showHandHelp()
             vInterface->handShortTap(side, side == 0 ? kHelpPoint : Vec2{kHelpPoint.x, kHeight - kHelpPoint.y});
 }
 
-void Game102::onStartGame() { startGame(); }
 
 // Play ----------------------------------------------------------------------------------------
 

@@ -46,10 +46,10 @@ public:
 
     Game102();
 
-    // Hooks -------------------------------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onStartGame() override;
     void onEventDown(const MyTouch& touch) override;
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
@@ -57,6 +57,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps -------------------------------------------------------------------------------
     void prepareGame();
     void preFillCells(int badColor);

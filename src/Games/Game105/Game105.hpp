@@ -48,7 +48,8 @@ public:
 
     Game105();
 
-    // Hooks -------------------------------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -60,6 +61,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps -------------------------------------------------------------------------------
     void initGameGraf();
     void initGameGrafDone();

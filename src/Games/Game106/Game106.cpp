@@ -133,7 +133,6 @@ void Game106::showHandHelp()
     vHandStep = 1 - vHandStep;
 }
 
-void Game106::onStartGame() { startGame(); }
 
 // Play ----------------------------------------------------------------------------------------
 

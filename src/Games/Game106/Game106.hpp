@@ -36,10 +36,10 @@ public:
 
     Game106();
 
-    // Hooks -------------------------------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onStartGame() override;
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
@@ -48,6 +48,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Operations of the pieces ------------------------------------------------------------
     void addShoot(int side, double x, double y, int direction);
     void removeShoot(Shoot& shoot);

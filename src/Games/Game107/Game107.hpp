@@ -122,6 +122,7 @@ public:
 
     Game107();
 
+protected:
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -131,6 +132,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     void initGameGraf();
     void initGameGrafDone();
     void prepareGame();

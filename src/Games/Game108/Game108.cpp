@@ -125,7 +125,6 @@ void Game108::showHandHelp()
     vHandStep = 1 - vHandStep;
 }
 
-void Game108::onStartGame() { startGame(); }
 
 // Play ----------------------------------------------------------------------------------------
 

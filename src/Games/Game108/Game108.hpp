@@ -35,10 +35,10 @@ public:
 
     Game108();
 
-    // Hooks -------------------------------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onStartGame() override;
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
@@ -47,6 +47,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps -------------------------------------------------------------------------------
     void initGameGraf();
     void initGameGrafDone();

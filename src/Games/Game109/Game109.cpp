@@ -103,7 +103,6 @@ void Game109::showHandHelp()
     if (sideNeedHelp(1)) vInterface->handSlide(1, vBees[5]->vPos, {kWidth - kHelpTarget.x, kHeight - kHelpTarget.y});
 }
 
-void Game109::onStartGame() { startGame(); }
 
 // Play ----------------------------------------------------------------------------------------
 

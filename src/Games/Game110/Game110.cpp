@@ -84,7 +84,6 @@ void Game110::showHandHelp()
     }
 }
 
-void Game110::onStartGame() { startGame(); }
 
 bool Game110::accepts(int side, bool byComputer) const
 {

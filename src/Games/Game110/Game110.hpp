@@ -45,10 +45,10 @@ public:
 
     Game110();
 
-    // Hooks -------------------------------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onStartGame() override;
     void onEventDown(const MyTouch& touch) override;
     void onEventUp(const MyTouch& touch) override;
     void onFrame(double dt) override;
@@ -57,6 +57,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Used by the robots --------------------------------------------------------------------
     /// Takes every free cube within reach of the side's robot.
     void checkCube(int side);

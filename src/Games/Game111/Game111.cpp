@@ -96,7 +96,6 @@ void Game111::showHandHelp()
     vHandStep = vHandStep == 1 ? 0 : 1;
 }
 
-void Game111::onStartGame() { startGame(); }
 
 // Touches -------------------------------------------------------------------------------------
 

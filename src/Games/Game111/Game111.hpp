@@ -38,10 +38,10 @@ public:
 
     Game111();
 
-    // Hooks -------------------------------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onStartGame() override;
     void onEventDown(const MyTouch& touch) override;
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
@@ -49,6 +49,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Used by the walker and the players ---------------------------------------------------
     void julietOnTarget();
     void onItemPlayed(int side, int item);

@@ -33,7 +33,8 @@ public:
 
     Game116();
 
-    // Hooks -------------------------------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -45,6 +46,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Used by the jumpers -------------------------------------------------------------------
     /// The slab's y for side 0, 960 minus it for side 1.
     double getRoofY(int side) const { return side == 0 ? vRoofY : kHeight - vRoofY; }

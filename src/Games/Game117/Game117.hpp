@@ -45,7 +45,8 @@ public:
 
     Game117();
 
-    // Hooks -------------------------------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -55,6 +56,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps -------------------------------------------------------------------------------
     void initGameGrafDone();
     void prepareGame();

@@ -44,7 +44,8 @@ public:
 
     Game118();
 
-    // Hooks -------------------------------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -56,6 +57,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Used by the cars ----------------------------------------------------------------------
     int handicapOf(int side) { return getHandicap(side); }
     /// The side's score from the distance its car has driven.

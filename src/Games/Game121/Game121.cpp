@@ -111,7 +111,6 @@ void Game121::showHandHelp()
                                                      : Vec2{field::kWidth - kHandPoint.x, field::kHeight - kHandPoint.y});
 }
 
-void Game121::onStartGame() { startGame(); }
 
 // Touches -------------------------------------------------------------------------------------
 

@@ -106,7 +106,6 @@ void Game122::showHandHelp()
         if (sideNeedHelp(side)) vInterface->handSlide(side, kHandFrom[side], kHandTo[side]);
 }
 
-void Game122::onStartGame() { startGame(); }
 
 // The heap and the price ----------------------------------------------------------------------
 

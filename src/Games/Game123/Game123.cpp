@@ -108,7 +108,6 @@ void Game123::showHandHelp()
     }
 }
 
-void Game123::onStartGame() { startGame(); }
 
 MyPuppet* Game123::puppet(int side) const { return vPuppets[size_t(side)].get(); }
 

@@ -122,10 +122,10 @@ public:
 
     Game123();
 
-    // Hooks -------------------------------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onStartGame() override;
     void onFrame(double dt) override;
     void onEventDown(const MyTouch& touch) override;
     void onEventMove(const MyTouch& touch) override;
@@ -136,6 +136,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Used by the parts, buildings and drags ------------------------------------------------
     bool canSideDrag(int side, const Drag* drag);
     void stopSideDrag(const Drag* drag);

@@ -44,11 +44,12 @@ public:
 
     Game124();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onCloseHandHelp() override;
     void onStartGame() override;
+    void onCloseHandHelp() override;
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
@@ -56,6 +57,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Rounds ----------------------------------------------------------------------------------
     /// Builds the three piles of the next round under their covers.
     void prepareRound();

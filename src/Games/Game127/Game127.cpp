@@ -100,7 +100,6 @@ void Game127::showHandHelp()
     if (sideNeedHelp(1)) vInterface->handShortTap(1, {kWidth - kHelp0.x, kHeight - kHelp0.y});
 }
 
-void Game127::onStartGame() { startGame(); }
 
 // Play ----------------------------------------------------------------------------------------
 

@@ -53,10 +53,10 @@ public:
 
     Game127();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onStartGame() override;
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
@@ -64,6 +64,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps ---------------------------------------------------------------------------------
     /// A wave at the point: its ring, its splash and its push on every duck in reach.
     void addWave(Vec2 at);

@@ -102,7 +102,6 @@ void Game128::showHandHelp()
     }
 }
 
-void Game128::onStartGame() { startGame(); }
 
 void Game128::onPauseGame()
 {

@@ -37,10 +37,10 @@ public:
 
     Game128();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onStartGame() override;
     void onPauseGame() override;
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
@@ -51,6 +51,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps ---------------------------------------------------------------------------------
     void prepareGame();
     void registerItem(const std::shared_ptr<Item>& item);

@@ -229,7 +229,6 @@ void Game129::showHandHelp()
     }
 }
 
-void Game129::onStartGame() { startGame(); }
 
 // Touches -------------------------------------------------------------------------------------
 

@@ -83,10 +83,10 @@ public:
 
     Game129();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onStartGame() override;
     void onEventDown(const MyTouch& touch) override;
     void onEventMove(const MyTouch& touch) override;
     void onEventUp(const MyTouch& touch) override;
@@ -95,6 +95,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps -------------------------------------------------------------------------------
     /// The numbers the missing piece may take: the 18 that do not touch the border.
     static const std::vector<int>& canBeIt();

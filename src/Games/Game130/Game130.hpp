@@ -45,7 +45,8 @@ public:
     /// A slot's position: in the tray's own axes, or in field units (tray unturned).
     static Vec2 getPos(int side, int slot, bool relative = true);
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -59,6 +60,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Called by the players -------------------------------------------------------------------
     void onSpotsReady();
     void onChoiceDone();

@@ -209,7 +209,6 @@ void Game132::showHandHelp()
         if (sideNeedHelp(side)) vInterface->handShortTap(side, dancer(c, side == 0 ? 1 : 2).pos());
 }
 
-void Game132::onStartGame() { startGame(); }
 
 // Rounds ----------------------------------------------------------------------------------------
 

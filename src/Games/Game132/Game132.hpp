@@ -97,10 +97,10 @@ public:
 
     Game132();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onStartGame() override;
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
@@ -108,6 +108,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps -----------------------------------------------------------------------------------
     /// Asks a new couple (never the one asked last) and opens both bubbles.
     void askQuestion();

@@ -120,7 +120,6 @@ void Game133::showHandHelp()
     if (sideNeedHelp(1)) vInterface->handShortTap(1, {field::kWidth - tap.x, field::kHeight - tap.y});
 }
 
-void Game133::onStartGame() { startGame(); }
 
 // Frogs ---------------------------------------------------------------------------------------
 

@@ -40,10 +40,10 @@ public:
 
     Game133();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onStartGame() override;
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
@@ -52,6 +52,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Rows ------------------------------------------------------------------------------------
     /// The y of a row: 4 and -4 lie beyond the edges, 3 and -3 are the banks, 2 to -2 the river.
     static double getPosLine(int row);

@@ -97,7 +97,6 @@ void Game134::showHandHelp()
     if (sideNeedHelp(1)) vInterface->handSlide(1, mirror(kHelpFrom), mirror(kHelpTo));
 }
 
-void Game134::onStartGame() { startGame(); }
 
 void Game134::onPauseGame()
 {

@@ -36,10 +36,10 @@ public:
 
     Game134();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
-    void onStartGame() override;
     void onPauseGame() override;
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
@@ -50,6 +50,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // What the balls and pins call back ---------------------------------------------------
     /// Points for the side, with the "+1" rising at the point for the scorer to read; nothing
     /// once the game is over.

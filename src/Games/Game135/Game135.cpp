@@ -110,7 +110,6 @@ void Game135::showHandHelp()
     vInterface->handShortTap(side, wanted[draw(wanted.size(), chance())]->vPos);
 }
 
-void Game135::onStartGame() { startGame(); }
 
 // The heap ------------------------------------------------------------------------------------
 

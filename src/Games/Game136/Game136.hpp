@@ -38,9 +38,9 @@ public:
 
     Game136();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
-    void showHandHelp() override {}
     void onStartGame() override;
     void onPauseGame() override;
     void onFrame(double dt) override;
@@ -52,6 +52,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Called by the ball and the players -------------------------------------------------------
     void onBallLost();
     void netAnimation();

@@ -31,16 +31,16 @@ public:
 
     Game137();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
-    void showHandHelp() override {}
-    void onStartGame() override { startGame(); }
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
     void onEndGame(int winner) override;
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     /// A puppet of the side has eaten a dot.
     void addScore(int side);
     /// The x of each lane end along an edge.

@@ -65,7 +65,8 @@ public:
 
     Game202();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -77,6 +78,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Rules -------------------------------------------------------------------------------
     /// A colour list where no colour stands more than twice in a row, around the wheel too.
     /// `random` gives numbers in [0, 1).

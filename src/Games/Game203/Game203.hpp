@@ -66,7 +66,8 @@ public:
 
     Game203();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -78,6 +79,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps -------------------------------------------------------------------------------
     /// Reads the collision shapes and start markers of the layout clip on the given frames.
     static void readLevel(MovieClip& layout, const std::array<int, kPortions>& frames, Motion& motion,

@@ -65,7 +65,8 @@ public:
 
     Game206();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -76,6 +77,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps ---------------------------------------------------------------------------------
     /// Reads the choreography and the turn times, and sets both sides' markers up.
     void scanChoreography();

@@ -76,7 +76,8 @@ public:
 
     Game207();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -90,6 +91,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps ---------------------------------------------------------------------------------
     void checkCollisions();
     void updatePlots();

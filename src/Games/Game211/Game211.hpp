@@ -77,7 +77,8 @@ public:
 
     Game211();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -89,6 +90,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     /// The base of both targets: half the layout's bricks, rounded up.
     static int targetBase();
 

@@ -53,7 +53,8 @@ public:
 
     Game212();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -64,6 +65,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps -------------------------------------------------------------------------------
     /// A flying bird against one pipe of its own course.
     void checkPipeCollision(flapuppet& bird, const std::shared_ptr<pipe>& p);

@@ -38,6 +38,7 @@ public:
 
     Game213();
 
+protected:
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -50,6 +51,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     void initGameGrafDone();
     /// A press of a side in its own half, and a release.
     void press(int side);

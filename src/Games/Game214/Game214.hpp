@@ -53,7 +53,8 @@ public:
 
     Game214();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -67,6 +68,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Rules ---------------------------------------------------------------------------------
     /// Lands side's rock (when `check`), then loads the next size of the sequence.
     void addNewRock(int side, bool check = true);

@@ -72,7 +72,8 @@ public:
 
     Game216();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -87,6 +88,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Rules -------------------------------------------------------------------------------
     /// The treadmill's tilt in degrees.
     double angle() const;

@@ -39,7 +39,8 @@ public:
 
     Game217();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -49,6 +50,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps -------------------------------------------------------------------------------
     void initGameGrafDone();
     /// Makes the next spawn (or, with every window busy, tries again later) and schedules the

@@ -83,7 +83,8 @@ public:
 
     Game218();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -94,6 +95,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps ---------------------------------------------------------------------------------
     /// The targets a dish frame may be given (the rows of the target table).
     static const std::vector<int>& targetsOf(int dishFrame);

@@ -44,7 +44,8 @@ public:
 
     Game219();
 
-    // Hooks -------------------------------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -55,6 +56,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps -------------------------------------------------------------------------------
     void initGameGraf();
     void initGameGrafDone();

@@ -86,7 +86,8 @@ public:
     static double startAngle(int side) { return side == 0 ? 0 : 180; }
     static Vec2 buttonPoint(int side);
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -100,6 +101,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Steps -------------------------------------------------------------------------------
     void prepareGame();
     /// The cloud bounces of both planes.

@@ -51,7 +51,8 @@ public:
 
     Game222();
 
-    // Hooks (public for the tests) ----------------------------------------------------------
+protected:
+    // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void showHandHelp() override;
     void onStartGame() override;
@@ -65,6 +66,7 @@ public:
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
+public:
     // Rules ---------------------------------------------------------------------------------
     /// A boat's points in the physics' text form, from its placeholder's markers.
     static std::string getVPointsFromMC(const DisplayObject& placeholder, const DisplayObject& layout, int mass);

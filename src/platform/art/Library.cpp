@@ -201,7 +201,7 @@ std::vector<std::string> Library::checkAll()
                 // Every class is made once and run through its frames: what can only go wrong
                 // on a live clip goes wrong here.
                 auto clip = create(def->name);
-                for (int i = 1; clip && i <= clip->totalFrames(); ++i) clip->gotoAndStop(i);
+                for (int frame = 1; clip && frame <= clip->totalFrames(); ++frame) clip->gotoAndStop(frame);
             }
         } catch (const ArtError& e) {
             out.push_back(e.what());

@@ -104,10 +104,10 @@ std::shared_ptr<VectorArt> VectorArt::fromSvg(const std::string& svgDocument, co
     if (!hasBox && impl->viewport.width <= 1 && impl->viewport.height <= 1 && ink.width > 0 && ink.height > 0) {
         const auto tag = svgDocument.find("<svg");
         if (tag != std::string::npos) {
-            char box[160];
-            std::snprintf(box, sizeof box, " viewBox=\"%.17g %.17g %.17g %.17g\"", ink.x, ink.y, ink.width, ink.height);
+            char viewBox[160];
+            std::snprintf(viewBox, sizeof viewBox, " viewBox=\"%.17g %.17g %.17g %.17g\"", ink.x, ink.y, ink.width, ink.height);
             std::string boxed = svgDocument;
-            boxed.insert(tag + 4, box);
+            boxed.insert(tag + 4, viewBox);
             auto art = fromSvg(boxed, sourceName, error);
             if (art) {
                 art->vImpl->viewport = RsvgRectangle{ink.x, ink.y, ink.width, ink.height};
