@@ -22,6 +22,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
 #include "support/HashFlips.hpp"
+#include "support/PuppetWatch.hpp"
 
 namespace vyra::test {
 namespace {
@@ -41,7 +42,7 @@ private:
     size_t vNext = 0;
 };
 
-class Game136Test : public GameFixture<Handicaps, Game136> {
+class Game136Test : public GameFixture<PuppetWatch, Game136> {
 protected:
     void makeGame(int level = 0)
     {
@@ -487,6 +488,17 @@ TEST_F(Game136Test, TheComputerAtLevelThreeReturnsServesThatAnIdleHumanLets)
     }
     EXPECT_GT(shots, 0);
     EXPECT_GT(ui->getScore(1), ui->getScore(0));
+}
+
+TEST_F(Game136Test, TheEndLeavesThePuppetsAsThePlayLeftThem)
+{
+    link->expectNoEndReaction(
+        2,
+        [&] {
+            makeGame(3);
+            start();
+        },
+        [&](bool byTarget) { endPlay(*ui, byTarget); });
 }
 
 TEST_F(Game136Test, TheHashFollowsEveryHiddenField)
