@@ -1,11 +1,13 @@
 // Top-down volley: the art the rules lean on (the net on its line, the ball's tiling texture,
 // mask and shadow), the serve, the net and the landing, the reach with the handicap, the shot
-// (its guard, its aim, its lift), which half a touch is for, a drag that a pause cuts or that
-// ends between points, the computer's pace at each level and the replay hash.
+// (its guard, its aim, a ball on its origin, its lift), which half a touch is for, a drag that
+// a pause cuts or that ends between points, the computer's pace at each level and the replay
+// hash.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "Games/Game136/Game136.hpp"
 #include "Games/ModeLink.hpp"
@@ -13,12 +15,14 @@
 #include "Interface/InterfaceXXX.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
+#include "platform/app/Clock.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
 #include "support/HashFlips.hpp"
+#include "support/PuppetWatch.hpp"
 
 namespace vyra::test {
 namespace {
@@ -27,7 +31,18 @@ using game136::Game136;
 using game136::VolleyBall;
 using game136::VolleyPlayer;
 
-class Game136Test : public GameFixture<Handicaps, Game136> {
+/// The platform's source giving these numbers in turn, then 0.5.
+class Draws : public RandomSource {
+public:
+    explicit Draws(std::vector<double> draws) : vDraws(std::move(draws)) {}
+    double next() override { return vNext < vDraws.size() ? vDraws[vNext++] : 0.5; }
+
+private:
+    std::vector<double> vDraws;
+    size_t vNext = 0;
+};
+
+class Game136Test : public GameFixture<PuppetWatch, Game136> {
 protected:
     void makeGame(int level = 0)
     {
@@ -314,8 +329,6 @@ TEST_F(Game136Test, AShotAimsFromBehindThePlayerAndALivelyFingerLiftsIt)
         {"straight ahead of side 1, fast finger", 1, {0, 15}, 300, {0, 250}, -1000},
         {"far ahead: capped", 0, {0, -200}, 125, {0, -700}, -750},
         {"beside", 0, {60, 35}, 50, {300, 0}, -500},
-        {"on the very aim point: toward the net at the least speed", 0, {0, 35}, 0, {0, -250}, -500},
-        {"on side 1's aim point", 1, {0, -35}, 0, {0, 250}, -500},
     };
     for (const Case& c : cases) {
         VolleyPlayer& p = player(c.side);
@@ -326,6 +339,37 @@ TEST_F(Game136Test, AShotAimsFromBehindThePlayerAndALivelyFingerLiftsIt)
         EXPECT_NEAR(ball().vSpeed.x, c.speed.x, 1e-9) << c.what;
         EXPECT_NEAR(ball().vSpeed.y, c.speed.y, 1e-9) << c.what;
         EXPECT_DOUBLE_EQ(ball().vSpeedZ, c.lift) << c.what;
+    }
+}
+
+TEST_F(Game136Test, ABallOnTheAimPointLeavesInADrawnDirectionAtTheLeastSpeed)
+{
+    makeGame();
+    start();
+    struct Case {
+        const char* what;
+        int side;
+        std::vector<double> draws; ///< of the platform's source, x then y, each over [-5, 5)
+        Vec2 speed;
+    };
+    const double d = 250 / std::sqrt(2.0);
+    const Case cases[] = {
+        {"drawn to the right", 0, {0.9, 0.5}, {250, 0}},
+        {"drawn back and to the left", 0, {0.2, 0.8}, {-d, d}},
+        {"side 1, drawn toward its own edge", 1, {0.5, 0.1}, {0, -250}},
+        {"both drawn as nothing: straight at the net", 0, {0.5, 0.5}, {0, -250}},
+        {"both drawn as nothing, side 1", 1, {0.5, 0.5}, {0, 250}},
+    };
+    for (const Case& c : cases) {
+        VolleyPlayer& p = player(c.side);
+        p.vInstantSpeed = {};
+        placeBall({p.vPos.x, p.vPos.y + (c.side == 0 ? 35 : -35)}, 50);
+        runtime->setRandom(std::make_unique<Draws>(c.draws));
+        ui->vTime -= 17;
+        EXPECT_TRUE(ball().onPlayerShoot(p)) << c.what;
+        EXPECT_NEAR(ball().vSpeed.x, c.speed.x, 1e-9) << c.what;
+        EXPECT_NEAR(ball().vSpeed.y, c.speed.y, 1e-9) << c.what;
+        EXPECT_DOUBLE_EQ(ball().vSpeedZ, -500) << c.what;
     }
 }
 
@@ -444,6 +488,17 @@ TEST_F(Game136Test, TheComputerAtLevelThreeReturnsServesThatAnIdleHumanLets)
     }
     EXPECT_GT(shots, 0);
     EXPECT_GT(ui->getScore(1), ui->getScore(0));
+}
+
+TEST_F(Game136Test, TheEndLeavesThePuppetsAsThePlayLeftThem)
+{
+    link->expectNoEndReaction(
+        2,
+        [&] {
+            makeGame(3);
+            start();
+        },
+        [&](bool byTarget) { endPlay(*ui, byTarget); });
 }
 
 TEST_F(Game136Test, TheHashFollowsEveryHiddenField)

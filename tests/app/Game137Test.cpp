@@ -20,6 +20,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
 #include "support/HashFlips.hpp"
+#include "support/PuppetWatch.hpp"
 
 namespace vyra::test {
 namespace {
@@ -34,7 +35,7 @@ public:
     int vTaps = 0;
 };
 
-class Game137Test : public GameFixture<Handicaps, Game137> {
+class Game137Test : public GameFixture<PuppetWatch, Game137> {
 protected:
     void makeGame(int level = 0)
     {
@@ -302,6 +303,17 @@ TEST_F(Game137Test, TheComputerTapsAtThePaceOfItsLevelAndEatsOnlyFromItsOwnEnds)
         EXPECT_GT(game->vRealScore1, 0) << "level " << c.level;
         EXPECT_EQ(game->vRealScore0, 0) << "its aim stays inside its own zones, level " << c.level;
     }
+}
+
+TEST_F(Game137Test, TheEndLeavesThePuppetsAsThePlayLeftThem)
+{
+    link->expectNoEndReaction(
+        6,
+        [&] {
+            makeGame(3);
+            start();
+        },
+        [&](bool byTarget) { endPlay(*ui, byTarget); });
 }
 
 TEST_F(Game137Test, TheHashFollowsEveryHiddenField)

@@ -1,8 +1,9 @@
 // Roll: the tower's art against the rules of the motion (sections and layouts, the full-width
 // floor, the starts, the coins, the walls' drawn frames and the planks over the blocks, and a
-// climb of every combination of layouts with the computer's jump map for both sides), the
-// contact rules by side, the buttons by quarter, coins taken alone and together, the end on a
-// fifth coin, the computer's pace by level, the targets and the hash.
+// climb of every combination of layouts with the computer's jump map for both sides, and the
+// whole game played by it coin after coin), the contact rules by side, a runner put back at its
+// start or bumped level standing on the floor, the buttons by quarter, coins taken alone and
+// together, the end on a fifth coin, the computer's pace by level, the targets and the hash.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -202,6 +203,32 @@ TEST_F(Game203Test, EveryCombinationIsClimbedToTheCoinByEitherSideWithTheJumpMap
     });
 }
 
+TEST_F(Game203Test, EitherSideClimbingByTheJumpMapTakesCoinAfterCoinInEveryCombination)
+{
+    // The whole game, with its flights back and restarts, the other side idle on the floor;
+    // the climber presses as the computer at level 3 does.
+    forEachCombination([&](const Frames& f) {
+        for (int side = 0; side < 2; ++side) {
+            kit::Toolz::setSeed(7);
+            makeGame(0);
+            game->applyLayouts(f);
+            for (int s = 0; s < 2; ++s) game->vMotion.place(s, game->vPosStart[size_t(s)]);
+            start();
+            int held = 0;
+            for (int t = 0; t < Game203::kGameSeconds * 60 && !game->isGameOver(); ++t) {
+                if (held > 0 && --held == 0) game->setPress(side, false);
+                if (held == 0 && GameXXX::iaChance() < 0.5 && game->wantsJump(side)) {
+                    game->setPress(side, true);
+                    held = 12;
+                }
+                ticks();
+            }
+            EXPECT_GE(ui->getScore(side), 3) << "layouts " << name(f) << ", side " << side;
+            EXPECT_EQ(ui->getScore(1 - side), 0) << "layouts " << name(f) << ", side " << side;
+        }
+    });
+}
+
 // The motion ------------------------------------------------------------------------------------
 
 TEST_F(Game203Test, ContactsDifferBySideAsTabulated)
@@ -297,6 +324,43 @@ TEST_F(Game203Test, AHeldButtonGivesOneJumpAndAPressInTheAirWaitsForTheLanding)
     }
     EXPECT_NEAR(top, -150, 3) << "a jump rises about 150";
     EXPECT_GT(landedAt, 30) << "the press waited for the landing, then jumped";
+}
+
+TEST_F(Game203Test, ARunnerPutBackAtItsStartOrBumpedLevelOnTheFloorStandsAndCanJump)
+{
+    // The other runner overlaps it side by side on the floor, as when the first back rolls
+    // past the other's start.
+    for (int side = 0; side < 2; ++side)
+        for (const bool back : {true, false}) {
+            const std::string what = std::string(back ? "put back at its start" : "bumped level") + ", side " +
+                                     std::to_string(side);
+            makeGame();
+            start();
+            Motion& m = game->vMotion;
+            const Vec2 at = game->vPosStart[size_t(side)];
+            m.place(1 - side, {at.x + (side == 0 ? 40 : -40), at.y});
+            auto& r = m.vRunners[size_t(side)];
+            if (back) {
+                // As at the end of a flight back from high up, where it was in the air.
+                r.active = false;
+                r.laid = false;
+                r.speed = {0, 600};
+                game->restartPerso(side, side + 1);
+                EXPECT_TRUE(r.laid) << what;
+            } else {
+                m.place(side, at);
+            }
+            bool stood = true;
+            for (int i = 0; i < 30; ++i) {
+                game->onFrame(kDt);
+                stood = stood && r.laid;
+            }
+            EXPECT_TRUE(stood) << what << ": it stood in every frame";
+            EXPECT_DOUBLE_EQ(r.y, m.vGroundY - Motion::kRadius) << what;
+            game->setPress(side, true);
+            game->onFrame(kDt);
+            EXPECT_LT(r.speed.y, 0) << what << ": a press jumps";
+        }
 }
 
 // Input ---------------------------------------------------------------------------------------

@@ -84,6 +84,20 @@ protected:
         }
     }
 
+    /// Ends the game in play, by side 0 reaching its target or by the timer, and runs a
+    /// second on.
+    void endPlay(InterfaceXXX& ui, bool byTarget)
+    {
+        if (byTarget) {
+            ui.setScore(ui.getScoreMax(0), 0);
+            ticks(2);
+        } else {
+            game->onTimeout();
+        }
+        ASSERT_TRUE(game->isGameOver()) << (byTarget ? "by a reached target" : "by the timer");
+        ticks(60);
+    }
+
     std::shared_ptr<Link> link;
     std::shared_ptr<Game> game;
 };

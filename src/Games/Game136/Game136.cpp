@@ -70,7 +70,8 @@ void Game136::startPoint(bool running)
     if (!vBall) return;
     vBall->launch();
     vPointRunnning = running;
-    // The relaunch after the end still puts the ball up, but the end poses stay.
+    // The relaunch after the end still puts the ball up, but the puppets keep the last point's
+    // poses: no point starts for them.
     if (isGameOver()) return;
     for (const auto& player : vPlayers)
         if (player && player->vPuppet) player->vPuppet->animButtonRelease();
@@ -184,13 +185,7 @@ void Game136::onFrameIA(double)
     puff(player->vPos.x, player->vPos.y, vParticleFrame2);
 }
 
-// The end -------------------------------------------------------------------------------------
-
-void Game136::onEndGame(int winner)
-{
-    endPoses(vPlayers[0] ? vPlayers[0]->vPuppet.get() : nullptr, vPlayers[1] ? vPlayers[1]->vPuppet.get() : nullptr,
-             winner);
-}
+// Replay --------------------------------------------------------------------------------------
 
 void Game136::addHashState(StateHash& hash) const
 {

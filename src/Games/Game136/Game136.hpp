@@ -5,7 +5,9 @@
 /// that lands scores for the other half, and the next serve drops from above the net into the
 /// loser's half. 60 seconds; the first to 5 points wins, otherwise the one ahead.
 ///
-/// The handicap leaves the targets alone: it shrinks the stronger player's reach.
+/// The handicap leaves the targets alone: it shrinks the stronger player's reach. The end adds
+/// no reaction of its own: the puppets keep the poses of the last point, and the result
+/// curtain shows the winner.
 
 #include <array>
 #include <memory>
@@ -48,7 +50,6 @@ protected:
     void onEventDown(const MyTouch& touch) override;
     void onEventMove(const MyTouch& touch) override;
     void onEventUp(const MyTouch& touch) override;
-    void onEndGame(int winner) override;
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 

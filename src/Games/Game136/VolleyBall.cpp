@@ -124,7 +124,9 @@ bool VolleyBall::onPlayerShoot(const VolleyPlayer& player)
     const double back = player.vSide == 0 ? kShootBack : -kShootBack;
     const Vec2 origin{player.vPos.x, player.vPos.y + back};
     Vec2 d = vPos - origin;
-    // A ball on the very origin has no direction of its own: it goes straight at the net.
+    // A ball on the very origin has no direction of its own: it leaves in a drawn one, or
+    // straight at the net when that too comes out as nothing.
+    if (d.length() == 0) d = {kShootDraw * (GameXXX::chance() - 0.5), kShootDraw * (GameXXX::chance() - 0.5)};
     if (d.length() == 0) d = {0, player.vSide == 0 ? -1.0 : 1.0};
     if (d.length() < kShootRadiusMin) d = scaledTo(d, kShootRadiusMin);
     vSpeed = d * kShootCoef;

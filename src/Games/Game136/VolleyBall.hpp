@@ -48,6 +48,8 @@ public:
     static constexpr double kShootRadiusMin = 50;
     static constexpr double kShootCoef = 5;
     static constexpr double kShootSpeedMax = 700;
+    /// The span of each coordinate of the direction drawn for a ball on the shot's origin.
+    static constexpr double kShootDraw = 10;
     static constexpr double kLiftMin = 500;
     static constexpr double kLiftRange = 500;
     static constexpr double kFingerSlow = 50;

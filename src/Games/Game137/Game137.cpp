@@ -132,12 +132,7 @@ void Game137::onFrameIA(double)
     iaDoTap(at.x, at.y);
 }
 
-// The end -------------------------------------------------------------------------------------
-
-void Game137::onEndGame(int winner)
-{
-    for (const auto& lane : vLanes) endPoses(lane->vPuppets[0].get(), lane->vPuppets[1].get(), winner);
-}
+// Replay --------------------------------------------------------------------------------------
 
 void Game137::addHashState(StateHash& hash) const
 {

@@ -6,6 +6,8 @@
 /// otherwise the one who has eaten more when the 30 seconds run out.
 ///
 /// The handicap leaves the targets alone: it lengthens the side's hops and widens its zones.
+/// The end adds no reaction of its own: the lanes' puppets stay as the play left them, and the
+/// result curtain shows the winner.
 
 #include <memory>
 #include <vector>
@@ -36,7 +38,6 @@ protected:
     void initGame() override;
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
-    void onEndGame(int winner) override;
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 

@@ -389,10 +389,9 @@ void Game203::flyBack(int side, int taker)
 void Game203::restartPerso(int side, int taker)
 {
     if (!isRunning()) return;
-    Runner& r = vMotion.vRunners[size_t(side)];
     if (!vActiveCoin && !vMotion.vRunners[size_t(1 - side)].active) addCoinToGame();
-    r.active = true;
-    r.speed = {side == 0 ? -Motion::kSpeed : Motion::kSpeed, 0};
+    // Back at its start on the floor, it stands there and may jump at once.
+    vMotion.place(side, vPosStart[size_t(side)]);
     for (int view = 0; view < 2; ++view)
         if (auto c = clip(side, view)) c->setRotation(0);
     runnerAnim(side, true);

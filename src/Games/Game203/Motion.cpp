@@ -57,7 +57,9 @@ StepEvents Motion::step(double dt)
     }
     if (vRunners[0].active && vRunners[1].active) ballCollision(events);
 
-    // One-way platforms: a falling runner whose bottom crosses a top within its span lands.
+    // One-way platforms: a runner that is not rising and whose bottom reaches a top within its
+    // span lands. A standing runner that a bump left without a downward speed is still held by
+    // what it stands on: on the floor, side 1 would otherwise bounce at no height for good.
     std::array<double, 2> before{}, after{};
     std::array<bool, 2> landed{};
     for (size_t s = 0; s < 2; ++s) {
@@ -67,7 +69,7 @@ StepEvents Motion::step(double dt)
     for (const Platform& p : vWallList) {
         for (size_t s = 0; s < 2; ++s) {
             Runner& r = vRunners[s];
-            if (!r.active || landed[s] || r.speed.y <= 0) continue;
+            if (!r.active || landed[s] || r.speed.y < 0) continue;
             if (!(before[s] < p.top && after[s] >= p.top)) continue;
             if (!(r.x > p.left && r.x < p.left + p.width)) continue;
             r.y = p.top - kRadius;

@@ -9,14 +9,14 @@
 /// The two sides do not meet the level alike (the level's art evens that out with a full-width
 /// floor platform and platforms laid over the blocks' tops):
 ///
-/// | contact               | side 0                 | side 1                        |
-/// |-----------------------|------------------------|-------------------------------|
-/// | platform top, falling | lands                  | lands                         |
-/// | floor line, falling   | lands                  | bounces back up               |
-/// | block top, falling    | lands                  | bounces back up               |
-/// | block underside       | bounces back down      | lands and stands under it     |
-/// | block side            | pushed out, turns      | the same                      |
-/// | level edge            | held at it, turns      | the same                      |
+/// | contact                  | side 0              | side 1                        |
+/// |--------------------------|---------------------|-------------------------------|
+/// | platform top, not rising | lands               | lands                         |
+/// | floor line, falling      | lands               | bounces back up               |
+/// | block top, falling       | lands               | bounces back up               |
+/// | block underside          | bounces back down   | lands and stands under it     |
+/// | block side               | pushed out, turns   | the same                      |
+/// | level edge               | held at it, turns   | the same                      |
 
 #include <array>
 #include <vector>
@@ -25,7 +25,7 @@
 
 namespace vyra::game203 {
 
-/// A one-way platform: only its top edge counts, and only for a falling runner.
+/// A one-way platform: only its top edge counts, and only for a runner that is not rising.
 struct Platform {
     double left = 0;
     double top = 0;
