@@ -352,13 +352,13 @@ TEST_F(Game203Test, ARunnerPutBackAtItsStartOrBumpedLevelOnTheFloorStandsAndCanJ
             }
             bool stood = true;
             for (int i = 0; i < 30; ++i) {
-                game->onFrame(kDt);
+                hooks().onFrame(kDt);
                 stood = stood && r.laid;
             }
             EXPECT_TRUE(stood) << what << ": it stood in every frame";
             EXPECT_DOUBLE_EQ(r.y, m.vGroundY - Motion::kRadius) << what;
             game->setPress(side, true);
-            game->onFrame(kDt);
+            hooks().onFrame(kDt);
             EXPECT_LT(r.speed.y, 0) << what << ": a press jumps";
         }
 }
