@@ -518,10 +518,4 @@ void InterfaceCurtain::refreshScore()
     vBarScore1->setScoreOther(vScore1);
 }
 
-void InterfaceCurtain::onFrame(double dt)
-{
-    InterfaceXXX::onFrame(dt);
-    updateTimer(dt);
-}
-
 } // namespace vyra

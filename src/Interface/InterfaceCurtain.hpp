@@ -51,7 +51,6 @@ public:
     void onEventMove(const MyTouch& touch) override;
     bool onEventDown(const MyTouch& touch) override;
     void onEventUp(const MyTouch& touch) override;
-    void onFrame(double dt) override;
     void handleDeactivate() override;
     void onGameOver(bool show = true, bool immediate = false) override;
     void launchCountDown(std::function<void()> callback) override;

@@ -25,9 +25,10 @@ void InterfaceXXX::startBase()
     initInterface();
 }
 
-void InterfaceXXX::onFrame(double)
+void InterfaceXXX::onFrame(double dt)
 {
     if (vScoreMaxReached && vGame && !vGame->isGameOver()) vGame->onTimeout();
+    updateTimer(dt);
 }
 
 bool InterfaceXXX::gameOver() const { return vGame && vGame->isGameOver(); }

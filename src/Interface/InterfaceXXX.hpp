@@ -39,7 +39,7 @@ public:
     /// heard go down is the game's and never pulls the tab.
     virtual bool onEventDown(const MyTouch& touch) { return false; }
     virtual void onEventUp(const MyTouch& touch) {}
-    /// The target check; the concrete interface adds the timer step.
+    /// A frame step: the target check, then the round timer.
     virtual void onFrame(double dt);
     virtual void handleDeactivate() {}
     virtual void onGameOver(bool show = true, bool immediate = false) {}

@@ -467,6 +467,7 @@ TEST_F(Game109Test, TheComputerFlicksSlowPucksOfItsHalfTowardTheMiddle)
     /// The puck the computer grabs at its next turn.
     auto nextPick = [&](int level) -> int {
         game->cancelDrag(1);
+        ui->setTimeLeft(ui->vTimeMax); // the rounds of picks outlast one game's time
         for (int t = 0; t < 300; ++t) {
             setTable(level);
             ticks();

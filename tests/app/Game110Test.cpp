@@ -60,7 +60,7 @@ protected:
         return steps;
     }
     /// Played time in milliseconds, as the interface reports it.
-    void setPlayed(int ms) { ui->vTime = ui->vTimeMax - ms; }
+    void setPlayed(int ms) { ui->setTimeLeft(ui->vTimeMax - ms); }
     /// Both robots parked still, facing as given, away from each other and from the cube.
     void park(Vec2 p0, double rot0, Vec2 p1 = {305, 250}, double rot1 = -90)
     {

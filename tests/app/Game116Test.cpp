@@ -261,7 +261,7 @@ TEST_F(Game116Test, TheComputerPressesAtTheBottomOfEachBounceAndWinsAtLevelThree
         makeGame(level);
         start();
         for (int i = 0; i < 30 * 60 && !game->isGameOver(); ++i) {
-            ui->vTime = ui->vTimeMax - i * 1000 / 60;
+            ui->setTimeLeft(ui->vTimeMax - i * 1000 / 60);
             ticks();
         }
         EXPECT_GT(game->vRoofY, 480) << "level " << level; // pushed toward side 0

@@ -516,7 +516,6 @@ TEST_F(Game129Test, TheComputerAtLevelThreeCompletesItsPictureWhenItsCopyIsOnTop
     game->vGame->setChildIndex(copy->vGraf.get(), game->vGame->numChildren() - 1);
     // Its own copy passes the level's test (0.6) most of the time; within 20 s it lands it.
     for (int i = 0; i < 60 * 20 && !game->isGameOver(); ++i) {
-        ui->vTime -= 17;
         ticks();
     }
     EXPECT_EQ(ui->getScore(1), 1);

@@ -327,8 +327,10 @@ TEST_F(Game130Test, PhasesShortenToThreeSecondsAndTheGameEndsWhenTooLittleTimeIs
         start();
         playUntil(Game130::Guess);
         playFor(*ui, 5300); // nobody picks: the tray turns back from 5 s on, for 1 s
-        ui->vTime = left; // held there while the turn ends
-        ticks(60);
+        for (int i = 0; i < 60; ++i) {
+            ui->setTimeLeft(left); // held there while the turn ends
+            ticks();
+        }
         EXPECT_EQ(game->isGameOver(), left < 8700) << left << " ms left";
     }
     double full = Game130::kFirstPhase;

@@ -405,7 +405,6 @@ TEST_F(Game134Test, TheComputerThrowsAtThePaceOfItsLevelAndOnlyWhenItsBallRests)
         int throwsStarted = 0;
         bool was = false;
         for (int i = 0; i < 20 * 60; ++i) {
-            ui->vTime -= 17;
             ticks();
             if (ball(1).vRunning && !was) ++throwsStarted;
             was = ball(1).vRunning;

@@ -58,7 +58,7 @@ protected:
     void step(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
-            ui->vTime -= 17;
+            ui->setTimeLeft(ui->vTime - 17);
             hooks().onFrame(GameXXX::kStepSeconds);
         }
     }
@@ -297,15 +297,15 @@ TEST_F(Game136Test, TheHandicapShrinksTheOpponentsReachAndLeavesTheTargets)
             const Vec2 p = player(side).vPos;
             const double toward = side == 0 ? -1 : 1;
             placeBall({p.x, p.y + toward * (reach - 0.5)}, 79);
-            ui->vTime -= 17;
+            ui->setTimeLeft(ui->vTime - 17);
             game->checkCollision(side);
             EXPECT_LT(ball().vSpeedZ, 0) << "just inside the reach of side " << side;
             placeBall({p.x, p.y + toward * reach}, 79);
-            ui->vTime -= 17;
+            ui->setTimeLeft(ui->vTime - 17);
             game->checkCollision(side);
             EXPECT_DOUBLE_EQ(ball().vSpeedZ, 0) << "on the reach of side " << side;
             placeBall(p, 80);
-            ui->vTime -= 17;
+            ui->setTimeLeft(ui->vTime - 17);
             game->checkCollision(side);
             EXPECT_DOUBLE_EQ(ball().vSpeedZ, 0) << "too high for side " << side;
         }
@@ -334,7 +334,7 @@ TEST_F(Game136Test, AShotAimsFromBehindThePlayerAndALivelyFingerLiftsIt)
         VolleyPlayer& p = player(c.side);
         p.vInstantSpeed = {c.finger, 0};
         placeBall(p.vPos + c.offset, 50);
-        ui->vTime -= 17;
+        ui->setTimeLeft(ui->vTime - 17);
         EXPECT_TRUE(ball().onPlayerShoot(p)) << c.what;
         EXPECT_NEAR(ball().vSpeed.x, c.speed.x, 1e-9) << c.what;
         EXPECT_NEAR(ball().vSpeed.y, c.speed.y, 1e-9) << c.what;
@@ -382,14 +382,14 @@ TEST_F(Game136Test, OneShotAMillisecondAndSideZeroFirstWhenBothReach)
     player(0).vPos = {305, 520};
     player(1).vPos = {305, 440};
     placeBall({305, 480}, 50);
-    ui->vTime -= 17;
+    ui->setTimeLeft(ui->vTime - 17);
     game->checkCollision(0);
     game->checkCollision(1);
     EXPECT_LT(ball().vSpeed.y, 0) << "side 0's shot, toward side 1";
     const Vec2 taken = ball().vSpeed;
     EXPECT_FALSE(ball().onPlayerShoot(player(1))) << "the same millisecond";
     EXPECT_EQ(ball().vSpeed, taken);
-    ui->vTime -= 1;
+    ui->setTimeLeft(ui->vTime - 1);
     EXPECT_TRUE(ball().onPlayerShoot(player(1)));
 }
 
@@ -482,7 +482,6 @@ TEST_F(Game136Test, TheComputerAtLevelThreeReturnsServesThatAnIdleHumanLets)
     start();
     int shots = 0, last = ball().vLastShoot;
     for (int i = 0; i < 60 * 30 && !game->isGameOver(); ++i) {
-        ui->vTime -= 17;
         ticks();
         if (ball().vLastShoot != last) ++shots, last = ball().vLastShoot;
     }

@@ -274,7 +274,7 @@ TEST_F(Game137Test, TouchesNearTheCentreSplashTomatoesAndNoDotCountsAfterTheEnd)
     EXPECT_EQ(game->layerParticle->numChildren(), before + 1) << "on the rim: a flap, no tomatoes";
 
     tap(lane(0).getTapPos(0));
-    ui->vTime = 0; // the time is up: the next frame step ends the game
+    ui->setTimeLeft(0); // the time is up: the next frame step ends the game
     ui->vScoreMaxReached = true;
     settle();
     ASSERT_TRUE(game->isGameOver());
@@ -295,7 +295,6 @@ TEST_F(Game137Test, TheComputerTapsAtThePaceOfItsLevelAndEatsOnlyFromItsOwnEnds)
         makeGame(c.level);
         start();
         for (int i = 0; i < 600 && !game->isGameOver(); ++i) {
-            ui->vTime -= 17;
             ticks();
         }
         EXPECT_GE(ui->vTaps, c.least) << "level " << c.level;

@@ -25,16 +25,6 @@ namespace {
 
 using game202::Game202;
 
-/// A bare interface whose round timer runs, as the curtain's does.
-class TimedInterface : public InterfaceXXX {
-public:
-    void onFrame(double dt) override
-    {
-        InterfaceXXX::onFrame(dt);
-        updateTimer(dt);
-    }
-};
-
 /// A source that gives the listed colours (1 to 3) in order.
 std::function<double()> colours(std::deque<int> list)
 {
@@ -51,7 +41,7 @@ protected:
     /// A game on the stage with its field built, before its start; level 0 is two people.
     void makeGame(int level = 0)
     {
-        ui = placeGame<TimedInterface>(level, [this] { return bool(game->vHamsters[0]); });
+        ui = placeGame(level, [this] { return bool(game->vHamsters[0]); });
         ASSERT_TRUE(game->vHamsters[0]) << "the art was never converted";
     }
     void start()

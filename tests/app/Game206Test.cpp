@@ -45,7 +45,7 @@ protected:
     void setPlayed(double ms)
     {
         played = ms;
-        ui->vTime = ui->vTimeMax - int(played);
+        ui->setTimeLeft(ui->vTimeMax - int(played));
     }
     /// Starts play with the played time already at `ms`: every step due by then is taken at
     /// once, and the next one lands on its own time.

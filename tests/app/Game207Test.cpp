@@ -59,7 +59,7 @@ protected:
         davuruv_car& c = game->car(side);
         c.vX = c.vXOld = at.x, c.vY = c.vYOld = at.y, c.vSpeedX = c.vSpeedY = 0;
     }
-    void setPlayed(int ms) { ui->vTime = ui->vTimeMax - ms; }
+    void setPlayed(int ms) { ui->setTimeLeft(ui->vTimeMax - ms); }
     plot& ball() { return game->vPlotList.front(); }
 
     std::shared_ptr<InterfaceXXX> ui;
@@ -285,16 +285,17 @@ TEST_F(Game207Test, NoGoalInTheMinuteIsADraw)
     start();
     // Keep the ball on the middle line and the cars off it all game: at the end the goal lines
     // stand at 479 and 481, either side of it.
-    for (int t = 0; t < 60000 && !game->isGameOver(); t += 17) {
+    const auto step = [&] {
         putBall({305, 480});
         putCar(0, {100, 700});
         putCar(1, {500, 260});
-        playFor(*ui, 17);
-    }
+        ticks();
+    };
+    while (ui->vTime > 17 && !game->isGameOver()) step(); // up to the last step of the minute
     EXPECT_NEAR(game->goalLine(0), 479, 0.5);
     EXPECT_NEAR(game->goalLine(1), 481, 0.5);
     ASSERT_FALSE(game->isGameOver());
-    game->onTimeout(); // the bare interface's timer runs out
+    step(); // the last step of the minute: the timer runs out
     ASSERT_TRUE(game->isGameOver());
     EXPECT_EQ(game->endResult()->winner, -1);
     EXPECT_EQ(ui->getScore(0) + ui->getScore(1), 0);

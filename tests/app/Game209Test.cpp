@@ -43,11 +43,10 @@ protected:
         ASSERT_TRUE(game->vMCPhones) << "the art was never converted";
     }
     void start() { startPlay(); }
-    /// Milliseconds of play, the bare interface's timer counted down by hand.
+    /// Milliseconds of play, each step with one more frame of the rules.
     void play(int millis)
     {
         for (int t = 0; t < millis; t += 17) {
-            ui->vTime -= 17;
             ticks();
             hooks().onFrame(0.017);
         }

@@ -33,16 +33,15 @@ protected:
         ASSERT_TRUE(game->wall(0) && game->wall(1));
     }
     void start() { startPlay(); }
-    /// Frames of play at 60 per second; the bare interface's timer counted down by hand.
+    /// Frames of play at 60 per second.
     void frames(int n)
     {
         for (int i = 0; i < n && !game->isGameOver(); ++i) {
-            ui->vTime -= 17;
             ticks();
         }
     }
     int now() const { return ui->getTimerPlayed(); }
-    void at(int millis) { ui->vTime = ui->vTimeMax - millis; }
+    void at(int millis) { ui->setTimeLeft(ui->vTimeMax - millis); }
     /// Puts side's runner at scene x `x` by scrolling its view.
     void runnerAt(int side, double x)
     {
@@ -303,21 +302,26 @@ TEST_F(Game210Test, TheComputerTapsToItsLevelsRhythmAndWinsAtLevelThree)
     };
     double previous = 0;
     for (const Case c : {Case{1, 190}, Case{2, 175}, Case{3, 160}}) {
-        kit::Toolz::setSeed(7);
-        makeGame(c.level);
-        EXPECT_EQ(game->vIAWait, c.wait);
-        EXPECT_GE(game->vIAWaitTimer, 200);
-        EXPECT_LE(game->vIAWaitTimer, 400);
-        start();
-        // At 60 frames per second its next tap is due its wait after the frame of the last.
-        frames(30);
-        const int due = game->vIAWaitTimer;
-        while (game->vIAWaitTimer == due) frames(1);
-        EXPECT_NEAR(game->vIAWaitTimer - now(), c.wait, c.wait * 0.05);
-        frames(60 * 10);
-        EXPECT_EQ(ui->getScore(0), 0);
-        EXPECT_GT(game->distance(1), previous) << "a higher level runs faster";
-        previous = game->distance(1);
+        // The distance run in 10 s, summed over three seeds: a knock at a hurdle is chance.
+        double run = 0;
+        for (int seed : {7, 8, 9}) {
+            kit::Toolz::setSeed(seed);
+            makeGame(c.level);
+            EXPECT_EQ(game->vIAWait, c.wait);
+            EXPECT_GE(game->vIAWaitTimer, 200);
+            EXPECT_LE(game->vIAWaitTimer, 400);
+            start();
+            // At 60 frames per second its next tap is due its wait after the frame of the last.
+            frames(30);
+            const int due = game->vIAWaitTimer;
+            while (game->vIAWaitTimer == due) frames(1);
+            EXPECT_NEAR(game->vIAWaitTimer - now(), c.wait, c.wait * 0.05);
+            frames(60 * 10);
+            EXPECT_EQ(ui->getScore(0), 0);
+            run += game->distance(1);
+        }
+        EXPECT_GT(run, previous) << "a higher level runs faster";
+        previous = run;
         if (c.level == 3) {
             frames(60 * 20);
             ASSERT_TRUE(game->isGameOver());

@@ -39,12 +39,10 @@ protected:
         ASSERT_EQ(game->vBallList.size(), 2u);
     }
     void start() { startPlay(); }
-    /// Milliseconds of play (the game's frames and, against it, the computer's), the bare
-    /// interface's timer counted down by hand.
+    /// Milliseconds of play (the game's frames and, against it, the computer's).
     void play(int millis)
     {
         for (int t = 0; t < millis && !game->isGameOver(); t += 17) {
-            ui->vTime -= 17;
             ticks();
         }
     }
@@ -382,10 +380,10 @@ TEST_F(Game211Test, TheRampNarrowsEachPaddleByItsHandicapAndSpeedsTheBalls)
         link->h1 = 0;
         makeGame();
         EXPECT_NEAR(game->barHalfWidth(0), 91.5, 1e-9);
-        ui->vTime -= 15000;
+        ui->setTimeLeft(ui->vTime - (15000));
         game->applyRamp();
         EXPECT_DOUBLE_EQ(game->vBallSpeed, 7.5);
-        ui->vTime -= 20000;
+        ui->setTimeLeft(ui->vTime - (20000));
         game->applyRamp();
         EXPECT_DOUBLE_EQ(game->vBallSpeed, 10);
         EXPECT_NEAR(game->barHalfWidth(0), c.w, 1e-9) << "handicap " << c.h;

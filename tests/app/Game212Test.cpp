@@ -40,7 +40,6 @@ protected:
     void frames(int n)
     {
         for (int i = 0; i < n && !game->isGameOver(); ++i) {
-            ui->vTime -= 17;
             ticks();
         }
     }
@@ -247,19 +246,19 @@ TEST_F(Game212Test, AWarpSinksRisesOutOfTheNextPairAndLastsByTheHandicap)
             const int D = 700 - 100 * handicap;
             EXPECT_EQ(game->warpMillis(0), D);
             const int t0 = ui->getTimerPlayed();
-            ui->vTime -= D / 2;
+            ui->setTimeLeft(ui->vTime - (D / 2));
             game->checkPuppetPipeMode(b);
             EXPECT_NEAR(b.vY, down ? P->vY - 16 + 32 : P->vY + 16 - 32, 0.5);
-            ui->vTime = ui->vTimeMax - (t0 + D);
+            ui->setTimeLeft(ui->vTimeMax - (t0 + D));
             game->checkPuppetPipeMode(b);
             ASSERT_EQ(b.vMode, "pipe_out");
             EXPECT_EQ(b.vPipe, Q);
             EXPECT_FALSE(Q->vCanEnter);
-            ui->vTime -= D - 1;
+            ui->setTimeLeft(ui->vTime - (D - 1));
             game->checkPuppetPipeMode(b);
             EXPECT_EQ(b.vMode, "pipe_out") << "one millisecond early";
             EXPECT_EQ(b.vX, Q->vX);
-            ui->vTime -= 1;
+            ui->setTimeLeft(ui->vTime - (1));
             game->checkPuppetPipeMode(b);
             EXPECT_EQ(b.vMode, "fly");
             EXPECT_EQ(b.vY, down ? Q->vY - 16 : Q->vY + 16);

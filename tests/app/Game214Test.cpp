@@ -313,14 +313,14 @@ TEST_F(Game214Test, AKnockedOutCatapultSlidesBackOverThreeSecondsAndAHitStartsIt
     game->vSide[0].vSPuppet->vActive = false;
     game->vSide[0].vSPuppet->vKillTimer = t0;
     game->vSide[0].vSPuppet->setY(1024);
-    frame(88); // 1496 ms
+    frame(88); // 1467 ms
     const double half = game->vSide[0].vSPuppet->y();
     EXPECT_NEAR(half, 1024 + (720.0 - 1024) * double(game->now() - t0) / 3000, 1e-9);
     // Hit again on its way: it starts from the edge again.
     landAt(1, {305, game->vSide[0].vSPuppet->y()});
     EXPECT_DOUBLE_EQ(game->vSide[0].vSPuppet->y(), 1024);
     const int64_t t1 = game->now();
-    while (game->now() - t1 < 2990) frame();
+    while (game->now() - t1 < 2980) frame();
     EXPECT_FALSE(game->vSide[0].vSPuppet->vActive);
     frame(2);
     EXPECT_TRUE(game->vSide[0].vSPuppet->vActive);

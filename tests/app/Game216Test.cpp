@@ -36,7 +36,6 @@ protected:
     void play(int millis)
     {
         for (int t = 0; t < millis && !game->isGameOver(); t += 17) {
-            ui->vTime -= 17;
             ticks();
         }
     }

@@ -17,6 +17,7 @@
 #include "Games/Game217/ghost.hpp"
 #include "Games/ModeLink.hpp"
 #include "Interface/InterfaceXXX.hpp"
+#include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
@@ -165,7 +166,6 @@ TEST_F(Game217Test, OneWindowStaysEmptyAndNoTwoSpawnsShareAWindow)
 
         std::set<int> used;
         for (int t = 0; t < 29000; t += 17) {
-            ui->vTime -= 17;
             ticks();
             ASSERT_EQ(game->vGhostList1.size(), game->vGhostList2.size());
             std::set<int> now;
@@ -335,14 +335,17 @@ TEST_F(Game217Test, AFaceCostsAPointNeverBelowZeroAndMarksOnlyTheTappersHouse)
 
 TEST_F(Game217Test, TheComputerTapsGhostsByLevelAndNeverAFaceAboveLevelOne)
 {
+    // Each level's score in 12 s, summed over three seeds: which ghosts come is chance.
     int scores[4] = {};
-    for (int level = 1; level <= 3; ++level) {
-        makeGame(level);
-        start();
-        play(12000);
-        scores[level] = ui->getScore(1);
-        EXPECT_GT(scores[level], 0) << "level " << level;
-    }
+    for (int level = 1; level <= 3; ++level)
+        for (int seed : {3, 4, 5}) {
+            kit::Toolz::setSeed(seed);
+            makeGame(level);
+            start();
+            play(12000);
+            scores[level] += ui->getScore(1);
+            EXPECT_GT(ui->getScore(1), 0) << "level " << level << ", seed " << seed;
+        }
     EXPECT_GT(scores[3], scores[1]) << "the sure aim and the quick taps of level 3 beat level 1";
     // Level 3, aiming exactly: every ghost of its house is taken within 0.7 s of its spawn.
     makeGame(3);
@@ -352,7 +355,6 @@ TEST_F(Game217Test, TheComputerTapsGhostsByLevelAndNeverAFaceAboveLevelOne)
     for (int t = 0; t < 10000; t += 17) {
         const int spawns = game->vSpawns;
         const int faces = game->vFaces;
-        ui->vTime -= 17;
         ticks();
         if (game->vSpawns > spawns && game->vFaces == faces) ++ghosts;
     }

@@ -38,7 +38,7 @@ protected:
         startPlay();
         ASSERT_TRUE(game->isRunning());
     }
-    void setPlayed(int ms) { ui->vTime = ui->vTimeMax - ms; }
+    void setPlayed(int ms) { ui->setTimeLeft(ui->vTimeMax - ms); }
     void press(double y) { hooks().onEventDown(MyTouch(305, y, 1)); }
     int dishWidth() const { return game->dishPicture(0)->bitmapData()->width(); }
     /// A side's pieces made of pictures of the given widths.
@@ -196,8 +196,7 @@ TEST_F(Game218Test, TheKnifeSweepsByPlayedTimeAndStopsAtEachChop)
     press(200);
     EXPECT_EQ(game->vChops[1], 1);
     EXPECT_EQ(game->pieceCount(1), 2);
-    // Standing 0.1 s, then going on from where it stood: the sweep ends 0.1 s later.
-    setPlayed(1600);
+    // Standing 0.1 s of play, then going on from where it stood: the sweep ends 0.1 s later.
     ticks(7);
     EXPECT_EQ(game->vSidePhase[0], Phase::Game);
     EXPECT_EQ(game->vKnifeTimer[0], 100);

@@ -213,7 +213,7 @@ TEST_F(Game219Test, AfterTheLastNumberNoDoorIsLookedUpNoTapScoresAndNoHintShows)
     const int n = game->vNBMaxTiles;
     for (int k = 1; k <= n; ++k) tapDoor(1, k);
     const int s0 = ui->getScore(0), s1 = ui->getScore(1);
-    ui->vTime -= 20000;
+    ui->setTimeLeft(ui->vTime - (20000));
     hooks().onFrame(1.0 / 60);
     hooks().onFrameIA(1.0 / 60);
     for (int k = 1; k <= n; ++k) {

@@ -634,7 +634,7 @@ TEST_F(GameFrameworkTest, TimerTabReadsMinutesAndSeconds)
     };
     for (const Case c : {Case{60000, {2, 11, 1, 1}}, Case{59400, {1, 11, 6, 10}}, Case{30000, {1, 11, 4, 1}},
                          Case{4500, {1, 11, 1, 6}}, Case{400, {1, 11, 1, 1}}}) {
-        ui->vTime = c.ms;
+        ui->vTime = c.ms; // shown as it stands, past the round's length too
         EXPECT_EQ(ui->timerFrames(), c.frames) << c.ms;
     }
     EXPECT_EQ(ui->mapToView({305, 720}), (Vec2{305, 600}));

@@ -25,7 +25,6 @@ protected:
     void frame(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
-            ui->vTime -= 17;
             this->ticks();
         }
     }

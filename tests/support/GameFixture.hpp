@@ -1,6 +1,7 @@
 #pragma once
 // A game under test: the real runtime and art, a stand-in for the running mode (Link), and the
 // game itself, destroyed and taken off the stage after each test.
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -75,13 +76,12 @@ protected:
     }
     /// The game's hooks, as the base calls them.
     GameHooks hooks() const { return GameHooks(*game); }
-    /// Milliseconds of play under a bare interface, whose timer is counted down here.
+    /// Milliseconds of play: as many frame steps of game time, which move the interface's
+    /// timer as in play.
     void playFor(InterfaceXXX& ui, int millis)
     {
-        for (int t = 0; t < millis; t += 17) {
-            ui.vTime -= 17;
-            ticks();
-        }
+        const int steps = int(std::lround(millis / (GameXXX::kStepSeconds * 1000)));
+        for (int s = 0; s < steps; ++s) ticks();
     }
 
     /// Ends the game in play, by side 0 reaching its target or by the timer, and runs a
