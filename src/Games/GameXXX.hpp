@@ -120,6 +120,8 @@ public:
     void onBackButton() override;
     void handleDeactivate() override;
     void handleActivate() override;
+    /// A started game on its pause curtain: its sound comes back when the curtain closes.
+    bool keepsSoundPaused() const override;
     /// Closes the interface's curtain over the next screen, then calls back.
     void removeInterface(std::function<void()> done) override;
     std::string screenName() const override;
