@@ -706,7 +706,7 @@ void VYRA_Main::onLifecycle(int active)
         Global::vSize = Global::vSizeGame;
         s->handleActivate();
     }
-    if (Global::vSound) Global::vSound->onActivate();
+    if (Global::vSound && !(s && isGame && s->keepsSoundPaused())) Global::vSound->onActivate();
     rt.setFrameRate(kActiveFps);
     vInactiveScope.cancel();
 }
