@@ -448,7 +448,7 @@ TEST_F(UserListTest, TheBackKeyInsideATapsDelayOnThePhotoStepLeavesItForGood)
         host.reset();
         std::filesystem::remove_all(dir);
         host = std::make_unique<AppHost>(AppHostOptions{
-            .width = 640, .height = 960, .simulated = true, .dataDir = dir.string(), .camera = c.camera});
+            .width = 640, .height = 960, .simulated = true, .dataDir = dir.string(), .cameras = {c.camera}});
         ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
         host->runtime().pushText("Ray");
         host->runtime().pushKey("Return");
