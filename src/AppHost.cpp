@@ -50,6 +50,7 @@ AppHost::AppHost(AppHostOptions opts) : vOpts(std::move(opts))
     ShellOptions so;
     so.storageDir = vOpts.dataDir.empty() ? userStorageDir() : vOpts.dataDir;
     so.locale = vOpts.locale;
+    so.systemName = vOpts.systemName;
     vMain = VYRA_Main::create(so);
 }
 

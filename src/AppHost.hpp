@@ -24,6 +24,7 @@ struct AppHostOptions {
     std::string locale;         ///< empty: the system's language
     std::optional<Date> date;   ///< the simulated date
     std::vector<std::string> cameras; ///< pictures fed as the cameras, one each (empty ones left out)
+    std::string systemName;     ///< empty: the system's own name
 };
 
 class AppHost {

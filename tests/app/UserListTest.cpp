@@ -116,6 +116,17 @@ protected:
         for (int i = 0; i < UserList::kPageSize; ++i) n += buttonAt(UserList::cellPos(i)) ? 1 : 0;
         return n;
     }
+    /// A first run again, on a fresh storage, with these pictures as the cameras and as if on
+    /// the system of that name ("" for this one).
+    void restart(std::vector<std::string> cameras, const std::string& systemName = "")
+    {
+        host.reset();
+        std::filesystem::remove_all(dir);
+        host = std::make_unique<AppHost>(AppHostOptions{.width = 640, .height = 960, .simulated = true,
+                                                        .dataDir = dir.string(), .cameras = std::move(cameras),
+                                                        .systemName = systemName});
+        ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+    }
     static Vec2 addCell(int i) { return UserList::cellPos(i) + Vec2{0, 0.01}; }
     static constexpr Vec2 kNext{0.95, 0.485};
     static constexpr Vec2 kPrev{0.05, 0.485};
@@ -476,6 +487,20 @@ TEST_F(UserListTest, TheBackKeyInsideATapsDelayOnThePhotoStepLeavesItForGood)
         tap(at({0.5, 0.9}));
         ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Photo && list()->vNewUserStep == 5; }));
     }
+}
+
+TEST_F(UserListTest, OnlyAndroidIsTakenForTheMobilePlatform)
+{
+    EXPECT_FALSE(Global::vAndroid) << "this desktop, " << Runtime::systemName();
+    struct Case {
+        const char* name;
+        bool android;
+    };
+    for (auto [name, android] : {Case{"Linux", false}, {"Windows", false}, {"Mac OS X", false}, {"iOS", false},
+                                 {"FreeBSD", false}, {"Haiku", false}, {"Android", true}})
+        EXPECT_EQ(VYRA_Main::isAndroid(name), android) << name;
+    restart({}, "Android");
+    EXPECT_TRUE(Global::vAndroid);
 }
 
 namespace {
