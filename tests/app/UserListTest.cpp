@@ -23,6 +23,7 @@
 #include "bitmapkit/Toolz.hpp"
 #include "VYRA_Main.hpp"
 #include "platform/app/Runtime.hpp"
+#include "platform/camera/Camera.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/text/Utf8.hpp"
 
@@ -126,6 +127,17 @@ protected:
                                                         .dataDir = dir.string(), .cameras = std::move(cameras),
                                                         .systemName = systemName});
         ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+    }
+    /// From the name step of a first run to the hue step, ready for its OK.
+    void toHueStep()
+    {
+        host->runtime().pushText("Ray");
+        host->runtime().pushKey("Return");
+        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Puppet && list()->page()->vButtons.size() > 2; }));
+        ticks(20);
+        tap({115, 620});
+        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Hue; }));
+        ticks(20);
     }
     static Vec2 addCell(int i) { return UserList::cellPos(i) + Vec2{0, 0.01}; }
     static constexpr Vec2 kNext{0.95, 0.485};
@@ -501,6 +513,57 @@ TEST_F(UserListTest, OnlyAndroidIsTakenForTheMobilePlatform)
         EXPECT_EQ(VYRA_Main::isAndroid(name), android) << name;
     restart({}, "Android");
     EXPECT_TRUE(Global::vAndroid);
+}
+
+TEST_F(UserListTest, NoCameraIsHeldWhileTheApplicationIsInTheBackgroundDuringThePhotoStep)
+{
+    // On this desktop, with a picture fed as the camera.
+    const std::string face = VYRA_SOURCE_DIR "/tests/data/camera/face.png";
+    auto inBackground = [this](double seconds) {
+        host->runtime().pushLifecycle(Lifecycle::Deactivate);
+        int held = 0;
+        for (int i = 0; i < int(seconds); ++i) {
+            host->tick(); // a second each
+            held += Camera::openCount();
+        }
+        EXPECT_FALSE(host->runtime().active());
+        EXPECT_EQ(held, 0) << "camera ticks in the background";
+        host->runtime().pushLifecycle(Lifecycle::Activate);
+        ticks(1);
+    };
+    auto livePhoto = [this] {
+        return runUntil([this] {
+            return list()->shownPage() == UserList::Page::Photo && list()->vNewUserStep == 5 &&
+                   Camera::openCount() == 1 && list()->page()->vButtons.size() == 2 &&
+                   list()->page()->vButtons[0].button->visible();
+        });
+    };
+
+    // A live picture: the step steps back to the hue step and lets the camera go.
+    restart({face});
+    toHueStep();
+    tap(at({0.5, 0.9}));
+    ASSERT_TRUE(livePhoto());
+    inBackground(3);
+    EXPECT_EQ(list()->shownPage(), UserList::Page::Hue);
+    EXPECT_EQ(list()->vPhotoStep, nullptr);
+    EXPECT_EQ(Camera::openCount(), 0);
+
+    // While the step prepares (from the hue step's OK): nothing opens until the application
+    // is back, then the step goes on.
+    tap(at({0.5, 0.9}));
+    inBackground(4);
+    ASSERT_TRUE(livePhoto());
+
+    // While a photo is being taken: the step cannot step back; the camera goes at once, the
+    // photo goes on, and the next photo's camera opens once the application is back.
+    tap({320, 864});
+    ticks(6);
+    ASSERT_TRUE(list()->vPhotoStep && list()->vPhotoStep->isTakingPicture());
+    inBackground(5);
+    EXPECT_EQ(list()->shownPage(), UserList::Page::Photo);
+    ASSERT_TRUE(livePhoto());
+    EXPECT_FALSE(list()->vPhotoStep->isTakingPicture());
 }
 
 namespace {
