@@ -10,8 +10,9 @@
 /// InitCamera, and a camera opens only while the application is in front (one asked for in
 /// the background waits for it): true once the live picture runs in the container, false when
 /// no camera can be used (no camera facility, no camera, or the camera cannot be opened;
-/// opening stands for the permission). Operations on the live picture do nothing on an object that holds none (not
-/// started, refused, or stopped), so a late tap can never reach a released camera.
+/// opening stands for the permission). Operations on the live picture do nothing on an object
+/// that holds none (not started, refused, or stopped), so a late tap can never reach a
+/// released camera.
 
 #include <functional>
 #include <memory>

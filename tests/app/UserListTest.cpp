@@ -128,10 +128,10 @@ protected:
                                                         .systemName = systemName});
         ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
     }
-    /// From the name step of a first run to the hue step, ready for its OK.
-    void toHueStep()
+    /// From the name step to the hue step for a player of that name, ready for its OK.
+    void toHueStep(const std::string& name = "Ray")
     {
-        host->runtime().pushText("Ray");
+        host->runtime().pushText(name);
         host->runtime().pushKey("Return");
         ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Puppet && list()->page()->vButtons.size() > 2; }));
         ticks(20);
@@ -468,18 +468,8 @@ TEST_F(UserListTest, TheBackKeyInsideATapsDelayOnThePhotoStepLeavesItForGood)
     const Case cases[] = {{"", {272, 336}}, {VYRA_SOURCE_DIR "/tests/data/camera/face.png", {320, 864}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.camera);
-        host.reset();
-        std::filesystem::remove_all(dir);
-        host = std::make_unique<AppHost>(AppHostOptions{
-            .width = 640, .height = 960, .simulated = true, .dataDir = dir.string(), .cameras = {c.camera}});
-        ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
-        host->runtime().pushText("Ray");
-        host->runtime().pushKey("Return");
-        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Puppet && list()->page()->vButtons.size() > 2; }));
-        ticks(20);
-        tap({115, 620});
-        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Hue; }));
-        ticks(20);
+        ASSERT_NO_FATAL_FAILURE(restart({c.camera}));
+        ASSERT_NO_FATAL_FAILURE(toHueStep());
         tap(at({0.5, 0.9}));
         ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Photo && list()->vNewUserStep == 5; }));
         ticks(40); // the pop-in, and the capture button once the camera answers
@@ -511,7 +501,7 @@ TEST_F(UserListTest, OnlyAndroidIsTakenForTheMobilePlatform)
     for (auto [name, android] : {Case{"Linux", false}, {"Windows", false}, {"Mac OS X", false}, {"iOS", false},
                                  {"FreeBSD", false}, {"Haiku", false}, {"Android", true}})
         EXPECT_EQ(VYRA_Main::isAndroid(name), android) << name;
-    restart({}, "Android");
+    ASSERT_NO_FATAL_FAILURE(restart({}, "Android"));
     EXPECT_TRUE(Global::vAndroid);
 }
 
@@ -540,8 +530,8 @@ TEST_F(UserListTest, NoCameraIsHeldWhileTheApplicationIsInTheBackgroundDuringThe
     };
 
     // A live picture: the step steps back to the hue step and lets the camera go.
-    restart({face});
-    toHueStep();
+    ASSERT_NO_FATAL_FAILURE(restart({face}));
+    ASSERT_NO_FATAL_FAILURE(toHueStep());
     tap(at({0.5, 0.9}));
     ASSERT_TRUE(livePhoto());
     inBackground(3);
@@ -592,13 +582,7 @@ TEST_F(UserListTest, InAModeTheWizardRunsAloneAndHandsTheNewPlayerBack)
 
     host->main().launchMenuByName("UserList", 0);
     ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
-    host->runtime().pushText("Noa");
-    host->runtime().pushKey("Return");
-    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Puppet && list()->page()->vButtons.size() > 2; }));
-    ticks(20);
-    tap({115, 620});
-    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Hue; }));
-    ticks(20);
+    ASSERT_NO_FATAL_FAILURE(toHueStep("Noa"));
     tap(at({0.5, 0.9}));
     ASSERT_TRUE(runUntil([this] { return list()->vNewUserStep == 5; }));
     ticks(20);
