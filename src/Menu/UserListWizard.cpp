@@ -80,26 +80,6 @@ std::string builtInFace()
 
 // Name step ----------------------------------------------------------------------------------
 
-namespace {
-/// The text without control characters (tab, newline, backspace, escape, delete and the C1
-/// range): a name is one line of what can be seen.
-std::string withoutControls(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) continue;
-        if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-            static_cast<unsigned char>(text[i + 1]) < 0xa0) {
-            ++i;
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
-}
-} // namespace
-
 void UserList::goNewUser()
 {
     if (Global::vStats) Global::vStats->Stats_PageView("AddUser");
@@ -167,8 +147,9 @@ void UserList::startNameInput()
     rt.onTextInput(vInputScope, [this](const std::string& text) {
         if (!vInputOn) return;
         // Characters beyond the eighth are not taken. The text is valid UTF-8 already; it is
-        // made so again here, so that nothing else can ever put an odd byte into a name.
-        const std::string typed = withoutControls(utf8::valid(text));
+        // made so again here, so that nothing else can ever put an odd byte into a name. A
+        // name is one line of what can be seen: what cannot be is dropped as it is typed.
+        const std::string typed = utf8::oneLine(utf8::valid(text));
         const size_t room = size_t(kMaxName) - std::min<size_t>(kMaxName, utf8::length(vTypedName));
         vTypedName += utf8::prefix(typed, room);
         refreshNameField();
@@ -227,8 +208,8 @@ void UserList::submitName()
         return;
     }
     buttonSound();
-    if (name.find_first_not_of(' ') == std::string::npos) {
-        // Nothing but spaces is no name.
+    if (utf8::isBlank(name)) {
+        // Nothing that shows is no name.
         vTypedName.clear();
         cancelNewUser();
         return;

@@ -854,47 +854,94 @@ namespace {
 
 using namespace storetest;
 
-/// Adds a player and plays a game on a started service whose writes all fail; true when
-/// both failures were told and nothing stopped the program.
+/// The rows of a table, read through the service: -1 when the read did not answer.
+int64_t countOf(VYRA_Save& save, const std::string& table)
+{
+    int64_t n = -1;
+    save.doSQL("SELECT COUNT(*) AS n FROM " + table, {}, [&n](const SqlRows& rows) { n = rows.at(0).at("n").toInt(); });
+    for (int i = 0; i < 60 && n < 0; ++i) DatabaseTest::tick();
+    return n;
+}
+
+/// Adds a player, gives the first one a new look and plays a game on a started service whose
+/// writes all fail; true when the failures were told, nothing stopped the program, and what
+/// a screen reads next is answered, again and again, from what was stored before.
 bool writesFailAndAreSaid(VYRA_Save& save, std::vector<std::string>& failures)
 {
+    const int64_t players = countOf(save, "Users"), configs = countOf(save, "Config");
     int refused = 0;
+    bool lookChanged = false;
     save.insertUser("Big", 2, 1, 0, {std::string(60000, 'f'), "", ""}, [](int) {}, [&refused] { ++refused; });
+    save.updateUserPuppet([&lookChanged] { lookChanged = true; }, 1, 3, 90, std::string(20000, 'g'),
+                          std::string(20000, 'h'), std::string(20000, 'i'));
     save.addStatsGameStart("SimplePlay", 1, {101, 1, "0.0.1"}, -1, -2);
     save.addStatsGameStop(3, 1, 20000);
     for (int i = 0; i < 60 && (refused == 0 || failures.empty()); ++i) DatabaseTest::tick();
-    return refused == 1 && !failures.empty();
+    if (refused != 1 || failures.empty() || lookChanged) return false;
+    for (int read = 0; read < 3; ++read) {
+        const int64_t nowPlayers = countOf(save, "Users"), nowConfigs = countOf(save, "Config");
+        if (nowPlayers != players || nowConfigs != configs) {
+            std::fprintf(stderr, "read %d after the failed writes: %lld players, %lld config rows\n", read,
+                         static_cast<long long>(nowPlayers), static_cast<long long>(nowConfigs));
+            return false;
+        }
+    }
+    return true;
 }
 
 class StoreWriteTest : public DatabaseTest {};
 
-TEST_F(StoreWriteTest, PastAFileSizeLimitAWriteFailsAndIsSaid)
+TEST_F(StoreWriteTest, PastAFileSizeLimitWritesFailAndAreSaidAndReadsGoOn)
 {
+    // A family's store: a player whose faces lie at the end of the file.
     start();
+    bool stored = false;
+    save->insertUser("Ann", 2, 1, 0, {std::string(20000, 'a'), std::string(20000, 'b'), std::string(20000, 'c')},
+                     [&stored](int) { stored = true; }, [] {});
+    ASSERT_TRUE(tickUntil([&stored] { return stored; }));
     save.reset();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::vector<std::string> failures;
-        auto o = options();
-        o.onWriteFailed = [&failures](const std::string& what) { failures.push_back(what); };
-        auto s = VYRA_Save::create(o);
-        for (int i = 0; i < 300 && !s->isReady(); ++i) tick();
-        // No file may be written past its first kilobyte from here on.
-        const rlimit limit{1024, RLIM_INFINITY};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(s->isReady() && writesFailAndAreSaid(*s, failures) ? 0 : 1);
+    const auto size = static_cast<rlim_t>(fs::file_size(dbPath()));
+    struct Case {
+        const char* what;
+        rlim_t limit;
+        bool beforeStart;
+    };
+    const Case cases[] = {
+        // Then a write's undoing would have to write where nothing may be written.
+        {"a limit below the store's size, from before the start", size - 8192, true},
+        {"the same limit, set while the store is open", size - 8192, false},
+        {"a limit of one kilobyte, set while the store is open", 1024, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit limit{c.limit, RLIM_INFINITY};
+            if (c.beforeStart) ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::vector<std::string> failures;
+            auto o = options();
+            o.onWriteFailed = [&failures](const std::string& what) { failures.push_back(what); };
+            auto s = VYRA_Save::create(o);
+            for (int i = 0; i < 300 && !s->isReady(); ++i) tick();
+            if (!s->isReady()) ::_exit(2);
+            // A store that cannot be written whole is said at the start, as a read-only one is.
+            if (c.beforeStart && !s->notice().readOnly) ::_exit(3);
+            if (!c.beforeStart) ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::_exit(writesFailAndAreSaid(*s, failures) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
     // What was there is still there, and opens.
     start();
     EXPECT_EQ(count("Config"), 13);
+    EXPECT_EQ(query("SELECT u_face2 FROM Users WHERE u_name = 'Ann'").at(0).at("u_face2").toText(), std::string(20000, 'c'));
 }
 
-TEST_F(StoreWriteTest, OnAFullDiskAWriteFailsAndIsSaid)
+TEST_F(StoreWriteTest, OnAFullDiskWritesFailAndAreSaidAndReadsGoOn)
 {
     // A small file system of its own, where the system lets one be made.
     const fs::path small = dir / "small";
@@ -906,6 +953,9 @@ TEST_F(StoreWriteTest, OnAFullDiskAWriteFailsAndIsSaid)
     o.storageDir = (small / "data").string();
     o.onWriteFailed = [&failures](const std::string& what) { failures.push_back(what); };
     start(o);
+    bool stored = false;
+    save->insertUser("Ann", 2, 1, 0, {"a", "b", "c"}, [&stored](int) { stored = true; }, [] {});
+    ASSERT_TRUE(tickUntil([&stored] { return stored; }));
     // Fill the rest of the file system.
     {
         std::ofstream filler(small / "filler", std::ios::binary);

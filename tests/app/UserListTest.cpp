@@ -254,6 +254,58 @@ TEST_F(UserListTest, ANameIsOneLineOfVisibleTextAndEachNewPlayerStartsWithAnEmpt
     EXPECT_EQ(list()->vTypedName, "Cy");
 }
 
+TEST_F(UserListTest, FormatCharactersAreDroppedAndANameOfNothingThatShowsIsNoName)
+{
+    // Dropped as typed, like control characters: what turns text around or shows nothing.
+    struct Typed {
+        const char* what;
+        std::string bytes, kept;
+    };
+    const Typed typed[] = {
+        {"a right-to-left override", "Ab\xE2\x80\xAE" "cd", "Abcd"},
+        {"an isolate and its end", "\xE2\x81\xA6" "Ab\xE2\x81\xA9", "Ab"},
+        {"a zero-width space, a byte order mark and a soft hyphen", "A\xE2\x80\x8B" "b\xEF\xBB\xBF" "c\xC2\xAD" "d", "Abcd"},
+        {"line and paragraph separators", "A\xE2\x80\xA8" "b\xE2\x80\xA9", "Ab"},
+        {"the joiners of an emoji stay", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",
+         "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.what);
+        list()->vTypedName.clear();
+        host->runtime().pushText(t.bytes);
+        ticks(2);
+        EXPECT_EQ(list()->vTypedName, t.kept);
+    }
+    // Spaces of every kind and characters drawn as nothing are no name, as plain spaces are not.
+    const std::pair<const char*, std::string> blank[] = {
+        {"no-break spaces", "\xC2\xA0\xC2\xA0"},
+        {"an ideographic space", "\xE3\x80\x80"},
+        {"a zero-width space", "\xE2\x80\x8B"},
+        {"a Hangul filler and a variation selector", "\xE3\x85\xA4\xEF\xB8\x8F"},
+        {"a blank Braille pattern", "\xE2\xA0\x80"},
+        {"spaces of several kinds and a joiner", " \xC2\xA0\xE2\x80\x83\xE3\x80\x80\xE2\x80\x8D"},
+    };
+    for (const auto& [what, bytes] : blank) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+        list()->vTypedName.clear();
+        host->runtime().pushText(bytes);
+        host->runtime().pushKey("Return");
+        ticks(5);
+        EXPECT_TRUE(runUntil([this] { return onNameStep(); }));
+        EXPECT_FALSE(list()->vCurUser);
+        EXPECT_TRUE(list()->vTypedName.empty());
+    }
+    // A name with something that shows keeps its blanks as typed.
+    ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+    host->runtime().pushText("\xC2\xA0" "A\xE3\x80\x80");
+    host->runtime().pushKey("Return");
+    ticks(2);
+    ASSERT_EQ(list()->shownPage(), UserList::Page::Puppet);
+    ASSERT_TRUE(list()->vCurUser);
+    EXPECT_EQ(list()->vCurUser->vUsername, "\xC2\xA0" "A\xE3\x80\x80");
+}
+
 TEST_F(UserListTest, ElevenPlayersFitOnePageWithTheAddCellTwelfth)
 {
     openListWith(11);

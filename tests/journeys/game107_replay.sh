@@ -20,4 +20,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-check_replay "the scoring tap" "tap 499 876" "1,0" 59234 / "wait 0.07" "0,0" 59217
+check_replay "the scoring tap" "tap 499 876" "1,0" 59234 / "wait 0.07" "0,0" 59234

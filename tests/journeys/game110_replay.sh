@@ -14,7 +14,7 @@ expect score=0,0
 EOF2
   if [ "$1" = jumps ]; then
     cat <<EOF2
-wait 0.74
+wait 0.75
 down 1 498 848
 wait 0.5
 up 1

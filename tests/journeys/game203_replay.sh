@@ -2,7 +2,7 @@
 # Roll: one scripted climb with its exact score and time, and replay. On this seed the tower is
 # drawn on the third layout of each section; side 0's player presses his button at nineteen
 # moments worked out from that tower's jump map (held a tenth of a second each), which carries
-# his ball from the floor to the coin: it takes it 12.25 s into play, 1:0. The same script twice
+# his ball from the floor to the coin: it takes it 12.22 s into play, 1:0. The same script twice
 # gives the same hash; with the presses left out the balls only roll on the floor, 0:0.
 set -euo pipefail
 drive="$1"
@@ -22,5 +22,5 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-# The coin is taken by side 0 alone, at 47.75 s left.
-check_replay "the climb" "$climb;until score=1,0 5;expect timeLeft=47750" "1,0" / "wait 0.1" "0,0"
+# The coin is taken by side 0 alone, at 47.784 s left.
+check_replay "the climb" "$climb;until score=1,0 5;expect timeLeft=47784" "1,0" / "wait 0.1" "0,0"

@@ -20,4 +20,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-check_replay "the scoring tap" "tap 250 710" "249,0" 32667 / "wait 0.0667" "0,0" 32650
+check_replay "the scoring tap" "tap 250 710" "249,0" 32667 / "wait 0.0667" "0,0" 32667

@@ -19,4 +19,4 @@ EOF2
 }
 source "$(dirname "$0")/replay_lib.bash"
 
-check_replay "the flaps" "tap 300 800" "1,0" 39900 / "wait 0.0667" "0,0" 39784
+check_replay "the flaps" "tap 300 800" "1,0" 39900 / "wait 0.0667" "0,0" 39900

@@ -26,15 +26,17 @@ modes_bind() {
 }
 
 # Runs the driver on a storage folder with a script on standard input; its log on standard
-# error goes to $2.
+# error goes to $2. With $fsize_kb set, the driver runs under that file-size limit (in KiB, as
+# `ulimit -f` gives it); what it prints is not held to it.
 run_drive() {
   local dir="$1" log="$2"
+  local run=("$drive" --data "$dir")
+  [ -z "${fsize_kb:-}" ] || run=(prlimit --fsize=$((fsize_kb * 1024)) -- "${run[@]}")
   if [ "$as_user" = 1 ]; then
     chown -R 65534:65534 "$work"
-    setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work" "$drive" --data "$dir" 2>"$log"
-  else
-    "$drive" --data "$dir" 2>"$log"
+    run=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work" "${run[@]}")
   fi
+  if [ -n "${fsize_kb:-}" ]; then "${run[@]}" 2>"$log" | cat; else "${run[@]}" 2>"$log"; fi
 }
 
 # The store of a family that has played: two players, four games, a badge.

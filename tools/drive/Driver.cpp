@@ -1,6 +1,7 @@
 #include "Driver.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -48,14 +49,37 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// The longest time a command may run, in simulated seconds (eleven days and more).
+constexpr double kLongestSeconds = 1e6;
+
 int ticksOf(double seconds) { return static_cast<int>(std::lround(seconds * kTicksPerSecond)); }
 
+/// A number as a script writes it, in decimal: finite, and the whole word.
 double parseNumber(const std::string& s, const char* what)
 {
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || (end && *end)) throw Failure(std::string("not a number for ") + what + ": " + s);
+    const bool decimal = s.find_first_not_of("+-.0123456789eE") == std::string::npos;
+    if (s.empty() || (end && *end) || !decimal || !std::isfinite(v))
+        throw Failure(std::string("not a number for ") + what + ": " + s);
     return v;
+}
+
+/// A length of simulated time, from 0 to a day.
+double parseSeconds(const std::string& s, const char* what)
+{
+    const double v = parseNumber(s, what);
+    if (v < 0 || v > kLongestSeconds)
+        throw Failure(std::string(what) + " takes 0 to " + json::number(kLongestSeconds) + " seconds, not " + s);
+    return v;
+}
+
+/// A whole number: a finger, a game, a level, an offer, a side.
+int parseWhole(const std::string& s, const char* what)
+{
+    const double v = parseNumber(s, what);
+    if (v != std::floor(v) || std::abs(v) > 1e9) throw Failure(std::string("not a whole number for ") + what + ": " + s);
+    return static_cast<int>(v);
 }
 
 /// The JSON text of a state value, written back the way scripts write it: strings bare,
@@ -123,21 +147,30 @@ public:
         start();
     }
 
-    /// Starts the application afresh on the same storage, with the options given.
+    /// Starts the application afresh on the same storage, with the options given; options
+    /// that it cannot take change nothing.
     void restart(const std::vector<std::string>& args)
     {
-        for (size_t i = 0; i + 1 < args.size(); i += 2) {
-            if (args[i] == "--locale") vOpts.locale = args[i + 1];
-            else if (args[i] == "--seed") vOpts.seed = std::strtoull(args[i + 1].c_str(), nullptr, 10);
-            else if (args[i] == "--date") {
-                Date d;
-                if (std::sscanf(args[i + 1].c_str(), "%d-%d-%d", &d.year, &d.month, &d.day) != 3)
-                    throw Failure("--date takes YYYY-MM-DD");
-                vOpts.date = d;
+        Options next = vOpts;
+        for (size_t i = 0; i < args.size(); i += 2) {
+            const std::string& name = args[i];
+            if (name != "--locale" && name != "--seed" && name != "--date")
+                throw Failure("restart takes --locale, --seed and --date, not " + name);
+            if (i + 1 >= args.size()) throw Failure(name + " needs a value");
+            const std::string& v = args[i + 1];
+            if (name == "--locale") {
+                next.locale = v;
+            } else if (name == "--seed") {
+                const auto seed = parseSeed(v);
+                if (!seed) throw Failure("--seed takes a whole number from 0, not " + v);
+                next.seed = *seed;
             } else {
-                throw Failure("restart takes --locale, --seed and --date");
+                const auto d = parseDate(v);
+                if (!d) throw Failure("--date takes a day of the calendar as YYYY-MM-DD, not " + v);
+                next.date = *d;
             }
         }
+        vOpts = next;
         vHost.reset();
         start();
     }
@@ -171,12 +204,17 @@ public:
     {
         for (int i = 0; i < n && !exited(); ++i) vHost->tick();
     }
-    /// Runs ticks until `seconds` of simulated time have passed (ticks are longer while the
-    /// application is in the background).
+    /// Runs the ticks whose lengths add up nearest to `seconds`: round(S x 60) while the
+    /// application is in front, a tick a whole second while it is in the background.
     void runFor(double seconds)
     {
-        double end = double(vHost->millis()) + seconds * 1000.0 - 0.5;
-        while (double(vHost->millis()) < end && !exited()) vHost->tick();
+        double left = seconds * 1000.0;
+        while (!exited()) {
+            const double tick = 1000.0 / vHost->runtime().frameRate();
+            if (left < tick / 2 - 1e-6) break;
+            vHost->tick();
+            left -= tick;
+        }
     }
     bool exited() { return vHost->runtime().quitting(); }
 
@@ -225,7 +263,7 @@ public:
         auto& rt = vHost->runtime();
 
         if (cmd == "wait") {
-            runFor(parseNumber(arg(0, "seconds"), "wait"));
+            runFor(parseSeconds(arg(0, "seconds"), "wait"));
         } else if (cmd == "until" || cmd == "expect") {
             const std::string& kv = arg(0, "KEY=VALUE");
             auto eq = kv.find('=');
@@ -235,7 +273,7 @@ public:
             if (cmd == "expect") {
                 if (!matches(key, want)) throw Failure("expected " + key + "=" + want + ", have " + plain(value(key)));
             } else {
-                double limit = args.size() > 1 ? parseNumber(args[1], "until") : kDefaultUntil;
+                double limit = args.size() > 1 ? parseSeconds(args[1], "until") : kDefaultUntil;
                 double end = double(vHost->millis()) + limit * 1000.0;
                 while (!matches(key, want)) {
                     if (double(vHost->millis()) >= end || exited()) {
@@ -246,12 +284,12 @@ public:
                 }
             }
         } else if (cmd == "down" || cmd == "move") {
-            int f = static_cast<int>(parseNumber(arg(0, "a finger"), "finger"));
+            int f = parseWhole(arg(0, "a finger"), "finger");
             double x = parseNumber(arg(1, "X"), "X"), y = parseNumber(arg(2, "Y"), "Y");
             vFingers[f] = {x, y};
             rt.pushTouch(cmd == "down" ? TouchPhase::Down : TouchPhase::Move, f, x, y);
         } else if (cmd == "up") {
-            int f = static_cast<int>(parseNumber(arg(0, "a finger"), "finger"));
+            int f = parseWhole(arg(0, "a finger"), "finger");
             Vec2 p = vFingers.count(f) ? vFingers[f] : Vec2{};
             vFingers.erase(f);
             rt.pushTouch(TouchPhase::Up, f, p.x, p.y);
@@ -291,9 +329,9 @@ public:
         } else if (cmd == "activate") {
             rt.pushLifecycle(Lifecycle::Activate);
         } else if (cmd == "stall") {
-            vHost->stall(parseNumber(arg(0, "seconds"), "stall"));
+            vHost->stall(parseSeconds(arg(0, "seconds"), "stall"));
         } else if (cmd == "monkey") {
-            const double seconds = parseNumber(arg(0, "seconds"), "monkey");
+            const double seconds = parseSeconds(arg(0, "seconds"), "monkey");
             if (args.size() > 1 && args[1] == "field") fieldMonkey(seconds);
             else if (args.size() > 1) throw Failure("monkey takes S or S field");
             else monkey(seconds);
@@ -308,14 +346,14 @@ public:
             if (!err.empty()) throw Failure(err);
             std::cout << rows << std::endl;
         } else if (cmd == "bench") {
-            bench(parseNumber(arg(0, "seconds"), "bench"));
+            bench(parseSeconds(arg(0, "seconds"), "bench"));
         } else if (cmd == "restart") {
             restart(args);
         } else if (cmd == "game") {
-            int id = static_cast<int>(parseNumber(arg(0, "a game id"), "game"));
-            int level = static_cast<int>(parseNumber(arg(1, "a level"), "level"));
-            int skill0 = args.size() > 2 ? static_cast<int>(parseNumber(args[2], "skill")) : 2;
-            int skill1 = args.size() > 3 ? static_cast<int>(parseNumber(args[3], "skill")) : 2;
+            int id = parseWhole(arg(0, "a game id"), "game");
+            int level = parseWhole(arg(1, "a level"), "level");
+            int skill0 = args.size() > 2 ? parseWhole(args[2], "skill") : 2;
+            int skill1 = args.size() > 3 ? parseWhole(args[3], "skill") : 2;
             launchTestGame(id, level, skill0, skill1);
         } else if (cmd == "start") {
             startGame();
@@ -324,9 +362,9 @@ public:
         } else if (cmd == "next") {
             nextGame();
         } else if (cmd == "pick") {
-            pick(static_cast<int>(parseNumber(arg(0, "an offer"), "pick")));
+            pick(parseWhole(arg(0, "an offer"), "pick"));
         } else if (cmd == "finish") {
-            finish(static_cast<int>(parseNumber(arg(0, "a side"), "finish")));
+            finish(parseWhole(arg(0, "a side"), "finish"));
         } else if (cmd == "expect-sql") {
             // expect-sql QUERY => JSON: the rows of the query, exactly.
             auto sep = rest.find(" => ");
@@ -513,7 +551,7 @@ private:
             if (s.size() == 3 && s.rfind("ia", 0) == 0 && s[2] >= '1' && s[2] <= '3') {
                 wanted.push_back(Global::vSave->getUserIA(s[2] - '0'));
             } else if (s.size() > 1 && s[0] == 'p') {
-                const int n = static_cast<int>(parseNumber(s.substr(1), "a player"));
+                const int n = parseWhole(s.substr(1), "a player");
                 if (n < 1 || n > static_cast<int>(stored.size())) throw Failure("there is no player " + s);
                 const auto& user = stored[static_cast<size_t>(n - 1)];
                 if (std::find(wanted.begin(), wanted.end(), user) != wanted.end())
@@ -985,6 +1023,28 @@ int64_t Session::nowNs()
         .count();
 }
 } // namespace
+
+std::optional<Date> parseDate(const std::string& text)
+{
+    Date d;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &d.year, &d.month, &d.day, &used) != 3 ||
+        used != static_cast<int>(text.size()) || d.year < 1 || d.month < 1 || d.day < 1)
+        return std::nullopt;
+    const std::chrono::year_month_day day{std::chrono::year{d.year}, std::chrono::month{unsigned(d.month)},
+                                          std::chrono::day{unsigned(d.day)}};
+    if (!day.ok()) return std::nullopt;
+    return d;
+}
+
+std::optional<uint64_t> parseSeed(const std::string& text)
+{
+    uint64_t v = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || at != end) return std::nullopt;
+    return v;
+}
 
 int run(const Options& opts, std::istream& script)
 {

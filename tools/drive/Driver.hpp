@@ -18,6 +18,11 @@ struct Options {
     std::vector<std::string> cameras; ///< --camera, once for each camera
 };
 
+/// A day of the calendar written YYYY-MM-DD, or none.
+std::optional<Date> parseDate(const std::string& text);
+/// A seed: a whole number from 0, in decimal, or none.
+std::optional<uint64_t> parseSeed(const std::string& text);
+
 /// Runs a script; returns the process's exit code.
 int run(const Options& opts, std::istream& script);
 

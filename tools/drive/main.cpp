@@ -32,17 +32,23 @@ int main(int argc, char** argv)
                 return 2;
             }
         } else if (a == "--seed") {
-            opts.seed = std::strtoull(need(i).c_str(), nullptr, 10);
+            const std::string v = need(i);
+            const auto seed = vyra::drive::parseSeed(v);
+            if (!seed) {
+                std::cerr << "vyra-drive: --seed takes a whole number from 0, not " << v << "\n";
+                return 2;
+            }
+            opts.seed = *seed;
         } else if (a == "--data") {
             opts.dataDir = need(i);
         } else if (a == "--date") {
-            std::string v = need(i);
-            vyra::Date d;
-            if (std::sscanf(v.c_str(), "%d-%d-%d", &d.year, &d.month, &d.day) != 3) {
-                std::cerr << "vyra-drive: --date takes YYYY-MM-DD\n";
+            const std::string v = need(i);
+            const auto d = vyra::drive::parseDate(v);
+            if (!d) {
+                std::cerr << "vyra-drive: --date takes a day of the calendar as YYYY-MM-DD, not " << v << "\n";
                 return 2;
             }
-            opts.date = d;
+            opts.date = *d;
         } else if (a == "--locale") {
             opts.locale = need(i);
         } else if (a == "--camera") {

@@ -7,6 +7,7 @@
 #include <openssl/rand.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,12 +107,33 @@ int runSimple(sqlite3* db, const char* sql, std::string* firstValue = nullptr)
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+/// Whether a file of this size lies partly past the file-size limit of the process. A write
+/// there fails, and so would the engine's undoing of a write that failed part way: the file
+/// would stay half written, and every read after it would fail.
+bool pastSizeLimit(uint64_t size)
+{
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur;
+}
+
 } // namespace
 
 struct Database::State {
     sqlite3* db = nullptr;
+    std::string path; ///< the open file, when it is one that is written
     std::deque<Request> queue;
     bool dead = false;
+
+    /// A write would touch the file past the file-size limit (one set after the open).
+    bool writePastSizeLimit() const
+    {
+        struct stat st;
+        return !path.empty() && ::stat(path.c_str(), &st) == 0 && pastSizeLimit(static_cast<uint64_t>(st.st_size));
+    }
+    void refuseWrite(Request& r) const
+    {
+        if (r.onError) r.onError({SQLITE_FULL, "the store is larger than the file-size limit: nothing is written"});
+    }
 
     ~State() { closeHandle(); }
 
@@ -119,6 +141,7 @@ struct Database::State {
     {
         if (db) sqlite3_close_v2(db);
         db = nullptr;
+        path.clear();
     }
 
     void runOpen(Request& r)
@@ -154,6 +177,7 @@ struct Database::State {
             if (r.onError) r.onError(err);
             return;
         }
+        if (!memory && !r.options.readOnly) path = r.text;
         if (r.onDone) r.onDone();
     }
 
@@ -198,6 +222,11 @@ struct Database::State {
             if (r.onError)
                 r.onError({SQLITE_MISUSE, tail && *tail && *tail != ';' ? "more than one statement"
                                                                         : "wrong number of parameters"});
+            return;
+        }
+        if (!sqlite3_stmt_readonly(stmt) && writePastSizeLimit()) {
+            sqlite3_finalize(stmt);
+            refuseWrite(r);
             return;
         }
         for (size_t i = 0; i < r.params.size() && rc == SQLITE_OK; ++i) {
@@ -248,6 +277,10 @@ struct Database::State {
     {
         if (!db) {
             if (r.onError) r.onError({SQLITE_MISUSE, "the database is not open"});
+            return;
+        }
+        if (writePastSizeLimit()) {
+            refuseWrite(r);
             return;
         }
         int rc = runSimple(db, "BEGIN IMMEDIATE");
@@ -706,7 +739,8 @@ FileInfo FileInfo::of(const std::string& path)
     info.kind = S_ISREG(st.st_mode) ? File : S_ISDIR(st.st_mode) ? Folder : Other;
     info.size = static_cast<uint64_t>(st.st_size);
     info.readable = ::access(path.c_str(), R_OK) == 0;
-    info.writable = ::access(path.c_str(), W_OK) == 0;
+    // A file larger than the file-size limit cannot be written safely (see pastSizeLimit).
+    info.writable = ::access(path.c_str(), W_OK) == 0 && !(info.kind == File && pastSizeLimit(info.size));
     return info;
 }
 

@@ -109,6 +109,7 @@ struct SalvageReport {
 struct FileInfo {
     enum Kind { Missing, File, Folder, Other, Unreachable } kind = Missing;
     bool readable = false;
+    /// The owner may write it, and no part of it lies past the process's file-size limit.
     bool writable = false;
     uint64_t size = 0;
     static FileInfo of(const std::string& path);

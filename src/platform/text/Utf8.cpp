@@ -1,5 +1,9 @@
 #include "platform/text/Utf8.hpp"
 
+#include <glib.h>
+
+#include <algorithm>
+
 namespace vyra::utf8 {
 
 namespace {
@@ -108,6 +112,67 @@ void dropLast(std::string& text)
         text.pop_back();
         if (!continuation(c)) break;
     }
+}
+
+namespace {
+
+/// Calls `fn` with each character of valid text and the bytes that hold it.
+template <class Fn>
+void eachChar(std::string_view text, Fn fn)
+{
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = std::max<size_t>(1, sequenceAt(text, i));
+        const std::string_view bytes = text.substr(i, n);
+        fn(g_utf8_get_char_validated(bytes.data(), static_cast<gssize>(n)), bytes);
+        i += n;
+    }
+}
+
+constexpr gunichar kZeroWidthNonJoiner = 0x200C, kZeroWidthJoiner = 0x200D;
+/// Drawn as nothing in every font, though it is neither a space nor ignorable.
+constexpr gunichar kBraillePatternBlank = 0x2800;
+
+/// Unicode's default-ignorable characters besides those of the format category: fillers,
+/// variation selectors and the code points kept for more of them.
+bool ignorableBesideFormat(gunichar c)
+{
+    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 || (c >= 0x180B && c <= 0x180F) ||
+           c == 0x2065 || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) ||
+           (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+} // namespace
+
+std::string oneLine(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    eachChar(text, [&out](gunichar c, std::string_view bytes) {
+        switch (g_unichar_type(c)) {
+        case G_UNICODE_CONTROL:
+        case G_UNICODE_LINE_SEPARATOR:
+        case G_UNICODE_PARAGRAPH_SEPARATOR: return;
+        case G_UNICODE_FORMAT:
+            if (c != kZeroWidthJoiner && c != kZeroWidthNonJoiner) return;
+            break;
+        default: break;
+        }
+        out.append(bytes);
+    });
+    return out;
+}
+
+bool isBlank(std::string_view text)
+{
+    bool blank = true;
+    eachChar(text, [&blank](gunichar c, std::string_view) {
+        const GUnicodeType type = g_unichar_type(c);
+        const bool shows = !(g_unichar_isspace(c) || type == G_UNICODE_SPACE_SEPARATOR || type == G_UNICODE_LINE_SEPARATOR ||
+                             type == G_UNICODE_PARAGRAPH_SEPARATOR || type == G_UNICODE_CONTROL ||
+                             type == G_UNICODE_FORMAT || ignorableBesideFormat(c) || c == kBraillePatternBlank);
+        if (shows) blank = false;
+    });
+    return blank;
 }
 
 } // namespace vyra::utf8

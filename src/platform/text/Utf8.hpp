@@ -32,4 +32,15 @@ std::string_view prefix(std::string_view text, size_t count);
 /// Valid text without its last character.
 void dropLast(std::string& text);
 
+/// Valid text as one line of what can be seen: without control characters, line and
+/// paragraph separators, and format characters (a direction override would turn what follows
+/// it around, a zero-width space shows nothing). The two joiners stay: they join what shows
+/// (the parts of an emoji, letters of some scripts).
+std::string oneLine(std::string_view text);
+
+/// Whether nothing of the valid text would show: it is empty, or holds only spaces of any
+/// kind (the no-break and the ideographic space among them) and characters drawn as nothing
+/// (those that Unicode says a renderer ignores, and the blank Braille pattern).
+bool isBlank(std::string_view text);
+
 } // namespace vyra::utf8
