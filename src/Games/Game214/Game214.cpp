@@ -15,7 +15,7 @@
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
 
-VYRA_REGISTER_GAME(214, vyra::game214::Game214, {.variant = 1, .iaEval = 4, .statId = "Catapult"});
+VYRA_REGISTER_GAME(214, vyra::game214::Game214, {.variant = 1, .iaEval = 4, .statId = "Catapult", .version = "0.1.0"});
 
 namespace vyra::game214 {
 
@@ -35,8 +35,6 @@ const char* const kCatapultKeys[2] = {"puppet_anima", "puppet_animb"};
 // Side 0's rocks break side 1's towers into side 0's debris, and the other way round.
 const char* const kDebris[2] = {"particle_winB", "particle_winA"};
 } // namespace
-
-Game214::Game214() { vVersion = "0.1.0"; }
 
 int64_t Game214::now() const { return vInterface ? vInterface->getTimerPlayed() : 0; }
 
@@ -374,7 +372,6 @@ void Game214::addHashState(StateHash& hash) const
 
 void Game214::onDestroy()
 {
-    if (vGame) vGame->removeChildren();
     for (auto& c : vSide) {
         for (const auto* o : {c.vSPuppet.get(), c.vSRock.get()})
             if (o) const_cast<spriteOBJ*>(o)->destroy();

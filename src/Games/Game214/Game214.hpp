@@ -51,8 +51,6 @@ public:
     static constexpr int kIACatapultOdds = 8;
     static constexpr int kIAFirstWait = 200;
 
-    Game214();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

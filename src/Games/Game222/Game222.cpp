@@ -19,7 +19,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 
-VYRA_REGISTER_GAME(222, vyra::game222::Game222, {.variant = 1, .iaEval = 1, .statId = "BattleShip", .music = 107});
+VYRA_REGISTER_GAME(222, vyra::game222::Game222, {.variant = 1, .iaEval = 1, .statId = "BattleShip", .music = 107, .version = "0.1.0"});
 
 namespace vyra::game222 {
 
@@ -46,8 +46,6 @@ std::string exact(double v)
 /// The part of a layout child's name before its first "_".
 std::string kindOf(const std::string& name) { return name.substr(0, name.find('_')); }
 } // namespace
-
-Game222::Game222() { vVersion = "0.1.0"; }
 
 int64_t Game222::now() const { return vInterface ? vInterface->getTimerPlayed() : 0; }
 
@@ -463,7 +461,6 @@ void Game222::addHashState(StateHash& hash) const
 
 void Game222::onDestroy()
 {
-    if (vGame) vGame->removeChildren();
     for (auto& c : vSide)
         for (const auto& clip : {c.vBCPuppet, c.vBCRockInfo, c.vBCRock, c.vBCRockShadow})
             if (clip) clip->destroy();

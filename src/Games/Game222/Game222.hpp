@@ -49,8 +49,6 @@ public:
     static constexpr int kIACatapultOdds = 8;
     static constexpr int kIAFirstWait = 200;
 
-    Game222();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;
