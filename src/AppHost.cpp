@@ -34,8 +34,11 @@ namespace vyra {
 AppHost::AppHost(AppHostOptions opts) : vOpts(std::move(opts))
 {
     Global::reset();
-    // The camera is this picture for the whole run (the driver's --camera), or the system's.
-    Camera::usePicture(vOpts.camera.empty() ? std::string() : std::filesystem::absolute(vOpts.camera).string());
+    // The cameras are these pictures for the whole run (the driver's --camera), or the system's.
+    std::vector<std::string> pictures;
+    for (const auto& p : vOpts.cameras)
+        if (!p.empty()) pictures.push_back(std::filesystem::absolute(p).string());
+    Camera::usePictures(std::move(pictures));
     vRuntime = std::make_unique<Runtime>(RuntimeOptions{.width = vOpts.width, .height = vOpts.height});
     if (vOpts.simulated) {
         auto c = std::make_unique<ManualClock>(vOpts.date.value_or(Date{2025, 6, 15}));
@@ -47,6 +50,7 @@ AppHost::AppHost(AppHostOptions opts) : vOpts(std::move(opts))
     ShellOptions so;
     so.storageDir = vOpts.dataDir.empty() ? userStorageDir() : vOpts.dataDir;
     so.locale = vOpts.locale;
+    so.systemName = vOpts.systemName;
     vMain = VYRA_Main::create(so);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app/Clock.hpp"
 
@@ -22,7 +23,8 @@ struct AppHostOptions {
     std::string dataDir;        ///< empty: the user's storage folder
     std::string locale;         ///< empty: the system's language
     std::optional<Date> date;   ///< the simulated date
-    std::string camera;         ///< a picture fed as the camera
+    std::vector<std::string> cameras; ///< pictures fed as the cameras, one each (empty ones left out)
+    std::string systemName;     ///< empty: the system's own name
 };
 
 class AppHost {

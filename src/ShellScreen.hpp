@@ -19,6 +19,10 @@ public:
     virtual bool isGameScreen() const { return false; }
     virtual void handleActivate() {}
     virtual void handleDeactivate() {}
+    /// Asked on activation, after handleActivate: true while the screen wants the sound to stay
+    /// paused (a game on its pause curtain, silent until the players close it), so the shell
+    /// does not resume it.
+    virtual bool keepsSoundPaused() const { return false; }
     /// The application went to the background (the player list leaves its photo step).
     virtual void onDeactivate() {}
     /// A game's interface closes its curtain, then calls back.

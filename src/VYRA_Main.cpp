@@ -121,6 +121,9 @@ void VYRA_Main::setUp()
 
     Global::vVersion = vOptions.version;
     Global::vSize = Global::vSizeFull;
+    // What only the mobile platform does (the camera's picture turned with the device) needs
+    // the system to be Android; the rest is asked of the device where it runs.
+    Global::vAndroid = isAndroid(vOptions.systemName.empty() ? Runtime::systemName() : vOptions.systemName);
     Global::vStats = std::make_shared<GAStats>(vOptions.analyticsId);
 
     rt.onLifecycle(vScope, [this](Lifecycle l) {
@@ -147,6 +150,8 @@ void VYRA_Main::setUp()
     setInitStep(1);
     initSave();
 }
+
+bool VYRA_Main::isAndroid(const std::string& systemName) { return systemName == "Android"; }
 
 // Start-up chain ----------------------------------------------------------------------------
 
@@ -705,7 +710,7 @@ void VYRA_Main::onLifecycle(int active)
         Global::vSize = Global::vSizeGame;
         s->handleActivate();
     }
-    if (Global::vSound) Global::vSound->onActivate();
+    if (Global::vSound && !(s && isGame && s->keepsSoundPaused())) Global::vSound->onActivate();
     rt.setFrameRate(kActiveFps);
     vInactiveScope.cancel();
 }

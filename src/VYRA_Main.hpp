@@ -29,6 +29,7 @@ struct ShellOptions {
     std::string locale;       ///< the device language ("" asks the platform)
     std::string version = "1.0.0";
     std::string analyticsId;  ///< the usage-event property (a setting; empty here)
+    std::string systemName;   ///< the system's name ("" asks the platform)
 };
 
 class VYRA_Main : public Container, public Shell {
@@ -72,6 +73,9 @@ public:
     void setInitStep(int step);
     int initStep() const { return vInitStep; }
     bool startupDone() const override { return vStartupDone; }
+    /// The mobile platform is Android, and only Android: a system's name as the platform gives
+    /// it is that or another system (a desktop, whatever its name, is never taken for it).
+    static bool isAndroid(const std::string& systemName);
 
     // Fitting -------------------------------------------------------------------------------
     Vec2 getStageSize() const override;

@@ -307,11 +307,9 @@ void GameXXX::handleActivate()
 {
     if (isGameOver() || vDestroyed) return;
     auto next = vScope.guard(std::function<void()>([this] {
+        // On its pause curtain the game, and its sound, wait for the players.
         delayedCall(kActivateDelay, [this] {
-            if (!vInterface || !vInterface->isPause())
-                resumeGame();
-            else if (isStarted() && Global::vSound)
-                Global::vSound->pauseLoop();
+            if (!vInterface || !vInterface->isPause()) resumeGame();
         });
     }));
     if (!ModeLink::get().secondIsComputer() && Global::vMain) {
@@ -320,6 +318,11 @@ void GameXXX::handleActivate()
     } else {
         next();
     }
+}
+
+bool GameXXX::keepsSoundPaused() const
+{
+    return !vDestroyed && isStarted() && !isGameOver() && vInterface && vInterface->isPause();
 }
 
 std::shared_ptr<DisplayObject> GameXXX::modePuppet(int side, int animation) const

@@ -121,6 +121,8 @@ public:
     void onBackButton() final;
     void handleDeactivate() final;
     void handleActivate() final;
+    /// A started game on its pause curtain: its sound comes back when the curtain closes.
+    bool keepsSoundPaused() const final;
     /// Closes the interface's curtain over the next screen, then calls back.
     void removeInterface(std::function<void()> done) final;
     std::string screenName() const final;

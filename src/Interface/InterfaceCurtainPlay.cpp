@@ -467,6 +467,9 @@ void InterfaceCurtain::onFinalCovered()
     vGameRef.pauseGame();
     vGameRef.removeGame();
     if (Global::vGenericSound) Global::vGenericSound->playOutro();
+    // Covered in the background (sent there after the end): the outro waits at its start for
+    // the return, when the shell resumes the sound.
+    if (!Runtime::get().active() && Global::vSound) Global::vSound->pauseLoop();
 }
 
 void InterfaceCurtain::afterGame()

@@ -75,7 +75,8 @@ std::shared_ptr<kit::bitmapClip> cached(const Screen& page, const std::string& k
     return clip;
 }
 
-/// The camera's picture turns with the device on a phone; a desktop camera stands upright.
+/// The camera's picture turns with the device on the mobile platform; a desktop camera
+/// stands upright, as the system gives it.
 bool turnsCamera() { return Global::vAndroid; }
 
 } // namespace
@@ -161,6 +162,7 @@ void TakePicture::startTakePicture(int puppet, int hue, bool newUser)
 void TakePicture::onProbe(bool ok)
 {
     vCameraOK = ok;
+    vNbCameras = ok && vCamera ? vCamera->cameraCount() : 0;
     if (!ok) {
         releaseCamera();
         startNoCam();
@@ -189,7 +191,7 @@ void TakePicture::onStartTakePictureReady()
     vPage->setChildIndex(entry(1)->container.get(), vPage->numChildren() - 1);
     raiseInvite();
 
-    if (Global::vAndroid) {
+    if (offersFlip()) {
         auto flip = cached(*vPage, "button_flip");
         flip->setScale(0.5);
         vPage->addButtonSprite(flip, kFlipPos, [this](const std::any&) { flipCamera(false); });
@@ -278,7 +280,7 @@ void TakePicture::activatePicture()
             square->setMask(shape);
         }
     }
-    if (Global::vAndroid) flipCamera(true);
+    if (vFlipButton) flipCamera(true);
 
     vCamera = std::make_unique<MyCamera>();
     vCamera->InitCamera(guarded(vVisit, [this](bool ok) { activatePictureReady(ok); }), kCameraPixels,
@@ -292,7 +294,24 @@ void TakePicture::activatePictureReady(bool ok)
     if (!ok || !vCamera) return startNoCam();
     if (vCaptureButton) vCaptureButton->setVisible(true);
     vCamera->setZoom(vCameraZoom);
-    if (turnsCamera()) vCamera->rotate(90);
+    // Turned a quarter where the picture turns with the device, else left as it comes; a
+    // remembered transform is put back either way.
+    vCamera->rotate(turnsCamera() ? 90 : 0);
+}
+
+bool TakePicture::offersFlip() const
+{
+    // The mobile platform's picture is turned, and may need turning over; elsewhere the
+    // system's one camera gives it upright, but another one (a phone's other side, a camera
+    // on a stand) may be mounted either way up.
+    return Global::vAndroid || vNbCameras > 1;
+}
+
+void TakePicture::onDeactivate()
+{
+    // The picture already taken needs no camera; a camera that has not opened yet waits for
+    // the application to come back, and so does the next photo's.
+    if (vCamera && vCamera->running()) releaseCamera();
 }
 
 void TakePicture::flipCamera(bool loading)

@@ -74,6 +74,13 @@ public:
     /// released and nothing of this visit runs any more. Refuse the step back while
     /// isTakingPicture before calling this.
     void leave();
+    /// The application went to the background while the step goes on (it prepares, or a
+    /// photo is being taken): the camera it holds is let go at once, and none opens until the
+    /// application is in front again. Where the step can step back, the wizard does so instead.
+    void onDeactivate();
+    /// The flip button shows: on the mobile platform, and wherever the system offers more than
+    /// one camera.
+    bool offersFlip() const;
 
     /// The carousel: one entry per photo.
     struct PhotoEntry {
@@ -91,6 +98,8 @@ public:
     std::vector<std::string> vPhotoData;
     std::optional<Matrix> vCameraMatrix;
     bool vCameraOK = false;
+    /// The cameras the system offered to the probe.
+    int vNbCameras = 0;
     bool isTakingPicture = false;
     std::vector<PhotoEntry> vPuppets;
     std::string vFaceClip;

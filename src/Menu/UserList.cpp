@@ -290,8 +290,12 @@ void UserList::onBackButton()
 
 void UserList::onDeactivate()
 {
-    if (!Global::vAndroid) return;
-    if (vShown == Page::Photo && vNewUserStep == 5) cancelNewUser();
+    // On every platform no camera is held while the application is not in front: the photo
+    // step steps back to the hue step, or, while it prepares or a photo is being taken (when
+    // it cannot), lets its camera go and goes on.
+    if (vShown != Page::Photo || !vPhotoStep) return;
+    if (vNewUserStep == 5 && !vPhotoStep->isTakingPicture()) cancelNewUser();
+    else vPhotoStep->onDeactivate();
 }
 
 // List page ----------------------------------------------------------------------------------

@@ -52,6 +52,9 @@ public:
     virtual void leave() = 0;
     /// A photo is being taken: every step back is refused meanwhile.
     virtual bool isTakingPicture() const = 0;
+    /// The application went to the background while the step cannot step back: no camera is
+    /// held from now on until the application is in front again.
+    virtual void onDeactivate() = 0;
 
     using Maker = std::function<std::unique_ptr<UserPhotoStep>(UserList&)>;
     /// The registered maker (empty while none is built in).

@@ -38,6 +38,7 @@ public:
     }
     void leave() override { vStep.leave(); }
     bool isTakingPicture() const override { return vStep.isTakingPicture; }
+    void onDeactivate() override { vStep.onDeactivate(); }
 
 private:
     UserList& vMenu;

@@ -28,9 +28,12 @@ void MyCamera::InitCamera(Callback pCallback, int camW, int camH, std::shared_pt
         return;
     }
     vStarted = true;
-    // The facility, the device listing and the opening all happen at the next tick, so that
-    // the caller is never answered inside its own call.
-    Runtime::get().onTick(vScope, [this] { start(); });
+    // The facility, the device listing and the opening all happen at a later tick, so that
+    // the caller is never answered inside its own call, and only while the application is in
+    // front: a camera asked for in the background opens once the application is back.
+    Runtime::get().onTick(vScope, [this] {
+        if (Runtime::get().active()) start();
+    });
 }
 
 void MyCamera::start()
@@ -39,6 +42,7 @@ void MyCamera::start()
     if (vCameraExit) return;
     if (!Camera::isSupported()) return answer(false);
     const auto names = Camera::names();
+    vNbCameras = int(names.size());
     if (names.empty()) return answer(false);
     // The last camera of the list; opening it stands for the permission.
     vCamera = Camera::open(names.size() - 1, {vCameraWidth, vCameraHeight, vFPS});

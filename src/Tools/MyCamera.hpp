@@ -7,10 +7,12 @@
 /// a capture draws it through that transform, so the still shows what the screen shows.
 ///
 /// A camera object is started once. Its answer comes at a later frame tick, never inside
-/// InitCamera: true once the live picture runs in the container, false when no camera can be
-/// used (no camera facility, no camera, or the camera cannot be opened; opening stands for the
-/// permission). Operations on the live picture do nothing on an object that holds none (not
-/// started, refused, or stopped), so a late tap can never reach a released camera.
+/// InitCamera, and a camera opens only while the application is in front (one asked for in
+/// the background waits for it): true once the live picture runs in the container, false when
+/// no camera can be used (no camera facility, no camera, or the camera cannot be opened;
+/// opening stands for the permission). Operations on the live picture do nothing on an object
+/// that holds none (not started, refused, or stopped), so a late tap can never reach a
+/// released camera.
 
 #include <functional>
 #include <memory>
@@ -64,6 +66,8 @@ public:
     bool running() const;
     /// The live picture (null when none runs).
     const std::shared_ptr<Bitmap>& video() const { return vVideo; }
+    /// How many cameras the system offered when this one started (0 before its answer).
+    int cameraCount() const { return vNbCameras; }
 
     std::unique_ptr<Camera> vCamera;
     std::shared_ptr<Bitmap> vVideo;
@@ -82,6 +86,7 @@ private:
     void showFrame(const BitmapData& frame);
 
     bool vStarted = false;
+    int vNbCameras = 0;
     Scope vScope;
 };
 

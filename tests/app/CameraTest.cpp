@@ -315,13 +315,13 @@ protected:
         MenuFixture::TearDown();
     }
 
-    /// A plain picture of one colour, fed as the camera.
-    void cameraShows(uint32_t colour)
+    /// A plain picture of one colour, fed as each of `cameras` cameras.
+    void cameraShows(uint32_t colour, int cameras = 1)
     {
         BitmapData b(200, 200, false, colour);
         const auto path = (dir / ("plain_" + std::to_string(colour) + ".png")).string();
         ASSERT_TRUE(b.savePng(path));
-        Camera::usePicture(path);
+        Camera::usePictures(std::vector<std::string>(size_t(cameras), path));
     }
     bool runUntil(const std::function<bool()>& cond, double maxSeconds = 10)
     {
@@ -470,20 +470,61 @@ TEST_F(PhotoStepTest, ACameraLostDuringTheCarouselTurnFallsBackToTheDrawnFaces)
     EXPECT_FALSE(step->isTakingPicture);
 }
 
-TEST_F(PhotoStepTest, AFlipTurnsTheLivePictureAndIsRemembered)
+TEST_F(PhotoStepTest, TheFlipButtonShowsOnTheMobilePlatformAndWhereASecondCameraIsAndOnlyThereThePictureTurns)
 {
-    Global::vAndroid = true;
-    cameraShows(kRed);
-    step->startTakePicture(kPuppet, kHue, true);
-    ASSERT_TRUE(runUntil([&] { return wizardStep == 5 && step->vCaptureButton->visible(); }));
-    const Matrix before = step->vCamera->getCameraMatrix();
-    tap(step->vFlipButton->localToGlobal({0, 0}));
-    seconds(0.12);
-    ASSERT_TRUE(step->vCameraMatrix.has_value());
-    const auto stored = TakePicture::matrixFromText(asText(Global::vConfig["flip_camera"]));
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_TRUE(sameMatrix(*stored, *step->vCameraMatrix)) << "stored exactly";
-    EXPECT_FALSE(sameMatrix(before, *stored));
+    // The live picture as it comes: mirrored, not turned.
+    const Matrix mirrored{-1, 0, 0, 1, 256, 0};
+    struct Case {
+        bool android;
+        int cameras;
+        bool flip;
+    };
+    for (auto [android, cameras, flip] : {Case{false, 1, false}, {false, 2, true}, {true, 1, true}}) {
+        SCOPED_TRACE(std::string(android ? "mobile" : "desktop") + ", cameras " + std::to_string(cameras));
+        Global::vAndroid = android;
+        cameraShows(kRed, cameras);
+        wizardStep = 4;
+        step->startTakePicture(kPuppet, kHue, true);
+        ASSERT_TRUE(runUntil([&] { return wizardStep == 5 && step->vCaptureButton->visible(); }));
+        EXPECT_EQ(step->vFlipButton != nullptr, flip);
+        // A desktop camera is never turned a quarter.
+        EXPECT_EQ(sameMatrix(step->vCamera->getCameraMatrix(), mirrored), !android);
+        step->leave();
+    }
+}
+
+TEST_F(PhotoStepTest, AFlipTurnsTheLivePictureAndIsRememberedForTheNextPhotoAndTheNextStart)
+{
+    for (bool android : {true, false}) {
+        SCOPED_TRACE(android ? "mobile, one camera" : "desktop, two cameras");
+        Global::vAndroid = android;
+        Global::vConfig["flip_camera"] = std::string();
+        cameraShows(kRed, android ? 1 : 2);
+        wizardStep = 4;
+        step->startTakePicture(kPuppet, kHue, true);
+        ASSERT_TRUE(runUntil([&] { return wizardStep == 5 && step->vCaptureButton->visible(); }));
+        const Matrix before = step->vCamera->getCameraMatrix();
+        ASSERT_NE(step->vFlipButton, nullptr);
+        tap(step->vFlipButton->localToGlobal({0, 0}));
+        seconds(0.12);
+        ASSERT_TRUE(step->vCameraMatrix.has_value());
+        const auto stored = TakePicture::matrixFromText(asText(Global::vConfig["flip_camera"]));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_TRUE(sameMatrix(*stored, *step->vCameraMatrix)) << "stored exactly";
+        EXPECT_FALSE(sameMatrix(before, *stored));
+
+        // The next photo's live picture begins turned over.
+        capture();
+        ASSERT_TRUE(runUntil([&] { return step->vPhotoNum == 2 && step->vCaptureButton->visible(); }));
+        EXPECT_TRUE(sameMatrix(step->vCamera->getCameraMatrix(), *stored));
+        // So does the first photo of the step's next start.
+        step->leave();
+        wizardStep = 4;
+        step->startTakePicture(kPuppet, kHue, true);
+        ASSERT_TRUE(runUntil([&] { return wizardStep == 5 && step->vCaptureButton->visible(); }));
+        EXPECT_TRUE(sameMatrix(step->vCamera->getCameraMatrix(), *stored));
+        step->leave();
+    }
     EXPECT_FALSE(TakePicture::matrixFromText("").has_value());
     EXPECT_FALSE(TakePicture::matrixFromText("1,0,0,1,0").has_value());
 }

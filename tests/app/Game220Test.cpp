@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
+#include "platform/app/Clock.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -419,6 +421,45 @@ TEST_F(Game220Test, ProtectionRunsOnTheClockThroughAPauseWhileTheShrinkWaits)
     EXPECT_LT(shown, Game220::vPlaneScale);
     EXPECT_EQ(game->vPlane[1]->alpha(), 1) << "the guns are on again";
     EXPECT_EQ(ui->getScore(0), 1);
+}
+
+TEST_F(Game220Test, LateFramesChangeNeitherTheEndNorTheHash)
+{
+    // A tick 0.3 or 1 s late runs six ordinary steps. The protection after each hit and the
+    // thrust pause count those steps, not the clock, so the computer's hunt of an idle plane
+    // ends with the same scores, at the same time and in the same state as without them.
+    struct End {
+        int score0 = -1, score1 = -1, winner = -2;
+        int64_t played = -1;
+        std::string hash;
+    };
+    auto play = [this](int lateMs) {
+        // Each run on a runtime of its own, as each run of the driver is: the clips' frames and
+        // the steps' milliseconds follow the time since the runtime began.
+        TearDown();
+        SetUp();
+        runtime->setRandom(std::make_unique<SeededRandom>(4));
+        kit::Toolz::setSeed(4);
+        makeGame(3);
+        start();
+        for (int i = 0; i < 60 * 10 && !game->isGameOver(); ++i) lateTicks(1, lateMs);
+        End end;
+        if (const auto& e = game->endResult()) end = {e->score0, e->score1, e->winner, e->millisPlayed, {}};
+        end.hash = game->stateHash();
+        return end;
+    };
+    const End plain = play(0);
+    ASSERT_EQ(plain.score1, 5) << "the computer wins within the minute";
+    ASSERT_GT(plain.score0, 0) << "hits on both sides";
+    for (int ms : {300, 1000}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms late");
+        const End late = play(ms);
+        EXPECT_EQ(late.score0, plain.score0);
+        EXPECT_EQ(late.score1, plain.score1);
+        EXPECT_EQ(late.winner, plain.winner);
+        EXPECT_EQ(late.played, plain.played);
+        EXPECT_EQ(late.hash, plain.hash);
+    }
 }
 
 TEST_F(Game220Test, TargetsFollowTheOtherSidesHandicap)

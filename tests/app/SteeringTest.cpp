@@ -1,8 +1,14 @@
 // The computer's hand on a wheel: the held angle follows the aim by its share across the
-// half turn, and the finger stands on its circle where the held angle puts it.
+// half turn, the finger stands on its circle where the held angle puts it, and a new play
+// strays the first aim by the level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "Games/Common/Angles.hpp"
 #include "Games/Common/Steering.hpp"
+#include "bitmapkit/Toolz.hpp"
 
 namespace vyra::test {
 namespace {
@@ -51,6 +57,35 @@ TEST(Steering, TheFingerCirclesTheCentreFromItsOffset)
     EXPECT_NEAR(right.fingerAt(180).x, 230, 1e-9);
     EXPECT_NEAR(right.fingerAt(90).y, 171, 1e-9);
     EXPECT_FALSE(right.drag()) << "no finger until it is pressed";
+}
+
+TEST(Steering, ANewPlayStraysTheFirstAimByUpToTheLevelsStrayAndHoldsTheHeading)
+{
+    const SteeringLevels levels{.stray = {0, 0, 5, 10}};
+    kit::Toolz::setSeed(11);
+    for (int level : {0, 1, 2, 3}) {
+        GameXXX game;
+        if (level > 0) game.startModeSolo(level);
+        Steering s({100, 100}, 70, -90, levels);
+        double widest = 0;
+        for (int i = 0; i < 40; ++i) {
+            s.begin(game, 180);
+            ASSERT_EQ(s.held(), 180) << "level " << level;
+            widest = std::max(widest, std::abs(wrapDegrees(s.aim() - 180)));
+        }
+        const double stray = levels.stray[size_t(level)];
+        EXPECT_LE(widest, stray) << "level " << level;
+        if (stray > 0) {
+            EXPECT_GT(widest, stray / 2) << "level " << level << ": the aim strays across the range";
+        }
+    }
+    // A level that keeps the aim straight takes no draw from the computer's sequence.
+    GameXXX twoPeople;
+    kit::Toolz::setSeed(5);
+    const double first = GameXXX::iaChance();
+    kit::Toolz::setSeed(5);
+    Steering({0, 0}, 10, 0, levels).begin(twoPeople, 0);
+    EXPECT_EQ(GameXXX::iaChance(), first);
 }
 
 } // namespace

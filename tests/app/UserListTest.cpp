@@ -23,6 +23,7 @@
 #include "bitmapkit/Toolz.hpp"
 #include "VYRA_Main.hpp"
 #include "platform/app/Runtime.hpp"
+#include "platform/camera/Camera.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/text/Utf8.hpp"
 
@@ -115,6 +116,28 @@ protected:
         int n = 0;
         for (int i = 0; i < UserList::kPageSize; ++i) n += buttonAt(UserList::cellPos(i)) ? 1 : 0;
         return n;
+    }
+    /// A first run again, on a fresh storage, with these pictures as the cameras and as if on
+    /// the system of that name ("" for this one).
+    void restart(std::vector<std::string> cameras, const std::string& systemName = "")
+    {
+        host.reset();
+        std::filesystem::remove_all(dir);
+        host = std::make_unique<AppHost>(AppHostOptions{.width = 640, .height = 960, .simulated = true,
+                                                        .dataDir = dir.string(), .cameras = std::move(cameras),
+                                                        .systemName = systemName});
+        ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
+    }
+    /// From the name step to the hue step for a player of that name, ready for its OK.
+    void toHueStep(const std::string& name = "Ray")
+    {
+        host->runtime().pushText(name);
+        host->runtime().pushKey("Return");
+        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Puppet && list()->page()->vButtons.size() > 2; }));
+        ticks(20);
+        tap({115, 620});
+        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Hue; }));
+        ticks(20);
     }
     static Vec2 addCell(int i) { return UserList::cellPos(i) + Vec2{0, 0.01}; }
     static constexpr Vec2 kNext{0.95, 0.485};
@@ -445,18 +468,8 @@ TEST_F(UserListTest, TheBackKeyInsideATapsDelayOnThePhotoStepLeavesItForGood)
     const Case cases[] = {{"", {272, 336}}, {VYRA_SOURCE_DIR "/tests/data/camera/face.png", {320, 864}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.camera);
-        host.reset();
-        std::filesystem::remove_all(dir);
-        host = std::make_unique<AppHost>(AppHostOptions{
-            .width = 640, .height = 960, .simulated = true, .dataDir = dir.string(), .camera = c.camera});
-        ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
-        host->runtime().pushText("Ray");
-        host->runtime().pushKey("Return");
-        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Puppet && list()->page()->vButtons.size() > 2; }));
-        ticks(20);
-        tap({115, 620});
-        ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Hue; }));
-        ticks(20);
+        ASSERT_NO_FATAL_FAILURE(restart({c.camera}));
+        ASSERT_NO_FATAL_FAILURE(toHueStep());
         tap(at({0.5, 0.9}));
         ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Photo && list()->vNewUserStep == 5; }));
         ticks(40); // the pop-in, and the capture button once the camera answers
@@ -476,6 +489,71 @@ TEST_F(UserListTest, TheBackKeyInsideATapsDelayOnThePhotoStepLeavesItForGood)
         tap(at({0.5, 0.9}));
         ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Photo && list()->vNewUserStep == 5; }));
     }
+}
+
+TEST_F(UserListTest, OnlyAndroidIsTakenForTheMobilePlatform)
+{
+    EXPECT_FALSE(Global::vAndroid) << "this desktop, " << Runtime::systemName();
+    struct Case {
+        const char* name;
+        bool android;
+    };
+    for (auto [name, android] : {Case{"Linux", false}, {"Windows", false}, {"Mac OS X", false}, {"iOS", false},
+                                 {"FreeBSD", false}, {"Haiku", false}, {"Android", true}})
+        EXPECT_EQ(VYRA_Main::isAndroid(name), android) << name;
+    ASSERT_NO_FATAL_FAILURE(restart({}, "Android"));
+    EXPECT_TRUE(Global::vAndroid);
+}
+
+TEST_F(UserListTest, NoCameraIsHeldWhileTheApplicationIsInTheBackgroundDuringThePhotoStep)
+{
+    // On this desktop, with a picture fed as the camera.
+    const std::string face = VYRA_SOURCE_DIR "/tests/data/camera/face.png";
+    auto inBackground = [this](double seconds) {
+        host->runtime().pushLifecycle(Lifecycle::Deactivate);
+        int held = 0;
+        for (int i = 0; i < int(seconds); ++i) {
+            host->tick(); // a second each
+            held += Camera::openCount();
+        }
+        EXPECT_FALSE(host->runtime().active());
+        EXPECT_EQ(held, 0) << "camera ticks in the background";
+        host->runtime().pushLifecycle(Lifecycle::Activate);
+        ticks(1);
+    };
+    auto livePhoto = [this] {
+        return runUntil([this] {
+            return list()->shownPage() == UserList::Page::Photo && list()->vNewUserStep == 5 &&
+                   Camera::openCount() == 1 && list()->page()->vButtons.size() == 2 &&
+                   list()->page()->vButtons[0].button->visible();
+        });
+    };
+
+    // A live picture: the step steps back to the hue step and lets the camera go.
+    ASSERT_NO_FATAL_FAILURE(restart({face}));
+    ASSERT_NO_FATAL_FAILURE(toHueStep());
+    tap(at({0.5, 0.9}));
+    ASSERT_TRUE(livePhoto());
+    inBackground(3);
+    EXPECT_EQ(list()->shownPage(), UserList::Page::Hue);
+    EXPECT_EQ(list()->vPhotoStep, nullptr);
+    EXPECT_EQ(Camera::openCount(), 0);
+
+    // While the step prepares (from the hue step's OK): nothing opens until the application
+    // is back, then the step goes on.
+    tap(at({0.5, 0.9}));
+    inBackground(4);
+    ASSERT_TRUE(livePhoto());
+
+    // While a photo is being taken: the step cannot step back; the camera goes at once, the
+    // photo goes on, and the next photo's camera opens once the application is back.
+    tap({320, 864});
+    ticks(6);
+    ASSERT_TRUE(list()->vPhotoStep && list()->vPhotoStep->isTakingPicture());
+    inBackground(5);
+    EXPECT_EQ(list()->shownPage(), UserList::Page::Photo);
+    ASSERT_TRUE(livePhoto());
+    EXPECT_FALSE(list()->vPhotoStep->isTakingPicture());
 }
 
 namespace {
@@ -504,13 +582,7 @@ TEST_F(UserListTest, InAModeTheWizardRunsAloneAndHandsTheNewPlayerBack)
 
     host->main().launchMenuByName("UserList", 0);
     ASSERT_TRUE(runUntil([this] { return onNameStep(); }));
-    host->runtime().pushText("Noa");
-    host->runtime().pushKey("Return");
-    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Puppet && list()->page()->vButtons.size() > 2; }));
-    ticks(20);
-    tap({115, 620});
-    ASSERT_TRUE(runUntil([this] { return list()->shownPage() == UserList::Page::Hue; }));
-    ticks(20);
+    ASSERT_NO_FATAL_FAILURE(toHueStep("Noa"));
     tap(at({0.5, 0.9}));
     ASSERT_TRUE(runUntil([this] { return list()->vNewUserStep == 5; }));
     ticks(20);

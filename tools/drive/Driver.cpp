@@ -152,7 +152,7 @@ public:
         h.seed = o.seed;
         h.locale = o.locale;
         h.date = o.date.value_or(Date{2025, 6, 15});
-        h.camera = o.camera;
+        h.cameras = o.cameras;
         h.dataDir = o.dataDir;
         vHost = std::make_unique<AppHost>(h);
         vHost->runtime().setLinksEnabled(false);

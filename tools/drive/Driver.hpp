@@ -3,6 +3,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app/Clock.hpp"
 
@@ -14,7 +15,7 @@ struct Options {
     std::string dataDir;
     std::optional<Date> date;
     std::string locale = "en";
-    std::string camera;
+    std::vector<std::string> cameras; ///< --camera, once for each camera
 };
 
 /// Runs a script; returns the process's exit code.

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
         } else if (a == "--locale") {
             opts.locale = need(i);
         } else if (a == "--camera") {
-            opts.camera = need(i);
+            opts.cameras.push_back(need(i));
         } else if (a == "-h" || a == "--help") {
             std::cout << "vyra-drive [--size WxH] [--seed N] [--data DIR] [--date YYYY-MM-DD] [--locale CODE] "
                          "[--camera PICTURE] [SCRIPT]\n";

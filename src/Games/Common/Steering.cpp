@@ -2,12 +2,41 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 #include "Games/Common/Angles.hpp"
+#include "Interface/InterfaceXXX.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 
 namespace vyra {
 
-Steering::Steering(Vec2 centre, double radius, double offset) : vCentre(centre), vRadius(radius), vOffset(offset) {}
+Steering::Steering(Vec2 centre, double radius, double offset, SteeringLevels levels)
+    : vCentre(centre), vRadius(radius), vOffset(offset), vLevels(levels)
+{
+}
+
+namespace {
+size_t levelIndex(const GameXXX& game) { return size_t(std::clamp(game.iaLevel(), 0, 3)); }
+} // namespace
+
+void Steering::begin(GameXXX& game, double heading)
+{
+    reset(heading);
+    const double stray = vLevels.stray[levelIndex(game)];
+    if (stray > 0) setAim(heading + game.iaChance() * 2 * stray - stray);
+    drop();
+}
+
+void Steering::hold(GameXXX& game, Vec2 at)
+{
+    if (game.iaLevel() > 0 && !game.isGameOver()) press(game, at);
+}
+
+void Steering::step(GameXXX& game)
+{
+    follow(vLevels.follow[levelIndex(game)]);
+    moveFinger(game);
+}
 
 void Steering::reset(double angle)
 {
@@ -60,6 +89,27 @@ void SteeringWheels::place(int side, std::shared_ptr<kit::bitmapClip> wheel, Vec
     if (const auto& w = vWheel[size_t(side)]) {
         w->setPosition(centre.x, centre.y);
         w->setRotation(0);
+    }
+}
+
+void SteeringWheels::build(Container& layer, const std::shared_ptr<kit::mcToBitmapAS3>& art, const Vec2 (&centres)[2])
+{
+    for (int side = 0; side < 2; ++side) {
+        auto w = kit::bitmapClip::create(art, "stop", false);
+        if (w) {
+            w->gotoAndStop(side + 1);
+            layer.addChild(w);
+        }
+        place(side, w, centres[side]);
+    }
+}
+
+void SteeringWheels::showHelp(GameXXX& game) const
+{
+    for (int side = 0; side < 2; ++side) {
+        if (!game.sideNeedHelp(side)) continue;
+        const Vec2 from = centre(side);
+        game.vInterface->handSlide(side, from, {from.x, from.y + (side == 0 ? -100 : 100)}, 1);
     }
 }
 
@@ -125,7 +175,7 @@ void SteeringWheels::up(const MyTouch& t)
 void SteeringWheels::release(GameXXX& game, Steering& computer)
 {
     vID = {-1, -1};
-    if (game.iaLevel() > 0 && !game.isGameOver()) computer.press(game, computer.centre());
+    computer.hold(game, computer.centre());
 }
 
 void SteeringWheels::clear()

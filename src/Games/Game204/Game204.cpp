@@ -58,11 +58,8 @@ void Game204::initGame()
     vKnocks = 0;
     vMiddleGame = false;
     // Car 2 heads down the field: its wheel, turned for its player, reads 180.
-    vIA.reset(180);
-    const double stray = kIAStray[size_t(std::clamp(iaLevel(), 0, 3))];
-    if (stray > 0) vIA.setAim(180 + iaChance() * 2 * stray - stray);
+    vIA.begin(*this, 180);
     vMoveFrames = 0;
-    vIA.drop();
     convertArt({{"wheels", "g204_wheels", Transparent, {.margin = 20}},
                 {"car1", "G204_car_1", Transparent, {.margin = 20, .puppet = true}},
                 {"car2", "G204_car_2", Transparent, {.margin = 20, .puppet = true}},
@@ -148,14 +145,7 @@ void Game204::prepareGame()
     }
 
     // 5. The wheels on top.
-    for (int side = 0; side < 2; ++side) {
-        auto w = kit::bitmapClip::create(image("wheels"), "stop", false);
-        if (w) {
-            w->gotoAndStop(side + 1);
-            vGame->addChild(w);
-        }
-        vWheels.place(side, w, kWheelStart[side]);
-    }
+    vWheels.build(*vGame, image("wheels"), kWheelStart);
 
     // The brushes: the weaker the opponent, the narrower one's own roller.
     auto brush = [](int side, int opponentHandicap) {
@@ -194,15 +184,7 @@ void Game204::placeCars()
     }
 }
 
-void Game204::showHandHelp()
-{
-    for (int side = 0; side < 2; ++side) {
-        if (!sideNeedHelp(side)) continue;
-        const Vec2 from = wheelPos(side);
-        const Vec2 to{from.x, from.y + (side == 0 ? -100 : 100)};
-        vInterface->handSlide(side, from, to, 1);
-    }
-}
+void Game204::showHandHelp() { vWheels.showHelp(*this); }
 
 void Game204::onStartGame()
 {
@@ -223,7 +205,7 @@ void Game204::onStartGame()
         if (carClip) carClip->gotoAndPlay("anim,anim_end,loop");
         vParticles[size_t(side)] = emit(carClip, side == 0 ? "particle_drop1" : "particle_drop2");
     }
-    if (iaLevel() > 0) vIA.press(*this, kIAWheel);
+    vIA.hold(*this, vIA.centre());
 }
 
 // The wheels ----------------------------------------------------------------------------------
@@ -478,8 +460,7 @@ void Game204::onFrameIA(double dt)
         chooseTarget();
         vMoveFrames = kTargetFrames + int(kTargetFramesMore * iaChance());
     }
-    vIA.follow(kIAFollow[size_t(std::clamp(iaLevel(), 0, 3))]);
-    vIA.moveFinger(*this);
+    vIA.step(*this);
 }
 
 // Pause and end -------------------------------------------------------------------------------

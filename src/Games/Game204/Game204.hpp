@@ -58,14 +58,6 @@ public:
     /// The paint drops fly off the roller at this speed, with this spread.
     static constexpr double kDropSpeed = 4;
     static constexpr double kDropSpread = 2;
-    /// Where the computer holds wheel 2, and how far from there it moves its finger.
-    static constexpr Vec2 kIAWheel = {100, 100};
-    static constexpr double kIARadius = 70;
-    /// The computer's first heading strays up to this many degrees either way, by level
-    /// (levels 0 and 1 keep it straight).
-    static constexpr double kIAStray[4] = {0, 0, 5, 10};
-    /// The share of its turn the computer's finger makes each frame, by level.
-    static constexpr double kIAFollow[4] = {0.2, 0.2, 0.5, 1};
     /// The probes: how far ahead (in cells) and how many degrees a probe turns the aim.
     static constexpr double kProbeNear = 20;
     static constexpr double kProbeFar = 40;
@@ -148,7 +140,7 @@ public:
     int vKnocks = 0;
 
     // The computer: its aim for car 2's heading and the finger on wheel 2 that follows it.
-    Steering vIA{kIAWheel, kIARadius, -90};
+    Steering vIA = Steering::carWheel();
     int vMoveFrames = 0;
 
 private:

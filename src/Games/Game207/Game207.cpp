@@ -45,11 +45,8 @@ void Game207::initGame()
     iaSetSpeed(0);
     iaSetPrecision(0);
     // Car 2 heads down the field: its wheel, turned for its player, reads 180.
-    vIA.reset(180);
-    const double stray = kIAStray[size_t(std::clamp(iaLevel(), 0, 3))];
-    if (stray > 0) vIA.setAim(180 + iaChance() * 2 * stray - stray);
+    vIA.begin(*this, 180);
     vMoveFrames = 0;
-    vIA.drop();
     vHalloween = Global::getPeriod() == "halloween";
     convertArt({{"bg", "G207_BG", Opaque, {.limitRect = Rect{0, 0, field::kWidth, field::kHeight}}},
                 {"wheels", "G207_wheels", Transparent, {.margin = 20}},
@@ -181,14 +178,7 @@ void Game207::prepareGame()
     }
 
     // 7. The wheels on top.
-    for (int side = 0; side < 2; ++side) {
-        auto w = kit::bitmapClip::create(image("wheels"), "stop", false);
-        if (w) {
-            w->gotoAndStop(side + 1);
-            vGame->addChild(w);
-        }
-        vWheels.place(side, w, kWheelStart[side]);
-    }
+    vWheels.build(*vGame, image("wheels"), kWheelStart);
     placeShadows();
     vMoveFrames = 0;
     vTestDirection = 1;
@@ -206,15 +196,7 @@ void Game207::placeShadows()
         vBCBallShadow->setPosition(vBCPlots.front()->x() + kShadowDist, vBCPlots.front()->y() + kShadowDist);
 }
 
-void Game207::showHandHelp()
-{
-    for (int side = 0; side < 2; ++side) {
-        if (!sideNeedHelp(side)) continue;
-        const Vec2 from = vWheels.centre(side);
-        const Vec2 to{from.x, from.y + (side == 0 ? -100 : 100)};
-        vInterface->handSlide(side, from, to, 1);
-    }
-}
+void Game207::showHandHelp() { vWheels.showHelp(*this); }
 
 void Game207::onStartGame()
 {
@@ -231,7 +213,7 @@ void Game207::onStartGame()
              .scale = 1, .scaleRandom = 0, .gravity = 0, .speedXMax = 1, .speedXMin = -1, .speedYMax = 1,
              .speedYMin = -1, .damp = 0.98, .blend = "normal", .rotation = false, .randomSpeed = false});
     }
-    if (iaLevel() > 0) vIA.press(*this, kIAWheel);
+    vIA.hold(*this, vIA.centre());
 }
 
 // The wheels ----------------------------------------------------------------------------------
@@ -482,8 +464,7 @@ void Game207::onFrameIA(double dt)
         const davuruv_car& c = car(1);
         vIA.setAim(std::atan2(target.y - c.vY, target.x - c.vX) * kDegrees + 90);
     }
-    vIA.follow(kIAFollow[size_t(std::clamp(iaLevel(), 0, 3))]);
-    vIA.moveFinger(*this);
+    vIA.step(*this);
 }
 
 // Pause and end -------------------------------------------------------------------------------

@@ -61,11 +61,8 @@ public:
     static constexpr double kSpinShare = 0.1;
     /// Frames between two impact sounds.
     static constexpr int kChocWait = 10;
-    // The computer.
-    static constexpr Vec2 kIAWheel = {100, 100};
-    static constexpr double kIARadius = 70;
-    static constexpr double kIAStray[4] = {0, 0, 5, 10};
-    static constexpr double kIAFollow[4] = {0.2, 0.2, 0.5, 1};
+    // The computer: it holds wheel 2 where the car games' hand does.
+    static constexpr Vec2 kIAWheel = Steering::kCarWheel;
     /// Level 1 aims at the ball up to this far off on each axis.
     static constexpr double kIAJitter = 5;
     /// A plan holds this many frames and up to as many more (level 3: one frame).
@@ -136,7 +133,7 @@ public:
     bool vHalloween = false;
 
     // The computer: its aim for car 2's heading and the finger on wheel 2 that follows it.
-    Steering vIA{kIAWheel, kIARadius, -90};
+    Steering vIA = Steering::carWheel();
     double vMoveFrames = 0;
 
 private:

@@ -197,7 +197,7 @@ void Game216::onStartGame()
 {
     tweens().delayedCall(vPlayScope, vTimerWait, [this] { moveTreadmill(); });
     startGame();
-    if (iaLevel() > 0) vIA.press(*this, vIA.fingerAt(0));
+    vIA.hold(*this, vIA.fingerAt(0));
 }
 
 // The tilt ----------------------------------------------------------------------------------
@@ -437,7 +437,7 @@ void Game216::onEventUp(const MyTouch& touch)
 void Game216::onPauseGame()
 {
     vID = {-1, -1};
-    if (iaLevel() > 0 && !isGameOver()) vIA.press(*this, vIA.fingerAt(0));
+    vIA.hold(*this, vIA.fingerAt(0));
 }
 
 // The computer ------------------------------------------------------------------------------
@@ -447,8 +447,7 @@ void Game216::onFrameIA(double)
     if (!iaCanPlay() || !vIA.drag()) return;
     // The aim turns with the rider's offset, the way that cranks it back to the middle.
     vIA.setAim(vIA.aim() + kIATurnPerUnit * vPosX[1]);
-    vIA.follow(kIAFollow[size_t(std::clamp(iaLevel(), 0, 3))]);
-    vIA.moveFinger(*this);
+    vIA.step(*this);
 }
 
 // The end -----------------------------------------------------------------------------------

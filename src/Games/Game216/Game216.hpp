@@ -52,10 +52,10 @@ public:
     static constexpr double kLaneY = 32;
     /// Each side's crank wheel stands at this height, near its player's edge.
     static constexpr double kWheelY[2] = {0.9 * kHeight, 0.1 * kHeight};
-    /// The computer circles its finger this far from wheel 2's centre.
+    /// The computer circles its finger this far from wheel 2's centre; by level, the share of
+    /// its turn that its finger makes each frame.
     static constexpr double kIARadius = 75;
-    /// The share of the computer's turn its finger makes each frame, by level.
-    static constexpr double kIAFollow[4] = {0.15, 0.15, 0.25, 0.5};
+    static constexpr SteeringLevels kIALevels{.follow = {0.15, 0.15, 0.25, 0.5}};
     /// How far the computer turns its aim each frame for each unit its rider stands off centre.
     static constexpr double kIATurnPerUnit = 0.5;
     /// A rider follows where the crank and the tilt put it by this share a frame.
@@ -138,7 +138,7 @@ public:
     double vTimerMove = 0;
     double vDT = 1;
     /// The computer's aim for wheel 2 and the finger that follows it (angle 0 to the right).
-    Steering vIA{{kWidth / 2, kWheelY[1]}, kIARadius};
+    Steering vIA{{kWidth / 2, kWheelY[1]}, kIARadius, 0, kIALevels};
     /// A tilt tween runs now.
     bool vTilting = false;
 

@@ -2,40 +2,24 @@
 
 #include <algorithm>
 
-#include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 
 namespace vyra::game219 {
 
 namespace {
 const std::string kDoorPrefix = "mcCase";
-
-Placement placementOf(const MovieClip& clip, const std::string& name)
-{
-    Placement p;
-    if (auto o = clip.child(name)) {
-        p.x = o->x();
-        p.y = o->y();
-        p.scaleX = o->scaleX();
-        p.scaleY = o->scaleY();
-        p.rotation = o->rotation();
-    }
-    return p;
-}
 } // namespace
 
 int layoutFrames(Library& library)
 {
-    if (!library.has(kLayoutClip)) return 0;
-    auto clip = library.create(kLayoutClip);
+    auto clip = layoutClip(library, kLayoutClip);
     return clip ? clip->totalFrames() : 0;
 }
 
 DoorLayout readLayout(Library& library, int frame)
 {
     DoorLayout layout;
-    if (!library.has(kLayoutClip)) return layout;
-    auto clip = library.create(kLayoutClip);
+    auto clip = layoutClip(library, kLayoutClip);
     if (!clip) return layout;
     clip->gotoAndStop(frame);
 
@@ -61,9 +45,9 @@ DoorLayout readLayout(Library& library, int frame)
                              std::stoi(digits) <= n;
         if (!counted) layout.strayDoors.push_back(name);
     }
-    layout.puppet = placementOf(*clip, "mcPuppet");
-    layout.bubble = placementOf(*clip, "mcBubble");
-    layout.chimney = placementOf(*clip, "mcChimney");
+    layout.puppet = placementOf(clip->child("mcPuppet").get());
+    layout.bubble = placementOf(clip->child("mcBubble").get());
+    layout.chimney = placementOf(clip->child("mcChimney").get());
     return layout;
 }
 

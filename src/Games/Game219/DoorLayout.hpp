@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/ArtLayout.hpp"
 #include "platform/Geometry.hpp"
 
 namespace vyra {
@@ -13,15 +14,6 @@ class Library;
 }
 
 namespace vyra::game219 {
-
-/// Where a piece stands, as the layout clip places it.
-struct Placement {
-    double x = 0;
-    double y = 0;
-    double scaleX = 1;
-    double scaleY = 1;
-    double rotation = 0;
-};
 
 struct DoorLayout {
     /// The door points, in the order of the children's numbers.

@@ -63,14 +63,6 @@ void Game219::initGameGraf()
                [this] { initGameGrafDone(); });
 }
 
-void Game219::placeAs(DisplayObject& o, const Placement& p) const
-{
-    o.setPosition(p.x, p.y);
-    o.setScaleX(p.scaleX);
-    o.setScaleY(p.scaleY);
-    o.setRotation(p.rotation);
-}
-
 void Game219::initGameGrafDone()
 {
     vGame->addChild(kit::bitmapClip::create(image("game_bg")));

@@ -82,7 +82,6 @@ public:
     std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
 
 private:
-    void placeAs(DisplayObject& o, const Placement& p) const;
     /// The side's bubble shows the next number, playing `range`; hidden once none is left.
     void showBubble(int side, const std::string& range);
     void doorTaken(const DoorRace::Tap& tap);

@@ -12,6 +12,7 @@
 #include "Interface/InterfaceXXX.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "VYRA_Games.hpp"
+#include "bitmapkit/Ticks.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
@@ -55,7 +56,7 @@ Vec2 Game220::buttonPoint(int side)
 
 double Game220::frameFactor(double seconds) { return std::clamp(seconds * 60, 0.25, 2.0); }
 
-int64_t Game220::clockMs() { return Runtime::get().clock().millis(); }
+int64_t Game220::clockMs() { return kit::nowMs(); }
 
 std::shared_ptr<kit::bitmapClip> Game220::button(int side) const
 {

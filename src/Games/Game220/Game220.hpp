@@ -13,7 +13,8 @@
 /// - releases go by half, not by finger: any touch that ends in a half releases that half's
 ///   button (against the computer only its own release frees its hold);
 /// - at most one hit a frame, and when both guns could hit in one frame side 0 scores;
-/// - the protection after a hit runs on the millisecond clock, through a pause;
+/// - the protection after a hit runs on the steps' time, through a pause: a late frame moves
+///   it no further than the game;
 /// - the wrap twins show, shoot and can be hit, but never bump nor bounce.
 
 #include <array>
@@ -118,7 +119,8 @@ public:
     bool hitsBody(const plane& target, Vec2 field) const;
     /// The frame factor: the frame's seconds x 60 within [0.25, 2].
     static double frameFactor(double seconds);
-    /// The millisecond clock, which runs on through a pause.
+    /// Milliseconds of the runtime's fixed steps, which run on through a pause and, like the
+    /// game, drop what a late frame does not catch up.
     static int64_t clockMs();
     /// The field point where the computer aims: side 0's plane or its copy a field to the left
     /// or right, whichever is nearest in x to side 1's plane.
@@ -146,7 +148,7 @@ public:
     std::array<bool, 2> vButtonDown{};
     /// Presses of each side's button flip it; nothing reads it but the replay.
     std::array<bool, 2> vDirection{};
-    /// Millisecond clock at which each side's protection ends.
+    /// Steps' time (clockMs) at which each side's protection ends.
     std::array<int64_t, 2> vCanCollideTimer{};
     std::array<std::shared_ptr<kit::particles>, 2> vParticles;
     double vDT = 1;

@@ -25,16 +25,6 @@ constexpr double kFieldH = field::kHeight;
 constexpr double kFlapVolume = 2;
 constexpr int kIADraws = 100;
 
-void placeAs(DisplayObject& o, const Placement& p, bool withScale)
-{
-    o.setPosition(p.x, p.y);
-    if (withScale) {
-        o.setScaleX(p.scaleX);
-        o.setScaleY(p.scaleY);
-    }
-    o.setRotation(p.rotation);
-}
-
 /// Index in [0, n) from a uniform draw in [0, 1).
 int pick(double u, size_t n) { return std::min(int(n) - 1, int(std::floor(u * double(n)))); }
 } // namespace
@@ -155,7 +145,7 @@ void Game221::initGameGrafDone()
     }
     for (int side = 0; side < 2; ++side)
         if (auto& puppet = vPuppets[size_t(side)]) {
-            placeAs(*puppet, vLayout.puppets[size_t(side)], true);
+            placeAs(*puppet, vLayout.puppets[size_t(side)]);
             vGame->addChild(puppet);
         }
     onGameReady();

@@ -1,32 +1,15 @@
 #include "Games/Game221/MemoryLayout.hpp"
 
-#include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 
 namespace vyra::game221 {
-
-namespace {
-Placement placementOf(const DisplayObject* o)
-{
-    Placement p;
-    if (!o) return p;
-    p.x = o->x();
-    p.y = o->y();
-    p.scaleX = o->scaleX();
-    p.scaleY = o->scaleY();
-    p.rotation = o->rotation();
-    p.found = true;
-    return p;
-}
-} // namespace
 
 std::string picturesClip(bool halloween) { return halloween ? "G221_Objects_Halloween" : "G221_Objects"; }
 
 PictureSet readPictures(Library& library, const std::string& clip)
 {
     PictureSet set;
-    if (!library.has(clip)) return set;
-    auto mc = library.create(clip);
+    auto mc = layoutClip(library, clip);
     if (!mc) return set;
     const int frames = mc->totalFrames();
     set.neutralFrame = mc->frameOfLabel("neutral");
@@ -40,8 +23,7 @@ PictureSet readPictures(Library& library, const std::string& clip)
 MemoryLayout readLayout(Library& library)
 {
     MemoryLayout layout;
-    if (!library.has(kLayoutClip)) return layout;
-    auto clip = library.create(kLayoutClip);
+    auto clip = layoutClip(library, kLayoutClip);
     if (!clip) return layout;
     for (int side = 0; side < 2; ++side) {
         const std::string deckName = "mcDeck" + std::to_string(side + 1);

@@ -7,21 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace vyra {
-class Library;
-}
+#include "Games/Common/ArtLayout.hpp"
 
 namespace vyra::game221 {
-
-/// Where a piece stands, as the layout clip places it.
-struct Placement {
-    double x = 0;
-    double y = 0;
-    double scaleX = 1;
-    double scaleY = 1;
-    double rotation = 0;
-    bool found = false;
-};
 
 struct MemoryLayout {
     /// Each side's tray.

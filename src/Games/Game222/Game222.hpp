@@ -7,9 +7,9 @@
 /// round it, which drift on. A rock landing on an island can knock a catapult out for three
 /// seconds. Two rocks that meet in the air break up. 50 seconds; 7 points win at once.
 ///
-/// A press is side 0's below the middle line and side 1's above it, and takes its catapult
-/// within kReach of the rest point; the pull may go anywhere and the catapult turns all the way
-/// round. The handicap makes the weaker player's rocks bigger, and nothing else.
+/// The presses, pulls, throws and flights, the sequence of sizes and its handicap and the
+/// computer's aim are the catapult duel's (Common/CatapultDuel.hpp); the pull may go anywhere
+/// and the catapult turns all the way round.
 
 #include <array>
 #include <memory>
@@ -17,26 +17,19 @@
 #include <string>
 #include <vector>
 
-#include "Games/Common/spriteOBJ.hpp"
+#include "Games/Common/CatapultDuel.hpp"
 #include "Games/Game222/Boat.hpp"
 #include "Games/Game222/VerletManager.hpp"
-#include "Games/GameXXX.hpp"
 
 namespace vyra {
 class MovieClip;
-class MyPuppet;
 } // namespace vyra
 
 namespace vyra::game222 {
 
-class Game222 final : public GameXXX {
+class Game222 final : public CatapultDuel {
 public:
-    static constexpr int kGameSeconds = 50;
     static constexpr int kTarget = 7;
-    static constexpr int kSizes = 4;
-    static constexpr double kMid = 480;
-    static constexpr double kReach = 256;
-    static constexpr int kKnockOutMs = 3000;
     /// Each puppet stands this far to one side of its layout point, its indicator as far to
     /// the other.
     static constexpr double kPuppetShift = 32;
@@ -46,23 +39,25 @@ public:
     static constexpr double kSplashMass = 0.25;
     /// Every boat: its four sides and two diagonals, all rigid.
     static constexpr const char* kBoatSticks = "0,1,0_1,2,0_2,3,0_3,0,0_0,2,0_1,3,0";
-    static constexpr int kIACatapultOdds = 8;
-    static constexpr int kIAFirstWait = 200;
 
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;
-    void showHandHelp() override;
     void onStartGame() override;
-    void onResumeGame() override;
-    void onEventDown(const MyTouch& touch) override;
-    void onEventMove(const MyTouch& touch) override;
-    void onEventUp(const MyTouch& touch) override;
-    void onFrame(double dt) override;
-    void onFrameIA(double dt) override;
-    void onEndGame(int winner) override;
     void onDestroy() override;
     void addHashState(StateHash& hash) const override;
+
+    // The duel's questions ----------------------------------------------------------------
+    Container* catapultLayer() const override { return vSFG.get(); }
+    /// On an island, or in the water.
+    void rockLanded(int side, Vec2 at) override { addNewRock(side, true, vVerletManager.checkPointInsideWalls(at)); }
+    /// A knocked-out catapult grows back on its island.
+    void showRecovery(int side, spriteOBJ& catapult, double share) override { catapult.setScale(share); }
+    /// A boat of side 0 afloat, at random.
+    std::optional<Vec2> iaMark() override;
+    void rockLoaded(int side) override { placeIndicator(side); }
+    /// The boats drift on after the rocks' step.
+    void stepField() override;
 
 public:
     // Rules ---------------------------------------------------------------------------------
@@ -71,35 +66,20 @@ public:
     /// Lands side's rock (when `check`: on an island, or in the water), then loads the next.
     void addNewRock(int side, bool check = true, bool island = false);
     void checkRockCollisions(int side, Vec2 at, bool island);
-    /// The rock size that side throws next: the sequence's entry plus its handicap, at most 4.
-    int rockSize(int side);
     /// The first boat of side's fleet whose drawn hull covers the field point.
     std::shared_ptr<Boat> boatUnder(int side, Vec2 at) const;
-    int64_t now() const;
 
     // State -------------------------------------------------------------------------------
     std::shared_ptr<kit::bitmapClip> vBCBG;
     std::shared_ptr<Sprite> vSFG;
-    /// Each side's catapult and rock.
-    std::array<CatapultSide, 2> vSide;
     /// Each side's boats afloat, in layout order.
     std::array<std::vector<std::shared_ptr<Boat>>, 2> vBoatList;
     /// Every boat, afloat or sunk, for the hash and the end.
     std::vector<std::shared_ptr<Boat>> vAllBoats;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
     std::array<Vec2, 2> vPuppetPos{};
-    RockSizes vSizes;
     VerletManager vVerletManager;
     /// The splash disc of each side's water landing in this frame.
     std::array<std::optional<VPoint>, 2> vSplash;
-    double vDT = 1;
-    int vIAWait = 200;
-    int vIAWaitRandom = 200;
-    int64_t vIAWaitTimer = 0;
-    double vIAAimError = 0;
-    double vIAPullError = 0;
-    bool vPerfect = true;
-    std::array<bool, 2> vHelp{true, true};
 
 private:
     void initGameGrafDone();
@@ -109,9 +89,6 @@ private:
     void sinkBoats(int side, Vec2 at);
     /// An effect clip over the whole game that frees itself once it has played.
     void playOnce(const char* picture, Vec2 at, double scale);
-    void burst(int side, const char* picture, double power);
-    void react(int happy);
-    void stepFleets();
 };
 
 } // namespace vyra::game222

@@ -28,6 +28,8 @@ Runtime::Runtime(RuntimeOptions opts) : vImpl(std::make_unique<Impl>())
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The application is portrait only: a device that turns keeps it upright.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw std::runtime_error(std::string("video: ") + SDL_GetError());
 
@@ -359,6 +361,8 @@ std::string Runtime::runtimeVersion()
     SDL_GetVersion(&v);
     return "SDL " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
 }
+
+std::string Runtime::systemName() { return SDL_GetPlatform(); }
 
 void Runtime::openUrl(const std::string& url)
 {

@@ -108,6 +108,9 @@ public:
     int pixelHeight() const;
     /// The version of the platform library the program runs on, as "SDL 2.26.5".
     static std::string runtimeVersion();
+    /// The name of the system the program runs on, as the platform library gives it:
+    /// "Linux", "Windows", "Mac OS X", "iOS", "Android", ...
+    static std::string systemName();
 
     /// Text typed into the focused native input, delivered as it is typed.
     void onTextInput(Scope& scope, std::function<void(const std::string&)> fn);

@@ -30,7 +30,8 @@ struct Facility {
     bool tried = false;
     bool started = false;
     bool enabled = true;
-    std::string picture;
+    std::vector<std::string> pictures;
+    int open = 0; ///< pipelines made by open() and not yet stopped
     double openWait = kOpenWaitSeconds;
     std::vector<GstDevice*> devices; ///< from the last listing, owned
 };
@@ -221,6 +222,7 @@ struct Camera::Impl {
     void stop()
     {
         if (pipeline) {
+            --facility().open;
             dropPipeline(pipeline, busy);
             pipeline = nullptr;
             sink = nullptr;
@@ -232,8 +234,13 @@ struct Camera::Impl {
     }
 };
 
-void Camera::usePicture(const std::string& path) { facility().picture = path; }
-const std::string& Camera::picture() { return facility().picture; }
+void Camera::usePictures(std::vector<std::string> paths) { facility().pictures = std::move(paths); }
+void Camera::usePicture(const std::string& path)
+{
+    usePictures(path.empty() ? std::vector<std::string>{} : std::vector<std::string>{path});
+}
+const std::vector<std::string>& Camera::pictures() { return facility().pictures; }
+int Camera::openCount() { return facility().open; }
 void Camera::setEnabled(bool on) { facility().enabled = on; }
 void Camera::setOpenWait(double seconds) { facility().openWait = seconds < 0 ? kOpenWaitSeconds : seconds; }
 
@@ -242,16 +249,19 @@ bool Camera::isSupported()
     if (!facility().enabled || !start()) return false;
     if (!hasFactories({"videoconvert", "capsfilter", "appsink"})) return false;
     if (!hasFactories({"videoscale"})) return false;
-    if (!facility().picture.empty()) return hasFactories({"filesrc", "decodebin", "imagefreeze"});
+    if (!facility().pictures.empty()) return hasFactories({"filesrc", "decodebin", "imagefreeze"});
     return true;
 }
 
 std::vector<std::string> Camera::names()
 {
     if (!isSupported()) return {};
-    if (!facility().picture.empty()) return {baseName(facility().picture)};
-    listDevices();
     std::vector<std::string> out;
+    if (!facility().pictures.empty()) {
+        for (const auto& p : facility().pictures) out.push_back(baseName(p));
+        return out;
+    }
+    listDevices();
     for (GstDevice* d : facility().devices) {
         gchar* n = gst_device_get_display_name(d);
         out.emplace_back(n ? n : "camera");
@@ -266,9 +276,9 @@ std::unique_ptr<Camera> Camera::open(size_t index, CameraMode mode)
     Facility& f = facility();
     GstElement* source = nullptr;
     bool live = true;
-    if (!f.picture.empty()) {
-        if (index != 0) return nullptr;
-        source = pictureSource(f.picture, mode);
+    if (!f.pictures.empty()) {
+        if (index >= f.pictures.size()) return nullptr;
+        source = pictureSource(f.pictures[index], mode);
         if (!source) return nullptr;
         live = false;
     } else {
@@ -280,6 +290,7 @@ std::unique_ptr<Camera> Camera::open(size_t index, CameraMode mode)
 
     auto impl = std::make_unique<Impl>();
     impl->pipeline = gst_pipeline_new("camera");
+    if (impl->pipeline) ++f.open;
     GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
     GstElement *scale = nullptr, *filter = nullptr;
     const bool scaler = makeBoundedScaler(mode, "BGRA", scale, filter);

@@ -3,8 +3,8 @@
 ///
 /// Nothing of the camera facility starts before it is first asked for: the first call of
 /// isSupported, names or open starts it. Cameras are the system's video sources as its device
-/// monitor lists them, or, after usePicture, one picture file fed through the same pipeline
-/// as a webcam would feed it.
+/// monitor lists them, or, after usePictures, picture files fed through the same pipeline
+/// as a webcam would feed them, one camera each.
 ///
 /// Frames are taken on the main thread only: poll() hands over the newest frame that arrived
 /// since the last call. The facility's own threads never call into the application.
@@ -33,10 +33,14 @@ public:
     Camera(const Camera&) = delete;
     Camera& operator=(const Camera&) = delete;
 
-    /// From now on the only camera is this upright picture (PNG or JPEG), shown as a still
-    /// video; an empty path gives the system's cameras back.
+    /// From now on the only cameras are these upright pictures (PNG or JPEG), one camera each
+    /// in this order, each shown as a still video; none gives the system's cameras back.
+    static void usePictures(std::vector<std::string> paths);
+    /// One picture as the only camera; an empty path gives the system's cameras back.
     static void usePicture(const std::string& path);
-    static const std::string& picture();
+    static const std::vector<std::string>& pictures();
+    /// Cameras opened and not yet released or destroyed: those that hold a device now.
+    static int openCount();
     /// Switches the whole facility off (as on a device without camera support) or on again.
     static void setEnabled(bool on);
     /// How long open() waits for a camera or a picture to run (3 s; a negative value restores
