@@ -49,6 +49,12 @@ bool VYRA_Games::registerClass(int id, std::type_index cls, GameFactory make, Ga
 
 void VYRA_Games::unregisterClass(int id) { classes().erase(id); }
 
+const GameInfo* VYRA_Games::registeredInfo(int id)
+{
+    const auto it = classes().find(id);
+    return it == classes().end() ? nullptr : &it->second.info;
+}
+
 const std::vector<int>& VYRA_Games::listOrder() { return kListOrder; }
 
 VYRA_Games::VYRA_Games()
@@ -71,6 +77,7 @@ VYRA_Games::VYRA_Games()
         g->vIAEval = row.iaEval;
         g->vStatId = row.statId;
         g->vMusic = row.music;
+        g->vVersion = row.version;
         g->vIAReady = row.iaEval > 0;
         g->vCategory = kIconCategory;
         vGames.push_back(std::move(g));

@@ -34,6 +34,8 @@ struct GameInfo {
     const char* statId = "none";
     /// The id of the game whose music it plays; 0 for its own.
     int music = 0;
+    /// The version of its rules, stored with each of its statistics rows.
+    const char* version = "0.0.1";
 };
 
 /// The record of one game.
@@ -51,6 +53,8 @@ public:
     std::string vStatId = "none";
     /// The id of the game whose music it plays; 0 for its own.
     int vMusic = 0;
+    /// The version of its rules (its statistics rows keep it).
+    std::string vVersion = "0.0.1";
 
     /// The registry's icon of this game, scaled.
     std::shared_ptr<Container> getIcon(double scale = 1) const;
@@ -69,6 +73,8 @@ public:
 
     /// Called once per game class, at program start (see VYRA_REGISTER_GAME).
     static bool registerClass(int id, std::type_index cls, GameFactory make, GameInfo info = {});
+    /// The registry row a class was registered with under `id`; null when none was.
+    static const GameInfo* registeredInfo(int id);
     /// Takes a registration back (tests that register classes of their own).
     static void unregisterClass(int id);
     /// The ids of all games, in list order, built or not.

@@ -485,8 +485,7 @@ void VYRA_Main::launchGameReal()
     StatsGame row{.id = vCurGame->vId, .variant = vCurVariant};
     auto game = std::dynamic_pointer_cast<GameXXX>(screen);
     if (game) game->setVariant(vCurVariant);
-    // The version is read from an instance that is never shown.
-    if (auto probe = std::dynamic_pointer_cast<GameXXX>(vCurGame->vGame())) row.version = probe->vVersion;
+    row.version = vCurGame->vVersion;
     if (Global::vSave) {
         const int second = vCurIA > 0 ? -vCurIA : (mode->vUser2 ? mode->vUser2->vId : 0);
         Global::vSave->addStatsGameStart(mode->vGameModeTitle, mode->vGameChoice, row,

@@ -407,7 +407,11 @@ void GameXXX::destroy()
     vHeldIds.clear();
     vHeldReleases.clear();
     if (Global::vSound) Global::vSound->onDestroyGame();
-    if (vGame) vGame->removeFromParent();
+    // The game layer goes with all it holds, so that nothing of the game stays on a display.
+    if (vGame) {
+        vGame->removeChildren();
+        vGame->removeFromParent();
+    }
     vGame.reset();
     if (vHandHelpShader) vHandHelpShader->removeFromParent();
     vHandHelpShader.reset();

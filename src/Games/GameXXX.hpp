@@ -273,7 +273,6 @@ public:
     std::shared_ptr<Sprite> vGame;
     std::shared_ptr<InterfaceXXX> vInterface;
     int vVariant = 1;
-    std::string vVersion = "0.0.1";
     /// Seconds between two showings of the hand help; a game may tune it in initGame.
     double vHandRestart = 2;
     /// The field's scale while the hand help shows.

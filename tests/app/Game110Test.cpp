@@ -16,6 +16,7 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
+#include "VYRA_Games.hpp"
 #include "support/GameFixture.hpp"
 #include "support/HashFlips.hpp"
 
@@ -81,7 +82,7 @@ TEST_F(Game110Test, TheArenaStartsWithTwoRobotsFacingEachOtherAndACubeAtTheCentr
     EXPECT_EQ(ui->getScoreMax(0), 5);
     EXPECT_EQ(ui->getScoreMax(1), 5);
     EXPECT_EQ(ui->vTimeMax, 45000);
-    EXPECT_EQ(game->vVersion, "0.1.8");
+    EXPECT_STREQ(VYRA_Games::registeredInfo(110)->version, "0.1.8");
     EXPECT_EQ(robot(0).vPos, (Vec2{305, 672}));
     EXPECT_EQ(robot(1).vPos, (Vec2{305, 288}));
     EXPECT_EQ(robot(0).vRot, 90);

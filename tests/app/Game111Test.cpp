@@ -17,6 +17,7 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
+#include "VYRA_Games.hpp"
 #include "support/GameFixture.hpp"
 
 namespace vyra::test {
@@ -60,7 +61,7 @@ TEST_F(Game111Test, TheFieldStartsWithTheWalkerOnTheLeftAndBothRowsInOneOrder)
     EXPECT_EQ(ui->getScoreMax(0), 100);
     EXPECT_EQ(ui->getScoreMax(1), 100);
     EXPECT_EQ(ui->vTimeMax, 40000);
-    EXPECT_EQ(game->vVersion, "0.1.0");
+    EXPECT_STREQ(VYRA_Games::registeredInfo(111)->version, "0.1.0");
     EXPECT_EQ(juliet().vPos, (Vec2{122, 480}));
     EXPECT_EQ(juliet().vGraf->rotation(), -90);
     const std::set<int> frames(game->vItemOrder.begin(), game->vItemOrder.end());

@@ -15,6 +15,7 @@
 #include "Interface/InterfaceXXX.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
+#include "VYRA_Games.hpp"
 #include "support/GameFixture.hpp"
 
 namespace vyra::test {
@@ -59,7 +60,7 @@ TEST_F(Game116Test, TheFieldStartsWithTheSlabInTheMiddleAndBothPuppetsDeepInThei
     EXPECT_EQ(ui->getScoreMax(0), 470);
     EXPECT_EQ(ui->getScoreMax(1), 470);
     EXPECT_EQ(ui->vTimeMax, 30000);
-    EXPECT_EQ(game->vVersion, "0.0.4");
+    EXPECT_STREQ(VYRA_Games::registeredInfo(116)->version, "0.0.4");
     EXPECT_EQ(ui->getScore(0), 235);
     EXPECT_EQ(ui->getScore(1), 235);
     EXPECT_EQ(game->vRoof->y(), 480);

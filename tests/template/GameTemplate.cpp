@@ -7,7 +7,7 @@
 #include "VYRA_Games.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 
-VYRA_REGISTER_GAME(vyra::VYRA_Games::kTemplateId, vyra::gametemplate::GameTemplate, {.iaEval = 1, .statId = "DrumTaps", .music = 101});
+VYRA_REGISTER_GAME(vyra::VYRA_Games::kTemplateId, vyra::gametemplate::GameTemplate, {.iaEval = 1, .statId = "DrumTaps", .music = 101, .version = "1.0.0"});
 
 namespace vyra::gametemplate {
 
@@ -17,8 +17,6 @@ namespace {
 /// Seconds the struck skin shows.
 constexpr double kStrikeShow = 0.1;
 } // namespace
-
-GameTemplate::GameTemplate() { vVersion = "1.0.0"; }
 
 Vec2 GameTemplate::drumCentre(int side)
 {

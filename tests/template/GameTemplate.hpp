@@ -34,8 +34,6 @@ public:
     /// Seconds the computer waits between two beats, before the base adds its level's pause.
     static constexpr double kBeatWait = 0.3;
 
-    GameTemplate();
-
 protected:
     // Hooks ------------------------------------------------------------------------------------
     void initGame() override;

@@ -19,7 +19,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 
-VYRA_REGISTER_GAME(101, vyra::game101::Game101, {.variant = 1, .iaEval = 0, .statId = "Pretzel"});
+VYRA_REGISTER_GAME(101, vyra::game101::Game101, {.variant = 1, .iaEval = 0, .statId = "Pretzel", .version = "0.2.0"});
 
 namespace vyra::game101 {
 
@@ -47,8 +47,6 @@ constexpr int kComboHappy = 5;
 /// The label of a combo value: "0" for a reset, "+n" for a score.
 std::string comboText(int n) { return n == 0 ? "0" : "+" + std::to_string(n); }
 } // namespace
-
-Game101::Game101() { vVersion = "0.2.0"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -141,7 +139,6 @@ void Game101::showHandHelp()
         vInterface->handShortTap(side, p);
     }
 }
-
 
 // Play ----------------------------------------------------------------------------------------
 
@@ -327,7 +324,6 @@ void Game101::addHashState(StateHash& hash) const
 void Game101::onDestroy()
 {
     vBretzels.clear();
-    if (vGame) vGame->removeChildren();
     vTapis.reset();
     layerBretzel.reset();
     layerLaser.reset();

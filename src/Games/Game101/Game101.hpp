@@ -44,8 +44,6 @@ public:
     static constexpr int kHandicapStep = 10;
     static constexpr int kComboMax = 10;
 
-    Game101();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

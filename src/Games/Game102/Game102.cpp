@@ -16,7 +16,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(102, vyra::game102::Game102, {.variant = 1, .iaEval = 4, .statId = "MirrorMatch"});
+VYRA_REGISTER_GAME(102, vyra::game102::Game102, {.variant = 1, .iaEval = 4, .statId = "MirrorMatch", .version = "0.1.6"});
 
 namespace vyra::game102 {
 
@@ -39,8 +39,6 @@ constexpr Vec2 kHelpPoint{0.45 * Game102::kWidth, 0.9 * Game102::kHeight};
 constexpr double kIATapSeconds = 0.2;
 constexpr double kOffField = -100;
 } // namespace
-
-Game102::Game102() { vVersion = "0.1.6"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -165,7 +163,6 @@ void Game102::showHandHelp()
         if (sideNeedHelp(side))
             vInterface->handShortTap(side, side == 0 ? kHelpPoint : Vec2{kHelpPoint.x, kHeight - kHelpPoint.y});
 }
-
 
 // Play ----------------------------------------------------------------------------------------
 
@@ -335,7 +332,6 @@ void Game102::onDestroy()
         if (player) player->destroy();
     vBoard.vBalls.clear();
     vBoard.initCells();
-    if (vGame) vGame->removeChildren();
     vLayerShoot.reset();
     vLayerGame.reset();
     vPuppets = {};

@@ -44,8 +44,6 @@ public:
     static constexpr double kPuppetY = 0.96 * kHeight;
     static constexpr double kPuppetScale = 0.5;
 
-    Game102();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

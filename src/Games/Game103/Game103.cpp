@@ -16,7 +16,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(103, vyra::game103::Game103, {.variant = 1, .iaEval = 4, .statId = "Chifoumi"});
+VYRA_REGISTER_GAME(103, vyra::game103::Game103, {.variant = 1, .iaEval = 4, .statId = "Chifoumi", .version = "1.0.3"});
 
 namespace vyra::game103 {
 
@@ -58,8 +58,6 @@ int roundWinner(int c0, int c1)
     if (c0 == c1) return -1;
     return c0 == (c1 + 1) % kItemCount ? 0 : 1;
 }
-
-Game103::Game103() { vVersion = "1.0.3"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -320,7 +318,6 @@ void Game103::addHashState(StateHash& hash) const
 
 void Game103::onDestroy()
 {
-    if (vGame) vGame->removeChildren();
     vPlayers = {};
     vPuppets = {};
     vTimer.reset();

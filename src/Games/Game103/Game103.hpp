@@ -40,8 +40,6 @@ public:
     static constexpr double vTimerDecay = 0.25;
     static constexpr double vTimerMin = 2;
 
-    Game103();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -14,7 +14,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(105, vyra::game105::Game105, {.variant = 1, .iaEval = 3, .statId = "Wolf"});
+VYRA_REGISTER_GAME(105, vyra::game105::Game105, {.variant = 1, .iaEval = 3, .statId = "Wolf", .version = "0.1.5"});
 
 namespace vyra::game105 {
 
@@ -77,8 +77,6 @@ void registerArtDetails()
     idleChance("G105_Sheep/mcHead/mcEyes", 2, kSheepBlink, "closed");
 }
 } // namespace
-
-Game105::Game105() { vVersion = "0.1.5"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -299,7 +297,6 @@ void Game105::onDestroy()
     vSheep.clear();
     vPlayers.clear();
     vWolf.clear();
-    if (vGame) vGame->removeChildren();
 }
 
 } // namespace vyra::game105

@@ -46,8 +46,6 @@ public:
         bool done = false;
     };
 
-    Game105();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

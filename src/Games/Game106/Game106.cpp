@@ -18,7 +18,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(106, vyra::game106::Game106, {.variant = 1, .iaEval = 8, .statId = "Ruvedu"});
+VYRA_REGISTER_GAME(106, vyra::game106::Game106, {.variant = 1, .iaEval = 8, .statId = "Ruvedu", .version = "1.0.5"});
 
 namespace vyra::game106 {
 
@@ -34,7 +34,6 @@ int Game106::vHandStep = 1;
 
 Game106::Game106()
 {
-    vVersion = "1.0.5";
     iaSetPrecision(0.75);
 }
 
@@ -403,7 +402,6 @@ void Game106::onDestroy()
     vAsteroids.clear();
     vPlayers = {};
     vStars.clear();
-    if (vGame) vGame->removeChildren();
 }
 
 } // namespace vyra::game106

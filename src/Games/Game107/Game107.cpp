@@ -14,7 +14,7 @@
 #include "bitmapkit/particleManager.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(107, vyra::game107::Game107, {.variant = 3, .iaEval = 7, .statId = "Razorizu"});
+VYRA_REGISTER_GAME(107, vyra::game107::Game107, {.variant = 3, .iaEval = 7, .statId = "Razorizu", .version = "1.0.4"});
 
 namespace vyra::game107 {
 
@@ -106,8 +106,6 @@ void CupCake::onWin()
 }
 
 // Set-up --------------------------------------------------------------------------------------
-
-Game107::Game107() { vVersion = "1.0.4"; }
 
 void Game107::initGame()
 {
@@ -407,7 +405,6 @@ void Game107::addHashState(StateHash& hash) const
 
 void Game107::onDestroy()
 {
-    if (vGame) vGame->removeChildren();
     vPlayers = {};
     vPuppets = {};
     vButtons = {};

@@ -120,8 +120,6 @@ public:
         int side = 0;
     };
 
-    Game107();
-
 protected:
     void initGame() override;
     void showHandHelp() override;

@@ -8,7 +8,7 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 
-VYRA_REGISTER_GAME(108, vyra::game108::Game108, {.variant = 1, .iaEval = 5, .statId = "Reviva"});
+VYRA_REGISTER_GAME(108, vyra::game108::Game108, {.variant = 1, .iaEval = 5, .statId = "Reviva", .version = "0.2.4"});
 
 namespace vyra::game108 {
 
@@ -27,8 +27,6 @@ constexpr double kIARange = 120;
 
 Vec2 mirrored(Vec2 p) { return {Game108::kWidth - p.x, Game108::kHeight - p.y}; }
 } // namespace
-
-Game108::Game108() { vVersion = "0.2.4"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -125,7 +123,6 @@ void Game108::showHandHelp()
     vHandStep = 1 - vHandStep;
 }
 
-
 // Play ----------------------------------------------------------------------------------------
 
 void Game108::onFrame(double dt)
@@ -218,7 +215,6 @@ void Game108::onDestroy()
     for (auto& p : vPlayers)
         if (p) p->destroy();
     vButtons.clear();
-    if (vGame) vGame->removeChildren();
     for (auto& p : vPlayers) p.reset();
 }
 

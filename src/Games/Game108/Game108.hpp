@@ -33,8 +33,6 @@ public:
     static constexpr int kPosStep = 500;
     static constexpr double kHandicapShare = 0.05;
 
-    Game108();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -13,7 +13,7 @@
 #include "bitmapkit/particleManager.hpp"
 #include "platform/app/Runtime.hpp"
 
-VYRA_REGISTER_GAME(109, vyra::game109::Game109, {.variant = 2, .iaEval = 1, .statId = "PasseTrappe"});
+VYRA_REGISTER_GAME(109, vyra::game109::Game109, {.variant = 2, .iaEval = 1, .statId = "PasseTrappe", .version = "0.1.4"});
 
 namespace vyra::game109 {
 
@@ -34,8 +34,6 @@ constexpr double kChocVolume = 0.5;
 constexpr double kIASpeedBase = 90;
 constexpr double kIASpeedStep = 15;
 } // namespace
-
-Game109::Game109() { vVersion = "0.1.4"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -102,7 +100,6 @@ void Game109::showHandHelp()
     if (sideNeedHelp(0)) vInterface->handSlide(0, vBees[0]->vPos, kHelpTarget);
     if (sideNeedHelp(1)) vInterface->handSlide(1, vBees[5]->vPos, {kWidth - kHelpTarget.x, kHeight - kHelpTarget.y});
 }
-
 
 // Play ----------------------------------------------------------------------------------------
 
@@ -292,7 +289,6 @@ void Game109::onDestroy()
     vArrow = {};
     vBees.clear();
     vWalls.clear();
-    if (vGame) vGame->removeChildren();
 }
 
 } // namespace vyra::game109

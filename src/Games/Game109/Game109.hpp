@@ -44,8 +44,6 @@ public:
     /// The least time between two impact sounds.
     static constexpr int64_t kChocSoundMs = 200;
 
-    Game109();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

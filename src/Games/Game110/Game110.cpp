@@ -14,7 +14,7 @@
 #include "bitmapkit/particleManager.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(110, vyra::game110::Game110, {.iaEval = 6, .statId = "Diravi"});
+VYRA_REGISTER_GAME(110, vyra::game110::Game110, {.iaEval = 6, .statId = "Diravi", .version = "0.1.8"});
 
 namespace vyra::game110 {
 
@@ -23,7 +23,6 @@ namespace {
 
 Game110::Game110()
 {
-    vVersion = "0.1.8";
     enableFullScreenTap();
 }
 
@@ -318,7 +317,6 @@ void Game110::onDestroy()
 {
     vCubes.clear();
     for (auto& player : vPlayers) player.reset();
-    if (vGame) vGame->removeChildren();
     layerLava.reset();
     layerCube.reset();
     layerPlayer.reset();

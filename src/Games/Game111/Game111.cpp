@@ -15,7 +15,7 @@
 #include "bitmapkit/particleManager.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(111, vyra::game111::Game111, {.variant = 1, .iaEval = 7, .statId = "DogDog"});
+VYRA_REGISTER_GAME(111, vyra::game111::Game111, {.variant = 1, .iaEval = 7, .statId = "DogDog", .version = "0.1.0"});
 
 namespace vyra::game111 {
 
@@ -33,8 +33,6 @@ constexpr double kOffField = -1000;
 constexpr Vec2 kHelpPoint1{0.12 * Game111::kWidth, 0.95 * Game111::kHeight};
 constexpr Vec2 kHelpPoint0{0.73 * Game111::kWidth, 0.95 * Game111::kHeight};
 } // namespace
-
-Game111::Game111() { vVersion = "0.1.0"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -95,7 +93,6 @@ void Game111::showHandHelp()
     }
     vHandStep = vHandStep == 1 ? 0 : 1;
 }
-
 
 // Touches -------------------------------------------------------------------------------------
 
@@ -289,7 +286,6 @@ void Game111::onDestroy()
 {
     vJuliet.reset();
     for (auto& player : vPlayers) player.reset();
-    if (vGame) vGame->removeChildren();
 }
 
 } // namespace vyra::game111

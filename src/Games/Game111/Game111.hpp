@@ -36,8 +36,6 @@ public:
     /// The round's states.
     enum Mode { Choose = 0, Walk = 1, Ask = 2, Wait = 3, Over = 4 };
 
-    Game111();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -16,11 +16,9 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 
-VYRA_REGISTER_GAME(116, vyra::game116::Game116, {.iaEval = 4, .statId = "RoofJump"});
+VYRA_REGISTER_GAME(116, vyra::game116::Game116, {.iaEval = 4, .statId = "RoofJump", .version = "0.0.4"});
 
 namespace vyra::game116 {
-
-Game116::Game116() { vVersion = "0.0.4"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -200,7 +198,6 @@ void Game116::addHashState(StateHash& hash) const
 void Game116::onDestroy()
 {
     for (auto& player : vPlayers) player.reset();
-    if (vGame) vGame->removeChildren();
     for (auto& room : vRoom) room.reset();
     vRoof.reset();
     layerJumpers.reset();

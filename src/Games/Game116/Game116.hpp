@@ -31,8 +31,6 @@ public:
     static constexpr double kRoofHalf = 18.5;
     static constexpr int kGrafFrames = 17;
 
-    Game116();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -15,7 +15,7 @@
 #include "bitmapkit/particleManager.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(117, vyra::game117::Game117, {.iaEval = 5, .statId = "XRays"});
+VYRA_REGISTER_GAME(117, vyra::game117::Game117, {.iaEval = 5, .statId = "XRays", .version = "0.0.3"});
 
 namespace vyra::game117 {
 
@@ -35,8 +35,6 @@ constexpr double kHalloweenChance = 0.15;
 constexpr double kIATapSeconds = 0.2;
 
 } // namespace
-
-Game117::Game117() { vVersion = "0.0.3"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -342,7 +340,6 @@ void Game117::addHashState(StateHash& hash) const
 
 void Game117::onDestroy()
 {
-    if (vGame) vGame->removeChildren();
     vButtons.clear();
     vValises.reset();
     vRedOne.reset();

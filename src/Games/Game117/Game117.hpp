@@ -43,8 +43,6 @@ public:
     static constexpr int kHalloweenItem = 26;
     static constexpr int kBadItems = 7;
 
-    Game117();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

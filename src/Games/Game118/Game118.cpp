@@ -16,7 +16,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(118, vyra::game118::Game118, {.iaEval = 4, .statId = "Fasttrack"});
+VYRA_REGISTER_GAME(118, vyra::game118::Game118, {.iaEval = 4, .statId = "Fasttrack", .version = "0.0.4"});
 
 namespace vyra::game118 {
 
@@ -39,7 +39,7 @@ ArtEntry countdownPicture(int k)
 }
 } // namespace
 
-Game118::Game118() : vTrack(Track::gameTrack()), vFullLength(int(kNbLaps * vTrack.vLength)) { vVersion = "0.0.4"; }
+Game118::Game118() : vTrack(Track::gameTrack()), vFullLength(int(kNbLaps * vTrack.vLength)) { }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -251,7 +251,6 @@ void Game118::onDestroy()
     for (auto& car : vCars) car.reset();
     for (auto& b : vButtons) b.reset();
     for (auto& p : vPuppets) p.reset();
-    if (vGame) vGame->removeChildren();
     layerFX.reset();
     vIADrag.reset();
 }

@@ -13,7 +13,7 @@
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/particleManager.hpp"
 
-VYRA_REGISTER_GAME(121, vyra::game121::Game121, {.variant = 1, .iaEval = 7, .statId = "NailsinChain"});
+VYRA_REGISTER_GAME(121, vyra::game121::Game121, {.variant = 1, .iaEval = 7, .statId = "NailsinChain", .version = "0.0.3"});
 
 namespace vyra::game121 {
 
@@ -29,7 +29,6 @@ constexpr double kMissY[2] = {530, 430};
 
 Game121::Game121()
 {
-    vVersion = "0.0.3";
     iaSetPrecision(1.5);
 }
 
@@ -253,7 +252,6 @@ void Game121::addHashState(StateHash& hash) const
 
 void Game121::onDestroy()
 {
-    if (vGame) vGame->removeChildren();
     vNail.clear();
     vHammer = {};
     vWood.reset();

@@ -19,7 +19,7 @@
 #include "platform/display/TextField.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(122, vyra::game122::Game122, {.variant = 1, .iaEval = 0, .statId = "Rightisprice"});
+VYRA_REGISTER_GAME(122, vyra::game122::Game122, {.variant = 1, .iaEval = 0, .statId = "Rightisprice", .version = "0.0.6"});
 
 namespace vyra::game122 {
 
@@ -40,8 +40,6 @@ constexpr double kPulseScale = 1.3;
 double distance(Vec2 a, Vec2 b) { return (a - b).length(); }
 Vec2 at(const DisplayObject& o) { return {o.x(), o.y()}; }
 } // namespace
-
-Game122::Game122() { vVersion = "0.0.6"; }
 
 double Game122::grabDiameter(int value) { return value == 5 ? 110 : value == 2 ? 100 : 85; }
 
@@ -105,7 +103,6 @@ void Game122::showHandHelp()
     for (int side = 0; side < 2; ++side)
         if (sideNeedHelp(side)) vInterface->handSlide(side, kHandFrom[side], kHandTo[side]);
 }
-
 
 // The heap and the price ----------------------------------------------------------------------
 
@@ -395,7 +392,6 @@ void Game122::addHashState(StateHash& hash) const
 
 void Game122::onDestroy()
 {
-    if (vGame) vGame->removeChildren();
     vMove.clear();
     vCoins.clear();
     vGift0.reset();

@@ -71,8 +71,6 @@ public:
     static constexpr double kGiftScale = 0.8;
     static constexpr double kPuppetScale = 0.55;
 
-    Game122();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -12,7 +12,7 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 
-VYRA_REGISTER_GAME(123, vyra::game123::Game123, {.variant = 1, .iaEval = 0, .statId = "Building"});
+VYRA_REGISTER_GAME(123, vyra::game123::Game123, {.variant = 1, .iaEval = 0, .statId = "Building", .version = "0.0.1"});
 
 namespace vyra::game123 {
 
@@ -29,7 +29,6 @@ constexpr int kPopupBisFrame = 2;
 
 Game123::Game123()
 {
-    vVersion = "0.0.1";
     enableFullScreenTap();
 }
 
@@ -301,7 +300,6 @@ void Game123::onDestroy()
             building->vParts.clear();
         }
     for (auto& building : vBuildings) building.reset();
-    if (vGame) vGame->removeChildren();
     vPuppets = {};
     layerBuilding.reset();
     layerDrag.reset();

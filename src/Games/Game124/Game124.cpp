@@ -11,7 +11,7 @@
 #include "VYRA_Games.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 
-VYRA_REGISTER_GAME(124, vyra::game124::Game124, {.variant = 1, .iaEval = 0, .statId = "Brochette"});
+VYRA_REGISTER_GAME(124, vyra::game124::Game124, {.variant = 1, .iaEval = 0, .statId = "Brochette", .version = "0.0.1"});
 
 namespace vyra::game124 {
 
@@ -22,8 +22,6 @@ constexpr double kIAWaitShift = 0.3;
 /// Taps of the computer are held this long.
 constexpr double kIATapSeconds = 0.2;
 } // namespace
-
-Game124::Game124() { vVersion = "0.0.1"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -244,7 +242,6 @@ void Game124::onDestroy()
     for (auto& player : vPlayers) player.reset();
     for (auto& spot : vSpots) spot.reset();
     vPreviewArrow.reset();
-    if (vGame) vGame->removeChildren();
     for (auto* layer : {&layerBG, &layerPlayer, &layerDiamond, &layerMask, &layerArrow, &layerParticle}) layer->reset();
 }
 

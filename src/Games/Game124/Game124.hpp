@@ -42,8 +42,6 @@ public:
     static constexpr double kIAAimStep = 0.3;
     static constexpr double kIAAimY = 0.2;
 
-    Game124();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -13,13 +13,12 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
 
-VYRA_REGISTER_GAME(127, vyra::game127::Game127, {.variant = 1, .iaEval = 0, .statId = "Duck"});
+VYRA_REGISTER_GAME(127, vyra::game127::Game127, {.variant = 1, .iaEval = 0, .statId = "Duck", .version = "0.0.1"});
 
 namespace vyra::game127 {
 
 Game127::Game127()
 {
-    vVersion = "0.0.1";
     enableFullScreenTap();
 }
 
@@ -257,7 +256,6 @@ void Game127::onDestroy()
 {
     for (auto& player : vPlayers)
         if (player && player->vGraf) player->vGraf->stop();
-    if (vGame) vGame->removeChildren();
     vMiniDucks.clear();
     vWalls.clear();
     for (auto& player : vPlayers) player.reset();

@@ -15,7 +15,7 @@
 #include "bitmapkit/particleManager.hpp"
 #include "platform/app/Runtime.hpp"
 
-VYRA_REGISTER_GAME(128, vyra::game128::Game128, {.variant = 1, .iaEval = 0, .statId = "Pizza"});
+VYRA_REGISTER_GAME(128, vyra::game128::Game128, {.variant = 1, .iaEval = 0, .statId = "Pizza", .version = "0.0.1"});
 
 namespace vyra::game128 {
 
@@ -28,8 +28,6 @@ constexpr struct {
     double degrees;
 } kStartItems[] = {{1, 45}, {0, 135}, {1, 225}, {0, 315}};
 } // namespace
-
-Game128::Game128() { vVersion = "0.0.1"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -101,7 +99,6 @@ void Game128::showHandHelp()
         vInterface->handSlide(side, player->vItem->vPos, to);
     }
 }
-
 
 void Game128::onPauseGame()
 {
@@ -263,7 +260,6 @@ void Game128::addHashState(StateHash& hash) const
 
 void Game128::onDestroy()
 {
-    if (vGame) vGame->removeChildren();
     vItems.clear();
     vPlayers = {};
     vPizza.reset();

@@ -35,8 +35,6 @@ public:
     static constexpr double kIAReachStep = 100;
     static constexpr double kIAFlickSeconds = 0.3;
 
-    Game128();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -17,7 +17,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(129, vyra::game129::Game129, {.variant = 1, .iaEval = 0, .statId = "Puzzle", .music = 117});
+VYRA_REGISTER_GAME(129, vyra::game129::Game129, {.variant = 1, .iaEval = 0, .statId = "Puzzle", .music = 117, .version = "0.0.1"});
 
 namespace vyra::game129 {
 
@@ -91,8 +91,6 @@ Piece::Piece(Game129& game, int num, int rotation) : vNum(num), vRotation(rotati
 }
 
 // Set-up --------------------------------------------------------------------------------------
-
-Game129::Game129() { vVersion = "0.0.1"; }
 
 const std::vector<int>& Game129::canBeIt()
 {
@@ -228,7 +226,6 @@ void Game129::showHandHelp()
         vInterface->handSlide(side, from, vPlayers[size_t(side)]->getEmptyPos());
     }
 }
-
 
 // Touches -------------------------------------------------------------------------------------
 
@@ -405,7 +402,6 @@ void Game129::onDestroy()
     vDrag.clear();
     vPieces.clear();
     vPanel.reset();
-    if (vGame) vGame->removeChildren();
 }
 
 } // namespace vyra::game129

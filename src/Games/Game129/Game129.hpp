@@ -81,8 +81,6 @@ public:
     /// Loose pieces the computer looks at: those above this place in the stack.
     static constexpr int kIAFirstPlace = 28;
 
-    Game129();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

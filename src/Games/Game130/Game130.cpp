@@ -11,7 +11,7 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(130, vyra::game130::Game130, {.variant = 1, .iaEval = 4, .statId = "Bonneteau", .music = 204});
+VYRA_REGISTER_GAME(130, vyra::game130::Game130, {.variant = 1, .iaEval = 4, .statId = "Bonneteau", .music = 204, .version = "0.0.1"});
 
 namespace vyra::game130 {
 
@@ -27,8 +27,6 @@ constexpr int kIARandomPerSwap = 3;
 /// The phase bar stands in the middle of the tray, above the cups.
 constexpr double kBarY = field::kHeight / 2.0;
 } // namespace
-
-Game130::Game130() { vVersion = "0.0.1"; }
 
 Vec2 Game130::getPos(int side, int slot, bool relative)
 {
@@ -319,7 +317,6 @@ void Game130::onDestroy()
 {
     removeTimer();
     for (auto& p : vPlayers) p.reset();
-    if (vGame) vGame->removeChildren();
     vPlateau.reset();
 }
 

@@ -40,8 +40,6 @@ public:
 
     enum Mode { Still = 0, Shuffle = 1, Guess = 2 };
 
-    Game130();
-
     /// A slot's position: in the tray's own axes, or in field units (tray unturned).
     static Vec2 getPos(int side, int slot, bool relative = true);
 

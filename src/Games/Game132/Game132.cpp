@@ -14,7 +14,7 @@
 #include "platform/tween/Tween.hpp"
 
 VYRA_REGISTER_GAME(132, vyra::game132::Game132,
-                   {.variant = 1, .iaEval = 4, .statId = "Valentins", .music = 106});
+                   {.variant = 1, .iaEval = 4, .statId = "Valentins", .music = 106, .version = "0.0.1"});
 
 namespace vyra::game132 {
 
@@ -160,7 +160,6 @@ void Dancer::showAlpha() { vGameRef.tweens().to(vGameRef.scope(), vGraf, 0.3, {{
 
 Game132::Game132()
 {
-    vVersion = "0.0.1";
     enableFullScreenTap();
 }
 
@@ -361,7 +360,6 @@ void Game132::onDestroy()
     vPlayers = {};
     vDancers.clear();
     layerDancers.reset();
-    if (vGame) vGame->removeChildren();
 }
 
 } // namespace vyra::game132

@@ -12,7 +12,7 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
 
-VYRA_REGISTER_GAME(133, vyra::game133::Game133, {.variant = 1, .iaEval = 5, .statId = "Frogger", .music = 105});
+VYRA_REGISTER_GAME(133, vyra::game133::Game133, {.variant = 1, .iaEval = 5, .statId = "Frogger", .music = 105, .version = "0.0.1"});
 
 namespace vyra::game133 {
 
@@ -30,8 +30,6 @@ constexpr double kBeyondY = 0.06;
 constexpr double kWinLift = 30;
 constexpr double kIATapSeconds = 0.2;
 } // namespace
-
-Game133::Game133() { vVersion = "0.0.1"; }
 
 double Game133::getPosLine(int row)
 {
@@ -119,7 +117,6 @@ void Game133::showHandHelp()
     if (sideNeedHelp(0)) vInterface->handShortTap(0, tap);
     if (sideNeedHelp(1)) vInterface->handShortTap(1, {field::kWidth - tap.x, field::kHeight - tap.y});
 }
-
 
 // Frogs ---------------------------------------------------------------------------------------
 
@@ -292,7 +289,6 @@ void Game133::onDestroy()
     vPlayers.clear();
     vLines.clear();
     vButton = {};
-    if (vGame) vGame->removeChildren();
     for (auto* layer : {&layerBG, &layerParticle, &layerWater, &layerPuppet}) layer->reset();
 }
 

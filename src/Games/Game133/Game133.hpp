@@ -38,8 +38,6 @@ public:
     static constexpr double kIASpreadPerLevel = 0.3;
     static constexpr int kSeqLength = 100;
 
-    Game133();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -9,7 +9,7 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
 
-VYRA_REGISTER_GAME(134, vyra::game134::Game134, {.iaEval = 3, .statId = "Bowling", .music = 118});
+VYRA_REGISTER_GAME(134, vyra::game134::Game134, {.iaEval = 3, .statId = "Bowling", .music = 118, .version = "0.0.1"});
 
 namespace vyra::game134 {
 
@@ -33,8 +33,6 @@ constexpr double kIAAfterThrow = 2;
 constexpr double kSparkPower = 0.1;
 constexpr double kSparkSpeed = 0.3;
 } // namespace
-
-Game134::Game134() { vVersion = "0.0.1"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -96,7 +94,6 @@ void Game134::showHandHelp()
     if (sideNeedHelp(0)) vInterface->handSlide(0, kHelpFrom, kHelpTo);
     if (sideNeedHelp(1)) vInterface->handSlide(1, mirror(kHelpFrom), mirror(kHelpTo));
 }
-
 
 void Game134::onPauseGame()
 {
@@ -244,7 +241,6 @@ void Game134::onDestroy()
     vBalls.clear();
     vPlayers.clear();
     vGroups.clear();
-    if (vGame) vGame->removeChildren();
     layerBG.reset();
     layerBall.reset();
     layerPuppet.reset();

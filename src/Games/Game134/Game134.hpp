@@ -34,8 +34,6 @@ public:
     /// Played time (ms) between two sounds of the balls touching.
     static constexpr double kBallVsBallMs = 1000;
 
-    Game134();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

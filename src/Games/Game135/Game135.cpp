@@ -9,7 +9,7 @@
 #include "bitmapkit/particleManager.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(135, vyra::game135::Game135, {.iaEval = 3, .statId = "DodorurorAvuva", .music = 219});
+VYRA_REGISTER_GAME(135, vyra::game135::Game135, {.iaEval = 3, .statId = "DodorurorAvuva", .music = 219, .version = "0.0.1"});
 
 namespace vyra::game135 {
 
@@ -33,7 +33,6 @@ size_t draw(size_t n, double r) { return std::min(n - 1, size_t(r * double(n)));
 
 Game135::Game135()
 {
-    vVersion = "0.0.1";
     enableFullScreenTap();
 }
 
@@ -311,7 +310,6 @@ void Game135::onDestroy()
     vGifts.clear();
     vFlying.clear();
     vPlayers.clear();
-    if (vGame) vGame->removeChildren();
     layerBG.reset();
     layerBall.reset();
     layerPlayer.reset();

@@ -11,11 +11,9 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
 
-VYRA_REGISTER_GAME(136, vyra::game136::Game136, {.variant = 1, .iaEval = 1, .statId = "ZeriRozadi", .music = 215});
+VYRA_REGISTER_GAME(136, vyra::game136::Game136, {.variant = 1, .iaEval = 1, .statId = "ZeriRozadi", .music = 215, .version = "0.1.1"});
 
 namespace vyra::game136 {
-
-Game136::Game136() { vVersion = "0.1.1"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -213,7 +211,6 @@ void Game136::onDestroy()
 {
     for (const auto& player : vPlayers)
         if (player && player->vPuppet) player->vPuppet->removeFromParent();
-    if (vGame) vGame->removeChildren();
     vBall.reset();
     vPlayers = {};
     vNet.reset();

@@ -38,8 +38,6 @@ public:
     /// A sand puff every so many calls.
     static constexpr int kPuffEvery = 4;
 
-    Game136();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -9,7 +9,7 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
 
-VYRA_REGISTER_GAME(137, vyra::game137::Game137, {.variant = 1, .iaEval = 1, .statId = "DerozIvo", .music = 107});
+VYRA_REGISTER_GAME(137, vyra::game137::Game137, {.variant = 1, .iaEval = 1, .statId = "DerozIvo", .music = 107, .version = "0.1.0"});
 
 namespace vyra::game137 {
 
@@ -18,8 +18,6 @@ constexpr Vec2 kCentre{field::kWidth / 2, field::kHeight / 2};
 /// The side of the square about a splashing touch that the tomatoes fly from.
 constexpr double kSplashSquare = 16;
 } // namespace
-
-Game137::Game137() { vVersion = "0.1.0"; }
 
 double Game137::endX(int i) { return field::kWidth * (0.1 + 0.8 * i / 2.0); }
 
@@ -153,7 +151,6 @@ void Game137::addHashState(StateHash& hash) const
 
 void Game137::onDestroy()
 {
-    if (vGame) vGame->removeChildren();
     vLanes.clear();
     vBG.reset();
     layerLane.reset();

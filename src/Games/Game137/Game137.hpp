@@ -31,8 +31,6 @@ public:
     static constexpr double kSplashRadius = 200;
     static constexpr double kForgetLane = 0.2;
 
-    Game137();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

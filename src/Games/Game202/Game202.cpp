@@ -18,7 +18,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(202, vyra::game202::Game202, {.variant = 3, .iaEval = 6, .statId = "Rivuzideda"});
+VYRA_REGISTER_GAME(202, vyra::game202::Game202, {.variant = 3, .iaEval = 6, .statId = "Rivuzideda", .version = "0.2.0"});
 
 namespace vyra::game202 {
 
@@ -37,8 +37,6 @@ constexpr double kLockHandicapStep = 0.25;
 int drawColor(const std::function<double()>& random) { return int(1 + Game202::kColors * random()); }
 
 } // namespace
-
-Game202::Game202() { vVersion = "0.2.0"; }
 
 // Rules -----------------------------------------------------------------------------------
 
@@ -408,7 +406,6 @@ void Game202::onDestroy()
     stopPlay();
     for (auto& p : vPortionsTab) p.reset();
     if (vSWheel) vSWheel->removeChildren();
-    if (vGame) vGame->removeChildren();
     vSWheel.reset();
     vSBG.reset();
     vBCGame.reset();

@@ -63,8 +63,6 @@ public:
 
     using ColorList = std::array<int, kPortions>;
 
-    Game202();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

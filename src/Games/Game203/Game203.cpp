@@ -15,7 +15,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(203, vyra::game203::Game203, {.variant = 1, .iaEval = 1, .statId = "Roll", .music = 127});
+VYRA_REGISTER_GAME(203, vyra::game203::Game203, {.variant = 1, .iaEval = 1, .statId = "Roll", .music = 127, .version = "0.1.1"});
 
 namespace vyra::game203 {
 
@@ -40,8 +40,6 @@ const kit::ParticleOptions kBurst{.perFrame = 10, .waitFrames = 0, .total = 20, 
 
 int drawIndex(size_t n) { return int(std::min(double(n) - 1, std::floor(GameXXX::chance() * double(n)))); }
 } // namespace
-
-Game203::Game203() { vVersion = "0.1.1"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -551,7 +549,6 @@ void Game203::onDestroy()
 {
     for (Runner& r : vMotion.vRunners) tweens().killTweensOf(&r);
     for (int side = 0; side < 2; ++side) stopTrails(side, true);
-    if (vGame) vGame->removeChildren();
     Global::destroyCache(vLevelImages);
     vCoinList.clear();
     vCoinList2.clear();

@@ -64,8 +64,6 @@ public:
     /// Where the computer taps: inside side 1's button quarter.
     static constexpr Vec2 kIATap{152.5, 32};
 
-    Game203();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -18,7 +18,7 @@
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
 
-VYRA_REGISTER_GAME(204, vyra::game204::Game204, {.variant = 1, .iaEval = 4, .statId = "Zuzedav"});
+VYRA_REGISTER_GAME(204, vyra::game204::Game204, {.variant = 1, .iaEval = 4, .statId = "Zuzedav", .version = "1.0"});
 
 namespace vyra::game204 {
 
@@ -43,8 +43,6 @@ int cellOwner(uint32_t argb)
     if (!((r > 20 || g > 20) && b < 128)) return -1;
     return r > g ? 0 : g > r ? 1 : -1;
 }
-
-Game204::Game204() { vVersion = "1.0"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -506,7 +504,6 @@ void Game204::onDestroy()
             e->removeFromParent();
             e.reset();
         }
-    if (vGame) vGame->removeChildren();
     for (auto& pin : vBCPlots) pin->destroy();
     vWheels.clear();
     for (auto* set : {&vBCCar, &vBCShadow})

@@ -66,8 +66,6 @@ public:
     static constexpr int kTargetFrames = 60;
     static constexpr int kTargetFramesMore = 30;
 
-    Game204();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

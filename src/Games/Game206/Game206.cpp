@@ -19,7 +19,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(206, vyra::game206::Game206, {.variant = 1, .iaEval = 3, .statId = "Tango"});
+VYRA_REGISTER_GAME(206, vyra::game206::Game206, {.variant = 1, .iaEval = 3, .statId = "Tango", .version = "0.0.1"});
 
 namespace vyra::game206 {
 
@@ -31,8 +31,6 @@ std::string textOf(const Value& v)
     return {};
 }
 } // namespace
-
-Game206::Game206() { vVersion = "0.0.1"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -429,7 +427,6 @@ void Game206::onDestroy()
                 m->destroy();
                 m.reset();
             }
-    if (vGame) vGame->removeChildren();
     vSpritePlayer2.reset();
     vPuppet = {};
     vMCBG.reset();

@@ -63,8 +63,6 @@ public:
     /// Marker roles, by index within a side's six.
     enum Marker { FootL = 0, FootR = 1, HitL = 2, HitR = 3, NextL = 4, NextR = 5 };
 
-    Game206();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -18,7 +18,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 
-VYRA_REGISTER_GAME(207, vyra::game207::Game207, {.variant = 1, .iaEval = 3, .statId = "Davuruv"});
+VYRA_REGISTER_GAME(207, vyra::game207::Game207, {.variant = 1, .iaEval = 3, .statId = "Davuruv", .version = "1.3.0"});
 
 namespace vyra::game207 {
 
@@ -29,8 +29,6 @@ const kit::ParticleOptions kSpark{.perFrame = 1, .waitFrames = 0, .total = 1, .l
                                   .speedXMax = 5, .speedXMin = -5, .speedYMax = 5, .speedYMin = -5, .damp = 0.98,
                                   .blend = "normal", .rotation = false};
 } // namespace
-
-Game207::Game207() { vVersion = "1.3.0"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -505,7 +503,6 @@ void Game207::onDestroy()
             e->removeFromParent();
             e.reset();
         }
-    if (vGame) vGame->removeChildren();
     vWheels.clear();
     for (auto& p : vBCPlots)
         if (p) p->destroy();

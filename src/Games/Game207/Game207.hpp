@@ -71,8 +71,6 @@ public:
     static constexpr double kIATopMost = 64 + kCarRadius;
     static constexpr double kIASideMost = kCarRadius;
 
-    Game207();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

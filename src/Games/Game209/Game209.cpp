@@ -19,7 +19,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 
-VYRA_REGISTER_GAME(209, vyra::game209::Game209, {.variant = 1, .iaEval = 6, .statId = "DuzevArore"});
+VYRA_REGISTER_GAME(209, vyra::game209::Game209, {.variant = 1, .iaEval = 6, .statId = "DuzevArore", .version = "0.1.0"});
 
 namespace vyra::game209 {
 
@@ -28,8 +28,6 @@ size_t draw(size_t n) { return std::min(n - 1, size_t(GameXXX::chance() * double
 
 const std::vector<int> kDelays{1000, 900, 800, 700, 600, 500, 400, 300, 200, 100, 0};
 } // namespace
-
-Game209::Game209() { vVersion = "0.1.0"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -328,7 +326,6 @@ void Game209::onDestroy()
         if (auto& popup = vMCPuppet[size_t(side)]) popup->stop();
         dropFountain(side);
     }
-    if (vGame) vGame->removeChildren();
     vPhoneList.clear();
     vNextPhone = {};
     vPhone = {};

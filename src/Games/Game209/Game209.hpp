@@ -42,8 +42,6 @@ public:
     static constexpr double kPopupRotation[2] = {0, -180};
     static constexpr double kBurstSquare = 100;
 
-    Game209();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -16,7 +16,7 @@
 #include "platform/display/DisplayObject.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(210, vyra::game210::Game210, {.variant = 1, .iaEval = 4, .statId = "ZaruvUdorir"});
+VYRA_REGISTER_GAME(210, vyra::game210::Game210, {.variant = 1, .iaEval = 4, .statId = "ZaruvUdorir", .version = "0.1.0"});
 
 namespace vyra::game210 {
 
@@ -32,7 +32,6 @@ constexpr double kIAJumpPoint = 61;
 constexpr int kLeadGap = 32;
 
 int roundHalfUp(double v) { return int(std::floor(v + 0.5)); }
-
 
 kit::ParticleOptions dust(int waitFrames)
 {
@@ -50,8 +49,6 @@ kit::ParticleOptions burst(int count)
             .rotation = false, .randomSpeed = false};
 }
 } // namespace
-
-Game210::Game210() { vVersion = "0.1.0"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -443,7 +440,6 @@ void Game210::onDestroy()
 {
     kit::particleManager::getInstance().resume();
     dropDust();
-    if (vGame) vGame->removeChildren();
     vView = {};
     vPiste = {};
     for (auto& r : vRunner) r.puppet = r.puppetCopy = nullptr;

@@ -43,8 +43,6 @@ public:
     /// The runners' scale, the puppet riding in each.
     static constexpr double kRunnerScale = 0.7;
 
-    Game210();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -18,7 +18,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 
-VYRA_REGISTER_GAME(211, vyra::game211::Game211, {.variant = 1, .iaEval = 4, .statId = "VudaDaruv"});
+VYRA_REGISTER_GAME(211, vyra::game211::Game211, {.variant = 1, .iaEval = 4, .statId = "VudaDaruv", .version = "0.1.0"});
 
 namespace vyra::game211 {
 
@@ -110,8 +110,6 @@ void squareBall::place()
 void squareBall::destroy() { vBitmapClip.reset(); }
 
 // Set-up --------------------------------------------------------------------------------------
-
-Game211::Game211() { vVersion = "0.1.0"; }
 
 int Game211::targetBase()
 {
@@ -645,7 +643,6 @@ void Game211::addHashState(StateHash& hash) const
 void Game211::onDestroy()
 {
     dropTrails();
-    if (vGame) vGame->removeChildren();
     if (vBG) vBG->destroy();
     if (vGameClip) vGameClip->destroy();
     for (auto& brick : vBrickList)

@@ -75,8 +75,6 @@ public:
     /// Vertical run (units) past which a ball lost through an edge counts as a real miss.
     static constexpr int kRealRun = 100;
 
-    Game211();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

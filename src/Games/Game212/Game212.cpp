@@ -19,7 +19,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 
-VYRA_REGISTER_GAME(212, vyra::game212::Game212, {.variant = 1, .iaEval = 4, .statId = "ZazezIred"});
+VYRA_REGISTER_GAME(212, vyra::game212::Game212, {.variant = 1, .iaEval = 4, .statId = "ZazezIred", .version = "0.1.0"});
 
 namespace vyra::game212 {
 
@@ -63,8 +63,6 @@ kit::ParticleOptions trail(double life)
             .damp = 0.98, .rotation = true};
 }
 } // namespace
-
-Game212::Game212() { vVersion = "0.1.0"; }
 
 int Game212::drawRow() { return kFirstRow + std::min(kRows - 1, int(std::floor(kRows * chance()))); }
 
@@ -674,7 +672,6 @@ void Game212::onDestroy()
             }
     for (auto& mask : vMCMaskList)
         if (mask) mask->removeFromParent(), mask.reset();
-    if (vGame) vGame->removeChildren();
     for (auto* birds : {&vBird, &vBirdCopy})
         for (auto& b : *birds)
             if (b) b->destroy(), b->removeChildren(), b.reset();

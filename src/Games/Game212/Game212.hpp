@@ -51,8 +51,6 @@ public:
     static constexpr int kWarpMillis = 700;
     static constexpr int kWarpPerHandicap = 100;
 
-    Game212();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -19,7 +19,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(213, vyra::game213::Game213, {.variant = 1, .iaEval = 4, .statId = "Rure'v Ozevu"});
+VYRA_REGISTER_GAME(213, vyra::game213::Game213, {.variant = 1, .iaEval = 4, .statId = "Rure'v Ozevu", .version = "0.1.0"});
 
 namespace vyra::game213 {
 
@@ -49,8 +49,6 @@ constexpr double kIAPast = 64;
 // A catch of this many fish at once earns the achievement.
 constexpr int kAchieveFish = 7;
 } // namespace
-
-Game213::Game213() { vVersion = "0.1.0"; }
 
 int64_t Game213::now() const { return vInterface ? vInterface->getTimerPlayed() : 0; }
 
@@ -391,7 +389,6 @@ void Game213::onDestroy()
 {
     vCustomDrag.reset();
     vTargetFish.reset();
-    if (vGame) vGame->removeChildren();
     for (auto& a : vAngler)
         if (a) a->destroy();
     for (auto& c : vFisherArt)

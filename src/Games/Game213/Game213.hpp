@@ -36,8 +36,6 @@ public:
     static constexpr double kWaterPeriod = 256;
     static constexpr double kMaxLaunchDist = 661;
 
-    Game213();
-
 protected:
     void initGame() override;
     void showHandHelp() override;

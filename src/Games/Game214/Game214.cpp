@@ -9,7 +9,7 @@
 #include "VYRA_Games.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 
-VYRA_REGISTER_GAME(214, vyra::game214::Game214, {.variant = 1, .iaEval = 4, .statId = "Catapult"});
+VYRA_REGISTER_GAME(214, vyra::game214::Game214, {.variant = 1, .iaEval = 4, .statId = "Catapult", .version = "0.1.0"});
 
 namespace vyra::game214 {
 
@@ -20,8 +20,6 @@ const char* const kInfoMarkers[2] = {"mcRockInfo1", "mcRockInfo2"};
 // Side 0's rocks break side 1's towers into side 0's debris, and the other way round.
 const char* const kDebris[2] = {"particle_winB", "particle_winA"};
 } // namespace
-
-Game214::Game214() { vVersion = "0.1.0"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -193,7 +191,6 @@ void Game214::addHashState(StateHash& hash) const
 
 void Game214::onDestroy()
 {
-    if (vGame) vGame->removeChildren();
     dropSides();
     for (auto& list : vBCTowerList) list.clear();
     if (vBCTowers) vBCTowers->destroy();

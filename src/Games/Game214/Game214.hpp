@@ -38,8 +38,6 @@ public:
     /// A landed rock is drawn at this scale, and reaches that share of its radius.
     static constexpr double kLandedScale = 0.5;
 
-    Game214();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

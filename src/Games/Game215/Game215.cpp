@@ -19,7 +19,7 @@
 #include "platform/display/TextField.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(215, vyra::game215::Game215, {.variant = 1, .iaEval = 4, .statId = "HotSpot"});
+VYRA_REGISTER_GAME(215, vyra::game215::Game215, {.variant = 1, .iaEval = 4, .statId = "HotSpot", .version = "0.1.0"});
 
 namespace vyra::game215 {
 
@@ -39,13 +39,10 @@ struct IALevel {
 // between two drags (wait plus up to waitRandom ms).
 constexpr IALevel kIALevels[3] = {{1.5, 1500, 1500}, {1.25, 1250, 1250}, {1.0, 1000, 1000}};
 
-
 /// The slides of the hand help: side 0's two, as fractions of the field; side 1's are their
 /// images through the centre.
 constexpr Vec2 kHelpSlides[2][2] = {{{0.5, 0.95}, {0.25, 0.75}}, {{0.25, 0.95}, {0.75, 0.6}}};
 } // namespace
-
-Game215::Game215() { vVersion = "0.1.0"; }
 
 int64_t Game215::now() const { return vInterface ? vInterface->getTimerPlayed() : 0; }
 
@@ -728,7 +725,6 @@ void Game215::addHashState(StateHash& hash) const
 
 void Game215::onDestroy()
 {
-    if (vGame) vGame->removeChildren();
     vPuppet = {};
     for (auto& board : vBCBG)
         if (board) board->destroy();

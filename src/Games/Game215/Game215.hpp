@@ -57,8 +57,6 @@ public:
         Vec2 vPoint;
     };
 
-    Game215();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -17,7 +17,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(216, vyra::game216::Game216, {.variant = 1, .iaEval = 4, .statId = "Ruvo ri Zavizoz", .music = 107});
+VYRA_REGISTER_GAME(216, vyra::game216::Game216, {.variant = 1, .iaEval = 4, .statId = "Ruvo ri Zavizoz", .music = 107, .version = "1.0.0"});
 
 namespace vyra::game216 {
 
@@ -44,8 +44,6 @@ void wearAsHead(MyPuppet& puppet)
     for (const auto& part : puppet.vPuppet->children()) part->setVisible(part->name == "mcHead");
 }
 } // namespace
-
-Game216::Game216() { vVersion = "1.0.0"; }
 
 // Rules -----------------------------------------------------------------------------------
 
@@ -483,7 +481,6 @@ void Game216::onDestroy()
 {
     stopPlay();
     vIA.drop();
-    if (vGame) vGame->removeChildren();
     if (vMCTreadmill) vMCTreadmill->removeChildren();
     vConeList = {};
     vShadow.reset();

@@ -70,8 +70,6 @@ public:
     static constexpr double kAngleMinStart = 4;
     static constexpr double kAngleMaxStart = 20;
 
-    Game216();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

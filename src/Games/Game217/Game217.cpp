@@ -14,7 +14,7 @@
 #include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(217, vyra::game217::Game217, {.variant = 1, .iaEval = 4, .statId = "Whack A Ghost"});
+VYRA_REGISTER_GAME(217, vyra::game217::Game217, {.variant = 1, .iaEval = 4, .statId = "Whack A Ghost", .version = "0.1.0"});
 
 namespace vyra::game217 {
 
@@ -42,8 +42,6 @@ constexpr double kExitLeft = -100;
 
 double between(double lo, double hi) { return lo + uniform() * (hi - lo); }
 } // namespace
-
-Game217::Game217() { vVersion = "0.1.0"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -360,7 +358,6 @@ void Game217::onDestroy()
         for (auto& g : *list) g->destroy();
         list->clear();
     }
-    if (vGame) vGame->removeChildren();
     vWindowList = {};
     for (auto& house : {vBCBG1, vBCBG2})
         if (house) house->destroy();

@@ -37,8 +37,6 @@ public:
     static constexpr double kHouseH = field::kHeight / 2;
     static constexpr double kBurstPower = 0.2;
 
-    Game217();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

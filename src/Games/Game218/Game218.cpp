@@ -19,7 +19,7 @@
 #include "platform/tween/Tween.hpp"
 
 VYRA_REGISTER_GAME(218, vyra::game218::Game218,
-                   {.variant = 1, .iaEval = 4, .statId = "Ruviridararo Vuro", .music = 102});
+                   {.variant = 1, .iaEval = 4, .statId = "Ruviridararo Vuro", .music = 102, .version = "0.1.0"});
 
 namespace vyra::game218 {
 
@@ -52,8 +52,6 @@ std::shared_ptr<BitmapData> strip(const BitmapData& dish, int from, int to, std:
         for (int y = 0; y < bd->height(); ++y) bd->setPixel32(col, y, ink(bd->getPixel32(col, y)));
     return bd;
 }
-
-Game218::Game218() { vVersion = "0.1.0"; }
 
 const std::vector<int>& Game218::targetsOf(int dishFrame)
 {
@@ -544,7 +542,6 @@ void Game218::onDestroy()
 {
     vPlateScope.cancel();
     freePieces();
-    if (vGame) vGame->removeChildren();
     for (auto& plates : vBCPlatesList) {
         for (auto& plate : plates)
             if (plate) plate->destroy();

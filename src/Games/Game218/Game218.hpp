@@ -81,8 +81,6 @@ public:
     /// Where the plate labels rise for each side, in field units.
     static constexpr Vec2 kLabelAt[2] = {{305, 720}, {305, 240}};
 
-    Game218();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -15,7 +15,7 @@
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 
-VYRA_REGISTER_GAME(219, vyra::game219::Game219, {.variant = 1, .iaEval = 4, .statId = "Zorur Ezarozad"});
+VYRA_REGISTER_GAME(219, vyra::game219::Game219, {.variant = 1, .iaEval = 4, .statId = "Zorur Ezarozad", .version = "1.0.0"});
 
 namespace vyra::game219 {
 
@@ -28,8 +28,6 @@ constexpr double kStarsSpeed = 0.5;
 // The computer's aim by level: up to 45, 15 and 0 units off on each axis.
 constexpr double kIAPrecision[4] = {0, 0.5, 0.25, 0};
 } // namespace
-
-Game219::Game219() { vVersion = "1.0.0"; }
 
 int64_t Game219::now() const { return vInterface ? vInterface->getTimerPlayed() : 0; }
 
@@ -269,7 +267,6 @@ void Game219::addHashState(StateHash& hash) const
 
 void Game219::onDestroy()
 {
-    if (vGame) vGame->removeChildren();
     for (auto& list : vBCCaseList) list.clear();
     vSCases = {};
     vBCBubble = {};

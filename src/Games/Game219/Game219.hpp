@@ -42,8 +42,6 @@ public:
     /// Where the tutorial hand taps for side 0 (side 1's is turned about the centre).
     static constexpr Vec2 kHelpPoint{305, 864};
 
-    Game219();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

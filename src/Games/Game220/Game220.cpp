@@ -21,7 +21,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(220, vyra::game220::Game220, {.variant = 1, .iaEval = 1, .statId = "Planes", .music = 202});
+VYRA_REGISTER_GAME(220, vyra::game220::Game220, {.variant = 1, .iaEval = 1, .statId = "Planes", .music = 202, .version = "1.3.0"});
 
 namespace vyra::game220 {
 
@@ -43,8 +43,6 @@ constexpr int kHitParticles = 6;
 constexpr int kSparkParticles = 1;
 constexpr const char* kShootSound = "g220_sfx_shoot";
 } // namespace
-
-Game220::Game220() { vVersion = "1.3.0"; }
 
 Vec2 Game220::startPoint(int side)
 {
@@ -555,7 +553,6 @@ void Game220::onDestroy()
         smoke->removeFromParent();
     }
     vParticles = {};
-    if (vGame) vGame->removeChildren();
     for (plane* p : allPlanes())
         if (p) p->destroy();
     for (auto& c : vBCPlots) c->destroy();

@@ -81,8 +81,6 @@ public:
     /// Heading smoothing: the share of the gap taken a frame.
     static constexpr double kSmoothing = 0.25;
 
-    Game220();
-
     static Vec2 startPoint(int side);
     static double startAngle(int side) { return side == 0 ? 0 : 180; }
     static Vec2 buttonPoint(int side);

@@ -15,7 +15,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/tween/Tween.hpp"
 
-VYRA_REGISTER_GAME(221, vyra::game221::Game221, {.variant = 1, .iaEval = 1, .statId = "Memory", .music = 215});
+VYRA_REGISTER_GAME(221, vyra::game221::Game221, {.variant = 1, .iaEval = 1, .statId = "Memory", .music = 215, .version = "0.1.0"});
 
 namespace vyra::game221 {
 
@@ -28,8 +28,6 @@ constexpr int kIADraws = 100;
 /// Index in [0, n) from a uniform draw in [0, 1).
 int pick(double u, size_t n) { return std::min(int(n) - 1, int(std::floor(u * double(n)))); }
 } // namespace
-
-Game221::Game221() { vVersion = "0.1.0"; }
 
 int64_t Game221::clockNow() { return kit::nowMs(); }
 
@@ -385,7 +383,6 @@ void Game221::onDestroy()
 {
     vPlayScope.cancel();
     for (auto& card : vBCCardList) tweens().killTweensOf(card.get());
-    if (vGame) vGame->removeChildren();
     for (auto& card : vBCCardList) card->destroy();
     vBCCardList.clear();
     vActiveCards.clear();

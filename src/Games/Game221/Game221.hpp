@@ -57,8 +57,6 @@ public:
     /// Seconds of a taken pair's flight.
     static constexpr double kFlySeconds = 0.5;
 
-    Game221();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;

@@ -13,7 +13,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 
-VYRA_REGISTER_GAME(222, vyra::game222::Game222, {.variant = 1, .iaEval = 1, .statId = "BattleShip", .music = 107});
+VYRA_REGISTER_GAME(222, vyra::game222::Game222, {.variant = 1, .iaEval = 1, .statId = "BattleShip", .music = 107, .version = "0.1.0"});
 
 namespace vyra::game222 {
 
@@ -32,8 +32,6 @@ std::string exact(double v)
 /// The part of a layout child's name before its first "_".
 std::string kindOf(const std::string& name) { return name.substr(0, name.find('_')); }
 } // namespace
-
-Game222::Game222() { vVersion = "0.1.0"; }
 
 // Set-up --------------------------------------------------------------------------------------
 
@@ -287,7 +285,6 @@ void Game222::addHashState(StateHash& hash) const
 
 void Game222::onDestroy()
 {
-    if (vGame) vGame->removeChildren();
     dropSides();
     for (auto& fleet : vBoatList) fleet.clear();
     for (const auto& boat : vAllBoats) boat->destroyAll();

@@ -40,8 +40,6 @@ public:
     /// Every boat: its four sides and two diagonals, all rigid.
     static constexpr const char* kBoatSticks = "0,1,0_1,2,0_2,3,0_3,0,0_0,2,0_1,3,0";
 
-    Game222();
-
 protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;
