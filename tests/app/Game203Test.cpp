@@ -20,6 +20,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
 #include "support/HashFlips.hpp"
+#include "support/PuppetWatch.hpp"
 
 namespace vyra::test {
 namespace {
@@ -546,6 +547,22 @@ TEST_F(Game203Test, TheHashFollowsEveryHiddenField)
         {"the takers", [&] { g.vTakers.push_back(2); }},
         {"the layouts", [&] { g.vFrameRandom[2] = g.vFrameRandom[2] % 3 + 1; }},
     });
+}
+
+// The end leaves the four puppets (each side's, in both views) as play left them.
+class Game203EndTest : public GameFixture<PuppetWatch, Game203> {};
+
+TEST_F(Game203EndTest, TheEndLeavesThePuppetsAsThePlayLeftThem)
+{
+    std::shared_ptr<InterfaceXXX> ui;
+    link->expectNoEndReaction(
+        4,
+        [&] {
+            ui = placeGame(3, [this] { return bool(game->vBCBG); });
+            ASSERT_TRUE(game->vBCBG);
+            startPlay();
+        },
+        [&](bool byTarget) { endPlay(*ui, byTarget); });
 }
 
 } // namespace

@@ -521,8 +521,6 @@ void Game203::onEndGame(int winner)
     for (const auto& c : vBCPerso)
         if (c) c->stopChildren();
     if (winner == 0 && vInterface->getScore(1) == 0) submitAchieve();
-    endPoses(vPuppets[0].get(), vPuppets[2].get(), winner);
-    endPoses(vPuppets[1].get(), vPuppets[3].get(), winner);
 }
 
 void Game203::addHashState(StateHash& hash) const
