@@ -80,8 +80,11 @@ Vec2 bands()
 
 } // namespace
 
-void MainMenuVYRA::convertOptionsArt(const std::shared_ptr<kit::mcToBitmapQueue>& queue)
+void MainMenuVYRA::convertDrawerArt()
 {
+    if (vDrawerArt || !vImages) return;
+    vDrawerArt = true;
+    auto queue = kit::mcToBitmapQueue::create();
     auto& lib = Runtime::get().library();
     const double r = Global::vResolution;
     struct Entry {
@@ -90,9 +93,10 @@ void MainMenuVYRA::convertOptionsArt(const std::shared_ptr<kit::mcToBitmapQueue>
         double factor;
     };
     static const Entry kArt[] = {
-        {"options_tirette", "Options_Tirette", 1}, {"slidebg", "MSliderBG", 1},         {"slidebar", "MSliderBar", 1},
-        {"slidebutton", "MSliderButton", 0.01},   {"button_mail", "MenuButton_Mail", 1}, {"button_trash", "MenuButton_Trash", 1},
-        {"button_facebook", "MenuButton_Facebook", 1}, {"button_twitter", "MenuButton_Twitter", 1},
+        {"slidebg", "MSliderBG", 1},          {"slidebar", "MSliderBar", 1},
+        {"slidebutton", "MSliderButton", 0.01}, {"button_mail", "MenuButton_Mail", 1},
+        {"button_trash", "MenuButton_Trash", 1}, {"button_facebook", "MenuButton_Facebook", 1},
+        {"button_twitter", "MenuButton_Twitter", 1},
     };
     for (const auto& e : kArt)
         if (auto clip = lib.create(e.cls)) (*vImages)[e.key] = kit::convertClip(clip, e.factor * r, queue);
@@ -107,6 +111,12 @@ void MainMenuVYRA::convertOptionsArt(const std::shared_ptr<kit::mcToBitmapQueue>
         // Drawn for its pressed size, so that it stays sharp while it grows.
         (*vImages)["credits_button"] = kit::convertClip(b, kCreditsPressedScale * kCreditsButtonScale * r, queue);
     }
+    queue->startConversion(vScope.guard(std::function<void()>([this] {
+        vDrawerReady = true;
+        if (!onStage() || !vOptions || vOptionsScreen) return;
+        buildOptionsScreen();
+        if (isOption && !isCredits) vOptionsScreen->setVisible(true);
+    })));
 }
 
 // The drawer ---------------------------------------------------------------------------------
@@ -156,7 +166,8 @@ void MainMenuVYRA::addOptions()
     tab->addListener(EventType::MouseDown, vTiretteScope,
                      [this](const Event& e) { onTirettePress(e.stageX, e.touchId); });
 
-    buildOptionsScreen();
+    // The drawer's page lays itself out by the sizes of its pictures, so it waits for them.
+    if (vDrawerReady) buildOptionsScreen();
     addChild(vOptions);
 }
 
@@ -279,6 +290,8 @@ void MainMenuVYRA::openOptions()
     if (!vCanTirette || !vOptions) return;
     vCanTirette = false;
     vFollowScope.cancel();
+    // Opened before its art was started behind the page: it is converted now.
+    convertDrawerArt();
     tweens().to(vPageScope, vOptions, kSlideSeconds, {{Prop::X, vOptionsOpen}},
                 {.onComplete = [this] { coverPage(true); }});
     if (Global::vGenericSound) Global::vGenericSound->slide();

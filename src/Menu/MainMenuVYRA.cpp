@@ -33,6 +33,8 @@ VYRA_REGISTER_SCREEN("MainMenuVYRA", MainMenuVYRA);
 namespace {
 
 constexpr double kBuildDelay = 0.01;
+/// What the first page does not show is converted once the page has popped in (0.2 s).
+constexpr double kBehindDelay = 0.25;
 constexpr double kLogoMargin = 64;
 constexpr double kGameModesResolution = 1.2;
 constexpr double kPuppetButtonScale = 0.6;
@@ -172,7 +174,8 @@ void MainMenuVYRA::build()
     if (auto b = lib.create("MenuButton_Puppet"))
         (*vImages)["button_puppet"] = kit::convertClip(b, kPuppetButtonScale * r, queue);
     if (auto b = lib.create("MenuButton_Back")) (*vImages)["button_back"] = kit::convertClip(b, r, queue);
-    convertOptionsArt(queue);
+    // Of the drawer, only its tab shows on the page; the rest comes behind the first page.
+    if (auto tab = lib.create("Options_Tirette")) (*vImages)["options_tirette"] = kit::convertClip(tab, r, queue);
     queue->startConversion(vScope.guard(std::function<void()>([this] { onImagesReady(); })));
 }
 
@@ -214,6 +217,9 @@ void MainMenuVYRA::onPuppetsReady()
 {
     if (!onStage()) return;
     vBuilt = true;
+    tweens().delayedCall(vScope, kBehindDelay, [this] {
+        if (onStage()) convertDrawerArt();
+    });
     if (Global::vShortCutGameModes) {
         Global::vShortCutGameModes = false;
         showGameModes();

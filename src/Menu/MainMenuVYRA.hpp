@@ -7,7 +7,9 @@
 /// Every return to the home screen makes a new instance: its constructor registers the class
 /// as the shell's home menu, and the instance converts its art (which holds the texts of the
 /// language in use), asks for the players, prepares their puppets and then builds the home
-/// page, or the game-modes page when a mode other than quick play was just left.
+/// page, or the game-modes page when a mode other than quick play was just left. What only
+/// the open drawer shows is converted behind that first page, once it has popped in, and the
+/// drawer's own page is built when that art is in; a drawer opened sooner converts it then.
 ///
 /// Every answer that arrives later (conversions, players, puppets, the sans-font logo) is tied
 /// to this instance's scope: once the screen has left the stage, nothing more is built.
@@ -124,7 +126,8 @@ private:
     void runPendingMode();
 
     // Drawer (MainMenuOptions.cpp).
-    void convertOptionsArt(const std::shared_ptr<kit::mcToBitmapQueue>& queue);
+    /// The art of the drawer's own page (all but the tab), into a queue of its own, once.
+    void convertDrawerArt();
     void addOptions();
     void buildOptionsScreen();
     void openOptions();
@@ -146,6 +149,8 @@ private:
     std::shared_ptr<kit::mcToBitmapAS3> vLogoSans;
     std::shared_ptr<DisplayObject> vLogoShown;
     bool vGameModesArt = false;
+    bool vDrawerArt = false;
+    bool vDrawerReady = false;
     bool vCreditsArt = false;
     bool vCreditsReady = false;
     bool vBuilt = false;

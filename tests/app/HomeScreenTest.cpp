@@ -255,6 +255,71 @@ TEST_F(HomeScreenTest, ASliderStoresOnlyWhenLiftedAndAnEighthOfItsTrackStoresThi
     EXPECT_EQ(Global::configNumber("music_volume"), 13);
 }
 
+TEST_F(HomeScreenTest, TheHomePageTakesTapsBeforeTheDrawersOwnArtIsInAndTheDrawerStillGetsIt)
+{
+    auto& rt = host->runtime();
+    auto converted = [](const char* key) {
+        auto it = home()->vImages->find(key);
+        return it != home()->vImages->end() && it->second && it->second->vConversion;
+    };
+    auto newHome = [this] {
+        const MainMenuVYRA* before = home();
+        Global::vMain->goMainMenu();
+        return runUntil([before] { return home() && home() != before && home()->shownPage() == MainMenuVYRA::Page::Home; });
+    };
+    // The moment the page is built, what it shows is converted; what only the open drawer
+    // shows is not yet, and the drawer's page waits for it.
+    auto checkBuilt = [&] {
+        for (const char* key : {"logo_front", "singleplay", "tournaments", "button_puppet", "options_tirette"})
+            EXPECT_TRUE(converted(key)) << key;
+        for (const char* key : {"slidebg", "slidebar", "button_mail", "button_trash", "options_title", "credits_button"})
+            EXPECT_FALSE(converted(key)) << key;
+        EXPECT_FALSE(home()->vOptionsScreen);
+    };
+    auto drawerPageIsWhole = [&] {
+        for (const char* key : {"slidebg", "slidebar", "button_mail", "button_trash", "options_title", "credits_button"})
+            EXPECT_TRUE(converted(key)) << key;
+        ASSERT_TRUE(home()->vOptionsScreen);
+        EXPECT_TRUE(home()->vOptionsScreen->visible());
+        int sliders = 0;
+        for (auto& c : home()->vOptionsScreen->children())
+            if (auto sl = std::dynamic_pointer_cast<ScreenSlider>(c)) sliders += sl->vWidth > 0;
+        EXPECT_EQ(sliders, 2);
+    };
+
+    // A tap of the game-modes button as soon as it has begun to pop in is answered before
+    // the drawer's art is converted, and the drawer has its page afterwards.
+    ASSERT_TRUE(newHome());
+    checkBuilt();
+    ticks(2);
+    ASSERT_GE(home()->curScreen()->vButtons.size(), 3u); // the crowd, quick play, game modes
+    const Vec2 modes = home()->curScreen()->vButtons[2].button->localToGlobal({0, 0});
+    rt.pushTouch(TouchPhase::Down, 1, modes.x, modes.y);
+    rt.pushTouch(TouchPhase::Up, 1, modes.x, modes.y);
+    ASSERT_TRUE(runUntil([] { return home()->shownPage() == MainMenuVYRA::Page::GameModes; }, 2));
+    EXPECT_FALSE(converted("slidebg"));
+    ticks(30);
+    rt.pushKey("Escape");
+    ticks(30);
+    ASSERT_EQ(home()->shownPage(), MainMenuVYRA::Page::Home);
+    auto openDrawer = [&] {
+        rt.pushTouch(TouchPhase::Down, 2, 620, 470);
+        rt.pushTouch(TouchPhase::Move, 2, 590, 470);
+        rt.pushTouch(TouchPhase::Move, 2, 555, 470);
+        rt.pushTouch(TouchPhase::Up, 2, 555, 470);
+        ASSERT_TRUE(runUntil([] { return home()->isOption; }, 2));
+        ticks(30);
+    };
+    openDrawer();
+    drawerPageIsWhole();
+
+    // A drawer pulled open before the art behind the page has begun converts it then.
+    ASSERT_TRUE(newHome());
+    checkBuilt();
+    openDrawer();
+    drawerPageIsWhole();
+}
+
 TEST(LogoSansRequest, ReadsItsFieldsAndCopesWithWhatALanguageFileMayHold)
 {
     struct Case {

@@ -234,6 +234,31 @@ TEST(ArtLoaderTest, IndexIsCheapAndParsingWaitsForFirstUse)
     EXPECT_THROW(lib.find("Jumper"), ArtError);
 }
 
+TEST(ArtLoaderTest, AFileIsParsedWithoutReadingItsDrawingsAndLoadReadsThemAll)
+{
+    // A run shows few of a file's drawings: each waits for its first use.
+    Library lazy;
+    lazy.addFile(kArt + "timeline.svg");
+    const uint64_t before = VectorArt::documentsRead();
+    auto sheep = lazy.create("Sheep");
+    ASSERT_TRUE(sheep);
+    EXPECT_EQ(VectorArt::documentsRead(), before);
+    const Rect seen = sheep->getBounds(sheep.get());
+    const uint64_t used = VectorArt::documentsRead() - before;
+    EXPECT_GT(used, 0u);
+
+    // Read at once by load, they measure the same, and nothing is left to read.
+    Library eager;
+    const uint64_t beforeLoad = VectorArt::documentsRead();
+    eager.load(kArt + "timeline.svg");
+    const uint64_t all = VectorArt::documentsRead() - beforeLoad;
+    EXPECT_GT(all, used);
+    auto again = eager.create("Sheep");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->getBounds(again.get()), seen);
+    EXPECT_EQ(VectorArt::documentsRead() - beforeLoad, all);
+}
+
 TEST(ArtLoaderTest, BrokenFilesNameFileLineAndClip)
 {
     struct Case {

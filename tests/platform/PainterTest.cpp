@@ -54,6 +54,52 @@ TEST(VectorArtTest, BrokenDocumentSaysWhy)
     EXPECT_NE(err.find("broken.svg"), std::string::npos);
 }
 
+TEST(VectorArtTest, ADeferredDocumentIsReadAtItsFirstUseAndIsThenAsOneReadAtOnce)
+{
+    // The group with an opacity draws through a layer cut to the document's box, which comes
+    // from its ink: the part of the reading that a deferred document must do the same way.
+    const std::string doc = "<svg xmlns='http://www.w3.org/2000/svg'><g opacity='0.5'>"
+                            "<rect x='-30' y='-10' width='40' height='25' fill='#00f'/></g>"
+                            "<circle cx='20' cy='5' r='8' fill='none' stroke='#000' stroke-width='4'/></svg>";
+    auto now = VectorArt::fromSvg(doc, "now");
+    ASSERT_TRUE(now);
+    const uint64_t before = VectorArt::documentsRead();
+    auto later = VectorArt::deferred(doc, "later");
+    EXPECT_EQ(VectorArt::documentsRead(), before);
+    EXPECT_EQ(later->bounds(), now->bounds());
+    EXPECT_EQ(VectorArt::documentsRead(), before + 1);
+    for (double y = -14; y <= 18; y += 4)
+        for (double x = -34; x <= 32; x += 4) EXPECT_EQ(later->hitTest({x, y}), now->hitTest({x, y})) << x << "," << y;
+    auto drawn = [](const std::shared_ptr<VectorArt>& art) {
+        auto s = make<Shape>(art);
+        s->setPosition(40, 20);
+        auto pic = std::make_shared<BitmapData>(80, 40, true, 0);
+        pic->draw(*s, s->matrix());
+        return pic;
+    };
+    auto a = drawn(now), b = drawn(later);
+    int differ = 0, inked = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x) {
+            differ += a->getPixel32(x, y) != b->getPixel32(x, y);
+            inked += A(a->getPixel32(x, y)) > 0;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(inked, 500);
+    EXPECT_EQ(VectorArt::documentsRead(), before + 1);
+
+    // One that does not render says why once read, measures nothing and draws nothing.
+    auto broken = VectorArt::deferred("<svg xmlns='http://www.w3.org/2000/svg'><rect", "broken.svg");
+    std::string err;
+    EXPECT_FALSE(broken->read(&err));
+    EXPECT_NE(err.find("broken.svg"), std::string::npos);
+    EXPECT_TRUE(broken->bounds().empty());
+    EXPECT_FALSE(broken->hitTest({0, 0}));
+    BitmapData pic(8, 8, true, 0);
+    pic.draw(*make<Shape>(broken));
+    EXPECT_TRUE(pic.colorBoundsRect(0xff000000u, 0, false).empty());
+}
+
 TEST(VectorArtTest, HitTestFollowsTheDrawnPixels)
 {
     auto ring = svg("<circle cx='0' cy='0' r='40' fill='none' stroke='#000' stroke-width='10'/>");

@@ -1202,10 +1202,8 @@ private:
         stripData(svg);
         std::ostringstream text;
         out.save(text, "", pugi::format_raw | pugi::format_no_declaration);
-        std::string name = vFile.path + ":" + std::to_string(line) + " " + vClip;
-        std::string error;
-        auto art = VectorArt::fromSvg(text.str(), name, &error);
-        if (!art) fail(line, "the drawing does not render: " + error);
+        auto art = VectorArt::deferred(text.str(), vFile.path + ":" + std::to_string(line) + " " + vClip);
+        vFile.drawings.push_back({art, line, vClip});
         return art;
     }
 };

@@ -32,6 +32,14 @@ struct SourceFile {
     std::vector<SourceFile*> links;
     std::map<std::string, std::shared_ptr<ClipDef>> clips; ///< every clip built, inline groups too
     std::vector<std::shared_ptr<ClipDef>> clipOrder;
+    /// Every drawing cut from the file, with the line and clip it comes from. Each is read by
+    /// the vector renderer only when it is first used (VectorArt::deferred).
+    struct Drawing {
+        std::shared_ptr<VectorArt> art;
+        int line = 0;
+        std::string clip;
+    };
+    std::vector<Drawing> drawings;
     enum class State { Fresh, Building, Built } state = State::Fresh;
 
     int lineAt(size_t offset) const;

@@ -5,6 +5,7 @@
 
 #include "platform/art/ArtParser.hpp"
 #include "platform/display/MovieClip.hpp"
+#include "platform/display/Shape.hpp"
 
 namespace vyra {
 
@@ -134,8 +135,22 @@ void Library::addFile(const std::string& path)
 void Library::load(const std::string& path)
 {
     addFile(path);
+    // Parsing may index linked files, so the entry is found before the list can grow.
+    FileEntry* entry = nullptr;
     for (auto& f : vFiles)
-        if (f->path == path) parseFile(*f);
+        if (f->path == path) entry = f.get();
+    if (!entry) return;
+    parseFile(*entry);
+    readDrawings(*entry);
+}
+
+void Library::readDrawings(FileEntry& f)
+{
+    if (!f.source) return;
+    for (auto& d : f.source->drawings) {
+        std::string error;
+        if (!d.art->read(&error)) throw ArtError(f.path, d.line, d.clip, "the drawing does not render: " + error);
+    }
 }
 
 void Library::parseFile(FileEntry& f)
@@ -193,6 +208,7 @@ std::vector<std::string> Library::checkAll()
         FileEntry* f = vFiles[i].get();
         try {
             parseFile(*f);
+            readDrawings(*f);
             for (auto& def : f->source->clipOrder) {
                 if (def->inlineGroup) continue;
                 auto [it, fresh] = firstFile.emplace(def->name, f->path);

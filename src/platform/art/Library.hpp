@@ -2,8 +2,11 @@
 /// The art library: clip classes from the SVG files under the packaged art folder.
 ///
 /// Files are indexed by name at start and parsed when one of their symbols is first asked
-/// for. A broken file raises ArtError naming file, line and clip. Frame scripts with logic
-/// are C++, registered here by clip class and frame.
+/// for; each drawing in them is read by the vector renderer only when it is first measured or
+/// drawn, since a run shows few of a file's drawings (a game's icon, not the game). A broken
+/// file raises ArtError naming file, line and clip; a drawing that does not render is found
+/// by load and checkAll, and draws nothing elsewhere. Frame scripts with logic are C++,
+/// registered here by clip class and frame.
 
 #include <functional>
 #include <map>
@@ -36,7 +39,7 @@ public:
     void addFolder(const std::string& folder);
     /// Indexes one file.
     void addFile(const std::string& path);
-    /// Parses a file now; throws ArtError when it is broken.
+    /// Parses a file now and reads its drawings; throws ArtError when it is broken.
     void load(const std::string& path);
     /// Parses and checks every indexed file; returns one message per broken file.
     std::vector<std::string> checkAll();
@@ -59,6 +62,8 @@ public:
 private:
     struct FileEntry;
     void parseFile(FileEntry& f);
+    /// Reads every drawing of a parsed file now; throws ArtError for one that does not render.
+    void readDrawings(FileEntry& f);
     std::vector<std::unique_ptr<FileEntry>> vFiles;
     std::map<std::string, FileEntry*> vIndex;
     std::map<std::string, std::shared_ptr<ClipDef>> vClips;

@@ -20,6 +20,7 @@ namespace vyra {
 
 namespace {
 std::atomic<uint64_t> gNextArtId{1};
+std::atomic<uint64_t> gDocumentsRead{0};
 
 /// The hit mask has at most this many pixels on its long side, and at most one per unit.
 constexpr int kHitMaskMaxSide = 512;
@@ -30,6 +31,11 @@ struct VectorArt::Impl {
     RsvgRectangle viewport{0, 0, 1, 1};
     Rect ink;
     std::string source;
+    /// A deferred art's document until it is read; read is true once it has been (or for an
+    /// art read when made), and error says why it did not render.
+    std::string document;
+    bool read = true;
+    std::string error;
 
     // The alpha of the art at a low resolution, made on the first hit test.
     mutable bool maskMade = false;
@@ -44,10 +50,78 @@ struct VectorArt::Impl {
         if (handle) g_object_unref(handle);
     }
 
+    /// Reads the document into the handle, the viewport and the ink; false, with the reason
+    /// in `why`, when it does not render (the handle is then null and the ink empty).
+    bool readSvg(const std::string& svgDocument, std::string& why)
+    {
+        if (handle) g_object_unref(handle);
+        handle = nullptr;
+        ink = {};
+        GError* err = nullptr;
+        auto fail = [&](const char* otherwise) {
+            why = source + ": " + (err ? err->message : otherwise);
+            if (err) g_error_free(err);
+            if (handle) g_object_unref(handle);
+            handle = nullptr;
+            return false;
+        };
+        handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgDocument.data()),
+                                           gsize(svgDocument.size()), &err);
+        if (!handle) return fail("the SVG does not parse");
+        rsvg_handle_set_dpi(handle, 96);
+        // A viewport that maps user units one to one: the view box itself when there is one,
+        // else the stated size (a document without one fills any viewport unscaled).
+        gboolean hasW = false, hasH = false, hasBox = false;
+        RsvgLength lw{}, lh{};
+        RsvgRectangle box{};
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasBox, &box);
+        gdouble iw = 0, ih = 0;
+        viewport = RsvgRectangle{0, 0, 1, 1};
+        if (hasBox && box.width > 0 && box.height > 0)
+            viewport = box;
+        else if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &iw, &ih) && iw > 0 && ih > 0)
+            viewport = RsvgRectangle{0, 0, iw, ih};
+        RsvgRectangle measured{}, logical{};
+        if (!rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &measured, &logical, &err))
+            return fail("the SVG cannot be measured");
+        // A document that states no box is measured first, then given its ink as its box: what
+        // it draws through a layer of its own (an element or group with an opacity, a mask) is
+        // cut to the viewport, and the default one is a single unit.
+        if (!hasBox && viewport.width <= 1 && viewport.height <= 1 && measured.width > 0 && measured.height > 0) {
+            const auto tag = svgDocument.find("<svg");
+            if (tag != std::string::npos) {
+                char attr[160];
+                std::snprintf(attr, sizeof attr, " viewBox=\"%.17g %.17g %.17g %.17g\"", measured.x, measured.y,
+                              measured.width, measured.height);
+                std::string boxed = svgDocument;
+                boxed.insert(tag + 4, attr);
+                if (!readSvg(boxed, why)) return false;
+                viewport = measured;
+                ink = Rect{measured.x, measured.y, measured.width, measured.height};
+                return true;
+            }
+        }
+        ink = Rect{measured.x, measured.y, measured.width, measured.height};
+        return true;
+    }
+
+    /// A deferred art is read the first time it is measured, hit or drawn.
+    Impl& ready()
+    {
+        if (!read) {
+            read = true;
+            const std::string svgDocument = std::move(document);
+            document = {};
+            ++gDocumentsRead;
+            readSvg(svgDocument, error);
+        }
+        return *this;
+    }
+
     void makeMask() const
     {
         maskMade = true;
-        if (ink.empty()) return;
+        if (ink.empty() || !handle) return;
         maskScale = std::min(1.0, double(kHitMaskMaxSide) / std::max(ink.w, ink.h));
         maskW = std::max(1, int(std::ceil(ink.w * maskScale)));
         maskH = std::max(1, int(std::ceil(ink.h * maskScale)));
@@ -69,66 +143,44 @@ struct VectorArt::Impl {
 std::shared_ptr<VectorArt> VectorArt::fromSvg(const std::string& svgDocument, const std::string& sourceName,
                                               std::string* error)
 {
-    GError* err = nullptr;
-    RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgDocument.data()),
-                                              gsize(svgDocument.size()), &err);
-    if (!h) {
-        if (error) *error = sourceName + ": " + (err ? err->message : "the SVG does not parse");
-        if (err) g_error_free(err);
-        return nullptr;
-    }
     auto impl = std::make_unique<Impl>();
-    impl->handle = h;
     impl->source = sourceName;
-    rsvg_handle_set_dpi(h, 96);
-    // A viewport that maps user units one to one: the view box itself when there is one,
-    // else the stated size (a document without one fills any viewport unscaled).
-    gboolean hasW = false, hasH = false, hasBox = false;
-    RsvgLength lw{}, lh{};
-    RsvgRectangle box{};
-    rsvg_handle_get_intrinsic_dimensions(h, &hasW, &lw, &hasH, &lh, &hasBox, &box);
-    gdouble iw = 0, ih = 0;
-    if (hasBox && box.width > 0 && box.height > 0)
-        impl->viewport = box;
-    else if (rsvg_handle_get_intrinsic_size_in_pixels(h, &iw, &ih) && iw > 0 && ih > 0)
-        impl->viewport = RsvgRectangle{0, 0, iw, ih};
-    RsvgRectangle ink{}, logical{};
-    if (!rsvg_handle_get_geometry_for_layer(h, nullptr, &impl->viewport, &ink, &logical, &err)) {
-        if (error) *error = sourceName + ": " + (err ? err->message : "the SVG cannot be measured");
-        if (err) g_error_free(err);
+    std::string why;
+    ++gDocumentsRead;
+    if (!impl->readSvg(svgDocument, why)) {
+        if (error) *error = why;
         return nullptr;
     }
-    // A document that states no box is measured first, then given its ink as its box: what
-    // it draws through a layer of its own (an element or group with an opacity, a mask) is
-    // cut to the viewport, and the default one is a single unit.
-    if (!hasBox && impl->viewport.width <= 1 && impl->viewport.height <= 1 && ink.width > 0 && ink.height > 0) {
-        const auto tag = svgDocument.find("<svg");
-        if (tag != std::string::npos) {
-            char viewBox[160];
-            std::snprintf(viewBox, sizeof viewBox, " viewBox=\"%.17g %.17g %.17g %.17g\"", ink.x, ink.y, ink.width, ink.height);
-            std::string boxed = svgDocument;
-            boxed.insert(tag + 4, viewBox);
-            auto art = fromSvg(boxed, sourceName, error);
-            if (art) {
-                art->vImpl->viewport = RsvgRectangle{ink.x, ink.y, ink.width, ink.height};
-                art->vImpl->ink = Rect{ink.x, ink.y, ink.width, ink.height};
-            }
-            return art;
-        }
-    }
-    impl->ink = Rect{ink.x, ink.y, ink.width, ink.height};
     return std::make_shared<VectorArt>(std::move(impl));
+}
+
+std::shared_ptr<VectorArt> VectorArt::deferred(std::string svgDocument, std::string sourceName)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->source = std::move(sourceName);
+    impl->document = std::move(svgDocument);
+    impl->read = false;
+    return std::make_shared<VectorArt>(std::move(impl));
+}
+
+uint64_t VectorArt::documentsRead() { return gDocumentsRead.load(); }
+
+bool VectorArt::read(std::string* error) const
+{
+    const Impl& im = vImpl->ready();
+    if (!im.error.empty() && error) *error = im.error;
+    return im.error.empty();
 }
 
 VectorArt::VectorArt(std::unique_ptr<Impl> impl) : vImpl(std::move(impl)), vId(gNextArtId++) {}
 VectorArt::~VectorArt() = default;
 
-Rect VectorArt::bounds() const { return vImpl->ink; }
+Rect VectorArt::bounds() const { return vImpl->ready().ink; }
 const std::string& VectorArt::sourceName() const { return vImpl->source; }
 
 bool VectorArt::fillsBounds() const
 {
-    const Impl& im = *vImpl;
+    const Impl& im = vImpl->ready();
     if (im.fills < 0) {
         if (!im.maskMade) im.makeMask();
         // The edge's pixels are partly covered where the box does not fall on the grid; all
@@ -143,7 +195,7 @@ bool VectorArt::fillsBounds() const
 
 bool VectorArt::fillsEllipse() const
 {
-    const Impl& im = *vImpl;
+    const Impl& im = vImpl->ready();
     if (im.ellipse < 0) {
         if (!im.maskMade) im.makeMask();
         // Away from the edge by more than the smoothing, every pixel is wholly in or out.
@@ -163,7 +215,7 @@ bool VectorArt::fillsEllipse() const
 
 bool VectorArt::hitTest(Vec2 p) const
 {
-    const Impl& im = *vImpl;
+    const Impl& im = vImpl->ready();
     if (!im.ink.contains(p.x, p.y)) return false;
     if (!im.maskMade) im.makeMask();
     if (im.mask.empty()) return false;
@@ -174,8 +226,8 @@ bool VectorArt::hitTest(Vec2 p) const
 
 void renderVectorArt(const VectorArt& art, cairo_t* cr)
 {
-    const auto& im = art.impl();
-    rsvg_handle_render_document(im.handle, cr, &im.viewport, nullptr);
+    const auto& im = art.impl().ready();
+    if (im.handle) rsvg_handle_render_document(im.handle, cr, &im.viewport, nullptr);
 }
 
 void Shape::paintSelf(Painter& painter, const Matrix& m, const ColorTransform& ct) const

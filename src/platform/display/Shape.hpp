@@ -18,6 +18,15 @@ public:
     /// `error` then says why.
     static std::shared_ptr<VectorArt> fromSvg(const std::string& svgDocument, const std::string& sourceName,
                                               std::string* error = nullptr);
+    /// Keeps the document and reads it only when the art is first measured, hit or drawn: a
+    /// library holds thousands of drawings, and a run shows few of them. A document that does
+    /// not render then has empty bounds and draws nothing; read() says so and why.
+    static std::shared_ptr<VectorArt> deferred(std::string svgDocument, std::string sourceName);
+    /// Reads a deferred document now if it has not been read; false when it does not render,
+    /// with the reason in `error`.
+    bool read(std::string* error = nullptr) const;
+    /// The documents read by the vector renderer so far in the process, deferred ones once read.
+    static uint64_t documentsRead();
     explicit VectorArt(std::unique_ptr<Impl> impl);
     ~VectorArt();
 
