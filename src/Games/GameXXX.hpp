@@ -380,6 +380,13 @@ public:
     void add(int v) { add(int64_t(v)); }
     void add(bool v) { add(int64_t(v ? 1 : 0)); }
     void add(const std::string& s);
+    /// Several values in a row: the same hash as adding them one by one, in this order.
+    template <class... V>
+        requires(sizeof...(V) > 1)
+    void add(const V&... v)
+    {
+        (add(v), ...);
+    }
     /// Position, scale, rotation, alpha and visibility of the object and all below it.
     void addTree(const DisplayObject& o);
     uint64_t value() const { return vH; }

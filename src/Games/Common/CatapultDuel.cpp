@@ -249,8 +249,7 @@ void CatapultDuel::onEndGame(int winner)
 void CatapultDuel::addDuelState(StateHash& hash, const std::function<void(size_t)>& sideState) const
 {
     for (int v : vSizes.vRockSizeList) hash.add(v);
-    hash.add(vPerfect);
-    hash.add(vIAWaitTimer);
+    hash.add(vPerfect, vIAWaitTimer);
     for (size_t s = 0; s < 2; ++s) {
         vSide[s].addHashState(hash);
         hash.add(vHelp[s]);

@@ -306,18 +306,13 @@ void Game101::onEndGame(int winner)
 
 void Game101::addHashState(StateHash& hash) const
 {
-    hash.add(vTrayAngle);
-    hash.add(vFrameJump);
+    hash.add(vTrayAngle, vFrameJump);
     for (int side = 0; side < 2; ++side) {
-        hash.add(vCombo[size_t(side)]);
-        hash.add(vLaser[size_t(side)]);
+        hash.add(vCombo[size_t(side)], vLaser[size_t(side)]);
     }
     hash.add(int64_t(vBretzels.size()));
     for (const auto& b : vBretzels) {
-        hash.add(int64_t(b->vType));
-        hash.add(b->vAngle);
-        hash.add(b->vRho);
-        hash.add(b->vRotDone);
+        hash.add(int64_t(b->vType), b->vAngle, b->vRho, b->vRotDone);
     }
 }
 

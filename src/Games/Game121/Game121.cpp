@@ -236,17 +236,14 @@ void Game121::onEndGame(int winner)
 
 void Game121::addHashState(StateHash& hash) const
 {
-    hash.add(vWoodSpeed);
-    hash.add(nbPerfect);
+    hash.add(vWoodSpeed, nbPerfect);
     for (int m : vMisses) hash.add(m);
     for (const auto& nail : vNail) {
-        hash.add(nail->vDir);
-        hash.add(nail->vLastPerfect);
+        hash.add(nail->vDir, nail->vLastPerfect);
     }
     for (const auto& hammer : vHammer)
         if (hammer) {
-            hash.add(hammer->vMode);
-            hash.add(hammer->vSwings);
+            hash.add(hammer->vMode, hammer->vSwings);
         }
 }
 

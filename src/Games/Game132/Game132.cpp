@@ -337,19 +337,9 @@ void Game132::onEndGame(int)
 
 void Game132::addHashState(StateHash& hash) const
 {
-    hash.add(vPhase);
-    hash.add(vMode);
-    hash.add(vAnswer);
-    hash.add(vSwapSex);
-    hash.add(vTimeCoef);
-    hash.add(vSlowTime);
-    hash.add(vLastScore);
-    hash.add(vIAMode);
-    hash.add(vIAAttempts);
+    hash.add(vPhase, vMode, vAnswer, vSwapSex, vTimeCoef, vSlowTime, vLastScore, vIAMode, vIAAttempts);
     for (const auto& d : vDancers) {
-        hash.add(d->vX);
-        hash.add(d->vY);
-        hash.add(d->vSpeedAngle);
+        hash.add(d->vX, d->vY, d->vSpeedAngle);
     }
 }
 

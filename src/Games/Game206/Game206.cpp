@@ -412,10 +412,7 @@ void Game206::addHashState(StateHash& hash) const
         for (const Step& s : *list) hash.add(int(s.vTouched1) + 2 * int(s.vTouched2));
     for (const auto& side : vJudged)
         for (int n : side) hash.add(n);
-    hash.add(vDesign[0]);
-    hash.add(vDesign[1]);
-    hash.add(vBGFrame);
-    hash.add(vAchievPerfect);
+    hash.add(vDesign[0], vDesign[1], vBGFrame, vAchievPerfect);
 }
 
 void Game206::onDestroy()

@@ -313,8 +313,7 @@ void Game209::addHashState(StateHash& hash) const
         }
     }
     for (const auto& phone : vPhoneList) {
-        hash.add(modelOf(*phone));
-        hash.add(phone->rotation());
+        hash.add(modelOf(*phone), phone->rotation());
     }
     hash.add(vIAPlayed);
 }

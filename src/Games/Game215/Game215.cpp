@@ -705,19 +705,12 @@ void Game215::onEndGame(int winner)
 
 void Game215::addHashState(StateHash& hash) const
 {
-    hash.add(vPhase);
-    hash.add(vPictureNum);
-    hash.add(int64_t(vTimerDif));
-    hash.add(int(vTimerList.size()));
-    hash.add(vTuto);
-    hash.add(vPerfect);
-    hash.add(int64_t(vIAWaitTimer));
+    hash.add(vPhase, vPictureNum, int64_t(vTimerDif), int(vTimerList.size()), vTuto, vPerfect,
+             int64_t(vIAWaitTimer));
     for (int side = 0; side < 2; ++side) {
-        hash.add(vScore[size_t(side)]);
-        hash.add(vTotalScore[size_t(side)]);
+        hash.add(vScore[size_t(side)], vTotalScore[size_t(side)]);
         for (int slot = 0; slot < kPieces; ++slot) {
-            hash.add(vBCSpotList[size_t(side)][size_t(slot)]);
-            hash.add(vTouchID[size_t(side)][size_t(slot)]);
+            hash.add(vBCSpotList[size_t(side)][size_t(slot)], vTouchID[size_t(side)][size_t(slot)]);
         }
     }
     for (int p : vPictureOrderList) hash.add(p);

@@ -467,9 +467,7 @@ void Game216::addHashState(StateHash& hash) const
         for (double v : {vPosX[size_t(side)], vNextPosX[size_t(side)], vWheelAngle[size_t(side)],
                          vCurrentFrame[size_t(side)]})
             hash.add(v);
-        hash.add(vID[size_t(side)]);
-        hash.add(vAngleDif[size_t(side)]);
-        hash.add(vHappyFace[size_t(side)]);
+        hash.add(vID[size_t(side)], vAngleDif[size_t(side)], vHappyFace[size_t(side)]);
     }
     for (double v : {vAngleMin, vAngleMax, vTimerWait, vTimerMove, vIA.held(), vIA.aim(), vIA.lastTurn(), angle()})
         hash.add(v);

@@ -522,17 +522,13 @@ void Game218::onEndGame(int winner)
 void Game218::addHashState(StateHash& hash) const
 {
     for (int side = 0; side < 2; ++side) {
-        hash.add(int(vSidePhase[size_t(side)]));
-        hash.add(vKnifeTimer[size_t(side)]);
-        hash.add(vCutTimer[size_t(side)]);
-        hash.add(vTotalScore[size_t(side)]);
-        hash.add(vChops[size_t(side)]);
+        hash.add(int(vSidePhase[size_t(side)]), vKnifeTimer[size_t(side)], vCutTimer[size_t(side)],
+                 vTotalScore[size_t(side)], vChops[size_t(side)]);
         for (const FoodPiece& p : vPieces[size_t(side)]) {
-            hash.add(p.vStartX);
-            hash.add(p.vX);
+            hash.add(p.vStartX, p.vX);
         }
     }
-    for (int v : {vNBParts, int(vPlaying), int(vNBPartsGag1), int(vNBPartsGag99), int(vPerfect)}) hash.add(v);
+    hash.add(vNBParts, int(vPlaying), int(vNBPartsGag1), int(vNBPartsGag99), int(vPerfect));
     for (int d : vDishes) hash.add(d);
     for (int s : vSpeedList) hash.add(s);
     for (double x : vIAPointList) hash.add(x);

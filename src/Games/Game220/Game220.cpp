@@ -521,24 +521,13 @@ void Game220::addHashState(StateHash& hash) const
     const int64_t now = Runtime::exists() ? clockMs() : 0;
     hash.add(vLevel);
     for (size_t side = 0; side < 2; ++side) {
-        hash.add(vAngle[side]);
-        hash.add(vPlaneAngle[side]);
-        hash.add(vButtonDown[side]);
-        hash.add(vDirection[side]);
-        hash.add(std::max<int64_t>(0, vCanCollideTimer[side] - now));
-        hash.add(vHits[side]);
+        hash.add(vAngle[side], vPlaneAngle[side], vButtonDown[side], vDirection[side],
+                 std::max<int64_t>(0, vCanCollideTimer[side] - now), vHits[side]);
         if (const auto& p = vPlane[side]) {
-            hash.add(p->vX);
-            hash.add(p->vY);
-            hash.add(p->vSpeed);
-            hash.add(p->vSpeedX);
-            hash.add(p->vSpeedY);
+            hash.add(p->vX, p->vY, p->vSpeed, p->vSpeedX, p->vSpeedY);
         }
     }
-    hash.add(vSFXChocWait);
-    hash.add(vMoveFrames);
-    hash.add(vPlaneTouched2);
-    hash.add(bool(vCurIADrag));
+    hash.add(vSFXChocWait, vMoveFrames, vPlaneTouched2, bool(vCurIADrag));
 }
 
 void Game220::onDestroy()

@@ -360,12 +360,10 @@ void Game221::addHashState(StateHash& hash) const
     hash.add(vPhaseGame);
     for (int n : vNBObjects) hash.add(n);
     for (const auto& card : vBCCardList) {
-        hash.add(card->vState);
-        hash.add(card->vFrame);
+        hash.add(card->vState, card->vFrame);
     }
     for (const auto& card : vCurrentCardList) {
-        hash.add(card->vID);
-        hash.add(card->vNextTimer);
+        hash.add(card->vID, card->vNextTimer);
     }
     for (const auto& list : vCardList)
         for (int f : list) hash.add(f);
@@ -373,8 +371,7 @@ void Game221::addHashState(StateHash& hash) const
     for (int s : vSeenCards) hash.add(s);
     hash.add(vIANextPoint.has_value());
     if (vIANextPoint) {
-        hash.add(vIANextPoint->x);
-        hash.add(vIANextPoint->y);
+        hash.add(vIANextPoint->x, vIANextPoint->y);
     }
     hash.add(vLastCard);
 }
