@@ -213,6 +213,8 @@ public:
     /// The same for puppets shown as faces (icons, heads in windows): happy for the winner,
     /// sad for the other, both sad in a draw.
     static void endFaces(MyPuppet* side0, MyPuppet* side1, int winner);
+    /// A puppet's answer to one play: its good or its bad animation. A null puppet is passed over.
+    static void react(const std::shared_ptr<MyPuppet>& puppet, bool good);
     void submitAchieve();
     void sfxPlay(const std::string& name, double volume = 1);
     void sfxGood(double volume = 1);

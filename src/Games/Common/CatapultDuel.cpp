@@ -211,8 +211,8 @@ void CatapultDuel::burst(int side, const std::shared_ptr<DisplayObject>& at, con
 
 void CatapultDuel::react(int happy)
 {
-    if (const auto& p = vPuppet[size_t(happy)]) p->animGood(false);
-    if (const auto& p = vPuppet[size_t(1 - happy)]) p->animBad(false);
+    GameXXX::react(vPuppet[size_t(happy)], true);
+    GameXXX::react(vPuppet[size_t(1 - happy)], false);
 }
 
 // The computer --------------------------------------------------------------------------------

@@ -257,10 +257,7 @@ void Game101::puppetReact(int side, bool good)
 {
     const auto& puppet = vPuppets[size_t(side)];
     if (!puppet) return;
-    if (good)
-        puppet->animGood();
-    else
-        puppet->animBad();
+    react(puppet, good);
     const int combo = vCombo[size_t(side)];
     puppet->changeFace(combo > kComboHappy ? MyPuppet::FACE_HAPPY
                        : combo > 0         ? MyPuppet::FACE_NORMAL

@@ -214,18 +214,8 @@ void Game219::doorTaken(const DoorRace::Tap& tap)
             vInterface->setScore(vNBMaxTiles, vNBMaxTiles);
         return;
     }
-    puppetReact(s, true);
-    puppetReact(o, false);
-}
-
-void Game219::puppetReact(int side, bool good)
-{
-    const auto& puppet = vPuppets[size_t(side)];
-    if (!puppet) return;
-    if (good)
-        puppet->animGood();
-    else
-        puppet->animBad();
+    react(vPuppets[size_t(s)], true);
+    react(vPuppets[size_t(o)], false);
 }
 
 // The computer ------------------------------------------------------------------------------

@@ -251,8 +251,8 @@ void Game221::takePair(const std::shared_ptr<MemoryCard>& a, const std::shared_p
     if (size_t(place) < vBCPairCards[size_t(owner)].size())
         vBCPairCards[size_t(owner)][size_t(place)]->gotoAndPlay(std::string("ok,ok_end"));
     vInterface->addScoreSide(owner, 1);
-    puppetReact(owner, true);
-    puppetReact(1 - owner, false);
+    react(vPuppets[size_t(owner)], true);
+    react(vPuppets[size_t(1 - owner)], false);
     sfxGood();
 }
 
@@ -277,16 +277,6 @@ void Game221::moveCards(const std::shared_ptr<MemoryCard>& a, const std::shared_
                     }});
         ++n;
     }
-}
-
-void Game221::puppetReact(int side, bool good)
-{
-    const auto& puppet = vPuppets[size_t(side)];
-    if (!puppet) return;
-    if (good)
-        puppet->animGood();
-    else
-        puppet->animBad();
 }
 
 void Game221::onPauseGame() { vPauseTimer = clockNow(); }
