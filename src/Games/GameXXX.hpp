@@ -250,6 +250,8 @@ public:
     void enableFullScreenTap() { vIASideLocked = false; }
     /// The point mirrored through the field's centre, with the same id and zone.
     MyTouch getSym(const MyTouch& touch) const;
+    /// A point of the field seen from the other side.
+    static Vec2 getSym(Vec2 p) { return {field::kWidth - p.x, field::kHeight - p.y}; }
 
     // Computer player -------------------------------------------------------------------------
     /// Starts a wait of (d + the level's pause) x the speed factor.

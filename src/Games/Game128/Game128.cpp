@@ -95,7 +95,7 @@ void Game128::showHandHelp()
     for (int side = 0; side < 2; ++side) {
         auto& player = vPlayers[size_t(side)];
         if (!sideNeedHelp(side) || !player || !player->vItem) continue;
-        const Vec2 to = side == 0 ? kHandTo : Vec2{field::kWidth - kHandTo.x, field::kHeight - kHandTo.y};
+        const Vec2 to = side == 0 ? kHandTo : getSym(kHandTo);
         vInterface->handSlide(side, player->vItem->vPos, to);
     }
 }

@@ -115,7 +115,7 @@ void Game133::showHandHelp()
 {
     const Vec2 tap{kTutorialTap.x * field::kWidth, kTutorialTap.y * field::kHeight};
     if (sideNeedHelp(0)) vInterface->handShortTap(0, tap);
-    if (sideNeedHelp(1)) vInterface->handShortTap(1, {field::kWidth - tap.x, field::kHeight - tap.y});
+    if (sideNeedHelp(1)) vInterface->handShortTap(1, getSym(tap));
 }
 
 // Frogs ---------------------------------------------------------------------------------------

@@ -51,7 +51,7 @@ Vec2 Game220::startPoint(int side)
 
 Vec2 Game220::buttonPoint(int side)
 {
-    return side == 1 ? Vec2{vButtonX, vButtonY} : Vec2{field::kWidth - vButtonX, field::kHeight - vButtonY};
+    return side == 1 ? Vec2{vButtonX, vButtonY} : getSym(Vec2{vButtonX, vButtonY});
 }
 
 double Game220::frameFactor(double seconds) { return std::clamp(seconds * 60, 0.25, 2.0); }
