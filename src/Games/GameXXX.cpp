@@ -498,6 +498,15 @@ void GameXXX::endFaces(MyPuppet* side0, MyPuppet* side1, int winner)
         if (MyPuppet* p = puppets[side]) p->changeFace(winner == side ? MyPuppet::FACE_HAPPY : MyPuppet::FACE_SAD);
 }
 
+void GameXXX::react(const std::shared_ptr<MyPuppet>& puppet, bool good)
+{
+    if (!puppet) return;
+    if (good)
+        puppet->animGood();
+    else
+        puppet->animBad();
+}
+
 void GameXXX::submitAchieve()
 {
     auto& link = ModeLink::get();

@@ -213,6 +213,8 @@ public:
     /// The same for puppets shown as faces (icons, heads in windows): happy for the winner,
     /// sad for the other, both sad in a draw.
     static void endFaces(MyPuppet* side0, MyPuppet* side1, int winner);
+    /// A puppet's answer to one play: its good or its bad animation. A null puppet is passed over.
+    static void react(const std::shared_ptr<MyPuppet>& puppet, bool good);
     void submitAchieve();
     void sfxPlay(const std::string& name, double volume = 1);
     void sfxGood(double volume = 1);
@@ -248,6 +250,8 @@ public:
     void enableFullScreenTap() { vIASideLocked = false; }
     /// The point mirrored through the field's centre, with the same id and zone.
     MyTouch getSym(const MyTouch& touch) const;
+    /// A point of the field seen from the other side.
+    static Vec2 getSym(Vec2 p) { return {field::kWidth - p.x, field::kHeight - p.y}; }
 
     // Computer player -------------------------------------------------------------------------
     /// Starts a wait of (d + the level's pause) x the speed factor.
@@ -380,6 +384,13 @@ public:
     void add(int v) { add(int64_t(v)); }
     void add(bool v) { add(int64_t(v ? 1 : 0)); }
     void add(const std::string& s);
+    /// Several values in a row: the same hash as adding them one by one, in this order.
+    template <class... V>
+        requires(sizeof...(V) > 1)
+    void add(const V&... v)
+    {
+        (add(v), ...);
+    }
     /// Position, scale, rotation, alpha and visibility of the object and all below it.
     void addTree(const DisplayObject& o);
     uint64_t value() const { return vH; }

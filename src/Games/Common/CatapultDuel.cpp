@@ -211,8 +211,8 @@ void CatapultDuel::burst(int side, const std::shared_ptr<DisplayObject>& at, con
 
 void CatapultDuel::react(int happy)
 {
-    if (const auto& p = vPuppet[size_t(happy)]) p->animGood(false);
-    if (const auto& p = vPuppet[size_t(1 - happy)]) p->animBad(false);
+    GameXXX::react(vPuppet[size_t(happy)], true);
+    GameXXX::react(vPuppet[size_t(1 - happy)], false);
 }
 
 // The computer --------------------------------------------------------------------------------
@@ -249,8 +249,7 @@ void CatapultDuel::onEndGame(int winner)
 void CatapultDuel::addDuelState(StateHash& hash, const std::function<void(size_t)>& sideState) const
 {
     for (int v : vSizes.vRockSizeList) hash.add(v);
-    hash.add(vPerfect);
-    hash.add(vIAWaitTimer);
+    hash.add(vPerfect, vIAWaitTimer);
     for (size_t s = 0; s < 2; ++s) {
         vSide[s].addHashState(hash);
         hash.add(vHelp[s]);

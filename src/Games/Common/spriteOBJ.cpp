@@ -282,20 +282,11 @@ void CatapultSide::showSize(int size)
 
 void CatapultSide::addHashState(StateHash& hash) const
 {
-    hash.add(vRockSize);
-    hash.add(vTouchID.value_or(-1));
-    hash.add(vTarget.x);
-    hash.add(vTarget.y);
+    hash.add(vRockSize, vTouchID.value_or(-1), vTarget.x, vTarget.y);
     for (const auto* o : {vSPuppet.get(), vSRock.get()}) {
         if (!o) continue;
-        hash.add(o->vAngle);
-        hash.add(o->vDist);
-        hash.add(o->vRockX);
-        hash.add(o->vRockY);
-        hash.add(o->vSpeedY);
-        hash.add(o->vLaunched);
-        hash.add(o->vActive);
-        hash.add(o->vKillTimer);
+        hash.add(o->vAngle, o->vDist, o->vRockX, o->vRockY, o->vSpeedY, o->vLaunched, o->vActive,
+                 o->vKillTimer);
     }
 }
 

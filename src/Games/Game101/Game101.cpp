@@ -257,10 +257,7 @@ void Game101::puppetReact(int side, bool good)
 {
     const auto& puppet = vPuppets[size_t(side)];
     if (!puppet) return;
-    if (good)
-        puppet->animGood();
-    else
-        puppet->animBad();
+    react(puppet, good);
     const int combo = vCombo[size_t(side)];
     puppet->changeFace(combo > kComboHappy ? MyPuppet::FACE_HAPPY
                        : combo > 0         ? MyPuppet::FACE_NORMAL
@@ -306,18 +303,13 @@ void Game101::onEndGame(int winner)
 
 void Game101::addHashState(StateHash& hash) const
 {
-    hash.add(vTrayAngle);
-    hash.add(vFrameJump);
+    hash.add(vTrayAngle, vFrameJump);
     for (int side = 0; side < 2; ++side) {
-        hash.add(vCombo[size_t(side)]);
-        hash.add(vLaser[size_t(side)]);
+        hash.add(vCombo[size_t(side)], vLaser[size_t(side)]);
     }
     hash.add(int64_t(vBretzels.size()));
     for (const auto& b : vBretzels) {
-        hash.add(int64_t(b->vType));
-        hash.add(b->vAngle);
-        hash.add(b->vRho);
-        hash.add(b->vRotDone);
+        hash.add(int64_t(b->vType), b->vAngle, b->vRho, b->vRotDone);
     }
 }
 

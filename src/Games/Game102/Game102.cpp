@@ -303,26 +303,14 @@ void Game102::onEndGame(int winner)
 
 void Game102::addHashState(StateHash& hash) const
 {
-    hash.add(vBadColor);
-    hash.add(vColorAlt);
-    hash.add(vCarieDone);
-    hash.add(int64_t(vBoard.vBalls.size()));
+    hash.add(vBadColor, vColorAlt, vCarieDone, int64_t(vBoard.vBalls.size()));
     for (const auto& b : vBoard.vBalls) {
-        hash.add(b->vSide);
-        hash.add(b->vCol);
-        hash.add(b->vColor);
-        hash.add(b->vRow);
-        hash.add(b->vRowFinal);
-        hash.add(b->vFalling);
+        hash.add(b->vSide, b->vCol, b->vColor, b->vRow, b->vRowFinal, b->vFalling);
     }
     for (const auto& p : vPlayers) {
         if (!p) continue;
-        hash.add(p->isShooting);
-        hash.add(p->vBallsMade);
-        hash.add(p->vAutoShoot.timerMax);
-        hash.add(p->vAutoShoot.timerDone);
-        hash.add(p->vAutoShoot.mode);
-        hash.add(p->vNextBall ? p->vNextBall->vColor * 10 + p->vNextBall->vCol : -1);
+        hash.add(p->isShooting, p->vBallsMade, p->vAutoShoot.timerMax, p->vAutoShoot.timerDone,
+                 p->vAutoShoot.mode, p->vNextBall ? p->vNextBall->vColor * 10 + p->vNextBall->vCol : -1);
     }
 }
 

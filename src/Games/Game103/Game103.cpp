@@ -304,14 +304,7 @@ void Game103::onEndGame(int)
 
 void Game103::addHashState(StateHash& hash) const
 {
-    hash.add(vMode);
-    hash.add(vRound);
-    hash.add(vRoundDone);
-    hash.add(vRoundWin);
-    hash.add(vTimerLength);
-    hash.add(vTimeSpeedCoef);
-    hash.add(iaTimerScale);
-    hash.add(iaTimeCounter);
+    hash.add(vMode, vRound, vRoundDone, vRoundWin, vTimerLength, vTimeSpeedCoef, iaTimerScale, iaTimeCounter);
     for (const auto& p : vPlayers)
         if (p) hash.add(p->vChoice);
 }

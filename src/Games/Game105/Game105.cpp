@@ -277,15 +277,10 @@ void Game105::onEndGame(int winner)
 void Game105::addHashState(StateHash& hash) const
 {
     for (const auto& wolf : vWolf) {
-        hash.add(wolf->vPos.y);
-        hash.add(wolf->vSpeed);
-        hash.add(wolf->vCoefForce);
-        hash.add(wolf->vSpeedMax);
-        hash.add(wolf->vRunning);
+        hash.add(wolf->vPos.y, wolf->vSpeed, wolf->vCoefForce, wolf->vSpeedMax, wolf->vRunning);
     }
     for (const auto& player : vPlayers) {
-        hash.add(player->vCol);
-        hash.add(player->vCanParticle);
+        hash.add(player->vCol, player->vCanParticle);
     }
     for (const auto& s : vSheep) hash.add(s.done);
 }

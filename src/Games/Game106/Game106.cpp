@@ -377,23 +377,13 @@ void Game106::onEndGame(int winner)
 void Game106::addHashState(StateHash& hash) const
 {
     for (const auto& a : vAsteroids) {
-        hash.add(a->vPos.x);
-        hash.add(a->vPos.y);
-        hash.add(a->vSpeed.x);
-        hash.add(a->vSpeed.y);
-        hash.add(a->vTorque);
+        hash.add(a->vPos.x, a->vPos.y, a->vSpeed.x, a->vSpeed.y, a->vTorque);
     }
     for (const auto& p : vPlayers) {
         if (!p) continue;
-        hash.add(p->vShootPercent);
-        hash.add(p->vUpgrade);
-        hash.add(p->vUpgradePercent);
-        hash.add(p->vCannon.x);
+        hash.add(p->vShootPercent, p->vUpgrade, p->vUpgradePercent, p->vCannon.x);
     }
-    hash.add(int(vShoots.size()));
-    hash.add(vHitWinner.value_or(-1));
-    hash.add(vPointGiven);
-    hash.add(iaUpgradeShoot);
+    hash.add(int(vShoots.size()), vHitWinner.value_or(-1), vPointGiven, iaUpgradeShoot);
 }
 
 void Game106::onDestroy()

@@ -396,9 +396,7 @@ void Game107::addHashState(StateHash& hash) const
         hash.add(vLastError[size_t(side)]);
         if (!vPlayers[size_t(side)]) continue;
         const auto& p = *vPlayers[size_t(side)];
-        hash.add(p.ready);
-        hash.add(p.vShuffleIndex);
-        hash.add(p.cupcake->vCur);
+        hash.add(p.ready, p.vShuffleIndex, p.cupcake->vCur);
         for (const auto& s : p.cupcake->vSeq) hash.add(s.color);
     }
 }

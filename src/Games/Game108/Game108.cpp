@@ -196,16 +196,8 @@ void Game108::addHashState(StateHash& hash) const
 {
     for (const auto& p : vPlayers) {
         if (!p) continue;
-        hash.add(p->vPos);
-        hash.add(p->vSpeed);
-        hash.add(p->vBoost);
-        hash.add(p->vFrame);
-        hash.add(p->vCarry);
-        hash.add(p->vJumping);
-        hash.add(p->vExplode);
-        hash.add(p->vFinalReached);
-        hash.add(int(p->vQueue.size()));
-        hash.add(int(p->vItems.size()));
+        hash.add(p->vPos, p->vSpeed, p->vBoost, p->vFrame, p->vCarry, p->vJumping, p->vExplode,
+                 p->vFinalReached, int(p->vQueue.size()), int(p->vItems.size()));
     }
     hash.add(vNbBanana);
 }

@@ -266,20 +266,13 @@ void Game109::onEndGame(int winner)
 void Game109::addHashState(StateHash& hash) const
 {
     for (const auto& bee : vBees) {
-        hash.add(bee->vPos.x);
-        hash.add(bee->vPos.y);
-        hash.add(bee->vSpeed.x);
-        hash.add(bee->vSpeed.y);
-        hash.add(bee->vStopped);
-        hash.add(bee->vSide);
+        hash.add(bee->vPos.x, bee->vPos.y, bee->vSpeed.x, bee->vSpeed.y, bee->vStopped, bee->vSide);
     }
     for (int side = 0; side < 2; ++side) {
         int held = -1;
         for (size_t i = 0; i < vBees.size(); ++i)
             if (vBees[i].get() == vDrag[size_t(side)]) held = int(i);
-        hash.add(held);
-        hash.add(vDragPoint[size_t(side)].x);
-        hash.add(vDragPoint[size_t(side)].y);
+        hash.add(held, vDragPoint[size_t(side)].x, vDragPoint[size_t(side)].y);
     }
 }
 

@@ -297,18 +297,11 @@ void Game110::addHashState(StateHash& hash) const
 {
     for (const auto& player : vPlayers) {
         if (!player) continue;
-        hash.add(player->vPos.x);
-        hash.add(player->vPos.y);
-        hash.add(player->vRot);
-        hash.add(player->vJump);
-        hash.add(player->vDead);
-        hash.add(player->vSpeed.x);
-        hash.add(player->vSpeed.y);
+        hash.add(player->vPos.x, player->vPos.y, player->vRot, player->vJump, player->vDead, player->vSpeed.x,
+                 player->vSpeed.y);
     }
     for (const auto& cube : vCubes) {
-        hash.add(cube->vPos.x);
-        hash.add(cube->vPos.y);
-        hash.add(cube->vSide);
+        hash.add(cube->vPos.x, cube->vPos.y, cube->vSide);
     }
     hash.add(vNbIAFall);
 }

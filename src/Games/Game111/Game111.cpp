@@ -266,19 +266,13 @@ void Game111::addHashState(StateHash& hash) const
 {
     hash.add(vMode);
     for (int frame : vItemOrder) hash.add(frame);
-    hash.add(vColorAlt);
-    hash.add(vJulietPatience);
-    hash.add(vCurWinning);
+    hash.add(vColorAlt, vJulietPatience, vCurWinning);
     if (vJuliet) {
-        hash.add(vJuliet->vPos.x);
-        hash.add(vJuliet->vPos.y);
-        hash.add(vJuliet->vNbMove);
-        hash.add(vJuliet->vCurItem);
+        hash.add(vJuliet->vPos.x, vJuliet->vPos.y, vJuliet->vNbMove, vJuliet->vCurItem);
     }
     for (const auto& player : vPlayers)
         if (player) {
-            hash.add(player->vCurItem);
-            hash.add(player->vWaitAction);
+            hash.add(player->vCurItem, player->vWaitAction);
         }
 }
 

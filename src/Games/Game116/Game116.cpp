@@ -190,8 +190,7 @@ void Game116::addHashState(StateHash& hash) const
     hash.add(vRoofY);
     for (const auto& player : vPlayers) {
         if (!player) continue;
-        hash.add(player->vPos.y);
-        hash.add(player->vSpeed.y);
+        hash.add(player->vPos.y, player->vSpeed.y);
     }
 }
 

@@ -329,12 +329,7 @@ void Game117::onEndGame(int winner)
 
 void Game117::addHashState(StateHash& hash) const
 {
-    hash.add(vMode);
-    hash.add(vNbRounds);
-    hash.add(vValisePos);
-    hash.add(vAlwaysFirst);
-    hash.add(vTempo);
-    hash.add(hasBadItem());
+    hash.add(vMode, vNbRounds, vValisePos, vAlwaysFirst, vTempo, hasBadItem());
     for (int f : vItems) hash.add(f);
 }
 

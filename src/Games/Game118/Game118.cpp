@@ -231,19 +231,10 @@ void Game118::addHashState(StateHash& hash) const
 {
     for (const auto& car : vCars) {
         if (!car) continue;
-        hash.add(car->vSpot);
-        hash.add(car->vSpotDist);
-        hash.add(car->vSpeed);
-        hash.add(car->vDistDoneTotal);
-        hash.add(car->vDeltaRot);
-        hash.add(car->vRunning);
-        hash.add(car->vAccel);
-        hash.add(car->vTapBefore);
-        hash.add(car->vRoadExits);
+        hash.add(car->vSpot, car->vSpotDist, car->vSpeed, car->vDistDoneTotal, car->vDeltaRot, car->vRunning,
+                 car->vAccel, car->vTapBefore, car->vRoadExits);
     }
-    hash.add(vCountdown);
-    hash.add(vRoadExit);
-    hash.add(vIASpeedLimit);
+    hash.add(vCountdown, vRoadExit, vIASpeedLimit);
 }
 
 void Game118::onDestroy()

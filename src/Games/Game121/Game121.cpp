@@ -107,7 +107,7 @@ void Game121::showHandHelp()
     for (int side = 0; side < 2; ++side)
         if (sideNeedHelp(side))
             vInterface->handShortTap(side, side == 0 ? kHandPoint
-                                                     : Vec2{field::kWidth - kHandPoint.x, field::kHeight - kHandPoint.y});
+                                                     : getSym(kHandPoint));
 }
 
 
@@ -192,7 +192,7 @@ void Game121::hitNail(int side)
 void Game121::showPerfect(int side)
 {
     const Vec2 at{0.5 * field::kWidth, 0.6 * field::kHeight};
-    showScoreLabel(*this, "perfect", side == 0 ? at : Vec2{field::kWidth - at.x, field::kHeight - at.y},
+    showScoreLabel(*this, "perfect", side == 0 ? at : getSym(at),
                    side == 0 ? 0 : 180);
 }
 
@@ -236,17 +236,14 @@ void Game121::onEndGame(int winner)
 
 void Game121::addHashState(StateHash& hash) const
 {
-    hash.add(vWoodSpeed);
-    hash.add(nbPerfect);
+    hash.add(vWoodSpeed, nbPerfect);
     for (int m : vMisses) hash.add(m);
     for (const auto& nail : vNail) {
-        hash.add(nail->vDir);
-        hash.add(nail->vLastPerfect);
+        hash.add(nail->vDir, nail->vLastPerfect);
     }
     for (const auto& hammer : vHammer)
         if (hammer) {
-            hash.add(hammer->vMode);
-            hash.add(hammer->vSwings);
+            hash.add(hammer->vMode, hammer->vSwings);
         }
 }
 

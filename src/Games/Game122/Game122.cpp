@@ -372,21 +372,12 @@ void Game122::onEndGame(int winner)
 
 void Game122::addHashState(StateHash& hash) const
 {
-    hash.add(vCurPrice);
-    hash.add(vIsRunning);
-    hash.add(vCoin5Used);
-    hash.add(vRounds[0]);
-    hash.add(vRounds[1]);
+    hash.add(vCurPrice, vIsRunning, vCoin5Used, vRounds[0], vRounds[1]);
     for (const auto& coin : vCoins) {
-        hash.add(coin->value);
-        hash.add(coin->drag);
-        hash.add(coin->pos.x);
-        hash.add(coin->pos.y);
+        hash.add(coin->value, coin->drag, coin->pos.x, coin->pos.y);
     }
     for (const auto& record : vMove) {
-        hash.add(record.touchId);
-        hash.add(record.offset.x);
-        hash.add(record.offset.y);
+        hash.add(record.touchId, record.offset.x, record.offset.y);
     }
 }
 

@@ -270,23 +270,15 @@ void Game123::onEndGame(int winner)
 
 void Game123::addHashState(StateHash& hash) const
 {
-    hash.add(vLastPartAdded);
-    hash.add(int64_t(vParts.size()));
+    hash.add(vLastPartAdded, int64_t(vParts.size()));
     for (const auto& part : vParts) {
-        hash.add(part->vFloor);
-        hash.add(part->vX);
-        hash.add(part->vTime);
-        hash.add(part->isMoving);
+        hash.add(part->vFloor, part->vX, part->vTime, part->isMoving);
     }
     for (const auto& building : vBuildings) {
         if (!building) continue;
-        hash.add(building->vFloor);
-        hash.add(building->vHeight);
-        hash.add(building->isBusy);
-        hash.add(int64_t(building->vParts.size()));
+        hash.add(building->vFloor, building->vHeight, building->isBusy, int64_t(building->vParts.size()));
     }
-    hash.add(vAchieveOk);
-    hash.add(vNbBuildingStarted);
+    hash.add(vAchieveOk, vNbBuildingStarted);
 }
 
 void Game123::onDestroy()

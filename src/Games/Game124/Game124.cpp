@@ -220,9 +220,7 @@ void Game124::onEndGame(int winner)
 
 void Game124::addHashState(StateHash& hash) const
 {
-    hash.add(vNbRound);
-    hash.add(vCanAchieve);
-    hash.add(vIAMode);
+    hash.add(vNbRound, vCanAchieve, vIAMode);
     for (const auto& spot : vSpots) {
         if (!spot) continue;
         hash.add(spot->isOpen);
@@ -230,9 +228,7 @@ void Game124::addHashState(StateHash& hash) const
     }
     for (const auto& player : vPlayers) {
         if (!player) continue;
-        hash.add(player->canPlay);
-        hash.add(player->vSkewers);
-        hash.add(player->vCountdown ? player->vCountdown->vTimer : -1.0);
+        hash.add(player->canPlay, player->vSkewers, player->vCountdown ? player->vCountdown->vTimer : -1.0);
         for (const auto& column : player->vCols) hash.add(int(column.size()));
     }
 }

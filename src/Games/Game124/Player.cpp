@@ -57,7 +57,7 @@ Player::Player(Game124& game, int side) : vGame(game), vSide(side)
 
 Player& Player::opponent() const { return *vGame.vPlayers[size_t(1 - vSide)]; }
 
-Vec2 Player::place(Vec2 p) const { return vSide == 0 ? p : Vec2{field::kWidth - p.x, field::kHeight - p.y}; }
+Vec2 Player::place(Vec2 p) const { return vSide == 0 ? p : GameXXX::getSym(p); }
 
 Vec2 Player::goalPos() const { return place(fraction({kGoalX, kGoalY})); }
 

@@ -234,22 +234,14 @@ void Game127::addHashState(StateHash& hash) const
 {
     for (const auto& player : vPlayers) {
         if (!player) continue;
-        hash.add(player->vPos.x);
-        hash.add(player->vPos.y);
-        hash.add(player->vSpeed.x);
-        hash.add(player->vSpeed.y);
-        hash.add(player->vFollower);
-        hash.add(int64_t(player->vPath.size()));
-        hash.add(player->vCanHit);
+        hash.add(player->vPos.x, player->vPos.y, player->vSpeed.x, player->vSpeed.y, player->vFollower,
+                 int64_t(player->vPath.size()), player->vCanHit);
     }
     for (const auto& duck : vMiniDucks) {
-        hash.add(duck.angle);
-        hash.add(duck.following);
-        hash.add(duck.trail);
+        hash.add(duck.angle, duck.following, duck.trail);
     }
     for (int frame : vRockShown) hash.add(frame);
-    hash.add(vIAMode);
-    hash.add(vWaves);
+    hash.add(vIAMode, vWaves);
 }
 
 void Game127::onDestroy()

@@ -95,7 +95,7 @@ void Game128::showHandHelp()
     for (int side = 0; side < 2; ++side) {
         auto& player = vPlayers[size_t(side)];
         if (!sideNeedHelp(side) || !player || !player->vItem) continue;
-        const Vec2 to = side == 0 ? kHandTo : Vec2{field::kWidth - kHandTo.x, field::kHeight - kHandTo.y};
+        const Vec2 to = side == 0 ? kHandTo : getSym(kHandTo);
         vInterface->handSlide(side, player->vItem->vPos, to);
     }
 }
@@ -238,23 +238,13 @@ void Game128::onEndGame(int winner)
 
 void Game128::addHashState(StateHash& hash) const
 {
-    hash.add(vPizzaRotation);
-    hash.add(vAltItem);
-    hash.add(vNbOut);
-    hash.add(vNbOutMax);
-    hash.add(vIAMode);
+    hash.add(vPizzaRotation, vAltItem, vNbOut, vNbOutMax, vIAMode);
     for (const auto& item : vItems) {
-        hash.add(item->vSide);
-        hash.add(item->vSpeed.x);
-        hash.add(item->vSpeed.y);
-        hash.add(item->canFall);
-        hash.add(item->isFalling);
+        hash.add(item->vSide, item->vSpeed.x, item->vSpeed.y, item->canFall, item->isFalling);
     }
     for (const auto& player : vPlayers)
         if (player) {
-            hash.add(player->vMode);
-            hash.add(player->vDragTouchId);
-            hash.add(player->vFlicks);
+            hash.add(player->vMode, player->vDragTouchId, player->vFlicks);
         }
 }
 

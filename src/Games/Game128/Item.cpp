@@ -26,7 +26,7 @@ Item::Item(Game128& game, int side)
 Vec2 Item::launchSpot(int side)
 {
     const Vec2 spot{0.8 * field::kWidth, 0.9 * field::kHeight};
-    return side == 0 ? spot : Vec2{field::kWidth - spot.x, field::kHeight - spot.y};
+    return side == 0 ? spot : GameXXX::getSym(spot);
 }
 
 void Item::setPos(double x, double y)

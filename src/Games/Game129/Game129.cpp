@@ -377,19 +377,9 @@ bool Game129::iaMove()
 
 void Game129::addHashState(StateHash& hash) const
 {
-    hash.add(vMissing);
-    hash.add(vIAMode);
-    hash.add(vIATimer);
-    hash.add(vIAMisses);
-    hash.add(vDone[0]);
-    hash.add(vDone[1]);
-    hash.add(vBadFeedback[0]);
-    hash.add(vBadFeedback[1]);
+    hash.add(vMissing, vIAMode, vIATimer, vIAMisses, vDone[0], vDone[1], vBadFeedback[0], vBadFeedback[1]);
     for (const auto& piece : vPieces) {
-        hash.add(piece->vNum);
-        hash.add(piece->vRotation);
-        hash.add(piece->vTouchId);
-        hash.add(stackIndex(*piece));
+        hash.add(piece->vNum, piece->vRotation, piece->vTouchId, stackIndex(*piece));
     }
     hash.add(int64_t(vDrag.size()));
 }

@@ -292,23 +292,13 @@ void Game130::onEndGame(int)
 
 void Game130::addHashState(StateHash& hash) const
 {
-    hash.add(vMode);
-    hash.add(vTimerFull);
-    hash.add(vTimerCur);
-    hash.add(vNbReady);
-    hash.add(vNbChoiceFinished);
-    hash.add(vNbErrorIA);
-    hash.add(vShuffleDone);
-    hash.add(vIANbMovePlayer);
-    hash.add(vRound);
+    hash.add(vMode, vTimerFull, vTimerCur, vNbReady, vNbChoiceFinished, vNbErrorIA, vShuffleDone,
+             vIANbMovePlayer, vRound);
     for (const auto& p : vPlayers) {
         if (!p) continue;
-        hash.add(p->vChoice);
-        hash.add(p->vRoundWon);
-        hash.add(p->vCanSwap);
+        hash.add(p->vChoice, p->vRoundWon, p->vCanSwap);
         for (const auto& s : p->vSpots) {
-            hash.add(s->vNum);
-            hash.add(s->isGood);
+            hash.add(s->vNum, s->isGood);
         }
     }
 }

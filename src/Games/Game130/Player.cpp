@@ -102,7 +102,7 @@ void Player::showPuppet()
 
 void Player::showBanner(const std::string& key)
 {
-    const Vec2 at = vSide == 0 ? kBanner : Vec2{field::kWidth - kBanner.x, field::kHeight - kBanner.y};
+    const Vec2 at = vSide == 0 ? kBanner : GameXXX::getSym(kBanner);
     showScoreLabel(vMain, key, at, 180.0 * vSide);
 }
 

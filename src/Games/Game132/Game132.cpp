@@ -34,7 +34,7 @@ void burst(Game132& game, kit::ParticleTarget at, int side, double speed)
 
 Player::Player(Game132& game, int side) : vGameRef(&game), vSide(side)
 {
-    const Vec2 at = side == 0 ? kPuppet0 : Vec2{field::kWidth - kPuppet0.x, field::kHeight - kPuppet0.y};
+    const Vec2 at = side == 0 ? kPuppet0 : GameXXX::getSym(kPuppet0);
     vPuppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
     if (vPuppet) {
         vPuppet->setScale(kPuppetScale);
@@ -52,7 +52,7 @@ Player::Player(Game132& game, int side) : vGameRef(&game), vSide(side)
 Vec2 Player::picturePos() const
 {
     return vSide == 0 ? Vec2{kPuppet0.x + kPicture.x, kPuppet0.y + kPicture.y}
-                      : Vec2{field::kWidth - kPuppet0.x - kPicture.x, field::kHeight - kPuppet0.y - kPicture.y};
+                      : GameXXX::getSym(kPuppet0) - kPicture;
 }
 
 void Player::showBulle(int couple)
@@ -337,19 +337,9 @@ void Game132::onEndGame(int)
 
 void Game132::addHashState(StateHash& hash) const
 {
-    hash.add(vPhase);
-    hash.add(vMode);
-    hash.add(vAnswer);
-    hash.add(vSwapSex);
-    hash.add(vTimeCoef);
-    hash.add(vSlowTime);
-    hash.add(vLastScore);
-    hash.add(vIAMode);
-    hash.add(vIAAttempts);
+    hash.add(vPhase, vMode, vAnswer, vSwapSex, vTimeCoef, vSlowTime, vLastScore, vIAMode, vIAAttempts);
     for (const auto& d : vDancers) {
-        hash.add(d->vX);
-        hash.add(d->vY);
-        hash.add(d->vSpeedAngle);
+        hash.add(d->vX, d->vY, d->vSpeedAngle);
     }
 }
 

@@ -115,7 +115,7 @@ void Game133::showHandHelp()
 {
     const Vec2 tap{kTutorialTap.x * field::kWidth, kTutorialTap.y * field::kHeight};
     if (sideNeedHelp(0)) vInterface->handShortTap(0, tap);
-    if (sideNeedHelp(1)) vInterface->handShortTap(1, {field::kWidth - tap.x, field::kHeight - tap.y});
+    if (sideNeedHelp(1)) vInterface->handShortTap(1, getSym(tap));
 }
 
 // Frogs ---------------------------------------------------------------------------------------
@@ -262,25 +262,14 @@ void Game133::onEndGame(int winner)
 
 void Game133::addHashState(StateHash& hash) const
 {
-    hash.add(vJumps[0]);
-    hash.add(vJumps[1]);
+    hash.add(vJumps[0], vJumps[1]);
     for (const auto& line : vLines) {
-        hash.add(line->vMin);
-        hash.add(line->vDraws);
-        hash.add(int(line->vTroncs.size()));
+        hash.add(line->vMin, line->vDraws, int(line->vTroncs.size()));
     }
     for (const auto& frog : vPlayers) {
-        hash.add(frog->vSide);
-        hash.add(frog->vPos.x);
-        hash.add(frog->vPos.y);
-        hash.add(frog->vCurLine);
-        hash.add(frog->vJumping);
-        hash.add(frog->progress().value_or(-1));
-        hash.add(frog->hasWon);
-        hash.add(frog->oneJumpDone);
-        hash.add(frog->isShaking);
-        hash.add(frog->isHidden());
-        hash.add(frog->vPosOnTronc);
+        hash.add(frog->vSide, frog->vPos.x, frog->vPos.y, frog->vCurLine, frog->vJumping,
+                 frog->progress().value_or(-1), frog->hasWon, frog->oneJumpDone, frog->isShaking,
+                 frog->isHidden(), frog->vPosOnTronc);
     }
 }
 

@@ -219,20 +219,12 @@ void Game134::addHashState(StateHash& hash) const
 {
     for (const auto& player : vPlayers) player->addHashState(hash);
     for (const auto& group : vGroups) {
-        hash.add(group->vStrikeDone);
-        hash.add(int(group->vPins.size()));
+        hash.add(group->vStrikeDone, int(group->vPins.size()));
     }
     for (const Ball* pin : vBalls) {
-        hash.add(pin->vPos.x);
-        hash.add(pin->vPos.y);
-        hash.add(pin->vSpeed.x);
-        hash.add(pin->vSpeed.y);
-        hash.add(pin->hitDone);
-        hash.add(pin->vRotSpeedCoef);
+        hash.add(pin->vPos.x, pin->vPos.y, pin->vSpeed.x, pin->vSpeed.y, pin->hitDone, pin->vRotSpeedCoef);
     }
-    hash.add(vNextBallVsBall);
-    hash.add(vIAMode);
-    hash.add(vIADelay);
+    hash.add(vNextBallVsBall, vIAMode, vIADelay);
 }
 
 void Game134::onDestroy()

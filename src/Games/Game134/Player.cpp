@@ -287,11 +287,8 @@ void Player::addHashState(StateHash& hash) const
     for (double v : {vPos.x, vPos.y, vSpeed.x, vSpeed.y, vForce.x, vForce.y, vFrame, vDragStart.x, vDragStart.y,
                      vDragAngle, vDragSpin.x, vDragSpin.y, vDragSpinDir, vDragSpinPhase, vPreviewPosDestX})
         hash.add(v);
-    for (int v : {vDragId, vDragNb, vDragForce, vNbBallHit, vThrows}) hash.add(v);
-    hash.add(vRunning);
-    hash.add(isGouttiere);
-    hash.add(onlyStrike);
-    hash.add(vOrderMain.has_value());
+    hash.add(vDragId, vDragNb, vDragForce, vNbBallHit, vThrows);
+    hash.add(vRunning, isGouttiere, onlyStrike, vOrderMain.has_value());
 }
 
 } // namespace vyra::game134

@@ -288,21 +288,13 @@ void Game135::onEndGame(int winner)
 void Game135::addHashState(StateHash& hash) const
 {
     for (const auto& gift : vGifts) {
-        hash.add(gift->vColor);
-        hash.add(gift->vPos.x);
-        hash.add(gift->vPos.y);
-        hash.add(gift->vSpeed.x);
-        hash.add(gift->vSpeed.y);
+        hash.add(gift->vColor, gift->vPos.x, gift->vPos.y, gift->vSpeed.x, gift->vSpeed.y);
     }
     hash.add(int(vFlying.size()));
     for (const auto& player : vPlayers) {
-        hash.add(player->vColor);
-        hash.add(player->vAchieveOk);
+        hash.add(player->vColor, player->vAchieveOk);
     }
-    hash.add(vNbRound);
-    hash.add(vMode);
-    hash.add(vRoundDuration);
-    hash.add(vHandHelpSide);
+    hash.add(vNbRound, vMode, vRoundDuration, vHandHelpSide);
 }
 
 void Game135::onDestroy()

@@ -187,23 +187,19 @@ void Game136::onFrameIA(double)
 
 void Game136::addHashState(StateHash& hash) const
 {
-    hash.add(vPointRunnning);
-    hash.add(vParticleFrame);
-    hash.add(vParticleFrame2);
+    hash.add(vPointRunnning, vParticleFrame, vParticleFrame2);
     if (vBall) {
         const VolleyBall& b = *vBall;
         for (double v : {b.vPos.x, b.vPos.y, b.vPosZ, b.vSpeed.x, b.vSpeed.y, b.vSpeedZ, b.vBallAcceleroCoef})
             hash.add(v);
-        hash.add(b.vLaunchSide);
-        hash.add(b.vLastShoot);
+        hash.add(b.vLaunchSide, b.vLastShoot);
     }
     for (const auto& player : vPlayers) {
         if (!player) continue;
         for (double v : {player->vPos.x, player->vPos.y, player->vInstantSpeed.x, player->vInstantSpeed.y,
                          player->vLastTouch.x, player->vLastTouch.y, player->vScale})
             hash.add(v);
-        hash.add(player->vAction);
-        hash.add(player->vTouchId);
+        hash.add(player->vAction, player->vTouchId);
     }
 }
 

@@ -134,17 +134,12 @@ void Game137::onFrameIA(double)
 
 void Game137::addHashState(StateHash& hash) const
 {
-    hash.add(vRealScore0);
-    hash.add(vRealScore1);
-    hash.add(vRealScoreMax);
-    hash.add(vIALane);
+    hash.add(vRealScore0, vRealScore1, vRealScoreMax, vIALane);
     for (const auto& lane : vLanes) {
-        hash.add(lane->vFinished);
-        hash.add(int(lane->vSpots.size()));
+        hash.add(lane->vFinished, int(lane->vSpots.size()));
         for (int side = 0; side < 2; ++side) {
-            hash.add(lane->vPlayerIndex[size_t(side)]);
-            hash.add(lane->vMoveLeft[size_t(side)]);
-            hash.add(lane->vAnticipated[size_t(side)]);
+            hash.add(lane->vPlayerIndex[size_t(side)], lane->vMoveLeft[size_t(side)],
+                     lane->vAnticipated[size_t(side)]);
         }
     }
 }

@@ -386,19 +386,10 @@ void Game202::onEndGame(int winner)
 
 void Game202::addHashState(StateHash& hash) const
 {
-    hash.add(vPos[0]);
-    hash.add(vPos[1]);
-    hash.add(vAngle[0]);
-    hash.add(vAngle[1]);
+    hash.add(vPos[0], vPos[1], vAngle[0], vAngle[1]);
     for (int c : vColorList1) hash.add(c);
-    hash.add(vLocked[0]);
-    hash.add(vLocked[1]);
-    hash.add(vMoving[0]);
-    hash.add(vMoving[1]);
-    hash.add(vNBTurns);
-    hash.add(vIALastError);
-    hash.add(vWheelRotation);
-    hash.add(vLastArrival);
+    hash.add(vLocked[0], vLocked[1], vMoving[0], vMoving[1], vNBTurns, vIALastError, vWheelRotation,
+             vLastArrival);
 }
 
 void Game202::onDestroy()

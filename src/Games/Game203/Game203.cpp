@@ -526,19 +526,11 @@ void Game203::onEndGame(int winner)
 void Game203::addHashState(StateHash& hash) const
 {
     for (const Runner& r : vMotion.vRunners) {
-        hash.add(r.x);
-        hash.add(r.y);
-        hash.add(r.speed.x);
-        hash.add(r.speed.y);
-        hash.add(r.laid);
-        hash.add(r.active);
-        hash.add(r.press);
+        hash.add(r.x, r.y, r.speed.x, r.speed.y, r.laid, r.active, r.press);
     }
     hash.add(vMotion.vSFXWait);
     for (int f : vFrameRandom) hash.add(f);
-    hash.add(vActiveCoinIndex);
-    hash.add(int(vCoinList.size()));
-    hash.add(vCoinsDrawn);
+    hash.add(vActiveCoinIndex, int(vCoinList.size()), vCoinsDrawn);
     for (int d : vCoinDraws) hash.add(d);
     for (int t : vTakers) hash.add(t);
 }

@@ -481,12 +481,10 @@ void Game204::addHashState(StateHash& hash) const
         for (double v : {vCar[size_t(side)].x, vCar[size_t(side)].y, vCarAngle[size_t(side)], vPush[size_t(side)].x,
                          vPush[size_t(side)].y})
             hash.add(v);
-    hash.add(vIA.aim());
-    hash.add(vIA.held());
+    hash.add(vIA.aim(), vIA.held());
     for (int v : {vWheels.holder(0), vWheels.holder(1), vPixelsIndex, vNBPixels[0], vNBPixels[1], vMoveFrames, vLevel, vKnocks})
         hash.add(v);
-    hash.add(vSidePass);
-    hash.add(vMiddleGame);
+    hash.add(vSidePass, vMiddleGame);
     if (vBDPainting) {
         uint64_t h = 1469598103934665603ull;
         const uint32_t* p = vBDPainting->data();

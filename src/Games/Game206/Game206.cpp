@@ -171,7 +171,7 @@ void Game206::showHandHelp()
     if (sideNeedHelp(1)) {
         bool& help = vDancer[1].help;
         const Vec2 p = kHelp[help ? 0 : 1];
-        vInterface->handShortTap(1, {field::kWidth - p.x, field::kHeight - p.y});
+        vInterface->handShortTap(1, getSym(p));
         help = !help;
     }
 }
@@ -258,7 +258,7 @@ Vec2 Game206::markerField(int side, int index) const
 {
     auto m = marker(side, index);
     if (!m) return {};
-    return side == 1 ? Vec2{m->x(), m->y()} : Vec2{field::kWidth - m->x(), field::kHeight - m->y()};
+    return side == 1 ? Vec2{m->x(), m->y()} : getSym(Vec2{m->x(), m->y()});
 }
 
 int Game206::pointsFor(double error) { return std::max(kLeastPoints, int(kPerfectPoints - error)); }
@@ -268,7 +268,7 @@ Judgement Game206::testStep(int side, double x, double y)
     if (!vInterface || !marker(side, 0)) return Judgement::None;
     const double t = vInterface->getTimerPlayed();
     const double r = radius(side);
-    const Vec2 p = side == 1 ? Vec2{x, y} : Vec2{field::kWidth - x, field::kHeight - y};
+    const Vec2 p = side == 1 ? Vec2{x, y} : getSym(Vec2{x, y});
     struct Candidate {
         int index;
         Step* step;
@@ -412,10 +412,7 @@ void Game206::addHashState(StateHash& hash) const
         for (const Step& s : *list) hash.add(int(s.vTouched1) + 2 * int(s.vTouched2));
     for (const auto& side : vJudged)
         for (int n : side) hash.add(n);
-    hash.add(vDesign[0]);
-    hash.add(vDesign[1]);
-    hash.add(vBGFrame);
-    hash.add(vAchievPerfect);
+    hash.add(vDesign[0], vDesign[1], vBGFrame, vAchievPerfect);
 }
 
 void Game206::onDestroy()

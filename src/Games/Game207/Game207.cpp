@@ -485,13 +485,11 @@ void Game207::addHashState(StateHash& hash) const
     // Asked for at any moment, also once the game has let its cars go.
     for (const auto& c : vBCCar)
         if (c)
-            for (double v : {c->vX, c->vY, c->vAngle, c->vSpeed, c->vSpeedX, c->vSpeedY}) hash.add(v);
+            hash.add(c->vX, c->vY, c->vAngle, c->vSpeed, c->vSpeedX, c->vSpeedY);
     for (const plot& ball : vPlotList)
-        for (double v : {ball.vX, ball.vY, ball.vSpeedX, ball.vSpeedY, ball.vRotation}) hash.add(v);
-    hash.add(vIA.aim());
-    hash.add(vIA.held());
-    hash.add(vMoveFrames);
-    for (int v : {vWheels.holder(0), vWheels.holder(1), vLastTouch, vSFXChocWait, vTestDirection, vGoal}) hash.add(v);
+        hash.add(ball.vX, ball.vY, ball.vSpeedX, ball.vSpeedY, ball.vRotation);
+    hash.add(vIA.aim(), vIA.held(), vMoveFrames);
+    hash.add(vWheels.holder(0), vWheels.holder(1), vLastTouch, vSFXChocWait, vTestDirection, vGoal);
 }
 
 void Game207::onDestroy()

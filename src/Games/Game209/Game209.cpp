@@ -66,12 +66,12 @@ void Game209::initGameGrafDone()
 
     for (int side = 0; side < 2; ++side) {
         auto popup = library.create("G209_Puppet");
-        vMCPuppet[size_t(side)] = popup;
+        vMCPuppet[side] = popup;
         if (!popup) continue;
         popup->setRotation(kPopupRotation[side]);
         popup->setVisible(false);
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
-        vPuppet[size_t(side)] = puppet;
+        vPuppet[side] = puppet;
         if (puppet) {
             puppet->setScale(kPuppetScale);
             if (auto holder = std::dynamic_pointer_cast<Container>(popup->child("mcPuppet"))) holder->addChild(puppet);
@@ -101,19 +101,19 @@ void Game209::layoutPhones()
         }
         phone->setRotation(chance() * 360);
         for (int side = 0; side < 2; ++side) {
-            if (vNextPhone[size_t(side)] || vNextPhone[size_t(1 - side)] == phone) continue;
+            if (vNextPhone[side] || vNextPhone[1 - side] == phone) continue;
             const Vec2 stage = vMCPhones->localToGlobal(kStart[side]);
-            if (phone->hitTestPoint(stage.x, stage.y, true)) vNextPhone[size_t(side)] = phone;
+            if (phone->hitTestPoint(stage.x, stage.y, true)) vNextPhone[side] = phone;
         }
     }
     // A layout that leaves a start point bare: the nearest phone not taken by the other side.
     for (int side = 0; side < 2; ++side) {
-        if (vNextPhone[size_t(side)]) continue;
+        if (vNextPhone[side]) continue;
         double best = std::numeric_limits<double>::max();
         for (const auto& phone : vPhoneList) {
-            if (phone == vNextPhone[size_t(1 - side)]) continue;
+            if (phone == vNextPhone[1 - side]) continue;
             const double d = std::hypot(phone->x() - kStart[side].x, phone->y() - kStart[side].y);
-            if (d < best) best = d, vNextPhone[size_t(side)] = phone;
+            if (d < best) best = d, vNextPhone[side] = phone;
         }
     }
 }
@@ -135,8 +135,8 @@ int Game209::ringTone(const MovieClip& phone) { return (modelOf(phone) - 1) % kR
 void Game209::showHandHelp()
 {
     for (int side = 0; side < 2; ++side)
-        if (sideNeedHelp(side) && vNextPhone[size_t(side)])
-            vInterface->handShortTap(side, phonePos(*vNextPhone[size_t(side)]));
+        if (sideNeedHelp(side) && vNextPhone[side])
+            vInterface->handShortTap(side, phonePos(*vNextPhone[side]));
 }
 
 void Game209::onStartGame()
@@ -151,10 +151,10 @@ void Game209::onFrame(double)
 {
     const int t = vInterface->getTimerPlayed();
     for (int side = 0; side < 2; ++side) {
-        auto& list = vTimerList[size_t(side)];
-        if (vPhone[size_t(side)] || !vNextPhone[size_t(side)] || list.empty() || t < list.front()) continue;
-        auto phone = vNextPhone[size_t(side)];
-        vNextPhone[size_t(side)].reset();
+        auto& list = vTimerList[side];
+        if (vPhone[side] || !vNextPhone[side] || list.empty() || t < list.front()) continue;
+        auto phone = vNextPhone[side];
+        vNextPhone[side].reset();
         ringPhone(phone, side);
         if (list.size() > 1) list.erase(list.begin());
     }
@@ -163,13 +163,13 @@ void Game209::onFrame(double)
 void Game209::ringPhone(const std::shared_ptr<MovieClip>& phone, int side)
 {
     if (!phone || !vMCPhones) return;
-    vPhone[size_t(side)] = phone;
+    vPhone[side] = phone;
     vMCPhones->setChildIndex(phone.get(), vMCPhones->numChildren() - 1); // above the fountains
     phone->gotoAndPlay("ring");
     const int tone = ringTone(*phone);
     vTonesPlayed.push_back(tone);
 
-    if (auto& popup = vMCPuppet[size_t(side)]) {
+    if (auto& popup = vMCPuppet[side]) {
         const Vec2 at = phonePos(*phone);
         popup->setPosition(at.x, at.y);
         // It pops up toward its player's far edge; from a phone near that edge it would
@@ -185,11 +185,11 @@ void Game209::ringPhone(const std::shared_ptr<MovieClip>& phone, int side)
     if (side == 1) vIAPlayed = false;
 
     killSound(side);
-    if (Global::vSound) vSFX[size_t(side)] = Global::vSound->playFX("g209_sfx_ring" + std::to_string(tone), 1);
+    if (Global::vSound) vSFX[side] = Global::vSound->playFX("g209_sfx_ring" + std::to_string(tone), 1);
 
     dropFountain(side);
     if (auto note = image("particle_note"))
-        vParticles[size_t(side)] = kit::particleManager::getInstance().showParticles(
+        vParticles[side] = kit::particleManager::getInstance().showParticles(
             *vMCPhones, std::shared_ptr<DisplayObject>(phone), note,
             {.power = 0.1, .side = side, .fast = true, .sided = false, .spin = false, .endless = true, .speed = 0.5});
 }
@@ -198,9 +198,9 @@ void Game209::stopRingPhone(const std::shared_ptr<MovieClip>& phone, int side)
 {
     if (!phone) return;
     phone->gotoAndPlay("pickup");
-    if (auto& popup = vMCPuppet[size_t(side)]) popup->gotoAndPlay("hide");
-    if (auto& fountain = vParticles[size_t(side)]) fountain->stopParticles(false);
-    vParticles[size_t(side)].reset();
+    if (auto& popup = vMCPuppet[side]) popup->gotoAndPlay("hide");
+    if (auto& fountain = vParticles[side]) fountain->stopParticles(false);
+    vParticles[side].reset();
     killSound(side);
     sfxGood(1);
     if (auto win = image("particle_win"); win && vMCPhones) {
@@ -213,29 +213,29 @@ void Game209::stopRingPhone(const std::shared_ptr<MovieClip>& phone, int side)
 
 void Game209::killSound(int side)
 {
-    if (vSFX[size_t(side)] && Global::vSound) Global::vSound->killSFX(vSFX[size_t(side)]);
-    vSFX[size_t(side)].reset();
+    if (vSFX[side] && Global::vSound) Global::vSound->killSFX(vSFX[side]);
+    vSFX[side].reset();
 }
 
 void Game209::dropFountain(int side)
 {
-    if (auto& fountain = vParticles[size_t(side)]) {
+    if (auto& fountain = vParticles[side]) {
         fountain->stopParticles(true);
         fountain->destroy();
         fountain->removeFromParent();
     }
-    vParticles[size_t(side)].reset();
+    vParticles[side].reset();
 }
 
 // Taps ----------------------------------------------------------------------------------------
 
 bool Game209::hitsSide(int side, Vec2 p) const
 {
-    const auto& phone = vPhone[size_t(side)];
+    const auto& phone = vPhone[side];
     if (!phone || !vGame) return false;
     if (phone->getBounds(vGame.get()).contains(p.x, p.y)) return true;
-    const auto& puppet = vPuppet[size_t(side)];
-    return puppet && vMCPuppet[size_t(side)] && vMCPuppet[size_t(side)]->visible() &&
+    const auto& puppet = vPuppet[side];
+    return puppet && vMCPuppet[side] && vMCPuppet[side]->visible() &&
            puppet->getBounds(vGame.get()).contains(p.x, p.y);
 }
 
@@ -256,10 +256,10 @@ void Game209::onEventDown(const MyTouch& touch)
     std::array<bool, 2> hit{hitsSide(0, p), hitsSide(1, p)};
     for (int side = 0; side < 2; ++side) {
         if (!hit[size_t(side)]) continue;
-        auto picked = vPhone[size_t(side)];
+        auto picked = vPhone[side];
         if (!picked) continue;
         stopRingPhone(picked, side);
-        ++vPicks[size_t(side)];
+        ++vPicks[side];
         vInterface->addScoreSide(side, 1);
         setFaces();
 
@@ -267,12 +267,12 @@ void Game209::onEventDown(const MyTouch& touch)
         if (vPhoneList.size() >= 3) {
             std::shared_ptr<MovieClip> next;
             do next = vPhoneList[draw(vPhoneList.size())];
-            while (next == vNextPhone[size_t(other)] || next == vPhone[size_t(other)] || next == picked);
-            vNextPhone[size_t(side)] = next;
+            while (next == vNextPhone[other] || next == vPhone[other] || next == picked);
+            vNextPhone[side] = next;
         }
-        auto& list = vTimerList[size_t(side)];
+        auto& list = vTimerList[side];
         if (list.size() > 1) list.front() += vInterface->getTimerPlayed();
-        vPhone[size_t(side)].reset();
+        vPhone[side].reset();
         if (side == 1) vIAPlayed = true;
         if (isGameOver()) break; // a reached target ends the game: the other side's phone rings on
     }
@@ -293,8 +293,8 @@ void Game209::onEndGame(int winner)
 {
     for (int side = 0; side < 2; ++side) {
         killSound(side);
-        if (auto& phone = vPhone[size_t(side)]) phone->stop();
-        if (auto& popup = vMCPuppet[size_t(side)]) popup->gotoAndStop("wait");
+        if (auto& phone = vPhone[side]) phone->stop();
+        if (auto& popup = vMCPuppet[side]) popup->gotoAndStop("wait");
         dropFountain(side);
     }
     if (winner == 0 && vInterface->getTimerPlayed() <= kAchieveMs) submitAchieve();
@@ -304,8 +304,8 @@ void Game209::onEndGame(int winner)
 void Game209::addHashState(StateHash& hash) const
 {
     for (int side = 0; side < 2; ++side) {
-        hash.add(vPicks[size_t(side)]);
-        for (int d : vTimerList[size_t(side)]) hash.add(d);
+        hash.add(vPicks[side]);
+        for (int d : vTimerList[side]) hash.add(d);
         for (const auto* list : {&vPhone, &vNextPhone}) {
             const auto& phone = (*list)[size_t(side)];
             const auto it = std::find(vPhoneList.begin(), vPhoneList.end(), phone);
@@ -313,8 +313,7 @@ void Game209::addHashState(StateHash& hash) const
         }
     }
     for (const auto& phone : vPhoneList) {
-        hash.add(modelOf(*phone));
-        hash.add(phone->rotation());
+        hash.add(modelOf(*phone), phone->rotation());
     }
     hash.add(vIAPlayed);
 }
@@ -323,7 +322,7 @@ void Game209::onDestroy()
 {
     for (int side = 0; side < 2; ++side) {
         killSound(side);
-        if (auto& popup = vMCPuppet[size_t(side)]) popup->stop();
+        if (auto& popup = vMCPuppet[side]) popup->stop();
         dropFountain(side);
     }
     vPhoneList.clear();

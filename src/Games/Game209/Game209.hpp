@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/GameXXX.hpp"
 #include "platform/Geometry.hpp"
 
@@ -76,16 +77,16 @@ public:
     std::shared_ptr<DisplayObject> vMCBG;
     std::shared_ptr<MovieClip> vMCPhones;
     std::vector<std::shared_ptr<MovieClip>> vPhoneList;
-    std::array<std::shared_ptr<MovieClip>, 2> vNextPhone;
-    std::array<std::shared_ptr<MovieClip>, 2> vPhone;
-    std::array<std::vector<int>, 2> vTimerList;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
-    std::array<std::shared_ptr<MovieClip>, 2> vMCPuppet;
-    std::array<std::shared_ptr<kit::particles>, 2> vParticles;
-    std::array<std::shared_ptr<SFXHandle>, 2> vSFX;
+    PerSide<std::shared_ptr<MovieClip>> vNextPhone;
+    PerSide<std::shared_ptr<MovieClip>> vPhone;
+    PerSide<std::vector<int>> vTimerList;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppet;
+    PerSide<std::shared_ptr<MovieClip>> vMCPuppet;
+    PerSide<std::shared_ptr<kit::particles>> vParticles;
+    PerSide<std::shared_ptr<SFXHandle>> vSFX;
     bool vIAPlayed = false;
     /// Pick-ups of each side.
-    std::array<int, 2> vPicks{};
+    PerSide<int> vPicks{};
     /// Tones started, for the tests.
     std::vector<int> vTonesPlayed;
 

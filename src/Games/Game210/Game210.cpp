@@ -427,11 +427,11 @@ void Game210::onEndGame(int winner)
 void Game210::addHashState(StateHash& hash) const
 {
     for (const Runner& r : vRunner) {
-        for (double v : {r.speedX, r.realSpeedX, r.frameX}) hash.add(v);
-        for (int v : {r.timer, r.timerTouch, r.touchID, r.nextWallIndex}) hash.add(v);
+        hash.add(r.speedX, r.realSpeedX, r.frameX);
+        hash.add(r.timer, r.timerTouch, r.touchID, r.nextWallIndex);
         hash.add(r.jump);
     }
-    for (int v : {vFirstPuppet, vIAWaitTimer}) hash.add(v);
+    hash.add(vFirstPuppet, vIAWaitTimer);
     hash.add(vJumpInGame);
     for (const auto& w : vWallList) hash.add(w.vFall);
 }

@@ -626,16 +626,14 @@ void Game211::addHashState(StateHash& hash) const
 {
     for (size_t b = 0; b < vBallList.size(); ++b) {
         const auto& ball = *vBallList[b];
-        for (double v : {ball.vX, ball.vY, ball.vSpeedX, ball.vSpeedY, ball.vACC}) hash.add(v);
-        hash.add(ball.vMoveY);
-        hash.add(ball.vLose);
-        hash.add(vOwner[b]);
+        hash.add(ball.vX, ball.vY, ball.vSpeedX, ball.vSpeedY, ball.vACC);
+        hash.add(ball.vMoveY, ball.vLose, vOwner[b]);
     }
     hash.add(int64_t(vBrickList.size()));
     for (const auto& brick : vBrickList) hash.add(brick->vX + 1000 * brick->vY);
     for (const Paddle& p : vPaddle)
-        for (double v : {p.x, p.realX}) hash.add(v);
-    for (double v : {vBallSpeed, vBrickAnimWait, vIAX, vIARandomX}) hash.add(v);
+        hash.add(p.x, p.realX);
+    hash.add(vBallSpeed, vBrickAnimWait, vIAX, vIARandomX);
     for (const Paddle& p : vPaddle) hash.add(p.touchID);
     hash.add(vBallPass);
 }

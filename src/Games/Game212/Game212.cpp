@@ -636,28 +636,17 @@ void Game212::addHashState(StateHash& hash) const
 {
     for (const auto& b : vBird) {
         if (!b) continue;
-        hash.add(b->vX);
-        hash.add(b->vY);
-        hash.add(b->vSpeedX);
-        hash.add(b->vSpeedY);
-        hash.add(b->vMode);
-        hash.add(b->vTimer);
+        hash.add(b->vX, b->vY, b->vSpeedX, b->vSpeedY, b->vMode, b->vTimer);
     }
     for (int row : vNextPipeList) hash.add(row);
     for (size_t side = 0; side < 2; ++side) {
-        hash.add(vNextPipe[side]);
-        hash.add(vScrollX[side]);
+        hash.add(vNextPipe[side], vScrollX[side]);
     }
     for (const auto& list : vCourse)
         for (const auto& p : list) {
-            hash.add(p->vX);
-            hash.add(p->vPassed);
-            hash.add(p->vCanEnter);
-            hash.add(p->vTouched);
+            hash.add(p->vX, p->vPassed, p->vCanEnter, p->vTouched);
         }
-    hash.add(vFirstPuppet);
-    hash.add(vPipeTouch);
-    hash.add(vIAWaitTimer);
+    hash.add(vFirstPuppet, vPipeTouch, vIAWaitTimer);
 }
 
 void Game212::onDestroy()

@@ -369,19 +369,13 @@ void Game213::onEndGame(int winner)
 void Game213::addHashState(StateHash& hash) const
 {
     for (const auto& phase : vRodPhase) hash.add(phase);
-    hash.add(vNBFishAchiev);
-    hash.add(int(vFishList.size()));
+    hash.add(vNBFishAchiev, int(vFishList.size()));
     for (const auto& a : vAngler)
         if (a) {
-            hash.add(a->vAngle);
-            hash.add(a->vFrame);
-            hash.add(int(a->vFishList.size()));
+            hash.add(a->vAngle, a->vFrame, int(a->vFishList.size()));
         }
     for (const auto& f : vFishList) {
-        hash.add(f->vType);
-        hash.add(f->vX);
-        hash.add(f->vY);
-        hash.add(f->vHooked);
+        hash.add(f->vType, f->vX, f->vY, f->vHooked);
     }
 }
 

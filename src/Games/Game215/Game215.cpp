@@ -203,7 +203,7 @@ void Game215::initGameGraf()
 
 std::shared_ptr<kit::bitmapClip> Game215::boardPart(int side, const std::string& name) const
 {
-    auto& board = vBCBG[size_t(side)];
+    auto& board = vBCBG[side];
     return board ? board->part(name) : nullptr;
 }
 
@@ -225,7 +225,7 @@ void Game215::spotOrder()
     }
     for (int side = 0; side < 2; ++side)
         for (int slot = 0; slot < kPieces; ++slot)
-            vBCSpotList[size_t(side)][size_t(slot)] = slot < int(order.size()) ? order[size_t(slot)] : 0;
+            vBCSpotList[side][size_t(slot)] = slot < int(order.size()) ? order[size_t(slot)] : 0;
 }
 
 void Game215::fillSlots()
@@ -233,14 +233,14 @@ void Game215::fillSlots()
     const auto& spots = vPictureList[size_t(vPictureNum)];
     for (int side = 0; side < 2; ++side)
         for (int slot = 0; slot < kPieces; ++slot) {
-            const int s = vBCSpotList[size_t(side)][size_t(slot)];
-            auto& overlay = vSpotList[size_t(side)][size_t(slot)];
-            auto& cut = vCutList[size_t(side)][size_t(slot)];
+            const int s = vBCSpotList[side][size_t(slot)];
+            auto& overlay = vSpotList[side][size_t(slot)];
+            auto& cut = vCutList[side][size_t(slot)];
             if (cut) cut->removeFromParent();
             cut = s < int(spots.size()) ? kit::bitmapClip::create(image(spots[size_t(s)].vName), "stop", false) : nullptr;
             if (cut && overlay) overlay->addChildAt(cut, 0);
-            vTouchID[size_t(side)][size_t(slot)] = -1;
-            vEndPosition[size_t(side)][size_t(slot)] = s < int(spots.size()) ? spots[size_t(s)].vPoint : Vec2{};
+            vTouchID[side][size_t(slot)] = -1;
+            vEndPosition[side][size_t(slot)] = s < int(spots.size()) ? spots[size_t(s)].vPoint : Vec2{};
         }
 }
 
@@ -255,23 +255,23 @@ void Game215::initGameGrafDone()
             board->setRotation(180);
         }
         vGame->addChild(board);
-        vBCBG[size_t(side)] = board;
+        vBCBG[side] = board;
     }
     vBCTimer = kit::bitmapClip::create(image("timer"), "stop", false);
     vBCTimer->setPosition(0, kHalf);
     vGame->addChild(vBCTimer);
 
     for (int side = 0; side < 2; ++side) {
-        if (auto tray = boardPart(side, "mcCartouche")) tray->gotoAndStop(vLevel[size_t(side)]);
+        if (auto tray = boardPart(side, "mcCartouche")) tray->gotoAndStop(vLevel[side]);
         for (int slot = 0; slot < kPieces; ++slot) {
             auto h = holder(side, slot);
-            vStartPosition[size_t(side)][size_t(slot)] = h ? Vec2{h->x(), h->y()} : Vec2{};
+            vStartPosition[side][size_t(slot)] = h ? Vec2{h->x(), h->y()} : Vec2{};
             auto overlay = kit::bitmapClip::create(image("spot"), "stop", false);
             overlay->gotoAndStop(1);
             auto marker = kit::bitmapClip::create(image("spot"), "stop", false);
             marker->gotoAndStop(2);
-            vSpotList[size_t(side)][size_t(slot)] = overlay;
-            vSpotShadowList[size_t(side)][size_t(slot)] = marker;
+            vSpotList[side][size_t(slot)] = overlay;
+            vSpotShadowList[side][size_t(slot)] = marker;
         }
     }
 
@@ -281,24 +281,24 @@ void Game215::initGameGrafDone()
     fillSlots();
     for (int side = 0; side < 2; ++side)
         for (int slot = 0; slot < kPieces; ++slot) {
-            auto& overlay = vSpotList[size_t(side)][size_t(slot)];
+            auto& overlay = vSpotList[side][size_t(slot)];
             if (auto h = holder(side, slot)) h->addChild(overlay);
             overlay->setVisible(false);
-            auto& marker = vSpotShadowList[size_t(side)][size_t(slot)];
+            auto& marker = vSpotShadowList[side][size_t(slot)];
             if (auto bg = boardPart(1 - side, "mcBG")) bg->addChild(marker);
             marker->setVisible(false);
         }
 
     for (int side = 0; side < 2; ++side) {
         auto picture = newPicture();
-        vMCPic[size_t(side)] = picture;
-        if (picture) vBCBG[size_t(side)]->addChildAt(picture, 1);
+        vMCPic[side] = picture;
+        if (picture) vBCBG[side]->addChildAt(picture, 1);
     }
     updateCover();
 
     for (int side = 0; side < 2; ++side) {
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
-        vPuppet[size_t(side)] = puppet;
+        vPuppet[side] = puppet;
         if (!puppet) continue;
         puppet->setScale(vPuppetScale);
         if (auto spot = boardPart(side, "mcCartouche.mcPuppet")) spot->addChild(puppet);
@@ -310,7 +310,7 @@ void Game215::showHandHelp()
 {
     for (int side = 0; side < 2; ++side) {
         if (!sideNeedHelp(side)) continue;
-        const auto& slide = kHelpSlides[vHelp[size_t(side)] ? 0 : 1];
+        const auto& slide = kHelpSlides[vHelp[side] ? 0 : 1];
         Vec2 from{slide[0].x * kFieldW, slide[0].y * kFieldH};
         Vec2 to{slide[1].x * kFieldW, slide[1].y * kFieldH};
         if (side == 1) {
@@ -318,7 +318,7 @@ void Game215::showHandHelp()
             to = {kFieldW - to.x, kFieldH - to.y};
         }
         vInterface->handSlide(side, from, to, 1);
-        vHelp[size_t(side)] = !vHelp[size_t(side)];
+        vHelp[side] = !vHelp[side];
     }
 }
 
@@ -361,13 +361,13 @@ Vec2 Game215::holderOnBoard(int side, int slot) const
 Vec2 Game215::traySlotInField(int side, int slot) const
 {
     const Vec2 tray = partOffset(side, "mcCartouche");
-    const Vec2 p = vStartPosition[size_t(side)][size_t(slot)];
+    const Vec2 p = vStartPosition[side][size_t(slot)];
     return boardToField(side, {p.x + tray.x, p.y + tray.y});
 }
 
 Vec2 Game215::truePlaceInField(int side, int slot) const
 {
-    return boardToField(side, vEndPosition[size_t(side)][size_t(slot)]);
+    return boardToField(side, vEndPosition[side][size_t(slot)]);
 }
 
 // The phases ----------------------------------------------------------------------------------
@@ -383,7 +383,7 @@ void Game215::updateCover()
     // Drawing cost: the page is drawn only where the snapshot does not hide it wholly, and a
     // snapshot faded to nothing is not drawn at all.
     for (int side = 0; side < 2; ++side) {
-        auto& picture = vMCPic[size_t(side)];
+        auto& picture = vMCPic[side];
         const double a = picture ? picture->alpha() : 0;
         if (picture) picture->setVisible(a > 0);
         if (auto page = boardPart(side, "mcFrame")) page->setVisible(a < 1);
@@ -427,12 +427,12 @@ void Game215::phaseStep()
                         auto h = holder(side, slot);
                         if (!h) continue;
                         const Vec2 tray = partOffset(side, "mcCartouche");
-                        const Vec2 place = vEndPosition[size_t(side)][size_t(slot)];
+                        const Vec2 place = vEndPosition[side][size_t(slot)];
                         const Vec2 from{place.x - tray.x, place.y - tray.y};
-                        const Vec2 to = vStartPosition[size_t(side)][size_t(slot)];
+                        const Vec2 to = vStartPosition[side][size_t(slot)];
                         h->setPosition(from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k);
                         h->setScale(1 - (1 - kTrayScale) * k);
-                        vSpotList[size_t(side)][size_t(slot)]->setVisible(e > L - kFadeMs);
+                        vSpotList[side][size_t(slot)]->setVisible(e > L - kFadeMs);
                     }
             }
             return;
@@ -447,9 +447,9 @@ void Game215::phaseStep()
         vTuto = false;
         for (int side = 0; side < 2; ++side)
             for (int slot = 0; slot < kPieces; ++slot) {
-                vSpotList[size_t(side)][size_t(slot)]->setVisible(true);
+                vSpotList[side][size_t(slot)]->setVisible(true);
                 if (auto h = holder(side, slot)) {
-                    const Vec2 p = vStartPosition[size_t(side)][size_t(slot)];
+                    const Vec2 p = vStartPosition[side][size_t(slot)];
                     h->setPosition(p.x, p.y);
                     h->setScale(kTrayScale);
                 }
@@ -465,7 +465,7 @@ void Game215::phaseStep()
                 if (h <= 0) continue;
                 const double span = kHandicapFadeMs * h;
                 const double a = 0.5 - 0.5 * std::min(e, span) / span;
-                if (vMCPic[size_t(side)]) vMCPic[size_t(side)]->setAlpha(a);
+                if (vMCPic[side]) vMCPic[side]->setAlpha(a);
             }
             return;
         }
@@ -497,12 +497,12 @@ void Game215::scoreRound()
 
     std::array<std::array<double, kPieces>, 2> d{};
     for (int side = 0; side < 2; ++side) {
-        vScore[size_t(side)] = 0;
+        vScore[side] = 0;
         for (int slot = 0; slot < kPieces; ++slot) {
             const Vec2 at = holderOnBoard(side, slot);
-            const Vec2 goal = vEndPosition[size_t(side)][size_t(slot)];
+            const Vec2 goal = vEndPosition[side][size_t(slot)];
             d[size_t(side)][size_t(slot)] = std::hypot(at.x - goal.x, at.y - goal.y);
-            vScore[size_t(side)] += d[size_t(side)][size_t(slot)];
+            vScore[side] += d[size_t(side)][size_t(slot)];
         }
     }
 
@@ -581,20 +581,20 @@ void Game215::nextPicture()
     for (int side = 0; side < 2; ++side)
         for (int slot = 0; slot < kPieces; ++slot) {
             if (auto h = holder(side, slot)) {
-                const Vec2 p = vStartPosition[size_t(side)][size_t(slot)];
+                const Vec2 p = vStartPosition[side][size_t(slot)];
                 h->setPosition(p.x, p.y);
                 h->setScale(kTrayScale);
             }
-            vSpotList[size_t(side)][size_t(slot)]->setVisible(false);
-            auto& marker = vSpotShadowList[size_t(side)][size_t(slot)];
+            vSpotList[side][size_t(slot)]->setVisible(false);
+            auto& marker = vSpotShadowList[side][size_t(slot)];
             if (auto bg = boardPart(1 - side, "mcBG")) bg->addChild(marker);
             marker->setVisible(false);
         }
     for (int side = 0; side < 2; ++side) {
-        if (vMCPic[size_t(side)]) vMCPic[size_t(side)]->removeFromParent();
+        if (vMCPic[side]) vMCPic[side]->removeFromParent();
         auto picture = newPicture();
-        vMCPic[size_t(side)] = picture;
-        if (picture) vBCBG[size_t(side)]->addChildAt(picture, 1);
+        vMCPic[side] = picture;
+        if (picture) vBCBG[side]->addChildAt(picture, 1);
     }
     if (auto bar = vBCTimer ? vBCTimer->part("mcBar") : nullptr) bar->gotoAndStop(1);
     showMarkers(true);
@@ -606,7 +606,7 @@ void Game215::nextPicture()
 int Game215::slotOfTouch(int side, int id) const
 {
     for (int slot = 0; slot < kPieces; ++slot)
-        if (vTouchID[size_t(side)][size_t(slot)] == id) return slot;
+        if (vTouchID[side][size_t(slot)] == id) return slot;
     return -1;
 }
 
@@ -623,7 +623,7 @@ void Game215::dragTo(int side, int slot, Vec2 fieldPoint)
 void Game215::placeMarker(int side, int slot, Vec2 boardPoint)
 {
     // The same coordinates in the other page's marker layer as in one's own.
-    auto& marker = vSpotShadowList[size_t(side)][size_t(slot)];
+    auto& marker = vSpotShadowList[side][size_t(slot)];
     if (!marker) return;
     const Vec2 layer = partOffset(side, "mcBG");
     marker->setPosition(boardPoint.x - layer.x, boardPoint.y - layer.y);
@@ -638,11 +638,11 @@ void Game215::onEventDown(const MyTouch& touch)
     for (int slot = 0; slot < kPieces; ++slot) {
         auto h = holder(side, slot);
         if (!h || !h->getBounds(vGame.get()).contains(p.x, p.y)) continue;
-        vTouchID[size_t(side)][size_t(slot)] = touch.id;
+        vTouchID[side][size_t(slot)] = touch.id;
         h->setScale(1);
         if (auto* tray = h->parent()) tray->setChildIndex(h.get(), tray->numChildren() - 1);
         placeMarker(side, slot, fieldToBoard(side, p));
-        vSpotShadowList[size_t(side)][size_t(slot)]->setVisible(true);
+        vSpotShadowList[side][size_t(slot)]->setVisible(true);
         sfxTap();
         return;
     }
@@ -666,7 +666,7 @@ void Game215::onEventUp(const MyTouch& touch)
         const int slot = slotOfTouch(side, touch.id);
         if (slot < 0) continue;
         dragTo(side, slot, {touch.x, touch.y});
-        vTouchID[size_t(side)][size_t(slot)] = -1;
+        vTouchID[side][size_t(slot)] = -1;
         sfxRelease();
         return;
     }
@@ -705,19 +705,12 @@ void Game215::onEndGame(int winner)
 
 void Game215::addHashState(StateHash& hash) const
 {
-    hash.add(vPhase);
-    hash.add(vPictureNum);
-    hash.add(int64_t(vTimerDif));
-    hash.add(int(vTimerList.size()));
-    hash.add(vTuto);
-    hash.add(vPerfect);
-    hash.add(int64_t(vIAWaitTimer));
+    hash.add(vPhase, vPictureNum, int64_t(vTimerDif), int(vTimerList.size()), vTuto, vPerfect,
+             int64_t(vIAWaitTimer));
     for (int side = 0; side < 2; ++side) {
-        hash.add(vScore[size_t(side)]);
-        hash.add(vTotalScore[size_t(side)]);
+        hash.add(vScore[side], vTotalScore[side]);
         for (int slot = 0; slot < kPieces; ++slot) {
-            hash.add(vBCSpotList[size_t(side)][size_t(slot)]);
-            hash.add(vTouchID[size_t(side)][size_t(slot)]);
+            hash.add(vBCSpotList[side][size_t(slot)], vTouchID[side][size_t(slot)]);
         }
     }
     for (int p : vPictureOrderList) hash.add(p);

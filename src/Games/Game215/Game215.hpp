@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
 
@@ -111,22 +112,22 @@ public:
     std::string vPhase = "look";
     int64_t vTimerDif = 0;
     bool vTuto = true;
-    std::array<int, 2> vLevel{kPieces, kPieces};
-    std::array<std::array<int, kPieces>, 2> vBCSpotList{};
-    std::array<std::array<Vec2, kPieces>, 2> vStartPosition{};
-    std::array<std::array<Vec2, kPieces>, 2> vEndPosition{};
-    std::array<std::array<std::shared_ptr<kit::bitmapClip>, kPieces>, 2> vSpotList{};
-    std::array<std::array<std::shared_ptr<kit::bitmapClip>, kPieces>, 2> vSpotShadowList{};
-    std::array<std::array<std::shared_ptr<kit::bitmapClip>, kPieces>, 2> vCutList{};
-    std::array<std::array<int, kPieces>, 2> vTouchID{};
-    std::array<std::shared_ptr<MovieClip>, 2> vMCPic;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCBG;
+    PerSide<int> vLevel{kPieces, kPieces};
+    PerSide<std::array<int, kPieces>> vBCSpotList{};
+    PerSide<std::array<Vec2, kPieces>> vStartPosition{};
+    PerSide<std::array<Vec2, kPieces>> vEndPosition{};
+    PerSide<std::array<std::shared_ptr<kit::bitmapClip>, kPieces>> vSpotList{};
+    PerSide<std::array<std::shared_ptr<kit::bitmapClip>, kPieces>> vSpotShadowList{};
+    PerSide<std::array<std::shared_ptr<kit::bitmapClip>, kPieces>> vCutList{};
+    PerSide<std::array<int, kPieces>> vTouchID{};
+    PerSide<std::shared_ptr<MovieClip>> vMCPic;
+    PerSide<std::shared_ptr<kit::bitmapClip>> vBCBG;
     std::shared_ptr<kit::bitmapClip> vBCTimer;
-    std::array<double, 2> vScore{0, 0};
-    std::array<int, 2> vTotalScore{0, 0};
+    PerSide<double> vScore{0, 0};
+    PerSide<int> vTotalScore{0, 0};
     bool vPerfect = true;
-    std::array<bool, 2> vHelp{true, true};
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
+    PerSide<bool> vHelp{true, true};
+    PerSide<std::shared_ptr<MyPuppet>> vPuppet;
     static constexpr double vPuppetScale = 0.5;
     int vIAWait = 200;
     int vIAWaitRandom = 200;

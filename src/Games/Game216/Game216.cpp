@@ -116,7 +116,7 @@ void Game216::initGameGrafDone()
     // Each belt shows through its window: the window's shape is only read, never drawn.
     for (int lane = 0; lane < 2; ++lane) {
         auto window = belts ? belts->childByName(lane == 0 ? "mcMask1" : "mcMask2") : nullptr;
-        vBeltWindow[size_t(lane)] = window ? window->getBounds(belts.get()) : Rect{-kEnd, 0, 2 * kEnd, 0};
+        vBeltWindow[lane] = window ? window->getBounds(belts.get()) : Rect{-kEnd, 0, 2 * kEnd, 0};
         if (window) window->setVisible(false);
     }
     showBeltSlats();
@@ -149,10 +149,10 @@ void Game216::initGameGrafDone()
                     if (auto p = bike->part(part)) p->gotoAndStop(2);
         }
         vMCTreadmill->addChild(clip);
-        vBCPuppet[size_t(side)] = clip;
+        vBCPuppet[side] = clip;
 
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_ICON);
-        vPuppet[size_t(side)] = puppet;
+        vPuppet[side] = puppet;
         auto slot = clip->part("mcHead");
         if (!puppet || !slot) continue;
         puppet->hideShadow();
@@ -181,7 +181,7 @@ void Game216::initGameGrafDone()
             }
         }
         vGame->addChild(w);
-        vBCWheel[size_t(side)] = w;
+        vBCWheel[side] = w;
     }
     onGameReady();
 }
@@ -253,17 +253,17 @@ void Game216::onFrame(double dt)
     showBeltSlats();
 
     for (int side = 0; side < 2; ++side)
-        vPosX[size_t(side)] += (vNextPosX[size_t(side)] - vPosX[size_t(side)]) * vPlayerElastic[size_t(side)] * vDT;
+        vPosX[side] += (vNextPosX[side] - vPosX[side]) * vPlayerElastic[side] * vDT;
 
     // Pedalling: the rider and its bike show the phase of the crank.
     for (int side = 0; side < 2; ++side) {
-        double& phase = vCurrentFrame[size_t(side)];
-        const int rate = vAngleDif[size_t(side)];
+        double& phase = vCurrentFrame[side];
+        const int rate = vAngleDif[side];
         const int cycle = kFrameEnd - kFrameStart;
         phase = std::fmod(phase + rate * 0.25 * vDT, double(cycle));
         if (phase < 0) phase += cycle;
         const int frame = std::clamp(int(std::floor(kFrameStart + phase)), kFrameStart, kFrameEnd - 1);
-        const auto& clip = vBCPuppet[size_t(side)];
+        const auto& clip = vBCPuppet[side];
         if (clip && clip->currentFrame() != frame) {
             clip->gotoAndStop(frame);
             if (auto bike = clip->part("mcBike")) bike->gotoAndStop(frame);
@@ -275,9 +275,9 @@ void Game216::onFrame(double dt)
     setAngle(theta);
 
     for (int side = 0; side < 2; ++side) {
-        const double x = vPosX[size_t(side)];
-        if (const auto& clip = vBCPuppet[size_t(side)]) clip->setX(x);
-        bool& normal = vHappyFace[size_t(side)];
+        const double x = vPosX[side];
+        if (const auto& clip = vBCPuppet[side]) clip->setX(x);
+        bool& normal = vHappyFace[side];
         if (normal && std::abs(x) > kSadFrom) {
             normal = false;
             setFace(side, MyPuppet::FACE_SAD);
@@ -308,7 +308,7 @@ void Game216::showBeltSlats()
     for (int lane = 0; lane < 2; ++lane) {
         const auto& belt = lane == 0 ? vRoad1 : vRoad2; // the belts are parts of the art
         if (!belt) continue;
-        const Rect& window = vBeltWindow[size_t(lane)];
+        const Rect& window = vBeltWindow[lane];
         for (const auto& slat : belt->children()) {
             const double left = belt->x() + slat->x();
             slat->setVisible(left >= window.left() - 0.5 && left + kSlatWidth <= window.right() + 0.5);
@@ -330,8 +330,8 @@ void Game216::fall(int side)
     // Only the game's own tilt and waits stop: the interface's curtain and hands, and the other
     // rider's fall, go on.
     stopPlay();
-    const auto& clip = vBCPuppet[size_t(side)];
-    const double x = vPosX[size_t(side)];
+    const auto& clip = vBCPuppet[side];
+    const double x = vPosX[side];
     const double theta = angle();
     if (clip) {
         const Vec2 onField = vGame->globalToLocal(vMCTreadmill->localToGlobal({clip->x(), clip->y()}));
@@ -360,7 +360,7 @@ void Game216::stopPlay()
 
 void Game216::setFace(int side, int face)
 {
-    if (const auto& p = vPuppet[size_t(side)]) p->changeFace(face);
+    if (const auto& p = vPuppet[side]) p->changeFace(face);
 }
 
 // The cranks --------------------------------------------------------------------------------
@@ -373,7 +373,7 @@ double Game216::touchAngle(int side, double x, double y) const
 
 void Game216::updateWheel(int side, double x, double y, double g)
 {
-    const auto& w = vBCWheel[size_t(side)];
+    const auto& w = vBCWheel[side];
     if (!w) return;
     const Vec2 c = wheelCentre(side);
     const double dx = x - c.x;
@@ -386,15 +386,15 @@ void Game216::updateWheel(int side, double x, double y, double g)
         if (auto handle = w->part("mcPedale")) handle->setRotation(-now);
     }
     // Clockwise is the player's right: +x on side 0's lane, -x on side 1's turned one.
-    vAngleDif[size_t(side)] = int(step * kCrankShare);
-    vNextPosX[size_t(side)] += (side == 0 ? 1 : -1) * step * kCrankShare;
+    vAngleDif[side] = int(step * kCrankShare);
+    vNextPosX[side] += (side == 0 ? 1 : -1) * step * kCrankShare;
 }
 
 void Game216::takeWheel(int side, const MyTouch& touch)
 {
-    const auto& w = vBCWheel[size_t(side)];
-    vID[size_t(side)] = touch.id;
-    vWheelAngle[size_t(side)] = wrapDegrees(touchAngle(side, touch.x, touch.y) - (w ? w->rotation() : 0));
+    const auto& w = vBCWheel[side];
+    vID[side] = touch.id;
+    vWheelAngle[side] = wrapDegrees(touchAngle(side, touch.x, touch.y) - (w ? w->rotation() : 0));
 }
 
 void Game216::onEventDown(const MyTouch& touch)
@@ -407,7 +407,7 @@ void Game216::onEventDown(const MyTouch& touch)
         vID[1] = -1;
         vIA.release(*this);
     }
-    int& other = vID[size_t(1 - side)];
+    int& other = vID[1 - side];
     if (other == touch.id) other = -1;
     takeWheel(side, touch);
 }
@@ -418,18 +418,18 @@ void Game216::onEventMove(const MyTouch& touch)
     else if (vID[1] == touch.id) updateWheel(1, touch.x, touch.y, vWheelAngle[1]);
     // A finger that held no wheel takes the free wheel of the half it moves in.
     const int side = touch.y > kHeight / 2 ? 0 : 1;
-    if (vID[size_t(side)] == -1 && vID[size_t(1 - side)] != touch.id) {
-        vID[size_t(side)] = touch.id;
-        updateWheel(side, touch.x, touch.y, vWheelAngle[size_t(side)]);
+    if (vID[side] == -1 && vID[1 - side] != touch.id) {
+        vID[side] = touch.id;
+        updateWheel(side, touch.x, touch.y, vWheelAngle[side]);
     }
 }
 
 void Game216::onEventUp(const MyTouch& touch)
 {
     for (int side = 0; side < 2; ++side)
-        if (vID[size_t(side)] == touch.id) {
-            vID[size_t(side)] = -1;
-            vAngleDif[size_t(side)] = 0;
+        if (vID[side] == touch.id) {
+            vID[side] = -1;
+            vAngleDif[side] = 0;
             return;
         }
 }
@@ -464,12 +464,10 @@ void Game216::onEndGame(int winner)
 void Game216::addHashState(StateHash& hash) const
 {
     for (int side = 0; side < 2; ++side) {
-        for (double v : {vPosX[size_t(side)], vNextPosX[size_t(side)], vWheelAngle[size_t(side)],
-                         vCurrentFrame[size_t(side)]})
+        for (double v : {vPosX[side], vNextPosX[side], vWheelAngle[side],
+                         vCurrentFrame[side]})
             hash.add(v);
-        hash.add(vID[size_t(side)]);
-        hash.add(vAngleDif[size_t(side)]);
-        hash.add(vHappyFace[size_t(side)]);
+        hash.add(vID[side], vAngleDif[side], vHappyFace[side]);
     }
     for (double v : {vAngleMin, vAngleMax, vTimerWait, vTimerMove, vIA.held(), vIA.aim(), vIA.lastTurn(), angle()})
         hash.add(v);

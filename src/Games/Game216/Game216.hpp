@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Common/Steering.hpp"
 #include "Games/GameXXX.hpp"
 #include "platform/app/Scope.hpp"
@@ -116,21 +117,21 @@ public:
     std::shared_ptr<MovieClip> vRoad1;
     std::shared_ptr<MovieClip> vRoad2;
     /// The window of each lane (mcMask1, mcMask2) in the treadmill's frame.
-    std::array<Rect, 2> vBeltWindow{};
+    PerSide<Rect> vBeltWindow{};
     std::array<std::shared_ptr<kit::bitmapClip>, 4> vConeList;
     std::shared_ptr<kit::bitmapClip> vShadow;
     // Per side: side 0 rides the upper lane and turns the bottom wheel.
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCWheel;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCPuppet;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
-    std::array<double, 2> vPosX{};
-    std::array<double, 2> vNextPosX{};
-    std::array<double, 2> vPlayerElastic{kElastic, kElastic};
-    std::array<int, 2> vID{-1, -1};
-    std::array<double, 2> vWheelAngle{};
-    std::array<int, 2> vAngleDif{};
-    std::array<double, 2> vCurrentFrame{};
-    std::array<bool, 2> vHappyFace{true, true};
+    PerSide<std::shared_ptr<kit::bitmapClip>> vBCWheel;
+    PerSide<std::shared_ptr<kit::bitmapClip>> vBCPuppet;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppet;
+    PerSide<double> vPosX{};
+    PerSide<double> vNextPosX{};
+    PerSide<double> vPlayerElastic{kElastic, kElastic};
+    PerSide<int> vID{-1, -1};
+    PerSide<double> vWheelAngle{};
+    PerSide<int> vAngleDif{};
+    PerSide<double> vCurrentFrame{};
+    PerSide<bool> vHappyFace{true, true};
 
     double vAngleMin = kAngleMinStart;
     double vAngleMax = kAngleMaxStart;

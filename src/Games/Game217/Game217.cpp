@@ -335,19 +335,9 @@ void Game217::onEndGame(int winner)
 void Game217::addHashState(StateHash& hash) const
 {
     for (bool busy : vActiveWindowList) hash.add(busy);
-    hash.add(vUnusedWindow);
-    hash.add(vNBBezierPoints);
-    hash.add(vRandomType);
-    hash.add(vRandomTimer);
-    hash.add(vTimerMin);
-    hash.add(vSpawns);
-    hash.add(vFaces);
+    hash.add(vUnusedWindow, vNBBezierPoints, vRandomType, vRandomTimer, vTimerMin, vSpawns, vFaces);
     for (const auto& g : vGhostList1) {
-        hash.add(g->vType);
-        hash.add(g->vWindowNum);
-        hash.add(g->vGhost);
-        hash.add(g->vX);
-        hash.add(g->vY);
+        hash.add(g->vType, g->vWindowNum, g->vGhost, g->vX, g->vY);
     }
 }
 

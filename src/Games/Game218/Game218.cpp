@@ -105,7 +105,7 @@ void Game218::initGameGrafDone()
 {
     // The halves: each side's plates, bubble and knife lie in its own half, turned for it.
     for (int side = 0; side < 2; ++side) {
-        auto& bg = vBCBG[size_t(side)];
+        auto& bg = vBCBG[side];
         bg = kit::bitmapClip::create(image("game_bg"), "stop", false);
         bg->setPosition(side == 0 ? 0 : kHalfWidth, kHalfHeight);
         bg->setRotation(side == 0 ? 0 : 180);
@@ -129,8 +129,8 @@ void Game218::initGameGrafDone()
     vPhone = std::find(vDishes.begin(), vDishes.end(), kPhoneFrame) != vDishes.end();
 
     for (int side = 0; side < 2; ++side) {
-        auto& half = *vBCBG[size_t(side)];
-        auto& plates = vBCPlatesList[size_t(side)];
+        auto& half = *vBCBG[side];
+        auto& plates = vBCPlatesList[side];
         plates.clear();
         for (int dish : vDishes) {
             auto plate = kit::bitmapClip::create(image("plates"), "stop", false);
@@ -144,14 +144,14 @@ void Game218::initGameGrafDone()
             plates.front()->setVisible(true);
             plates.front()->setX(0);
         }
-        auto& bubble = vBCParts[size_t(side)];
+        auto& bubble = vBCParts[side];
         bubble = kit::bitmapClip::create(image("bubble"), "stop", false);
         half.addChild(bubble);
-        auto& knife = vBCKnife[size_t(side)];
+        auto& knife = vBCKnife[side];
         knife = kit::bitmapClip::create(image("knife"), "stop", false);
         knife->setX(0);
         half.addChild(knife);
-        auto& puppet = vPuppet[size_t(side)];
+        auto& puppet = vPuppet[side];
         puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
         if (puppet) {
             puppet->setScale(kPuppetScale);
@@ -165,7 +165,7 @@ void Game218::initGameGrafDone()
 
 std::shared_ptr<Bitmap> Game218::dishPicture(int side) const
 {
-    const auto& plates = vBCPlatesList[size_t(side)];
+    const auto& plates = vBCPlatesList[side];
     if (plates.empty()) return nullptr;
     auto food = plates.front()->part("mcFood");
     return food ? food->vBitmap : nullptr;
@@ -187,7 +187,7 @@ void Game218::freePieces()
 
 Rect Game218::wholeDishBounds(int side) const
 {
-    const auto& pieces = vPieces[size_t(side)];
+    const auto& pieces = vPieces[side];
     if (pieces.empty() || !pieces.front().vB) return {};
     return pieces.front().vB->getBounds(vGame.get());
 }
@@ -197,7 +197,7 @@ void Game218::initPlates()
     // 1. Each side's dish as one whole piece, over its hidden picture.
     freePieces();
     for (int side = 0; side < 2; ++side) {
-        const auto& plates = vBCPlatesList[size_t(side)];
+        const auto& plates = vBCPlatesList[side];
         if (plates.empty()) continue;
         auto food = plates.front()->part("mcFood");
         auto picture = dishPicture(side);
@@ -212,8 +212,8 @@ void Game218::initPlates()
         whole.vX = whole.vB->x();
         whole.vY = whole.vB->y();
         plates.front()->addChild(whole.vB);
-        vPieces[size_t(side)].push_back(whole);
-        vFoodRectangle[size_t(side)] = wholeDishBounds(side);
+        vPieces[side].push_back(whole);
+        vFoodRectangle[side] = wholeDishBounds(side);
     }
 
     // 2 to 4. The target, with the one-part and many-parts jokes once a play each.
@@ -284,13 +284,13 @@ void Game218::onStartGame()
 void Game218::changePhase(int side, SidePhase phase)
 {
     const int64_t now = vInterface->getTimerPlayed();
-    vSidePhase[size_t(side)] = phase;
-    if (phase == SidePhase::Game) vKnifeTimer[size_t(side)] = now;
+    vSidePhase[side] = phase;
+    if (phase == SidePhase::Game) vKnifeTimer[side] = now;
 }
 
 double Game218::knifeX(int side) const
 {
-    const auto& k = vBCKnife[size_t(side)];
+    const auto& k = vBCKnife[side];
     return k ? k->x() : 0;
 }
 
@@ -300,13 +300,13 @@ void Game218::onFrame(double dt)
     const int64_t t = vInterface->getTimerPlayed();
     const double sweep = vSpeedList.empty() ? kSweepMs[std::size(kSweepMs) - 1] : vSpeedList.front();
     for (int side = 0; side < 2; ++side) {
-        if (vSidePhase[size_t(side)] != SidePhase::Game) continue;
-        double x = kHalfWidth * double(t - vKnifeTimer[size_t(side)]) / sweep;
+        if (vSidePhase[side] != SidePhase::Game) continue;
+        double x = kHalfWidth * double(t - vKnifeTimer[side]) / sweep;
         if (x >= kHalfWidth) {
             x = kHalfWidth;
-            vSidePhase[size_t(side)] = SidePhase::Result;
+            vSidePhase[side] = SidePhase::Result;
         }
-        if (const auto& k = vBCKnife[size_t(side)]) k->setX(x);
+        if (const auto& k = vBCKnife[side]) k->setX(x);
     }
     if (vPlaying && vSidePhase[0] == SidePhase::Result && vSidePhase[1] == SidePhase::Result) scorePlate();
     // The strips close a tenth of their way each frame.
@@ -322,7 +322,7 @@ void Game218::onEventDown(const MyTouch& t)
 {
     if (t.y == field::kHeight / 2) return;
     const int side = t.y > field::kHeight / 2 ? 0 : 1;
-    if (vSidePhase[size_t(side)] != SidePhase::Game) return;
+    if (vSidePhase[side] != SidePhase::Game) return;
     cutFood(side);
 }
 
@@ -330,22 +330,22 @@ bool Game218::cutFood(int side)
 {
     bool made = false;
     if (auto picture = dishPicture(side)) {
-        const Vec2 stage = vBCBG[size_t(side)]->localToGlobal({knifeX(side), 0});
+        const Vec2 stage = vBCBG[side]->localToGlobal({knifeX(side), 0});
         made = split(side, picture->globalToLocal(stage).x);
     }
-    ++vChops[size_t(side)];
-    if (const auto& knife = vBCKnife[size_t(side)]) {
+    ++vChops[side];
+    if (const auto& knife = vBCKnife[side]) {
         knife->gotoAndPlay("cut,cut_end,stop");
         if (auto blade = knife->part("mcKnife")) blade->gotoAndStop(2);
     }
-    vSidePhase[size_t(side)] = SidePhase::Wait;
-    vCutTimer[size_t(side)] = vInterface->getTimerPlayed();
+    vSidePhase[side] = SidePhase::Wait;
+    vCutTimer[side] = vInterface->getTimerPlayed();
     tweens().delayedCall(vPlateScope, kChopSeconds, [this, side] {
-        if (vSidePhase[size_t(side)] != SidePhase::Wait) return;
+        if (vSidePhase[side] != SidePhase::Wait) return;
         // The knife goes on from where it stopped.
-        vSidePhase[size_t(side)] = SidePhase::Game;
-        vKnifeTimer[size_t(side)] += vInterface->getTimerPlayed() - vCutTimer[size_t(side)];
-        if (const auto& knife = vBCKnife[size_t(side)]) {
+        vSidePhase[side] = SidePhase::Game;
+        vKnifeTimer[side] += vInterface->getTimerPlayed() - vCutTimer[side];
+        if (const auto& knife = vBCKnife[side]) {
             knife->gotoAndPlay("leave,leave_end,stop");
             if (auto blade = knife->part("mcKnife")) blade->gotoAndStop(1);
         }
@@ -357,7 +357,7 @@ bool Game218::cutFood(int side)
     // The splinter pictures cover dishes 1 to 10; a dish beyond them shows none.
     auto art = dish <= kSplinterPictures ? image("particle" + std::to_string(dish)) : nullptr;
     if (art) {
-        const Rect& food = vFoodRectangle[size_t(side)];
+        const Rect& food = vFoodRectangle[side];
         const double x = side == 0 ? knifeX(0) - 4 : field::kWidth - knifeX(1) - 4;
         kit::particleManager::getInstance().startParticles(
             *vGame, Rect{x, food.y, 8, food.h}, art,
@@ -377,7 +377,7 @@ int Game218::currentDish() const
 
 bool Game218::split(int side, double x)
 {
-    auto& list = vPieces[size_t(side)];
+    auto& list = vPieces[side];
     auto picture = dishPicture(side);
     if (list.empty() || !picture || !picture->bitmapData()) return false;
     const BitmapData& dish = *picture->bitmapData();
@@ -410,7 +410,7 @@ bool Game218::split(int side, double x)
 std::vector<int> Game218::pieceWidths(int side) const
 {
     std::vector<int> widths;
-    for (const FoodPiece& p : vPieces[size_t(side)]) widths.push_back(p.width());
+    for (const FoodPiece& p : vPieces[side]) widths.push_back(p.width());
     return widths;
 }
 
@@ -431,7 +431,7 @@ void Game218::scorePlate()
         else if (d1 < d0) vPlatePoints[1] = 1;
     }
     if (m0 >= kPerfectPieces && vPlatePoints[0] == 1) vPerfect = true;
-    for (int side = 0; side < 2; ++side) vTotalScore[size_t(side)] += vPlatePoints[size_t(side)];
+    for (int side = 0; side < 2; ++side) vTotalScore[side] += vPlatePoints[side];
     vInterface->setScoreSide(0, vTotalScore[0]);
     vInterface->setScoreSide(1, vTotalScore[1]);
     for (const auto& bubble : vBCParts) bubble->gotoAndPlay("hide,hide_end,stop");
@@ -441,13 +441,13 @@ void Game218::scorePlate()
 
     const bool both = vPlatePoints[0] && vPlatePoints[1];
     for (int side = 0; side < 2; ++side) {
-        const char* label = both ? "tie" : vPlatePoints[size_t(side)] ? "winner" : "looser";
+        const char* label = both ? "tie" : vPlatePoints[side] ? "winner" : "looser";
         showScoreLabel(*this, label, kLabelAt[side], side == 0 ? 0 : 180);
     }
     if (vPlatePoints[0] || vPlatePoints[1]) sfxGood();
     else sfxBad();
     for (int side = 0; side < 2; ++side)
-        if (const auto& p = vPuppet[size_t(side)]) vPlatePoints[size_t(side)] ? p->animGood() : p->animBad();
+        if (const auto& p = vPuppet[side]) vPlatePoints[side] ? p->animGood() : p->animBad();
     tweens().delayedCall(vPlateScope, 1, [this] {
         if (isRunning()) nextPlate();
     });
@@ -458,7 +458,7 @@ void Game218::nextPlate()
     if (!vSpeedList.empty()) vSpeedList.pop_front();
     if (vBCPlatesList[0].size() > 1 && vBCPlatesList[1].size() > 1) {
         for (int side = 0; side < 2; ++side) {
-            auto& plates = vBCPlatesList[size_t(side)];
+            auto& plates = vBCPlatesList[side];
             TweenOptions out;
             if (side == 0) out.onComplete = [this] {
                 if (isRunning()) restartGame();
@@ -466,7 +466,7 @@ void Game218::nextPlate()
             tweens().to(vPlateScope, plates[0], 1, {{Prop::X, -kHalfWidth}}, out);
             plates[1]->setVisible(true);
             tweens().fromTo(vPlateScope, plates[1], 1, {{Prop::X, kHalfWidth}}, {{Prop::X, 0}});
-            tweens().fromTo(vPlateScope, vBCKnife[size_t(side)], 1, {{Prop::X, kHalfWidth}}, {{Prop::X, 0}});
+            tweens().fromTo(vPlateScope, vBCKnife[side], 1, {{Prop::X, kHalfWidth}}, {{Prop::X, 0}});
         }
         return;
     }
@@ -480,7 +480,7 @@ void Game218::restartGame()
 {
     vPlateScope.cancel();
     for (int side = 0; side < 2; ++side) {
-        auto& plates = vBCPlatesList[size_t(side)];
+        auto& plates = vBCPlatesList[side];
         if (plates.empty()) continue;
         // The outgoing plate goes once, here; it is no longer in the list.
         auto old = plates.front();
@@ -489,7 +489,7 @@ void Game218::restartGame()
         old->removeFromParent();
         old->destroy();
         if (!plates.empty()) plates.front()->setX(0);
-        if (const auto& knife = vBCKnife[size_t(side)]) knife->setX(0);
+        if (const auto& knife = vBCKnife[side]) knife->setX(0);
     }
     initPlates();
     vPlaying = true;
@@ -522,17 +522,13 @@ void Game218::onEndGame(int winner)
 void Game218::addHashState(StateHash& hash) const
 {
     for (int side = 0; side < 2; ++side) {
-        hash.add(int(vSidePhase[size_t(side)]));
-        hash.add(vKnifeTimer[size_t(side)]);
-        hash.add(vCutTimer[size_t(side)]);
-        hash.add(vTotalScore[size_t(side)]);
-        hash.add(vChops[size_t(side)]);
-        for (const FoodPiece& p : vPieces[size_t(side)]) {
-            hash.add(p.vStartX);
-            hash.add(p.vX);
+        hash.add(int(vSidePhase[side]), vKnifeTimer[side], vCutTimer[side],
+                 vTotalScore[side], vChops[side]);
+        for (const FoodPiece& p : vPieces[side]) {
+            hash.add(p.vStartX, p.vX);
         }
     }
-    for (int v : {vNBParts, int(vPlaying), int(vNBPartsGag1), int(vNBPartsGag99), int(vPerfect)}) hash.add(v);
+    hash.add(vNBParts, int(vPlaying), int(vNBPartsGag1), int(vNBPartsGag99), int(vPerfect));
     for (int d : vDishes) hash.add(d);
     for (int s : vSpeedList) hash.add(s);
     for (double x : vIAPointList) hash.add(x);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/GameXXX.hpp"
 #include "platform/Geometry.hpp"
 #include "platform/app/Scope.hpp"
@@ -114,20 +115,20 @@ public:
     std::shared_ptr<Bitmap> dishPicture(int side) const;
     /// The dish frame of the plate being played.
     int currentDish() const;
-    int pieceCount(int side) const { return int(vPieces[size_t(side)].size()); }
+    int pieceCount(int side) const { return int(vPieces[side].size()); }
     std::vector<int> pieceWidths(int side) const;
 
     // State ---------------------------------------------------------------------------------
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCBG;
-    std::array<std::deque<std::shared_ptr<kit::bitmapClip>>, 2> vBCPlatesList;
-    std::array<std::vector<FoodPiece>, 2> vPieces;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCKnife;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCParts;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
-    std::array<int64_t, 2> vKnifeTimer{};
-    std::array<int64_t, 2> vCutTimer{};
-    std::array<SidePhase, 2> vSidePhase{SidePhase::None, SidePhase::None};
-    std::array<Rect, 2> vFoodRectangle{};
+    PerSide<std::shared_ptr<kit::bitmapClip>> vBCBG;
+    PerSide<std::deque<std::shared_ptr<kit::bitmapClip>>> vBCPlatesList;
+    PerSide<std::vector<FoodPiece>> vPieces;
+    PerSide<std::shared_ptr<kit::bitmapClip>> vBCKnife;
+    PerSide<std::shared_ptr<kit::bitmapClip>> vBCParts;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppet;
+    PerSide<int64_t> vKnifeTimer{};
+    PerSide<int64_t> vCutTimer{};
+    PerSide<SidePhase> vSidePhase{SidePhase::None, SidePhase::None};
+    PerSide<Rect> vFoodRectangle{};
     /// A plate is played (false from its scoring until the next plate is set up).
     bool vPlaying = false;
     int vNBParts = 2;
@@ -137,12 +138,12 @@ public:
     bool vNBPartsGag1 = false;
     bool vNBPartsGag99 = false;
     bool vPhone = false;
-    std::array<int, 2> vPlatePoints{};
-    std::array<int, 2> vTotalScore{};
+    PerSide<int> vPlatePoints{};
+    PerSide<int> vTotalScore{};
     bool vPerfect = false;
     std::deque<double> vIAPointList;
     /// Chops made, for the tests and the hash.
-    std::array<int, 2> vChops{};
+    PerSide<int> vChops{};
 
 private:
     void initGameGrafDone();

@@ -214,18 +214,8 @@ void Game219::doorTaken(const DoorRace::Tap& tap)
             vInterface->setScore(vNBMaxTiles, vNBMaxTiles);
         return;
     }
-    puppetReact(s, true);
-    puppetReact(o, false);
-}
-
-void Game219::puppetReact(int side, bool good)
-{
-    const auto& puppet = vPuppets[size_t(side)];
-    if (!puppet) return;
-    if (good)
-        puppet->animGood();
-    else
-        puppet->animBad();
+    react(vPuppets[size_t(s)], true);
+    react(vPuppets[size_t(o)], false);
 }
 
 // The computer ------------------------------------------------------------------------------
@@ -251,18 +241,12 @@ void Game219::onEndGame(int winner)
 
 void Game219::addHashState(StateHash& hash) const
 {
-    hash.add(vTileSet);
-    hash.add(vNBMaxTiles);
-    hash.add(vPhaseGame);
-    hash.add(vRace.next());
+    hash.add(vTileSet, vNBMaxTiles, vPhaseGame, vRace.next());
     for (int side = 0; side < 2; ++side) {
-        hash.add(vRace.total(side));
-        hash.add(vRace.hintClock(side));
+        hash.add(vRace.total(side), vRace.hintClock(side));
         for (int number = 1; number <= vRace.doors(); ++number) hash.add(vRace.isOpened(side, number));
     }
-    hash.add(vPace.wait());
-    hash.add(vPace.waitRandom());
-    hash.add(vPace.since());
+    hash.add(vPace.wait(), vPace.waitRandom(), vPace.since());
 }
 
 void Game219::onDestroy()

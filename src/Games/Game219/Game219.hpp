@@ -85,7 +85,6 @@ private:
     /// The side's bubble shows the next number, playing `range`; hidden once none is left.
     void showBubble(int side, const std::string& range);
     void doorTaken(const DoorRace::Tap& tap);
-    void puppetReact(int side, bool good);
 };
 
 } // namespace vyra::game219

@@ -51,7 +51,7 @@ Vec2 Game220::startPoint(int side)
 
 Vec2 Game220::buttonPoint(int side)
 {
-    return side == 1 ? Vec2{vButtonX, vButtonY} : Vec2{field::kWidth - vButtonX, field::kHeight - vButtonY};
+    return side == 1 ? Vec2{vButtonX, vButtonY} : getSym(Vec2{vButtonX, vButtonY});
 }
 
 double Game220::frameFactor(double seconds) { return std::clamp(seconds * 60, 0.25, 2.0); }
@@ -146,19 +146,19 @@ void Game220::prepareGame()
     }
 
     for (int side = 0; side < 2; ++side) {
-        vPlane[size_t(side)] = makePlane(side, getHandicap(side));
-        vGame->addChild(vPlane[size_t(side)]);
-        vAngle[size_t(side)] = vPlaneAngle[size_t(side)] = startAngle(side);
-        vAngleElastic[size_t(side)] = 0;
+        vPlane[side] = makePlane(side, getHandicap(side));
+        vGame->addChild(vPlane[side]);
+        vAngle[side] = vPlaneAngle[side] = startAngle(side);
+        vAngleElastic[side] = 0;
     }
     for (int side = 0; side < 2; ++side) {
-        vTwin[size_t(side)] = makePlane(side, getHandicap(side));
-        vGame->addChild(vTwin[size_t(side)]);
+        vTwin[side] = makePlane(side, getHandicap(side));
+        vGame->addChild(vTwin[side]);
     }
     placeTwins();
     for (int side = 0; side < 2; ++side) {
-        seatPilot(*vPlane[size_t(side)], side, vPuppet[size_t(side)]);
-        seatPilot(*vTwin[size_t(side)], side, vPuppetTwin[size_t(side)]);
+        seatPilot(*vPlane[side], side, vPuppet[side]);
+        seatPilot(*vTwin[side], side, vPuppetTwin[side]);
     }
     vButtonDown = {};
     vDirection = {};
@@ -179,10 +179,10 @@ void Game220::onStartGame()
     startGame();
     auto smoke = image("particle_smoke");
     for (int side = 0; side < 2; ++side) {
-        auto exhaust = vPlane[size_t(side)] ? vPlane[size_t(side)]->part("mcSmoke") : nullptr;
+        auto exhaust = vPlane[side] ? vPlane[side]->part("mcSmoke") : nullptr;
         if (!smoke || !exhaust || !vBCBG) continue;
         // The puffs take their speed from where they start in the exhaust, so they spread.
-        vParticles[size_t(side)] = kit::particleManager::getInstance().startParticles(
+        vParticles[side] = kit::particleManager::getInstance().startParticles(
             *vBCBG, std::shared_ptr<DisplayObject>(exhaust), smoke,
             {.perFrame = 1, .waitFrames = 4, .total = -1, .lifeFrames = 40, .scaleTime = 0.5, .randomFrames = true,
              .scale = 1, .scaleRandom = 0, .gravity = 0, .speedXMax = 1, .speedXMin = -1, .speedYMax = 1,
@@ -207,10 +207,10 @@ void Game220::onEventDown(const MyTouch& touch)
     const int side = touch.y > kMid ? 0 : 1;
     auto b = button(side);
     if (!b || !b->getBounds(vGame.get()).contains(touch.x, touch.y)) return;
-    if (!vButtonDown[size_t(side)])
+    if (!vButtonDown[side])
         if (auto face = b->part("mcButton")) face->gotoAndStop(2);
-    vButtonDown[size_t(side)] = true;
-    vDirection[size_t(side)] = !vDirection[size_t(side)];
+    vButtonDown[side] = true;
+    vDirection[side] = !vDirection[side];
 }
 
 void Game220::onEventUp(const MyTouch& touch)
@@ -222,7 +222,7 @@ void Game220::onEventUp(const MyTouch& touch)
         if (auto face = b->part("mcButton")) face->gotoAndStop(1);
     // The computer's hold lasts until its own release, whatever ends up there.
     if (side == 1 && vCurIADrag && !touch.isIA) return;
-    vButtonDown[size_t(side)] = false;
+    vButtonDown[side] = false;
 }
 
 void Game220::iaPress()
@@ -252,8 +252,8 @@ void Game220::onFrame(double dt)
     vDT = k;
     for (int side = 0; side < 2; ++side) {
         // A hit plane drifts without thrust for the first part of its protection.
-        const bool grounded = now < vCanCollideTimer[size_t(side)] - kGroundedMs;
-        vPlane[size_t(side)]->move(grounded ? 0 : k, true);
+        const bool grounded = now < vCanCollideTimer[side] - kGroundedMs;
+        vPlane[side]->move(grounded ? 0 : k, true);
     }
     if (vSFXChocWait > 0) --vSFXChocWait;
 
@@ -273,20 +273,20 @@ void Game220::onFrame(double dt)
     for (const Gun g : {Gun{0, false}, Gun{0, true}, Gun{1, false}, Gun{1, true}}) {
         if (now < vCanCollideTimer[0] || now < vCanCollideTimer[1]) break;
         const int v = 1 - g.shooter;
-        if (vPlane[size_t(v)]->alpha() != 1)
-            for (plane* p : {vPlane[size_t(v)].get(), vTwin[size_t(v)].get()}) p->setAlpha(1);
+        if (vPlane[v]->alpha() != 1)
+            for (plane* p : {vPlane[v].get(), vTwin[v].get()}) p->setAlpha(1);
         if (testGun(g.shooter, g.twin)) break;
     }
 
     const double step = vRotationSpeed * k;
     for (int side = 0; side < 2; ++side) {
-        auto& target = vAngle[size_t(side)];
-        auto& smooth = vPlaneAngle[size_t(side)];
+        auto& target = vAngle[side];
+        auto& smooth = vPlaneAngle[side];
         // Both turn to the plane's own left: counter-clockwise on the screen.
-        if (vButtonDown[size_t(side)]) target = wrapDegrees(target - step);
-        vAngleElastic[size_t(side)] = wrapDegrees(target - smooth) * kSmoothing * k;
-        smooth = wrapDegrees(smooth + vAngleElastic[size_t(side)]);
-        vPlane[size_t(side)]->updateAngle(smooth, 1);
+        if (vButtonDown[side]) target = wrapDegrees(target - step);
+        vAngleElastic[side] = wrapDegrees(target - smooth) * kSmoothing * k;
+        smooth = wrapDegrees(smooth + vAngleElastic[side]);
+        vPlane[side]->updateAngle(smooth, 1);
     }
     placeTwins();
 }
@@ -294,8 +294,8 @@ void Game220::onFrame(double dt)
 void Game220::placeTwins()
 {
     for (int side = 0; side < 2; ++side) {
-        const auto& p = vPlane[size_t(side)];
-        const auto& t = vTwin[size_t(side)];
+        const auto& p = vPlane[side];
+        const auto& t = vTwin[side];
         if (!p || !t) continue;
         const double x = p->x() <= field::kWidth / 2 ? p->x() + field::kWidth : p->x() - field::kWidth;
         t->setPosition(x, p->y());
@@ -308,7 +308,7 @@ void Game220::checkCollisions()
     for (size_t i = 0; i < vPlotList.size(); ++i) {
         const plot& c = vPlotList[i];
         for (int side : {1, 0}) {
-            plane& p = *vPlane[size_t(side)];
+            plane& p = *vPlane[side];
             const Vec2 gap{p.vX - c.vX, p.vY - c.vY};
             const double d = gap.length();
             const double reach = p.vRadius * kBounceShare + vPlotRadius;
@@ -384,15 +384,15 @@ void Game220::spark(const std::string& art, Vec2 at, int count)
 void Game220::hit(int v, int s, Vec2 at)
 {
     spark(v == 0 ? "particle_win1" : "particle_win2", at, kHitParticles);
-    for (plane* p : {vPlane[size_t(v)].get(), vTwin[size_t(v)].get()}) p->setAlpha(0.5);
+    for (plane* p : {vPlane[v].get(), vTwin[v].get()}) p->setAlpha(0.5);
     if (v == 1) vPlaneTouched2 = true;
-    vCanCollideTimer[size_t(v)] = clockMs() + vAlphaTimer;
-    ++vHits[size_t(v)];
+    vCanCollideTimer[v] = clockMs() + vAlphaTimer;
+    ++vHits[v];
     sfxPlay(kShootSound);
-    tweens().to(scope(), vPlane[size_t(v)], kShrinkSeconds, {{Prop::Scale, 0}},
+    tweens().to(scope(), vPlane[v], kShrinkSeconds, {{Prop::Scale, 0}},
                 {.ease = Ease::CubicIn, .onComplete = [this, v] { restartPlane(v); }});
-    tweens().to(scope(), vTwin[size_t(v)], kShrinkSeconds, {{Prop::Scale, 0}}, {.ease = Ease::CubicIn});
-    if (const auto& smoke = vParticles[size_t(v)])
+    tweens().to(scope(), vTwin[v], kShrinkSeconds, {{Prop::Scale, 0}}, {.ease = Ease::CubicIn});
+    if (const auto& smoke = vParticles[v])
         tweens().to(scope(), smoke, kShrinkSeconds, {{Prop::Alpha, 0}}, {.ease = Ease::CubicIn});
     vInterface->addScoreSide(s, 1);
     for (const auto* pilots : {&vPuppet, &vPuppetTwin}) {
@@ -405,16 +405,16 @@ void Game220::hit(int v, int s, Vec2 at)
 void Game220::restartPlane(int v)
 {
     if (isGameOver()) return;
-    vAngle[size_t(v)] = vPlaneAngle[size_t(v)] = startAngle(v);
-    vAngleElastic[size_t(v)] = 0;
+    vAngle[v] = vPlaneAngle[v] = startAngle(v);
+    vAngleElastic[v] = 0;
     const Vec2 at = startPoint(v);
-    for (plane* p : {vPlane[size_t(v)].get(), vTwin[size_t(v)].get()}) {
+    for (plane* p : {vPlane[v].get(), vTwin[v].get()}) {
         p->init(at.x, at.y, startAngle(v), kPlaneRadius, kCruise, kDamp, field::kWidth, field::kHeight);
     }
     placeTwins();
-    tweens().to(scope(), vPlane[size_t(v)], kShrinkSeconds, {{Prop::Scale, vPlaneScale}}, {.ease = Ease::CubicIn});
-    tweens().to(scope(), vTwin[size_t(v)], kShrinkSeconds, {{Prop::Scale, vPlaneScale}}, {.ease = Ease::CubicIn});
-    if (const auto& smoke = vParticles[size_t(v)])
+    tweens().to(scope(), vPlane[v], kShrinkSeconds, {{Prop::Scale, vPlaneScale}}, {.ease = Ease::CubicIn});
+    tweens().to(scope(), vTwin[v], kShrinkSeconds, {{Prop::Scale, vPlaneScale}}, {.ease = Ease::CubicIn});
+    if (const auto& smoke = vParticles[v])
         tweens().to(scope(), smoke, kShrinkSeconds, {{Prop::Alpha, 1}}, {.ease = Ease::CubicIn});
 }
 
@@ -521,24 +521,13 @@ void Game220::addHashState(StateHash& hash) const
     const int64_t now = Runtime::exists() ? clockMs() : 0;
     hash.add(vLevel);
     for (size_t side = 0; side < 2; ++side) {
-        hash.add(vAngle[side]);
-        hash.add(vPlaneAngle[side]);
-        hash.add(vButtonDown[side]);
-        hash.add(vDirection[side]);
-        hash.add(std::max<int64_t>(0, vCanCollideTimer[side] - now));
-        hash.add(vHits[side]);
+        hash.add(vAngle[side], vPlaneAngle[side], vButtonDown[side], vDirection[side],
+                 std::max<int64_t>(0, vCanCollideTimer[side] - now), vHits[side]);
         if (const auto& p = vPlane[side]) {
-            hash.add(p->vX);
-            hash.add(p->vY);
-            hash.add(p->vSpeed);
-            hash.add(p->vSpeedX);
-            hash.add(p->vSpeedY);
+            hash.add(p->vX, p->vY, p->vSpeed, p->vSpeedX, p->vSpeedY);
         }
     }
-    hash.add(vSFXChocWait);
-    hash.add(vMoveFrames);
-    hash.add(vPlaneTouched2);
-    hash.add(bool(vCurIADrag));
+    hash.add(vSFXChocWait, vMoveFrames, vPlaneTouched2, bool(vCurIADrag));
 }
 
 void Game220::onDestroy()

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game220/plane.hpp"
 #include "Games/GameXXX.hpp"
 #include "platform/Geometry.hpp"
@@ -138,23 +139,23 @@ public:
     std::vector<plot> vPlotList;
     /// The layout frame the clouds were taken from.
     int vLevel = 0;
-    std::array<std::shared_ptr<plane>, 2> vPlane;
-    std::array<std::shared_ptr<plane>, 2> vTwin;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppetTwin;
-    std::array<double, 2> vAngle{};
-    std::array<double, 2> vPlaneAngle{};
-    std::array<double, 2> vAngleElastic{};
-    std::array<bool, 2> vButtonDown{};
+    PerSide<std::shared_ptr<plane>> vPlane;
+    PerSide<std::shared_ptr<plane>> vTwin;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppet;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppetTwin;
+    PerSide<double> vAngle{};
+    PerSide<double> vPlaneAngle{};
+    PerSide<double> vAngleElastic{};
+    PerSide<bool> vButtonDown{};
     /// Presses of each side's button flip it; nothing reads it but the replay.
-    std::array<bool, 2> vDirection{};
+    PerSide<bool> vDirection{};
     /// Steps' time (clockMs) at which each side's protection ends.
-    std::array<int64_t, 2> vCanCollideTimer{};
-    std::array<std::shared_ptr<kit::particles>, 2> vParticles;
+    PerSide<int64_t> vCanCollideTimer{};
+    PerSide<std::shared_ptr<kit::particles>> vParticles;
     double vDT = 1;
     int vSFXChocWait = 0;
     /// Hits taken by each side, for the tests.
-    std::array<int, 2> vHits{};
+    PerSide<int> vHits{};
 
     // The computer (side 1)
     IADragPtr vCurIADrag;

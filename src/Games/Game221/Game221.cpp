@@ -251,8 +251,8 @@ void Game221::takePair(const std::shared_ptr<MemoryCard>& a, const std::shared_p
     if (size_t(place) < vBCPairCards[size_t(owner)].size())
         vBCPairCards[size_t(owner)][size_t(place)]->gotoAndPlay(std::string("ok,ok_end"));
     vInterface->addScoreSide(owner, 1);
-    puppetReact(owner, true);
-    puppetReact(1 - owner, false);
+    react(vPuppets[size_t(owner)], true);
+    react(vPuppets[size_t(1 - owner)], false);
     sfxGood();
 }
 
@@ -277,16 +277,6 @@ void Game221::moveCards(const std::shared_ptr<MemoryCard>& a, const std::shared_
                     }});
         ++n;
     }
-}
-
-void Game221::puppetReact(int side, bool good)
-{
-    const auto& puppet = vPuppets[size_t(side)];
-    if (!puppet) return;
-    if (good)
-        puppet->animGood();
-    else
-        puppet->animBad();
 }
 
 void Game221::onPauseGame() { vPauseTimer = clockNow(); }
@@ -360,12 +350,10 @@ void Game221::addHashState(StateHash& hash) const
     hash.add(vPhaseGame);
     for (int n : vNBObjects) hash.add(n);
     for (const auto& card : vBCCardList) {
-        hash.add(card->vState);
-        hash.add(card->vFrame);
+        hash.add(card->vState, card->vFrame);
     }
     for (const auto& card : vCurrentCardList) {
-        hash.add(card->vID);
-        hash.add(card->vNextTimer);
+        hash.add(card->vID, card->vNextTimer);
     }
     for (const auto& list : vCardList)
         for (int f : list) hash.add(f);
@@ -373,8 +361,7 @@ void Game221::addHashState(StateHash& hash) const
     for (int s : vSeenCards) hash.add(s);
     hash.add(vIANextPoint.has_value());
     if (vIANextPoint) {
-        hash.add(vIANextPoint->x);
-        hash.add(vIANextPoint->y);
+        hash.add(vIANextPoint->x, vIANextPoint->y);
     }
     hash.add(vLastCard);
 }

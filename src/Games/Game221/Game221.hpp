@@ -115,7 +115,6 @@ private:
     void takePair(const std::shared_ptr<MemoryCard>& a, const std::shared_ptr<MemoryCard>& b);
     /// The flight of a taken pair: toward side 0's or side 1's edge, or off to the left (-1).
     void moveCards(const std::shared_ptr<MemoryCard>& a, const std::shared_ptr<MemoryCard>& b, int owner);
-    void puppetReact(int side, bool good);
     /// The level's wait before the next move, in milliseconds.
     double iaWaitMillis() const;
 

@@ -276,10 +276,7 @@ void Game222::addHashState(StateHash& hash) const
 {
     addDuelState(hash, [&](size_t s) { hash.add(int(vBoatList[s].size())); });
     for (const VPoint& p : vVerletManager.vPoints) {
-        hash.add(p.x);
-        hash.add(p.y);
-        hash.add(p.oldX);
-        hash.add(p.oldY);
+        hash.add(p.x, p.y, p.oldX, p.oldY);
     }
 }
 
