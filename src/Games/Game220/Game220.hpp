@@ -117,8 +117,6 @@ public:
     std::array<Vec2, kGunSamples> gunPoints(const plane& shooter) const;
     /// A field point lies on what a plane clip's body draws (its pilot included).
     bool hitsBody(const plane& target, Vec2 field) const;
-    /// The frame factor: the frame's seconds x 60 within [0.25, 2].
-    static double frameFactor(double seconds);
     /// Milliseconds of the runtime's fixed steps, which run on through a pause and, like the
     /// game, drop what a late frame does not catch up.
     static int64_t clockMs();
@@ -126,7 +124,7 @@ public:
     /// or right, whichever is nearest in x to side 1's plane.
     Vec2 aimPoint() const;
     /// Side 1's plane points at the aim point, within the level's tolerance.
-    bool iaPointsAtAim(double k) const;
+    bool iaPointsAtAim() const;
     void iaPress();
     void iaRelease();
     plane& planeOf(int side, bool twin) const { return *(twin ? vTwin : vPlane)[size_t(side)]; }
@@ -151,7 +149,6 @@ public:
     /// Steps' time (clockMs) at which each side's protection ends.
     std::array<int64_t, 2> vCanCollideTimer{};
     std::array<std::shared_ptr<kit::particles>, 2> vParticles;
-    double vDT = 1;
     int vSFXChocWait = 0;
     /// Hits taken by each side, for the tests.
     std::array<int, 2> vHits{};
