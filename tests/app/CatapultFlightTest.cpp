@@ -1,6 +1,6 @@
 // The shared catapult model: the aim's share per step, the range kept or left open, the pull
 // that neither turns nor throws, the launch speed by size and pull, and the flight's steps,
-// distance, height and drawing whatever the frame factor.
+// distance, height and drawing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,11 +17,11 @@ struct Flight {
     double highest = 0;
     double largest = 0;
 };
-Flight fly(spriteOBJ& rock, double k)
+Flight fly(spriteOBJ& rock)
 {
     Flight f;
     while (!rock.vCollision && f.steps < 10000) {
-        const auto g = rock.updateRock(k);
+        const auto g = rock.updateRock();
         EXPECT_TRUE(g);
         f.ground = *g;
         ++f.steps;
@@ -53,7 +53,7 @@ TEST(CatapultFlight, AnAimingStepClosesATenthOfTheTurnWithinTheRangeOrAllRoundWi
     };
     for (const Case& c : cases) {
         auto cat = spriteOBJ::create({300, 700}, c.angle, c.ranged ? std::optional(spriteOBJ::facingRange(c.angle)) : std::nullopt);
-        cat->update(c.target.x, c.target.y, 2);
+        cat->update(c.target.x, c.target.y);
         EXPECT_NEAR(cat->vAngle, c.after, 1e-3) << c.what;
         EXPECT_NEAR(cat->vDist, std::hypot(c.target.x - 300, c.target.y - 700), 1e-9) << c.what;
         EXPECT_NEAR(spriteOBJ::wrapAim(cat->rotation()), spriteOBJ::wrapAim(cat->vAngle), 1e-9) << c.what;
@@ -95,32 +95,32 @@ TEST(CatapultFlight, TheLaunchSpeedFollowsPullAndSizeWithinItsBounds)
     EXPECT_NEAR(rock->vSpeedX, -rock->vSpeedY, 1e-12) << "always 45 degrees up";
 }
 
-TEST(CatapultFlight, ARockFliesTheSameArcAtAnyFrameFactorAndLandsOnItsGroundPoint)
+TEST(CatapultFlight, ARockFliesItsArcAndLandsOnItsGroundPoint)
 {
     struct Case {
-        double speed, k;
+        double speed;
         int steps;
         double distance;
     };
     const Case cases[] = {
-        {10, 1, 56, 395.98}, {10, 2, 28, 395.98}, {5, 1, 28, 98.99}, {5, 2, 14, 98.99}, {1, 1, 5, 3.54}, {40, 1, 226, 6392},
+        {10, 56, 395.98}, {5, 28, 98.99}, {1, 5, 3.54}, {40, 226, 6392},
     };
     for (const Case& c : cases) {
         auto rock = spriteOBJ::create();
         // The pull that gives the speed with a size-1 rock.
         rock->launch(1, 32 + c.speed / 0.0921875, 305, 480, 0);
         ASSERT_NEAR(rock->vSpeedX, c.speed * std::cos(kPi / 4), 1e-9);
-        const Flight f = fly(*rock, c.k);
-        EXPECT_EQ(f.steps, c.steps) << c.speed << " at " << c.k;
-        EXPECT_NEAR(f.ground.x - 305, c.distance, 0.01 * std::max(1.0, c.distance / 100)) << c.speed << " at " << c.k;
+        const Flight f = fly(*rock);
+        EXPECT_EQ(f.steps, c.steps) << c.speed;
+        EXPECT_NEAR(f.ground.x - 305, c.distance, 0.01 * std::max(1.0, c.distance / 100)) << c.speed;
         EXPECT_DOUBLE_EQ(rock->x(), f.ground.x) << "landed: drawn on its ground point";
         EXPECT_DOUBLE_EQ(rock->scaleX(), 0.5);
-        EXPECT_FALSE(rock->updateRock(c.k)) << "nothing more once landed";
+        EXPECT_FALSE(rock->updateRock()) << "nothing more once landed";
     }
     // Speed 10 along the ground and up: a height of 96.49, drawn at scale 2.43 at the top.
     auto rock = spriteOBJ::create();
     rock->launch(1, 32 + 10 / 0.0921875, 305, 700, 0);
-    const Flight f = fly(*rock, 1);
+    const Flight f = fly(*rock);
     EXPECT_NEAR(f.highest, 96.49, 0.01);
     EXPECT_NEAR(f.largest, 0.5 + 0.02 * 96.49, 0.001);
 }

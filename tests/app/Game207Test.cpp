@@ -319,15 +319,15 @@ TEST_F(Game207Test, ACarStaysInTheBandBetweenTheGoalLinesAndTheTopLineWinsWhenTh
     for (const Case& k : cases) {
         c.vX = k.at.x, c.vY = k.at.y, c.vSpeedX = c.vSpeedY = c.vSpeed = 0;
         c.vRealSpeed = 0;
-        c.move(1, k.top, k.bottom);
+        c.move(k.top, k.bottom);
         EXPECT_NEAR(c.vX, k.held.x, 1e-9) << k.at.x << "," << k.at.y;
         EXPECT_NEAR(c.vY, k.held.y, 1e-9) << k.at.x << "," << k.at.y;
     }
     // The thrust reaches 90 % of its target in about 91 frames; the speed settles at 4.5.
     c.init(305, 500, 90, 65, 0.5, 0.9, 610, 960);
-    for (int i = 0; i < 91; ++i) c.move(1, 0, 960 * 10);
+    for (int i = 0; i < 91; ++i) c.move(0, 960 * 10);
     EXPECT_NEAR(c.vSpeed, 0.45, 0.005);
-    for (int i = 0; i < 400; ++i) c.move(1, -1e6, 1e6);
+    for (int i = 0; i < 400; ++i) c.move(-1e6, 1e6);
     EXPECT_NEAR(std::hypot(c.vSpeedX, c.vSpeedY), 4.5, 0.01);
 }
 
@@ -553,15 +553,15 @@ TEST_F(Game207Test, TheComputerPlansByLevel)
             EXPECT_LE(game->vMoveFrames, c.framesMax);
         }
     }
-    // Level 3 plans every frame, and every fourth at the smallest frame factor.
+    // Level 3 plans every frame.
     makeGame(3);
     start();
     int plans = 0;
     for (int i = 0; i < 40; ++i) {
-        frames(1, true, 0.25 / 60);
+        frames(1, true);
         plans += game->vMoveFrames == 1;
     }
-    EXPECT_EQ(plans, 10);
+    EXPECT_EQ(plans, 40);
     // Its finger follows the aim at once at level 3: wheel 2 points where the car must go.
     frames(1, true);
     EXPECT_NEAR(wrapDegrees(game->vWheels.angle(1) + 180), game->computer().aim(), 1e-6);

@@ -183,20 +183,20 @@ TEST_F(Game211Test, TheBoxRecordEasesItsBoostAndCountsItsVerticalRun)
 {
     squareBall b(nullptr, 3, 10);
     b.vACC = 2;
-    b.update(1); // boost 2 eases a tenth of the way to 1
+    b.update(); // boost 2 eases a tenth of the way to 1
     EXPECT_DOUBLE_EQ(b.vACC, 1.9);
     EXPECT_DOUBLE_EQ(b.vY, 19);
     EXPECT_EQ(b.vMoveY, 19);
-    b.update(1);
+    b.update();
     EXPECT_EQ(b.vMoveY, 19 + 18); // 37.1 cut to 37
     b.vSpeedY = -10;
-    b.update(0.5); // a turn starts the run again, signed
-    EXPECT_EQ(b.vMoveY, int(std::trunc(-10 * 0.5 * b.vACC)));
+    b.update(); // a turn starts the run again, signed
+    EXPECT_EQ(b.vMoveY, int(std::trunc(-10 * b.vACC)));
     EXPECT_LT(b.vMoveY, 0);
 
     squareBall still(nullptr, 0, 6);
     still.vACC = 0; // a launch sets off from rest
-    still.update(1);
+    still.update();
     EXPECT_NEAR(still.vY, 0.6, 1e-9);
     EXPECT_EQ(still.vMoveY, 0);
 }
@@ -364,7 +364,7 @@ TEST_F(Game211Test, EachHalfSteersItsPaddleWithItsPendingTouch)
     const double before = game->vPaddle[0].realX;
     game->vPaddle[0].x = 900;
     play(17);
-    EXPECT_NEAR(game->vPaddle[0].realX, before + (900 - before) * 0.25 * game->vDT, 1e-6);
+    EXPECT_NEAR(game->vPaddle[0].realX, before + (900 - before) * 0.25, 1e-6);
     for (int i = 0; i < 40; ++i) play(17);
     EXPECT_DOUBLE_EQ(game->vPaddle[0].realX, 610);
 }

@@ -137,22 +137,21 @@ TEST_F(Game212Test, TheArtKeepsItsAreasFramesPartsAndMask)
 TEST_F(Game212Test, AFlightStepFallsBouncesOffTheGroundAndStopsAtTheCeiling)
 {
     struct Case {
-        double y, speedX, speedY, f;
+        double y, speedX, speedY;
         double wantY, wantSpeedX, wantSpeedY, wantTurn;
     };
     const Case cases[] = {
-        {200, 0, 0, 1, 200.3, 0.1, 0.3, 1.2},      // from rest: a tenth of the way to 4, nose down
-        {200, 4, -7, 1, 193.3, 4, -6.7, 0},        // rising: level
-        {410, 3, 8, 1, 416, 0, -4, 0},             // into the ground: bounced up and stalled
-        {70, 2, -9, 2, 64, 2.1, 0, 0},             // at the ceiling: stops rising
-        {200, 0, 0, 2, 201.2, 0.2, 0.6, 2.4},      // a long frame: twice the change
+        {200, 0, 0, 200.3, 0.1, 0.3, 1.2}, // from rest: a tenth of the way to 4, nose down
+        {200, 4, -7, 193.3, 4, -6.7, 0},   // rising: level
+        {410, 3, 8, 416, 0, -4, 0},        // into the ground: bounced up and stalled
+        {70, 2, -9, 64, 2.05, 0, 0},       // at the ceiling: stops rising
     };
     for (const auto& c : cases) {
         flapuppet bird(100, c.y);
         bird.vSpeedX = c.speedX;
         bird.vSpeedY = c.speedY;
         flapuppet copy(0, 0);
-        bird.update(4, c.f, &copy);
+        bird.update(4, &copy);
         EXPECT_NEAR(bird.vY, c.wantY, 1e-6) << c.y << " " << c.speedY;
         EXPECT_NEAR(bird.vSpeedX, c.wantSpeedX, 1e-6) << c.y << " " << c.speedY;
         EXPECT_NEAR(bird.vSpeedY, c.wantSpeedY, 1e-6) << c.y << " " << c.speedY;

@@ -135,27 +135,24 @@ TEST_F(Game213Test, TheSweepTurnsAtItsEndsAndATakeLastsTenFrameUnits)
 {
     auto a = fisherPuppet::create(0, 0, 0, nullptr, 0);
     a->vAngle = -47;
-    a->update("rotate", 2);
+    a->update("rotate");
     EXPECT_EQ(a->vAngle, -45);
     EXPECT_LT(a->vSpeed, 0);
-    a->update("rotate", 2);
-    EXPECT_EQ(a->vAngle, -49) << "with f = 2 a step is 4 degrees";
+    a->update("rotate");
+    EXPECT_EQ(a->vAngle, -47) << "a step is 2 degrees";
     a->vAngle = -134;
-    a->update("rotate", 1);
+    a->update("rotate");
     EXPECT_EQ(a->vAngle, -135);
     EXPECT_GT(a->vSpeed, 0);
-    for (auto [f, updates] : {std::pair{1.0, 10}, {2.0, 5}, {0.25, 40}}) {
-        SCOPED_TRACE(f);
-        std::string phase = "take";
-        int n = 0;
-        while (phase == "take" && n < 100) {
-            phase = a->update(phase, f);
-            ++n;
-        }
-        EXPECT_EQ(n, updates);
-        EXPECT_EQ(phase, "rotate");
+    std::string phase = "take";
+    int n = 0;
+    while (phase == "take" && n < 100) {
+        phase = a->update(phase);
+        ++n;
     }
-    EXPECT_EQ(a->update("stop", 1), "stop");
+    EXPECT_EQ(n, 10);
+    EXPECT_EQ(phase, "rotate");
+    EXPECT_EQ(a->update("stop"), "stop");
 }
 
 TEST_F(Game213Test, ATakeScoresSmallFishDoubleAndAnEmptyHookNothing)
@@ -175,8 +172,8 @@ TEST_F(Game213Test, FishBiteAtTheFloatingHookAndAHookedFishIsNeverFreedAgain)
     start();
     auto& a = *game->vAngler[0];
     // Cast straight out and let the float land.
-    a.vAngle = -90;
-    a.update("rotate", 0);
+    a.vAngle = -90 - a.vSpeed;
+    a.update("rotate");
     hooks().onEventDown(MyTouch(510, 860, 1));
     EXPECT_EQ(game->vRodPhase[0], "launch");
     for (int i = 0; i < 20; ++i) ticks();

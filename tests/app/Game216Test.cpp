@@ -168,14 +168,14 @@ TEST_F(Game216Test, AClockwiseQuarterTurnMovesEachRiderToItsPlayersRight)
     EXPECT_EQ(game->vID[0], 1);
     for (int a = 10; a <= 90; a += 10)
         hooks().onEventMove(MyTouch(305 + r * std::cos(a * M_PI / 180), 864 + r * std::sin(a * M_PI / 180), 1));
-    EXPECT_NEAR(game->vNextPosX[0], 90 * 0.25 * game->vDT, 1e-6);
-    EXPECT_EQ(game->vAngleDif[0], int(10 * 0.25 * game->vDT));
+    EXPECT_NEAR(game->vNextPosX[0], 90 * 0.25, 1e-6);
+    EXPECT_EQ(game->vAngleDif[0], int(10 * 0.25));
     // Side 1 turning its wheel clockwise on the screen goes toward -x: its own right.
     hooks().onEventDown(MyTouch(305 + r, 96, 2));
     EXPECT_EQ(game->vID[1], 2);
     for (int a = 10; a <= 90; a += 10)
         hooks().onEventMove(MyTouch(305 + r * std::cos(a * M_PI / 180), 96 + r * std::sin(a * M_PI / 180), 2));
-    EXPECT_NEAR(game->vNextPosX[1], -90 * 0.25 * game->vDT, 1e-6);
+    EXPECT_NEAR(game->vNextPosX[1], -90 * 0.25, 1e-6);
 
     // The centre zone turns nothing and stops the pedalling.
     const double before = game->vNextPosX[0];
@@ -225,7 +225,6 @@ TEST_F(Game216Test, TheTiltCarriesTheRidersLessWithAHandicap)
         start();
         holdLevel();
         game->setAngle(10);
-        game->vDT = 1;
         hooks().onFrame(1.0 / 60);
         EXPECT_NEAR(game->vNextPosX[0], 10 * c.share0, 1e-9);
         EXPECT_NEAR(game->vNextPosX[1], -10 * c.share1, 1e-9);

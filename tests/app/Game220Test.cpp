@@ -566,9 +566,9 @@ TEST_F(Game220Test, TheComputerAimsAtTheNearestCopyOfTheOtherPlane)
     EXPECT_EQ(game->aimPoint().x, 400);
     // Pointing: its heading from itself toward the aim point, within 10 degrees at level 3.
     put(1, {400, 300}, 90 + 9);
-    EXPECT_TRUE(game->iaPointsAtAim(1));
+    EXPECT_TRUE(game->iaPointsAtAim());
     put(1, {400, 300}, 90 + 11);
-    EXPECT_FALSE(game->iaPointsAtAim(1));
+    EXPECT_FALSE(game->iaPointsAtAim());
 }
 
 // The hash --------------------------------------------------------------------------------------

@@ -60,7 +60,6 @@ void CatapultDuel::setUpDuel(int target)
     vInterface->setScoreMax(target, target);
     vPerfect = true;
     for (int side = 0; side < 2; ++side) vPuppet[size_t(side)] = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
-    vDT = 1;
     // The first moment is drawn before the level's waits are known: the same at every level.
     vIAWaitTimer = kIAFirstWait + std::lround(iaChance() * kIAFirstWait);
     iaSetPrecision(0);
@@ -181,13 +180,11 @@ void CatapultDuel::onEventUp(const MyTouch& touch)
 
 // The frame -----------------------------------------------------------------------------------
 
-void CatapultDuel::onFrame(double dt)
+void CatapultDuel::onFrame(double)
 {
     if (isGameOver() || !vSide[0].vSPuppet) return;
-    vDT = dt * 60;
     const int64_t t = now();
-    CatapultSide::step(vSide, {.k = vDT,
-                               .layer = catapultLayer(),
+    CatapultSide::step(vSide, {.layer = catapultLayer(),
                                .burstLayer = vGame.get(),
                                .dust = image("particle_lose"),
                                .landed = [this](int side, Vec2 at) { rockLanded(side, at); },

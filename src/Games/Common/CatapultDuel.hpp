@@ -83,7 +83,6 @@ public:
     std::array<CatapultSide, 2> vSide;
     RockSizes vSizes;
     std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
-    double vDT = 1;
     int vIAWait = kIAFirstWait;
     int vIAWaitRandom = kIAFirstWait;
     int64_t vIAWaitTimer = 0;

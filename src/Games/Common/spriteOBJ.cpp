@@ -52,7 +52,7 @@ double spriteOBJ::wrapAim(double degrees)
     return a - 180;
 }
 
-void spriteOBJ::update(double targetX, double targetY, double)
+void spriteOBJ::update(double targetX, double targetY)
 {
     vDist = std::hypot(vX - targetX, vY - targetY);
     if (vDist < kMinPull) return;
@@ -84,12 +84,12 @@ void spriteOBJ::launch(int size, double pull, double x, double y, double angle)
     setRotation(wrapDegrees(angle - 90));
 }
 
-std::optional<Vec2> spriteOBJ::updateRock(double k)
+std::optional<Vec2> spriteOBJ::updateRock()
 {
     if (vCollision) return std::nullopt;
-    vSpeedY += vGravity * k;
-    vRockX += vSpeedX * k;
-    vRockY += vSpeedY * k;
+    vSpeedY += vGravity;
+    vRockX += vSpeedX;
+    vRockY += vSpeedY;
     if (vRockY >= 0) {
         vRockY = 0;
         vCollision = true;
@@ -172,17 +172,17 @@ void CatapultSide::take(const MyTouch& touch)
     vFreshPress = true;
 }
 
-void CatapultSide::aim(double k)
+void CatapultSide::aim()
 {
     vFreshPress = false;
-    vSPuppet->update(vTarget.x, vTarget.y, k);
+    vSPuppet->update(vTarget.x, vTarget.y);
     catapultArt::setAimLine(*vBCPuppet, vSPuppet->vDist);
 }
 
 bool CatapultSide::release(const DisplayObject& space)
 {
     // A press and its release between two frames: the release aims once with that press.
-    if (vFreshPress && !vSRock->vLaunched) aim(1);
+    if (vFreshPress && !vSRock->vLaunched) aim();
     vTouchID.reset();
     vFreshPress = false;
     catapultArt::setAimLine(*vBCPuppet, 0);
@@ -212,10 +212,10 @@ void CatapultSide::knockOut(int64_t now)
     catapultArt::setAimLine(*vBCPuppet, 0);
 }
 
-std::optional<Vec2> CatapultSide::fly(double k)
+std::optional<Vec2> CatapultSide::fly()
 {
     if (!vSRock->vLaunched) return std::nullopt;
-    if (const auto ground = vSRock->updateRock(k)) vBCRockShadow->setPosition(ground->x, ground->y);
+    if (const auto ground = vSRock->updateRock()) vBCRockShadow->setPosition(ground->x, ground->y);
     if (!vSRock->vCollision) return std::nullopt;
     vSRock->vCollision = false;
     return Vec2{vSRock->x(), vSRock->y()};
@@ -256,9 +256,9 @@ void CatapultSide::recover(std::array<CatapultSide, 2>& sides, int64_t now, int6
 void CatapultSide::step(std::array<CatapultSide, 2>& sides, const FrameStep& frame)
 {
     for (auto& c : sides)
-        if (c.vTouchID && !c.vSRock->vLaunched) c.aim(frame.k);
+        if (c.vTouchID && !c.vSRock->vLaunched) c.aim();
     for (int side = 0; side < 2; ++side)
-        if (const auto at = sides[size_t(side)].fly(frame.k)) frame.landed(side, *at);
+        if (const auto at = sides[size_t(side)].fly()) frame.landed(side, *at);
     spriteOBJ& a = *sides[0].vSRock;
     spriteOBJ& b = *sides[1].vSRock;
     if (!a.vLaunched || !b.vLaunched) return;

@@ -10,7 +10,7 @@
 /// seen from above its centre), and hands back the point of the ground beneath it.
 ///
 /// The class knows nothing of its game: the game calls it once a frame and reads its fields.
-/// Speeds are per 1/60 s; `k`, the frame factor, scales every increment of a flight step.
+/// Speeds are per frame step.
 
 #include <array>
 #include <cstdint>
@@ -66,14 +66,14 @@ public:
     /// An angle brought into [-180, 180): a half turn counts as -180.
     static double wrapAim(double degrees);
 
-    /// One aiming step toward a pull target in the parent's (the field's) units. `k` is taken
-    /// and has no effect: the turn is a share per call, whatever the frame's length.
-    void update(double targetX, double targetY, double k = 1);
+    /// One aiming step toward a pull target in the parent's (the field's) units: the turn is a
+    /// share of what is left.
+    void update(double targetX, double targetY);
     /// Throws the rock from (x, y) in the direction `angle`; a pull under kMinPull does nothing.
     void launch(int size = 1, double pull = 0, double x = 0, double y = 0, double angle = 0);
     /// One flight step; the ground point under the rock, also on the step that lands it, and
     /// nothing once it has landed until the game clears `vCollision`.
-    std::optional<Vec2> updateRock(double k = 1);
+    std::optional<Vec2> updateRock();
     void destroy() {}
 
     // Two rocks in the air ------------------------------------------------------------------
@@ -142,7 +142,7 @@ struct CatapultSide {
     void take(const MyTouch& touch);
     bool heldBy(int id) const { return vTouchID == id; }
     /// One aiming step toward the pull target, the aim line following the pull.
-    void aim(double k);
+    void aim();
     /// The holding finger is lifted: a press not yet aimed by a frame aims once first, then a
     /// pull longer than kMinThrow throws the loaded rock from the catapult's loaded rock in
     /// `space`'s units. True when a rock was thrown.
@@ -152,7 +152,7 @@ struct CatapultSide {
     /// The catapult stops holding and aiming and stands inactive from `now`.
     void knockOut(int64_t now);
     /// One flight step of a thrown rock, its shadow under it; the landing point once it lands.
-    std::optional<Vec2> fly(double k);
+    std::optional<Vec2> fly();
     /// The rock is back on the catapult, showing `size`, the catapult cocked again.
     void reload(int size);
     /// The loaded size on the indicator, the flying rock, its shadow and the catapult.
@@ -164,7 +164,6 @@ struct CatapultSide {
     /// still in the air then either meet, and `met()` reloads both before each breaks into
     /// `dust` in `burstLayer`, or the higher is drawn above the other in `layer`.
     struct FrameStep {
-        double k = 1;
         Container* layer = nullptr;
         Container* burstLayer = nullptr;
         kit::ParticleArt dust;

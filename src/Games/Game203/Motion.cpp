@@ -36,7 +36,6 @@ void Motion::jump(int side, StepEvents& events)
 StepEvents Motion::step(double dt)
 {
     StepEvents events;
-    if (std::isnan(dt)) return events;
     if (vSFXWait > 0) --vSFXWait;
 
     for (int s = 0; s < 2; ++s) {

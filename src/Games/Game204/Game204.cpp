@@ -54,7 +54,6 @@ void Game204::initGame()
     vVariant = 1;
     iaSetSpeed(0);
     iaSetPrecision(0);
-    vDT = 1;
     vKnocks = 0;
     vMiddleGame = false;
     // Car 2 heads down the field: its wheel, turned for its player, reads 180.
@@ -226,10 +225,9 @@ void Game204::updateAngles()
 
 // The frame -----------------------------------------------------------------------------------
 
-void Game204::onFrame(double dt)
+void Game204::onFrame(double)
 {
-    if (!isRunning() || std::isnan(dt)) return;
-    vDT = dt * 60;
+    if (!isRunning()) return;
     moveCar(0);
     moveCar(1);
     checkCollisions();
@@ -252,7 +250,7 @@ void Game204::moveCar(int side)
     for (Vec2& push : vPush) push = push * kPushDecay;
     Vec2& at = vCar[size_t(side)];
     const double a = (carAngle(side) - 90) / kDegrees;
-    const double step = vSpeed[size_t(side)] * vDT;
+    const double step = vSpeed[size_t(side)];
     const Vec2 push = vPush[size_t(side)];
     at.x += step * std::cos(a) + push.x;
     at.y += step * std::sin(a) + push.y;
@@ -452,9 +450,9 @@ void Game204::chooseTarget()
     vIA.setAim(std::atan2(target.y - vCar[1].y, target.x - vCar[1].x) * kDegrees + 90);
 }
 
-void Game204::onFrameIA(double dt)
+void Game204::onFrameIA(double)
 {
-    if (std::isnan(dt) || !isRunning()) return;
+    if (!isRunning()) return;
     if (vMoveFrames > 0) --vMoveFrames;
     if (vMoveFrames <= 0 && !checkPixels(kProbeNear, kProbeTurn) && !checkPixels(kProbeFar, kProbeTurn)) {
         chooseTarget();

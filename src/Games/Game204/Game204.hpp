@@ -128,7 +128,6 @@ public:
     /// The cells of each side counted so far in this pass of the sampling.
     std::array<int, 2> vNBPixels{};
     bool vMiddleGame = false;
-    double vDT = 1;
     std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
     std::array<std::shared_ptr<kit::particles>, 2> vParticles;
     std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCCar, vBCShadow;

@@ -350,12 +350,11 @@ void Game206::computerTap(int footMarker)
 
 // The floor's turns ---------------------------------------------------------------------------
 
-void Game206::onFrame(double dt)
+void Game206::onFrame(double)
 {
-    if (!isRunning() || std::isnan(dt) || !vMCBG) return;
-    vDT = dt * 60;
+    if (!isRunning() || !vMCBG) return;
     if (vBGPlay) {
-        vBGFrame += vDT;
+        vBGFrame += 1;
         if (!vBGFrameEnd.empty() && int(vBGFrame) >= vBGFrameEnd.front()) {
             vBGPlay = false;
             vBGFrame = vBGFrameEnd.front();

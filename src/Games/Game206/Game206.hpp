@@ -108,7 +108,6 @@ public:
     std::vector<int> vBGFrameStart, vBGFrameEnd;
     double vBGFrame = 1;
     bool vBGPlay = false;
-    double vDT = 1;
     bool vAchievPerfect = true;
 
     std::vector<Step> vStepLObject, vStepRObject;

@@ -42,15 +42,15 @@ void davuruv_car::updateAngle(double goal, double factor)
     setRotation(vAngle);
 }
 
-void davuruv_car::move(double f, double topLine, double bottomLine)
+void davuruv_car::move(double topLine, double bottomLine)
 {
     vXOld = vX;
     vYOld = vY;
     vSpeedElastic = (vRealSpeed - vSpeed) * kThrustShare;
     vSpeed += vSpeedElastic;
     const double a = (vAngle - 90) / kDegrees;
-    vSpeedX += vSpeed * f * std::cos(a);
-    vSpeedY += vSpeed * f * std::sin(a);
+    vSpeedX += vSpeed * std::cos(a);
+    vSpeedY += vSpeed * std::sin(a);
     vX += vSpeedX;
     vY += vSpeedY;
     vSpeedX *= vDamp;

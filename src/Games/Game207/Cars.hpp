@@ -1,7 +1,6 @@
 #pragma once
 /// The bodies of car football: the cars (`davuruv_car`) and the ball (`plot`). Everything is
-/// reckoned per frame of 1/60 s; only a car's thrust is scaled by the frame factor given to
-/// `move`.
+/// reckoned per frame of 1/60 s.
 
 #include <optional>
 
@@ -28,7 +27,7 @@ public:
     /// Turns by `factor` of the short way to `goal`.
     void updateAngle(double goal, double factor = 0.1);
     /// One frame of motion, held in the band between the two goal lines.
-    void move(double f = 1, double topLine = 64, double bottomLine = 896);
+    void move(double topLine = 64, double bottomLine = 896);
     /// Pushes the two cars apart by their overlap; the contact point, or nothing when they do
     /// not touch (or stand on one point, which gives no direction).
     std::optional<Vec2> checkCollision(davuruv_car& other, int handicap1 = 0);

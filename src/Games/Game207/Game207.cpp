@@ -37,7 +37,6 @@ void Game207::initGame()
     vLastTouch = 0;
     vSFXChocWait = 0;
     vTestDirection = 1;
-    vDT = 1;
     vGoal = -1;
     vInterface->setTimer(kGameSeconds);
     vInterface->setScoreMax(1, 1); // the handicap opens the goal sooner instead
@@ -224,12 +223,11 @@ void Game207::onEventUp(const MyTouch& t) { vWheels.up(t); }
 
 // The frame -----------------------------------------------------------------------------------
 
-void Game207::onFrame(double dt)
+void Game207::onFrame(double)
 {
-    if (!isRunning() || std::isnan(dt)) return;
-    vDT = dt * 60;
-    car(0).move(vDT, goalLine(0), goalLine(1));
-    car(1).move(vDT, goalLine(0), goalLine(1));
+    if (!isRunning()) return;
+    car(0).move(goalLine(0), goalLine(1));
+    car(1).move(goalLine(0), goalLine(1));
     if (vSFXChocWait > 0) --vSFXChocWait;
     if (auto contact = car(0).checkCollision(car(1), getHandicap(1))) {
         if (vSFXChocWait <= 0) {
@@ -455,10 +453,10 @@ Vec2 Game207::planTarget()
     return target;
 }
 
-void Game207::onFrameIA(double dt)
+void Game207::onFrameIA(double)
 {
-    if (std::isnan(dt) || !isRunning() || vPlotList.empty()) return;
-    if (vMoveFrames > 0) vMoveFrames -= vDT;
+    if (!isRunning() || vPlotList.empty()) return;
+    if (vMoveFrames > 0) vMoveFrames -= 1;
     if (vMoveFrames <= 0) {
         const Vec2 target = planTarget();
         const davuruv_car& c = car(1);

@@ -127,7 +127,6 @@ public:
     int vLastTouch = 0;
     int vSFXChocWait = 0;
     int vTestDirection = 1;
-    double vDT = 1;
     /// The side that scored, once a goal is in; -1 before.
     int vGoal = -1;
     bool vHalloween = false;

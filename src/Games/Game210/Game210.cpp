@@ -62,7 +62,6 @@ void Game210::initGame()
     vWallList.assign(1, Wall{});
     vFirstPuppet = 0;
     vJumpInGame = false;
-    vDT = 1;
     vKnocks = vClears = 0;
 
     vTimerMin = 100;
@@ -242,10 +241,9 @@ void Game210::dustEmission(int side, int perEmission)
 
 // The race ----------------------------------------------------------------------------------------
 
-void Game210::onFrame(double dt)
+void Game210::onFrame(double)
 {
     if (!isRunning() || !vView[0] || !vView[1]) return;
-    vDT = dt * 60;
     runSide(0);
     runSide(1);
 
@@ -264,7 +262,7 @@ void Game210::runSide(int side)
     const auto& v = vView[size_t(side)];
     auto hurdle = wall(side);
 
-    realSpeedX(side) += (speedX(side) - realSpeedX(side)) * 0.1 * vDT;
+    realSpeedX(side) += (speedX(side) - realSpeedX(side)) * 0.1;
     if (!jumping(side) && now - timer(side) >= vTimerMax / 2) speedX(side) *= vDamp;
     if (!jumping(side) && touchID(side) != -1 && speedX(side) >= vJumpSpeedMin &&
         now - timerTouch(side) > vTimerTouchMin) {
@@ -313,7 +311,7 @@ void Game210::runSide(int side)
     } else {
         runner(side, false)->gotoAndStop(roundHalfUp(pos));
         runner(side, true)->gotoAndStop(roundHalfUp(pos));
-        pos += vDT;
+        pos += 1;
         if (pos >= kJumpLast) {
             jumping(side) = false;
             pos = kRunFirst;
@@ -380,7 +378,7 @@ void Game210::onFrameIA(double)
 {
     const int now = vInterface->getTimerPlayed();
     if (!isRunning() || now < vIAWaitTimer) return;
-    vIAWaitTimer = now + int(vIAWait / vDT);
+    vIAWaitTimer = now + int(vIAWait);
     auto hurdle = wall(1);
     const size_t index = size_t(wallIndex(1));
     const double x = runnerX(1);

@@ -101,7 +101,6 @@ public:
     int vFirstPuppet = 0;
     /// Side 0 has jumped at least once by holding a finger.
     bool vJumpInGame = false;
-    double vDT = 1;
 
     // Constants -----------------------------------------------------------------------------
     int vTimerMin = 100;

@@ -87,12 +87,12 @@ void squareBall::setSize(double width, double height)
     vHeight2 = height / 2;
 }
 
-void squareBall::update(double dt)
+void squareBall::update()
 {
     vACCElastic = (1 - vACC) * 0.1;
     vACC += vACCElastic;
-    const double stepX = vSpeedX * dt * vACC;
-    const double stepY = vSpeedY * dt * vACC;
+    const double stepX = vSpeedX * vACC;
+    const double stepY = vSpeedY * vACC;
     vX += stepX;
     vY += stepY;
     if ((vMoveY < 0 && stepY > 0) || (vMoveY > 0 && stepY < 0) || vMoveY == 0)
@@ -128,7 +128,6 @@ void Game211::initGame()
     vBallMaxAngle = 90;
     vBrickAnimWait = 60;
     vBallPass = false;
-    vDT = 1;
     for (auto& p : vPaddle) {
         p.help = true;
         p.touchID = -1;
@@ -355,16 +354,15 @@ void Game211::applyRamp()
     }
 }
 
-void Game211::onFrame(double dt)
+void Game211::onFrame(double)
 {
     if (!isRunning() || vBallList.size() < 2) return;
     if (vBrickList.empty()) {
         onGameOver();
         return;
     }
-    vDT = dt * 60;
 
-    vBrickAnimWait -= vDT;
+    vBrickAnimWait -= 1;
     if (vBrickAnimWait <= 0) {
         vBrickAnimWait = chance() * 120;
         const size_t i = std::min(vBrickList.size() - 1, size_t(chance() * double(vBrickList.size())));
@@ -373,12 +371,12 @@ void Game211::onFrame(double dt)
     }
 
     applyRamp();
-    for (auto& ball : vBallList) ball->update(vDT);
+    for (auto& ball : vBallList) ball->update();
 
     for (int side = 0; side < 2; ++side) {
         Paddle& p = vPaddle[size_t(side)];
         double& x = p.realX;
-        x = std::clamp(x + (p.x - x) * 0.25 * vDT, 0.0, double(kWidth));
+        x = std::clamp(x + (p.x - x) * 0.25, 0.0, double(kWidth));
         if (auto* b = bar(side)) b->setX(x);
     }
 
@@ -599,7 +597,7 @@ void Game211::onFrameIA(double)
         const auto& b = vBallList[1]->vBitmapClip;
         target = ((a ? a->x() : 0) + (b ? b->x() : 0)) / 2 + vIARandomX;
     }
-    vIAX += (target - vIAX) * vIAElastic * vDT;
+    vIAX += (target - vIAX) * vIAElastic;
     iaMoveCustomDrag(vCurIADrag, vIAX, barY);
 }
 

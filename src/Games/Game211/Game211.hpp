@@ -33,8 +33,8 @@ class squareBall {
 public:
     explicit squareBall(std::shared_ptr<kit::bitmapClip> clip, double speedX = 0, double speedY = 0, double width = 0,
                         double height = 0);
-    /// One step of `dt` frames (1 = a frame at 60 per second).
-    void update(double dt = 1);
+    /// One frame of motion.
+    void update();
     void destroy();
     void setSize(double width, double height);
     /// Moves the shown clip to the centre.
@@ -133,7 +133,6 @@ public:
     double vBallMaxAngle = 90;
     double vBrickAnimWait = 60;
     bool vBallPass = false;
-    double vDT = 1;
 
     // The computer
     IADragPtr vCurIADrag;

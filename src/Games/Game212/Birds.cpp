@@ -46,13 +46,13 @@ void pipe::destroy()
 
 flapuppet::flapuppet(double x, double y) : vX(x), vY(y) { setPosition(x, y); }
 
-void flapuppet::update(double targetSpeedX, double f, flapuppet* copy)
+void flapuppet::update(double targetSpeedX, flapuppet* copy)
 {
-    vACCElastic = (targetSpeedX - vSpeedX) * 0.025 * f;
+    vACCElastic = (targetSpeedX - vSpeedX) * 0.025;
     vSpeedX += vACCElastic;
-    vSpeedY += vGravity * f;
-    vX += vSpeedX * f;
-    vY += vSpeedY * f;
+    vSpeedY += vGravity;
+    vX += vSpeedX;
+    vY += vSpeedY;
     if (vY < kCeiling) {
         vY = kCeiling;
         vSpeedY = 0;

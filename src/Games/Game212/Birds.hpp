@@ -2,8 +2,7 @@
 /// The moving pieces of the flap race: the bird and its flight, and the pipe record.
 ///
 /// Positions and speeds are in course units (x along the course to the right, y from 0 at the
-/// top of a half to 480 at its bottom, downward positive); speeds are per frame unit of 1/60 s,
-/// and every step takes the frame factor f of the frame it runs in.
+/// top of a half to 480 at its bottom, downward positive); speeds are per frame of 1/60 s.
 
 #include <memory>
 #include <string>
@@ -52,7 +51,7 @@ public:
 
     flapuppet(double x, double y);
     /// One flight step toward a horizontal speed; the copy, when given, shows the same.
-    void update(double targetSpeedX, double f, flapuppet* copy = nullptr);
+    void update(double targetSpeedX, flapuppet* copy = nullptr);
     void jump(double speedY = -20) { vSpeedY = speedY; }
     /// Shows the bird at its centre and the copy where the bird is.
     void show(flapuppet* copy);

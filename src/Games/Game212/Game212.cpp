@@ -74,7 +74,6 @@ void Game212::initGame()
     vInterface->setScoreMax(kMaxScore, kMaxScore);
     vVariant = 1;
     vPipeTouch = false;
-    vDT = 1;
     vFirstPuppet = -1;
     vScrollX = {};
     vNextPipe = {kNBPipes, kNBPipes};
@@ -326,11 +325,9 @@ void Game212::flap(int side)
 
 // The frame step ------------------------------------------------------------------------------
 
-void Game212::onFrame(double dt)
+void Game212::onFrame(double)
 {
     if (!vBird[0] || !vBird[1]) return;
-    const double f = dt * 60;
-    vDT = f;
 
     // Speeds: the bird behind gets a little more, and more again with a handicap.
     flapuppet& a = *vBird[0];
@@ -339,7 +336,7 @@ void Game212::onFrame(double dt)
     if (a.vX < b.vX) target[0] = kSpeed + kCatchUp + kCatchUpPerHandicap * getHandicap(0);
     else if (b.vX < a.vX) target[1] = kSpeed + kCatchUp + kCatchUpPerHandicap * getHandicap(1);
     for (size_t side = 0; side < 2; ++side)
-        if (vBird[side]->flying()) vBird[side]->update(target[side], f, vBirdCopy[side].get());
+        if (vBird[side]->flying()) vBird[side]->update(target[side], vBirdCopy[side].get());
 
     setFaces();
 
@@ -405,10 +402,9 @@ void Game212::setFaces()
 
 void Game212::scrollCameras()
 {
-    const double f = vDT;
     for (int side = 0; side < 2; ++side) {
         double& s = vScrollX[size_t(side)];
-        if (isRunning()) s += (kStartX - bird(side).vX - s) * kCameraEase * f;
+        if (isRunning()) s += (kStartX - bird(side).vX - s) * kCameraEase;
         const double b = std::fmod(s, kBandRepeat) / 2;
         auto& bg = vBG[size_t(side)];
         if (side == 0) {

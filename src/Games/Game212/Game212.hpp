@@ -101,7 +101,6 @@ public:
     std::array<std::shared_ptr<MovieClip>, 4> vMCMaskList;
     std::array<std::shared_ptr<kit::particles>, 2> vTrails, vCopyTrails;
     std::array<double, 2> vScrollX{};
-    double vDT = 1;
     int vFirstPuppet = -1;
     bool vPipeTouch = false;
     int vIAWait = kIAFirstWait;

@@ -64,7 +64,6 @@ void Game213::initGame()
         p = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
         if (p) p->setScale(kPuppetScale);
     }
-    vDT = 1;
     vIAWaitTimer = int64_t(kIAFirstWait) + std::lround(chance() * kIAFirstWait);
     iaSetPrecision(0.25);
     // The computer waits vIAWait plus up to as much again between its looks at a floating hook.
@@ -201,7 +200,7 @@ void Game213::take(int side)
 {
     fisherPuppet& a = angler(side);
     std::string& phase = phaseOf(side);
-    phase = a.takeFish(vDT);
+    phase = a.takeFish();
     if (phase == "rotate") {
         sfxBad(0.5);
         return;
@@ -244,10 +243,9 @@ void Game213::removeFishAt(size_t index)
 
 // The frame -----------------------------------------------------------------------------------
 
-void Game213::onFrame(double dt)
+void Game213::onFrame(double)
 {
     if (isGameOver() || !vAngler[0]) return;
-    vDT = dt * 60;
     if (vBCWater) {
         vBCWater->setX(vBCWater->x() - 0.25);
         if (vBCWater->x() <= -kWaterPeriod) vBCWater->setX(vBCWater->x() + kWaterPeriod);
@@ -265,7 +263,7 @@ void Game213::onFrame(double dt)
         vShadowList[i]->setPosition(f->vX + kShadowOffset, f->vY + kShadowOffset);
         vShadowList[i]->setRotation(f->vAngle);
     }
-    for (size_t s = 0; s < 2; ++s) vRodPhase[s] = vAngler[s]->update(vRodPhase[s], vDT);
+    for (size_t s = 0; s < 2; ++s) vRodPhase[s] = vAngler[s]->update(vRodPhase[s]);
     while (freeFish() < minFreeFish(t)) addFish(true);
 }
 

@@ -76,7 +76,6 @@ public:
     std::vector<std::shared_ptr<kit::bitmapClip>> vShadowList;
     int vNBFish = kFishAtStart;
     int vNBFishAchiev = 0;
-    double vDT = 1;
     std::shared_ptr<kit::bitmapClip> vBCBG;
     std::shared_ptr<MovieClip> vBCWater;
     std::array<bool, 2> vHandHelp{true, true};

@@ -78,11 +78,11 @@ void fisherPuppet::uprightHook()
     if (auto h = hookClip()) h->setRotation(-vAngle);
 }
 
-std::string fisherPuppet::update(const std::string& phase, double f)
+std::string fisherPuppet::update(const std::string& phase)
 {
     vPhase = phase;
     if (phase == "rotate") {
-        vAngle += vSpeed * f;
+        vAngle += vSpeed;
         if (vSpeed > 0 && vAngle >= kAngleEnd) {
             vAngle = kAngleEnd;
             vSpeed = -vSpeed;
@@ -94,7 +94,7 @@ std::string fisherPuppet::update(const std::string& phase, double f)
         return "rotate";
     }
     if (phase == "launch") {
-        vFrame += vFrameSpeed * f;
+        vFrame += vFrameSpeed;
         if (vFrameSpeed > 0 && vFrame >= kFrameEnd) {
             vFrame = kFrameEnd;
             vFrameSpeed = -vFrameSpeed;
@@ -110,7 +110,7 @@ std::string fisherPuppet::update(const std::string& phase, double f)
     }
     if (phase == "stop") return "stop";
     if (phase == "take") {
-        vFrameWait += f;
+        vFrameWait += 1;
         if (vFrameWait >= kTakeWait) {
             vFrameWait = 0;
             return "rotate";
@@ -129,7 +129,7 @@ void fisherPuppet::toRest()
     uprightHook();
 }
 
-std::string fisherPuppet::takeFish(double)
+std::string fisherPuppet::takeFish()
 {
     toRest();
     if (vFishList.empty()) return "rotate";

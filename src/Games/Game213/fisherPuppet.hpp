@@ -33,10 +33,10 @@ public:
     static std::shared_ptr<fisherPuppet> create(double x, double y, double rotation,
                                                 std::shared_ptr<kit::bitmapClip> fisher, int handicap);
 
-    /// One frame in the given phase with frame factor f; returns the next phase.
-    std::string update(const std::string& phase = "rotate", double f = 1);
+    /// One frame in the given phase; returns the next phase.
+    std::string update(const std::string& phase = "rotate");
     /// The take: "take" when fish hung on the hook (scored in vScore), else "rotate".
-    std::string takeFish(double f = 1);
+    std::string takeFish();
     void addFish(const std::shared_ptr<fish>& f) { vFishList.push_back(f); }
     void reset() { vFishList.clear(); }
     void destroy();

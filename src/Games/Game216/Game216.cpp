@@ -96,7 +96,6 @@ void Game216::initGameGrafDone()
     vAngleMin = kAngleMinStart;
     vAngleMax = kAngleMaxStart;
     vTilting = false;
-    vDT = 1;
     vIA.reset(0);
 
     vGame->addChild(kit::bitmapClip::create(image("bg")));
@@ -226,19 +225,18 @@ void Game216::waitForNextRotation()
 
 // Every frame -------------------------------------------------------------------------------
 
-void Game216::onFrame(double dt)
+void Game216::onFrame(double)
 {
     // A fall ends the game at the start of the next step, so no frame runs after it.
     if (!isRunning() || !vMCTreadmill) return;
-    vDT = dt * 60;
     const double p = progress();
     vAngleMax = 25 + 20 * p;
     vAngleMin = 4 + 20 * p;
 
     // The tilt carries each rider toward the end nearer its own player's edge.
     double theta = angle();
-    const double d0 = theta * (kCarry - kCarryHandicap * getHandicap(0)) * vDT;
-    const double d1 = theta * (kCarry - kCarryHandicap * getHandicap(1)) * vDT;
+    const double d0 = theta * (kCarry - kCarryHandicap * getHandicap(0));
+    const double d1 = theta * (kCarry - kCarryHandicap * getHandicap(1));
     vNextPosX[0] += d0;
     vNextPosX[1] -= d1;
     auto scroll = [](const std::shared_ptr<MovieClip>& belt, double by) {
@@ -253,14 +251,14 @@ void Game216::onFrame(double dt)
     showBeltSlats();
 
     for (int side = 0; side < 2; ++side)
-        vPosX[side] += (vNextPosX[side] - vPosX[side]) * vPlayerElastic[side] * vDT;
+        vPosX[side] += (vNextPosX[side] - vPosX[side]) * vPlayerElastic[side];
 
     // Pedalling: the rider and its bike show the phase of the crank.
     for (int side = 0; side < 2; ++side) {
         double& phase = vCurrentFrame[side];
         const int rate = vAngleDif[side];
         const int cycle = kFrameEnd - kFrameStart;
-        phase = std::fmod(phase + rate * 0.25 * vDT, double(cycle));
+        phase = std::fmod(phase + rate * 0.25, double(cycle));
         if (phase < 0) phase += cycle;
         const int frame = std::clamp(int(std::floor(kFrameStart + phase)), kFrameStart, kFrameEnd - 1);
         const auto& clip = vBCPuppet[side];
@@ -381,7 +379,7 @@ void Game216::updateWheel(int side, double x, double y, double g)
     double step = 0;
     if (std::hypot(dx, dy) > 20 * Global::vResolution) {
         const double now = wrapDegrees(std::atan2(dy, dx) * kDegrees - g);
-        step = wrapDegrees((now - w->rotation()) * vDT);
+        step = wrapDegrees(now - w->rotation());
         w->setRotation(now);
         if (auto handle = w->part("mcPedale")) handle->setRotation(-now);
     }

@@ -137,7 +137,6 @@ public:
     double vAngleMax = kAngleMaxStart;
     double vTimerWait = 1;
     double vTimerMove = 0;
-    double vDT = 1;
     /// The computer's aim for wheel 2 and the finger that follows it (angle 0 to the right).
     Steering vIA{{kWidth / 2, kWheelY[1]}, kIARadius, 0, kIALevels};
     /// A tilt tween runs now.

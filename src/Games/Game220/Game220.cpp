@@ -29,7 +29,7 @@ namespace {
 constexpr double kMid = field::kHeight / 2;
 /// A plane's bounce reaches half its radius into a cloud.
 constexpr double kBounceShare = 0.5;
-/// The computer's turn tolerance: degrees a frame unit, and degrees a level below 3.
+/// The computer's turn tolerance: degrees at level 3, and degrees more a level below 3.
 constexpr double kIAToleranceFrame = 10;
 constexpr double kIAToleranceLevel = 10;
 /// Chance of a contrary choice: 1 in kIAChoices x level.
@@ -54,7 +54,6 @@ Vec2 Game220::buttonPoint(int side)
     return side == 1 ? Vec2{vButtonX, vButtonY} : getSym(Vec2{vButtonX, vButtonY});
 }
 
-double Game220::frameFactor(double seconds) { return std::clamp(seconds * 60, 0.25, 2.0); }
 
 int64_t Game220::clockMs() { return kit::nowMs(); }
 
@@ -78,7 +77,6 @@ void Game220::initGame()
     iaSetSpeed(0);
     iaSetPrecision(0);
     vHits = {};
-    vDT = 1;
     vSFXChocWait = 0;
     const Rect whole{0, 0, field::kWidth, field::kHeight};
     convertArt({{"bg", "G220_BG", Transparent, {.frames = "1", .limitRect = whole, .puppet = true}},
@@ -244,16 +242,14 @@ void Game220::iaRelease()
 
 // The frame -----------------------------------------------------------------------------------
 
-void Game220::onFrame(double dt)
+void Game220::onFrame(double)
 {
-    if (!isRunning() || !std::isfinite(dt) || !vPlane[0] || !vPlane[1]) return;
+    if (!isRunning() || !vPlane[0] || !vPlane[1]) return;
     const int64_t now = clockMs();
-    const double k = frameFactor(dt);
-    vDT = k;
     for (int side = 0; side < 2; ++side) {
         // A hit plane drifts without thrust for the first part of its protection.
         const bool grounded = now < vCanCollideTimer[side] - kGroundedMs;
-        vPlane[side]->move(grounded ? 0 : k, true);
+        vPlane[side]->move(grounded ? 0 : 1, true);
     }
     if (vSFXChocWait > 0) --vSFXChocWait;
 
@@ -278,13 +274,13 @@ void Game220::onFrame(double dt)
         if (testGun(g.shooter, g.twin)) break;
     }
 
-    const double step = vRotationSpeed * k;
+    const double step = vRotationSpeed;
     for (int side = 0; side < 2; ++side) {
         auto& target = vAngle[side];
         auto& smooth = vPlaneAngle[side];
         // Both turn to the plane's own left: counter-clockwise on the screen.
         if (vButtonDown[side]) target = wrapDegrees(target - step);
-        vAngleElastic[side] = wrapDegrees(target - smooth) * kSmoothing * k;
+        vAngleElastic[side] = wrapDegrees(target - smooth) * kSmoothing;
         smooth = wrapDegrees(smooth + vAngleElastic[side]);
         vPlane[side]->updateAngle(smooth, 1);
     }
@@ -442,28 +438,27 @@ Vec2 Game220::aimPoint() const
     return best;
 }
 
-bool Game220::iaPointsAtAim(double k) const
+bool Game220::iaPointsAtAim() const
 {
     const Vec2 aim = aimPoint();
     const plane& me = *vPlane[1];
     const double b = std::atan2(me.vY - aim.y, me.vX - aim.x) * kDegrees;
     const double diff = wrapDegrees(me.vAngle - b);
-    const double tolerance = kIAToleranceFrame * k + kIAToleranceLevel * (3 - iaLevel());
+    const double tolerance = kIAToleranceFrame + kIAToleranceLevel * (3 - iaLevel());
     return std::abs(diff) > 180 - tolerance;
 }
 
-void Game220::onFrameIA(double dt)
+void Game220::onFrameIA(double)
 {
-    if (!isRunning() || !std::isfinite(dt) || !vPlane[0] || !vPlane[1]) return;
-    const double k = frameFactor(dt);
-    if (vMoveFrames > 0) vMoveFrames -= k;
+    if (!isRunning() || !vPlane[0] || !vPlane[1]) return;
+    if (vMoveFrames > 0) vMoveFrames -= 1;
     if (vMoveFrames > 0) return;
     const bool holding = bool(vCurIADrag);
     if (vPlaneTouched2) {
         iaRelease();
     } else {
         const int n = int(iaChance() * kIAChoices * iaLevel());
-        if (iaPointsAtAim(k)) {
+        if (iaPointsAtAim()) {
             if (n == 0) iaPress();
             else iaRelease();
         } else if (!holding && n > 0) {

@@ -118,8 +118,6 @@ public:
     std::array<Vec2, kGunSamples> gunPoints(const plane& shooter) const;
     /// A field point lies on what a plane clip's body draws (its pilot included).
     bool hitsBody(const plane& target, Vec2 field) const;
-    /// The frame factor: the frame's seconds x 60 within [0.25, 2].
-    static double frameFactor(double seconds);
     /// Milliseconds of the runtime's fixed steps, which run on through a pause and, like the
     /// game, drop what a late frame does not catch up.
     static int64_t clockMs();
@@ -127,7 +125,7 @@ public:
     /// or right, whichever is nearest in x to side 1's plane.
     Vec2 aimPoint() const;
     /// Side 1's plane points at the aim point, within the level's tolerance.
-    bool iaPointsAtAim(double k) const;
+    bool iaPointsAtAim() const;
     void iaPress();
     void iaRelease();
     plane& planeOf(int side, bool twin) const { return *(twin ? vTwin : vPlane)[size_t(side)]; }
@@ -152,7 +150,6 @@ public:
     /// Steps' time (clockMs) at which each side's protection ends.
     PerSide<int64_t> vCanCollideTimer{};
     PerSide<std::shared_ptr<kit::particles>> vParticles;
-    double vDT = 1;
     int vSFXChocWait = 0;
     /// Hits taken by each side, for the tests.
     PerSide<int> vHits{};
