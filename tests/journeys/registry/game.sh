@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The registry's journey for one game: game.sh DRIVER ID
 # Runs the real application through the driver for game ID and holds it to its row of
-# games.table (the table's head says what each column holds), in three plays, each from a fresh
-# start on seed 1 (what a play draws from the seed follows everything that ran before it): two
-# idle people to the end, the computer at level 3 against an idle human to the end, and two
-# people with the row's handicaps. Then, where its row says "=", a play of the two idle people
-# with late frames in it reaches the same state at the same time left as one without them.
+# games.table (the table's head says what each column holds), in three plays: two idle people
+# to the end, the computer at level 3 against an idle human to the end, and two people with the
+# row's handicaps. A play that goes to its end starts the application afresh on seed 1, since
+# what it draws from the seed follows everything that ran before it; a handicap that is only
+# looked at follows the computer's play. Then, where its row says "=", a play of the two idle
+# people with late frames in it reaches the same state at the same time left as one without them.
 # looks.sh does the seasonal looks.
 set -euo pipefail
 drive="$1"
@@ -174,7 +175,6 @@ level3_play() {
 handicap_play() {
   local pairs p skills targets
   IFS=';' read -r -a pairs <<<"$handicap"
-  launch
   skills=${pairs[0]%%=*}
   targets=${pairs[0]#*=}
   intro 0 "$targets" "${skills:0:1}" "${skills:1:1}"
@@ -193,8 +193,13 @@ handicap_play() {
 }
 
 idle_play | "$drive" >/dev/null || fail "two idle people do not play as its row says"
-level3_play | "$drive" >/dev/null || fail "the computer at level 3 does not play as its row says"
-[ "$handicap" = "-" ] || handicap_play | "$drive" >/dev/null || fail "the handicaps do not play as its row says"
+if [ "$handicap" = "-" ] || [ "$handicap_end" = "-" ]; then
+  { level3_play; [ "$handicap" = "-" ] || handicap_play; } | "$drive" >/dev/null \
+    || fail "the computer at level 3 or the handicaps do not play as its row says"
+else
+  level3_play | "$drive" >/dev/null || fail "the computer at level 3 does not play as its row says"
+  { launch; handicap_play; } | "$drive" >/dev/null || fail "the handicaps do not play as its row says"
+fi
 
 [ "$stall" = "=" ] || exit 0
 
