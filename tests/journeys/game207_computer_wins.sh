@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Car football against the computer at level 3 with the human idle, over five seeds (the ball's
-# start and the computer's first heading follow the seed): car 1 drives straight up the middle
-# while the computer rounds the ball and drives it into the bottom goal as soon as the walls
-# there have parted far enough, long before the lines close in. The statistics row holds the
-# computer's goal.
+# Car football against the computer at level 3 with the human idle, over four seeds more than
+# the registry's row plays (the ball's start and the computer's first heading follow the seed):
+# car 1 drives straight up the middle while the computer rounds the ball and drives it into the
+# bottom goal as soon as the walls there have parted far enough, long before the lines close in.
+# The statistics row holds the computer's goal.
 set -euo pipefail
 drive="$1"
 
-for seed in 1 2 3 4 5; do
+for seed in 2 3 4 5; do
   "$drive" --seed "$seed" >/dev/null <<'EOF2' || { echo "seed $seed: the computer did not win" >&2; exit 1; }
 until step=18 30
 wait 2

@@ -5,34 +5,79 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "VYRA_Games.hpp"
 
 namespace vyra::test {
 namespace {
 
+/// The form of each column of a row, by its name in the table's head.
+struct Column {
+    const char* name;
+    std::regex form;
+};
+
+const std::vector<Column>& columns()
+{
+    const std::string pair = R"(\d+,\d+)", time = R"(\d+(\.\d+)?)";
+    const std::string moment = time + "(=" + pair + ")?|" + pair + "<" + time;
+    const std::string at = "-|(" + moment + ")(;(" + moment + "))*";
+    const std::string end = "=|=\\d+|<" + time + "|" + time + "-" + time + "|\\+" + time;
+    const std::string side = R"(\d+|(>=|<=|>|<|=)(\d+|s0|s1)|\*)";
+    const std::string score = "(" + side + "),(" + side + ")";
+    const std::string handicap = "-|[0-3][0-3]=" + pair + "(;[0-3][0-3]=" + pair + ")*";
+    static const std::vector<Column> all = {
+        {"id", std::regex(R"(\d+)")}, {"secs", std::regex(R"(\d+)")}, {"target", std::regex("-|" + pair)},
+        {"open", std::regex(pair)},
+        {"at", std::regex(at)}, {"end", std::regex(end)}, {"idle", std::regex(R"(-1|0|1)")}, {"score", std::regex(score)},
+        {"at", std::regex(at)}, {"end", std::regex(end)}, {"level3", std::regex(R"(-1|0|1)")}, {"score", std::regex(score)},
+        {"handicap", std::regex(handicap)}, {"at", std::regex(at)}, {"end", std::regex("-|" + end)},
+        {"winner", std::regex(R"(-|-1|0|1|\*)")}, {"score", std::regex("-|" + score)},
+        {"stall", std::regex("=|-")}, {"music", std::regex(R"(\d+)")},
+    };
+    return all;
+}
+
 /// The table's rows by id, each checked for its form: the music each plays.
 std::map<int, int> tableRows()
 {
     std::ifstream in(VYRA_SOURCE_DIR "/tests/journeys/registry/games.table");
     EXPECT_TRUE(in) << "the registry journey's table is missing";
-    const std::regex row(R"(^(\d+)\s+(-1|0|1)\s+(-|\d+,\d+)\s+(-1|0|1)\s+(=|-)\s+(\d+)\s*$)");
     std::map<int, int> rows;
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
         if (line.empty() || line[0] == '#') continue;
-        std::smatch m;
-        if (!std::regex_match(line, m, row)) {
-            ADD_FAILURE() << "games.table line " << n << " is not \"id idle score level3 stall music\": " << line;
+        std::istringstream words(line);
+        std::vector<std::string> cells{std::istream_iterator<std::string>(words), {}};
+        if (cells.size() != columns().size()) {
+            ADD_FAILURE() << "games.table line " << n << " has " << cells.size() << " columns, not "
+                          << columns().size() << ": " << line;
             continue;
         }
-        const int id = std::stoi(m[1]);
-        EXPECT_TRUE(rows.emplace(id, std::stoi(m[6])).second) << "games.table line " << n << ": a second row for " << id;
+        bool formed = true;
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (std::regex_match(cells[c], columns()[c].form)) continue;
+            ADD_FAILURE() << "games.table line " << n << ": \"" << cells[c] << "\" is no " << columns()[c].name
+                          << " (column " << c + 1 << ")";
+            formed = false;
+        }
+        // The handicap play has a winner and a score where it has an end, and none without a handicap.
+        const bool ended = cells[14] != "-", played = cells[12] != "-";
+        if ((cells[15] != "-") != ended || (cells[16] != "-") != ended || (!played && (ended || cells[13] != "-"))) {
+            ADD_FAILURE() << "games.table line " << n << ": the handicap's end, winner and score go together, "
+                          << "and need a handicap: " << line;
+            formed = false;
+        }
+        if (!formed) continue;
+        const int id = std::stoi(cells[0]);
+        EXPECT_TRUE(rows.emplace(id, std::stoi(cells[18])).second) << "games.table line " << n << ": a second row for " << id;
     }
     return rows;
 }
