@@ -551,6 +551,14 @@ void GameXXX::convertArt(std::vector<ArtEntry> table, std::function<void()> done
     convertArtTable(Global::vImages, table, vScope, std::move(done));
 }
 
+void GameXXX::convertArt(std::vector<ArtEntry> table)
+{
+    convertArt(std::move(table), [this] {
+        prepareGame();
+        onGameReady();
+    });
+}
+
 // Phase and replay hash ---------------------------------------------------------------------------------
 
 const char* GameXXX::phaseName(Phase p)

@@ -30,7 +30,8 @@
 ///
 /// The hooks of a typical game:
 ///   initGame     vInterface->setTimer(..), setScoreMax(..) with the handicap, the computer's
-///                tuning, convertArt({...}, [this] { build(); onGameReady(); })
+///                tuning, convertArt({...}): the art converted, prepareGame, then onGameReady
+///   prepareGame  build the field in vGame
 ///   showHandHelp vInterface->handShortTap(..) for the sides where sideNeedHelp(side)
 ///   onStartGame  startGame()
 ///   onFrame      the game's rules; scores only through vInterface
@@ -156,6 +157,8 @@ protected:
     virtual void onResumeGame() {}
     /// Before the end is taken at a time-out or a reached target: settle a final score here.
     virtual void onTimeUp() {}
+    /// Once the art of `convertArt(table)` is converted: build the field; onGameReady follows.
+    virtual void prepareGame() {}
     /// Leaving or restarting: free the game's own objects (its layers go with the game layer).
     virtual void onDestroy() {}
     virtual void onEventMove(const MyTouch& touch) {}
@@ -235,6 +238,9 @@ public:
     /// Converts the table into Global::vImages in one queue, then calls `done`; at once when
     /// the cache already holds this game's art (isImageReady). Cancelled when the game is left.
     void convertArt(std::vector<ArtEntry> table, std::function<void()> done);
+    /// The same, then prepareGame and onGameReady: for a game that needs nothing else once
+    /// its art is there.
+    void convertArt(std::vector<ArtEntry> table);
     /// The game's scope: register the game's own tweens and delayed calls with it.
     Scope& scope() final { return vScope; }
     Tweens& tweens() const;

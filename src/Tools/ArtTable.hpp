@@ -3,7 +3,7 @@
 ///
 ///     convertArt({{"bg", "G101_BG", Opaque}, {"pretzel", "G101_Pretzel"},
 ///                 {"label", "InfoScore", Transparent, {.frames = "2", .margin = 10}}},
-///                [this] { initGameGrafDone(); });
+///                [this] { build(); onGameReady(); });
 ///
 /// Each row is converted at the fitting scale times its own scale, all rows in one queue;
 /// the completion runs once, one tick after the last row is done.

@@ -27,10 +27,10 @@ void GameTemplate::initGame()
 {
     vInterface->setTimer(kGameSeconds);
     vInterface->setScoreMax(kTarget - kHandicapStep * getHandicap(0), kTarget - kHandicapStep * getHandicap(1));
-    convertArt({{"bg", "GT_BG", Opaque}, {"drum", "GT_Drum"}}, [this] { initGameGrafDone(); });
+    convertArt({{"bg", "GT_BG", Opaque}, {"drum", "GT_Drum"}});
 }
 
-void GameTemplate::initGameGrafDone()
+void GameTemplate::prepareGame()
 {
     vGame->addChild(kit::bitmapClip::create(image("bg")));
     for (int side = 0; side < 2; ++side) {
@@ -41,7 +41,6 @@ void GameTemplate::initGameGrafDone()
         vGame->addChild(drum);
         vDrums[size_t(side)] = drum;
     }
-    onGameReady();
 }
 
 void GameTemplate::showHandHelp()

@@ -51,7 +51,7 @@ public:
     std::array<std::shared_ptr<kit::bitmapClip>, 2> vDrums;
 
 private:
-    void initGameGrafDone();
+    void prepareGame() override;
     void beat(int side);
 };
 

@@ -75,13 +75,7 @@ void Game101::initGameGraf()
     };
     for (int n = 0; n <= kComboMax; ++n)
         table.push_back(scoreLabelRow("infoscore" + std::to_string(n), comboText(n), scoreLabelFrame(n)));
-    convertArt(std::move(table), [this] { initGameGrafDone(); });
-}
-
-void Game101::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+    convertArt(std::move(table));
 }
 
 void Game101::prepareGame()

@@ -58,8 +58,7 @@ protected:
 public:
     // Steps -------------------------------------------------------------------------------
     void initGameGraf();
-    void initGameGrafDone();
-    void prepareGame();
+    void prepareGame() override;
     /// Every fifth running frame: places one new pretzel on a free point of the horizontal
     /// diameter, if there is one.
     void checkAddBretzel();

@@ -57,7 +57,7 @@ protected:
 
 public:
     // Steps -------------------------------------------------------------------------------
-    void prepareGame();
+    void prepareGame() override;
     void preFillCells(int badColor);
     void setPos(DisplayObject& object, double col, double row) const;
     void refreshPos(const Ball& ball) const;

@@ -74,14 +74,7 @@ void Game103::initGame()
                 {"timer", "G103_Timer"},
                 label("winner", kLabelWinFrame, "GameWin"),
                 label("looser", kLabelLostFrame, "GameLost"),
-                label("tie", kLabelLostFrame, "GameTie")},
-               [this] { initGameGrafDone(); });
-}
-
-void Game103::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                label("tie", kLabelLostFrame, "GameTie")});
 }
 
 std::shared_ptr<kit::bitmapClip> Game103::getItem(int frame) const

@@ -54,8 +54,7 @@ protected:
 
 public:
     // Steps -------------------------------------------------------------------------------
-    void initGameGrafDone();
-    void prepareGame();
+    void prepareGame() override;
     /// A new picture of an item, at art frame 1 to 3.
     std::shared_ptr<kit::bitmapClip> getItem(int frame) const;
     void startRound();

@@ -96,14 +96,7 @@ void Game105::initGameGraf()
                 {"sheep", "G105_Sheep"},
                 {"end", "G105_End"},
                 {"bg", "G105_BG", Opaque},
-                {"particle_wind", "G105_Particle_Wind"}},
-               [this] { initGameGrafDone(); });
-}
-
-void Game105::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                {"particle_wind", "G105_Particle_Wind"}});
 }
 
 void Game105::prepareGame()

@@ -62,8 +62,7 @@ protected:
 public:
     // Steps -------------------------------------------------------------------------------
     void initGameGraf();
-    void initGameGrafDone();
-    void prepareGame();
+    void prepareGame() override;
     void addWolf(int lane);
     void addSheep(double x, double y, int lane, int side);
     /// A wolf reached an edge: a sheep of that edge goes and the sending side scores.

@@ -60,7 +60,7 @@ public:
     void isWinner(int winner);
 
     // Steps -------------------------------------------------------------------------------
-    void prepareGame();
+    void prepareGame() override;
     void checkContact(Asteroid& a, Asteroid& b);
     void checkWalls(Asteroid& a);
     void planetHit(Asteroid& a, int planet);

@@ -127,14 +127,7 @@ void Game107::initGameGraf()
                 {"arrow", "G107_Arrow"},
                 {"particle_error", "G107_ParticleError", Transparent, {.margin = 20}},
                 {"particle_ok_1", "G107_ParticleOK1"},
-                {"particle_ok_2", "G107_ParticleOK2"}},
-               [this] { initGameGrafDone(); });
-}
-
-void Game107::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                {"particle_ok_2", "G107_ParticleOK2"}});
 }
 
 void Game107::prepareGame()

@@ -132,8 +132,7 @@ protected:
 
 public:
     void initGameGraf();
-    void initGameGrafDone();
-    void prepareGame();
+    void prepareGame() override;
     void addButton(int side, int color, double x, double y);
     void onClickButton(const Zone& zone);
     /// The colour a zone gives now: that of its side's button shown on the zone's half.

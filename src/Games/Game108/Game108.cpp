@@ -57,14 +57,7 @@ void Game108::initGameGraf()
                 {"b_1_jump", "G108_Button_1_Jump"},
                 {"particle_wind", "G108_ParticleWind"},
                 {"particle_explosion", "G108_Particle_Explosion"},
-                {"particle_speed", "G108_ParticleSpeed"}},
-               [this] { initGameGrafDone(); });
-}
-
-void Game108::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                {"particle_speed", "G108_ParticleSpeed"}});
 }
 
 std::vector<ItemEntry> Game108::makeItemList()

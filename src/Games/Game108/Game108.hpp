@@ -48,8 +48,7 @@ protected:
 public:
     // Steps -------------------------------------------------------------------------------
     void initGameGraf();
-    void initGameGrafDone();
-    void prepareGame();
+    void prepareGame() override;
     /// The shared list: one entry every 500 units from 288 while below the full length, never
     /// two empty ones in a row, then the goal.
     static std::vector<ItemEntry> makeItemList();

@@ -51,14 +51,7 @@ void Game109::initGameGraf()
                 {"rim", "G109_PaletRim"},
                 {"arrowline", "G109_ArrowLine"},
                 {"arrowend", "G109_ArrowEnd"},
-                {"particle_choc", "G109_ParticleChoc"}},
-               [this] { initGameGrafDone(); });
-}
-
-void Game109::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                {"particle_choc", "G109_ParticleChoc"}});
 }
 
 void Game109::prepareGame()

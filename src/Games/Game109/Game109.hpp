@@ -60,8 +60,7 @@ protected:
 public:
     // Steps -------------------------------------------------------------------------------
     void initGameGraf();
-    void initGameGrafDone();
-    void prepareGame();
+    void prepareGame() override;
     /// Each side's arrow follows its drag; a drag whose puck lies in the half it would score
     /// in for the dragger is cancelled.
     void updateDrag();

@@ -73,7 +73,7 @@ public:
 
     // Steps -------------------------------------------------------------------------------
     void initGameGraf();
-    void prepareGame();
+    void prepareGame() override;
     void checkAirHit();
     void addBubble();
     /// Places a new cube on the arena, away from the robots and the other cubes.

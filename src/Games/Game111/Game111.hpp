@@ -60,7 +60,7 @@ public:
 
     // Steps -------------------------------------------------------------------------------
     void initGameGraf();
-    void prepareGame();
+    void prepareGame() override;
     void checkScore();
     void animWin(int side);
     void addHeart();

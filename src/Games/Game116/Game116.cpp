@@ -36,14 +36,7 @@ void Game116::initGameGraf()
     convertArt({{"roof", "G116_Roof", Transparent, {.margin = 8}},
                 {"particle_dust", "G116_ParticleDust"},
                 {"particle_roof", "G116_ParticleRoof"},
-                scoreLabelRow("perfect", Global::getText("GamePerfect"), kPerfectFrame)},
-               [this] { initGameGrafDone(); });
-}
-
-void Game116::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                scoreLabelRow("perfect", Global::getText("GamePerfect"), kPerfectFrame)});
 }
 
 void Game116::prepareGame()

@@ -59,8 +59,7 @@ public:
 
     // Steps -------------------------------------------------------------------------------
     void initGameGraf();
-    void initGameGrafDone();
-    void prepareGame();
+    void prepareGame() override;
     void updateScore();
     /// The frame of a room's nearness gauge for a slab at distance e from its edge.
     static int grafFrame(double e);

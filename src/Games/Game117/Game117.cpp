@@ -51,14 +51,7 @@ void Game117::initGame()
                 {"itemsred", "G117_ItemsRed"},
                 {"valise", "G117_Valise", Opaque},
                 {"particle_ok", "G117_ParticleOk"},
-                {"particle_object", "G117_ParticleObject"}},
-               [this] { initGameGrafDone(); });
-}
-
-void Game117::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                {"particle_object", "G117_ParticleObject"}});
 }
 
 void Game117::prepareGame()

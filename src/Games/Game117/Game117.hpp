@@ -56,8 +56,7 @@ protected:
 
 public:
     // Steps -------------------------------------------------------------------------------
-    void initGameGrafDone();
-    void prepareGame();
+    void prepareGame() override;
     void addButton(const std::string& name, double x, double y, double rotation = 0);
     void initValise();
     void nextValise();

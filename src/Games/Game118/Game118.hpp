@@ -66,7 +66,7 @@ public:
 
     // Steps -------------------------------------------------------------------------------
     void initGameGraf();
-    void prepareGame();
+    void prepareGame() override;
     void nextCountDown();
     void checkDoublefile();
     void iaRecalcSpeedLimit();

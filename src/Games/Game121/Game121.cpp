@@ -48,14 +48,7 @@ void Game121::initGame()
                 {"hammer", "G121_Hammer", Transparent, {.margin = 8}},
                 {"particle", "G121_Particle"},
                 {"particle_fail", "G121_ParticleFail"},
-                scoreLabelRow("perfect", Global::getText("GamePerfect"), kPerfectFrame)},
-               [this] { initGameGrafDone(); });
-}
-
-void Game121::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                scoreLabelRow("perfect", Global::getText("GamePerfect"), kPerfectFrame)});
 }
 
 void Game121::prepareGame()

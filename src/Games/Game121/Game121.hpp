@@ -58,7 +58,7 @@ protected:
 
 public:
     // Steps ---------------------------------------------------------------------------------
-    void prepareGame();
+    void prepareGame() override;
     void addNail(int pos);
     void moveWood(double dt);
     /// Side 0's score from the nails' sum (truncated toward zero), side 1's the rest of 100.
@@ -93,7 +93,6 @@ public:
     std::array<int, 2> vMisses{};
 
 private:
-    void initGameGrafDone();
 };
 
 } // namespace vyra::game121

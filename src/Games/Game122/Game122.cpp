@@ -67,14 +67,7 @@ void Game122::initGame()
                   }}},
                 {"coin", "G122_Coin"},
                 {"particle_ok", "G122_ParticleOK"},
-                {"particle_plus", "G122_ParticlePlus"}},
-               [this] { initGameGrafDone(); });
-}
-
-void Game122::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                {"particle_plus", "G122_ParticlePlus"}});
 }
 
 void Game122::prepareGame()

@@ -119,8 +119,7 @@ public:
     std::array<int, 2> vRounds{};
 
 private:
-    void initGameGrafDone();
-    void prepareGame();
+    void prepareGame() override;
     /// Lets go of every held coin with no drop: back to where it lay (`home`), or left where
     /// it is held.
     void dropHolds(bool home);

@@ -168,7 +168,7 @@ public:
     int vNbBuildingStarted = 0;
 
 private:
-    void prepareGame();
+    void prepareGame() override;
     /// The drifting part hit at the point, topmost first; null when none.
     std::shared_ptr<Part> partAt(double x, double y) const;
 };

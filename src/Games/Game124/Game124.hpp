@@ -85,7 +85,7 @@ public:
     int vIAMode = 0;
 
 private:
-    void prepareGame();
+    void prepareGame() override;
     void cleanDiamonds();
 };
 

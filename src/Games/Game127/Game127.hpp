@@ -91,7 +91,7 @@ public:
     int vWaves = 0;
 
 private:
-    void prepareGame();
+    void prepareGame() override;
     int nextRockFrame();
 };
 

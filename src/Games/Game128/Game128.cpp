@@ -45,14 +45,7 @@ void Game128::initGame()
                 {"arrowline", "G128_ArrowLine"},
                 {"arrowend", "G128_ArrowEnd", Transparent, {.margin = 6}},
                 {"particle_choc", "G128_ParticleChoc"},
-                {"particle_fail", "G128_ParticleFail"}},
-               [this] { initGameGrafDone(); });
-}
-
-void Game128::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                {"particle_fail", "G128_ParticleFail"}});
 }
 
 void Game128::prepareGame()

@@ -51,7 +51,7 @@ protected:
 
 public:
     // Steps ---------------------------------------------------------------------------------
-    void prepareGame();
+    void prepareGame() override;
     void registerItem(const std::shared_ptr<Item>& item);
     void unregisterItem(const Item* item);
     void addParticleFail(double x, double y);
@@ -82,7 +82,6 @@ public:
     int vIAMode = 0;
 
 private:
-    void initGameGrafDone();
     void addStartItem(int side, double degrees);
 };
 

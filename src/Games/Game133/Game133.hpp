@@ -85,7 +85,7 @@ public:
     std::array<int, 2> vJumps{};
 
 private:
-    void prepareGame();
+    void prepareGame() override;
     static std::vector<int> makeSequence();
 };
 

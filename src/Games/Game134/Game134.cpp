@@ -47,14 +47,7 @@ void Game134::initGame()
                 {"player_0", "G134_Player_0", Transparent, {.puppet = true}},
                 {"player_1", "G134_Player_1", Transparent, {.puppet = true}},
                 {"particle", "G134_Particle"},
-                scoreLabelRow("infoscore", "+1", 3)},
-               [this] { initGameGrafDone(); });
-}
-
-void Game134::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                scoreLabelRow("infoscore", "+1", 3)});
 }
 
 void Game134::prepareGame()

@@ -58,7 +58,7 @@ public:
     bool isGameDone() const { return isGameOver(); }
 
     // Steps -------------------------------------------------------------------------------
-    void prepareGame();
+    void prepareGame() override;
     /// The balls, then every pin in pin-list order: the bodies of one frame.
     void rebuildBodies();
 
@@ -79,7 +79,6 @@ public:
     int vBallContacts = 0;
 
 private:
-    void initGameGrafDone();
 };
 
 } // namespace vyra::game134

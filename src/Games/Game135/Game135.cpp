@@ -47,14 +47,7 @@ void Game135::initGame()
                 {"gift", "G135_Gift"},
                 {"bulle", "G135_Bulle"},
                 {"particle_win", "G135_Win"},
-                {"particle_lose", "G135_Lose"}},
-               [this] { initGameGrafDone(); });
-}
-
-void Game135::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                {"particle_lose", "G135_Lose"}});
 }
 
 void Game135::prepareGame()

@@ -59,7 +59,7 @@ protected:
 
 public:
     // Steps -------------------------------------------------------------------------------
-    void prepareGame();
+    void prepareGame() override;
     void initGifts();
     Gift& addGift(int color, double x, double y);
     /// One frame of the heap: contacts, the margins' pushes, the steps.
@@ -96,7 +96,6 @@ public:
     int vBadTouches = 0;
 
 private:
-    void initGameGrafDone();
 };
 
 } // namespace vyra::game135

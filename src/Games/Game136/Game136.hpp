@@ -76,7 +76,7 @@ public:
     int vParticleFrame2 = 0;
 
 private:
-    void prepareGame();
+    void prepareGame() override;
     void puff(double x, double y, int& counter);
 };
 

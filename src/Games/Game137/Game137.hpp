@@ -63,7 +63,7 @@ public:
     int vIALane = -1;
 
 private:
-    void prepareGame();
+    void prepareGame() override;
 };
 
 } // namespace vyra::game137

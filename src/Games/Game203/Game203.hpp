@@ -134,7 +134,7 @@ public:
 
 private:
     void initGameGraf();
-    void prepareGame();
+    void prepareGame() override;
     void placeRunners();
     void placeRunner(int side);
     /// Both clips of a runner: run loop or jump pose.

@@ -66,14 +66,7 @@ void Game204::initGame()
                 {"plots", "g204_plots", Transparent, {.margin = 100, .puppet = true}},
                 {"particle_col", "G204_particle_col", Transparent, {.margin = 8}},
                 {"particle_drop1", "G204_particle_drop1", Transparent, {.margin = 8}},
-                {"particle_drop2", "G204_particle_drop2", Transparent, {.margin = 8}}},
-               [this] { initGameGrafDone(); });
-}
-
-void Game204::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                {"particle_drop2", "G204_particle_drop2", Transparent, {.margin = 8}}});
 }
 
 std::shared_ptr<BitmapData> Game204::makeBrush(const std::string& clip) const

@@ -143,8 +143,7 @@ public:
     int vMoveFrames = 0;
 
 private:
-    void initGameGrafDone();
-    void prepareGame();
+    void prepareGame() override;
     void knockWheel(int side);
     void burst(Vec2 at, double speed);
     void placeCars();

@@ -60,14 +60,7 @@ void Game207::initGame()
                 {"particle_win1", "G207_particle_win1", Transparent, {.margin = 8}},
                 {"particle_win2", "G207_particle_win2", Transparent, {.margin = 8}},
                 {"particle_col", "G207_particle_col", Transparent, {.margin = 8}},
-                {"particle_smoke", "G207_particle_smoke", Transparent, {.margin = 8}}},
-               [this] { initGameGrafDone(); });
-}
-
-void Game207::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                {"particle_smoke", "G207_particle_smoke", Transparent, {.margin = 8}}});
 }
 
 std::vector<Vec2> Game207::layoutBalls()

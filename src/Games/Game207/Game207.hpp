@@ -136,8 +136,7 @@ public:
     double vMoveFrames = 0;
 
 private:
-    void initGameGrafDone();
-    void prepareGame();
+    void prepareGame() override;
     void placeShadows();
     void testGoal();
     void spark(const std::string& art, Vec2 at);

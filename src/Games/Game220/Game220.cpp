@@ -85,14 +85,7 @@ void Game220::initGame()
                 {"particle_win1", "G220_particle_win1", Transparent, {.margin = 8}},
                 {"particle_win2", "G220_particle_win2", Transparent, {.margin = 8}},
                 {"particle_col", "G220_particle_col", Transparent, {.margin = 8}},
-                {"particle_smoke", "G220_particle_smoke", Transparent, {.margin = 8}}},
-               [this] { initGameGrafDone(); });
-}
-
-void Game220::initGameGrafDone()
-{
-    prepareGame();
-    onGameReady();
+                {"particle_smoke", "G220_particle_smoke", Transparent, {.margin = 8}}});
 }
 
 std::shared_ptr<plane> Game220::makePlane(int side, int handicap)

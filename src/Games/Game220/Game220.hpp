@@ -103,7 +103,7 @@ protected:
 
 public:
     // Steps -------------------------------------------------------------------------------
-    void prepareGame();
+    void prepareGame() override;
     /// The cloud bounces of both planes.
     void checkCollisions();
     /// Shooter side s's plane (twin: its twin) at the other side; true on a hit.
@@ -160,7 +160,6 @@ public:
     bool vPlaneTouched2 = false;
 
 private:
-    void initGameGrafDone();
     std::shared_ptr<plane> makePlane(int side, int handicap);
     void seatPilot(plane& clip, int side, std::shared_ptr<MyPuppet>& pilot);
     void hit(int v, int s, Vec2 at);
