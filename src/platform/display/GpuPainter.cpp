@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
-#include <string>
 #include <unordered_map>
 
 #include "platform/art/ClipDef.hpp"
@@ -47,9 +46,6 @@ constexpr double kWholeRasterPixels = double(4 << 20);
 /// and than this many pixels (what fills a screen keeps a texture of its own).
 constexpr int kPageSide = 4096;
 constexpr int kPagedPixels = 1 << 20;
-/// Once this many screens of drawing wait in the queue, they are sent to the GPU at once, so
-/// that it draws them while the rest of the frame is walked.
-constexpr double kSubmitScreens = 0.75;
 /// Rasters made ahead for kept trees, at most, each frame.
 constexpr int kKeptRastersPerFrame = 2;
 
@@ -347,8 +343,6 @@ struct GpuCache::Impl {
     };
     std::vector<Target> targets;
     SDL_Texture* white = nullptr; ///< one opaque white pixel, for plain shapes
-    /// Starts the GPU on what it has been sent (null where the renderer is not OpenGL).
-    void (*startGpu)() = nullptr;
     std::vector<std::weak_ptr<const BitmapData>> prepared;
     std::vector<std::weak_ptr<const DisplayObject>> keptTrees;
     /// Art drawn in a kept tree, by art id: the tree it was seen in.
@@ -425,8 +419,6 @@ struct GpuCache::Impl {
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0)
             maxTex = std::min(info.max_texture_width, info.max_texture_height);
-        if (info.name && std::string(info.name) == "opengl")
-            startGpu = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     }
 
     ~Impl() { clear(); }
@@ -1008,7 +1000,6 @@ struct GpuPainter::State {
 
     SDL_Texture* bTex = nullptr;
     SDL_Texture* lastTex = nullptr; ///< the texture the last batch sent drew with
-    double waiting = 0;             ///< pixels drawn on the screen since the GPU was last started
     SDL_BlendMode bBlend = SDL_BLENDMODE_NONE;
     SDL_ScaleMode bScale = SDL_ScaleModeLinear;
     std::vector<SDL_Vertex> verts;
@@ -1046,6 +1037,10 @@ struct GpuPainter::State {
     Level& top() { return levels.back(); }
     SDL_Texture* currentTarget() { return top().inMask ? top().mask : top().target; }
 
+    /// Queues the batch with the renderer. The GPU is started on a frame only once all of it is
+    /// queued (see ScreenRenderer): on a CPU driver, a start in mid-frame wakes the driver's
+    /// threads, one to a core, while the walk goes on, and now and then the walk loses its core
+    /// to them for a whole turn of the scheduler; each start also costs a pass over the tiles.
     void flush()
     {
         if (verts.empty()) return;
@@ -1056,11 +1051,6 @@ struct GpuPainter::State {
         SDL_RenderGeometry(r, bTex, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
         verts.clear();
         idx.clear();
-        if (c.startGpu && levels.size() == 1 && waiting > kSubmitScreens * top().w * top().h) {
-            SDL_RenderFlush(r);
-            c.startGpu();
-            waiting = 0;
-        }
     }
 
     /// Sets how a texture is filtered, when that changes. The renderer applies it at once, out
@@ -1135,7 +1125,6 @@ struct GpuPainter::State {
             return;
         }
         gPixels += uint64_t(std::max(0.0, cw) * std::max(0.0, ch));
-        waiting += std::max(0.0, cw) * std::max(0.0, ch);
         use(tex, blend, scale);
         int base = int(verts.size());
         for (int i = 0; i < 4; ++i)
@@ -1214,7 +1203,6 @@ struct GpuPainter::State {
         y1 = std::min(y1, double(area.y + area.h));
         if (x1 <= x0 || y1 <= y0) return;
         gPixels += uint64_t((x1 - x0) * (y1 - y0));
-        waiting += (x1 - x0) * (y1 - y0);
         use(tex, blend, scale);
         const int base = int(verts.size());
         for (const Pt& q : poly) verts.push_back(SDL_Vertex{{float(q.x), float(q.y)}, col, {float(q.u), float(q.v)}});
@@ -1271,7 +1259,6 @@ struct GpuPainter::State {
                                  .intersected(Rect{double(area.x), double(area.y), double(area.w), double(area.h)});
             if (box.empty()) continue;
             gPixels += uint64_t(box.w * box.h);
-            waiting += box.w * box.h;
             use(at.tex, blend, scale);
             // A strip between the two edges: each step goes on along the edge whose next point
             // comes first.

@@ -51,7 +51,8 @@ struct ScreenRenderer::Impl {
         cache->endFrame();
     }
 
-    /// Sends everything and waits until the GPU has done it (reading a pixel back waits).
+    /// Sends everything and waits until the GPU has done it (reading a pixel back waits). The
+    /// only start of the GPU in a frame: the painter queues the frame whole first.
     void finish()
     {
         SDL_RenderFlush(r);
