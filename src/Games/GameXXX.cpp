@@ -391,9 +391,12 @@ void GameXXX::destroy()
     vDestroyed = true;
     // The game's own objects first, while the base's are all still there.
     onDestroy();
-    // Bursts still flying on the field or the curtains go with the game: left running they
-    // would draw from the random source under the next game.
-    kit::particleManager::getInstance().dropUnder(*this);
+    // Bursts and emitters still running on the field or the curtains go with the game: left
+    // running they would draw from the random source under the next game. The game layer is
+    // looked through on its own too, since the result curtain may have taken it off the screen.
+    auto& bursts = kit::particleManager::getInstance();
+    bursts.dropUnder(*this);
+    if (vGame) bursts.dropUnder(*vGame);
     if (vPhase == Phase::Running) vPhase = Phase::Paused;
     vTickScope.cancel();
     unlistenTouches();

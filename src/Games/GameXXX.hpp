@@ -15,8 +15,8 @@
 ///
 /// Promises a game may rely on:
 /// - Frames and touch hooks run only while `isRunning()`. In the frame in which the
-///   interface ends the game, `onFrame` and the computer step still run once, with
-///   `isGameOver()` already true.
+///   interface ends the game, `onFrame` still runs once, with `isGameOver()` already true;
+///   `onFrameIA` never runs once the game is over (the computer's drags under way still move).
 /// - The game ends once: the scores, the winner and the time played are taken at that moment
 ///   and the statistics row, the mode, `onEndGame` and the result curtain all get those same
 ///   values. Scores cannot change after a side reached its target or the game is over.
@@ -168,7 +168,8 @@ protected:
     virtual void onFrame(double dt) {}
     /// Once, inside onGameOver: 0, 1, or -1 for a draw.
     virtual void onEndGame(int winner) {}
-    /// Every frame step against the computer, after the computer's drags and wait.
+    /// Every frame step against the computer, after the computer's drags and wait, until the
+    /// game is over.
     virtual void onFrameIA(double dt) {}
 
     /// Adds the game's own state (beyond its display objects' positions) to the replay hash.

@@ -139,7 +139,8 @@ void GameXXX::iaStep(double dt)
         iaTimerPlayAgain -= dt;
         if (iaTimerPlayAgain < 0) vIACanPlay = true;
     }
-    onFrameIA(dt);
+    // Once the game is over the computer plays no more; its drags under way still move.
+    if (!isGameOver()) onFrameIA(dt);
 }
 
 } // namespace vyra

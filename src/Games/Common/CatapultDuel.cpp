@@ -216,7 +216,7 @@ void CatapultDuel::react(int happy)
 
 void CatapultDuel::onFrameIA(double)
 {
-    if (isGameOver() || !vSide[1].vSPuppet) return;
+    if (!vSide[1].vSPuppet) return;
     const int64_t t = now();
     if (t < vIAWaitTimer || !vSide[1].canTake()) return;
     vIAWaitTimer = t + vIAWait + std::lround(iaChance() * vIAWaitRandom);

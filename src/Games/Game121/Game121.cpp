@@ -204,7 +204,7 @@ void Game121::refreshScore()
 
 void Game121::onFrameIA(double)
 {
-    if (!iaCanPlay() || isGameOver() || !vWood) return;
+    if (!iaCanPlay() || !vWood) return;
     const double c = kStrikeX - woodX();
     double lo = vWoodSpeed < 0 ? c - kIAWindow : c;
     double hi = vWoodSpeed < 0 ? c : c + kIAWindow;

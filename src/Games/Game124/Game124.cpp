@@ -188,7 +188,7 @@ void Game124::onEventDown(const MyTouch& touch)
 
 void Game124::onFrameIA(double)
 {
-    if (!iaCanPlay() || !vPlayers[1]->canPlay || isGameOver()) return;
+    if (!iaCanPlay() || !vPlayers[1]->canPlay) return;
     if (vIAMode == 0) {
         iaDoTempo(kIABaseWait + (chance() + kIAWaitShift) / iaLevel());
         vIAMode = 1;

@@ -192,7 +192,7 @@ void Game128::onEventUp(const MyTouch& touch)
 
 void Game128::onFrameIA(double)
 {
-    if (!iaCanPlay() || isGameOver() || !vPlayers[1] || vPlayers[1]->vMode != Player::Waiting) return;
+    if (!iaCanPlay() || !vPlayers[1] || vPlayers[1]->vMode != Player::Waiting) return;
     if (vIAMode == 0) {
         iaDoTempo(0.2 + (3 - iaLevel()) * 0.5 * iaChance());
         vIAMode = 1;

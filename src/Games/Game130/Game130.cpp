@@ -261,7 +261,7 @@ void Game130::onPauseGame()
 
 void Game130::onFrameIA(double)
 {
-    if (vMode != Shuffle || vShuffleDone || isGameOver()) return;
+    if (vMode != Shuffle || vShuffleDone) return;
     vShuffleDone = true;
     std::vector<int> slots{-1, 0, 1};
     const std::vector<int> order = kit::Toolz::shuffleTab(slots);

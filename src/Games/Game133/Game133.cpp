@@ -231,7 +231,7 @@ void Game133::onEventUp(const MyTouch& touch)
 
 void Game133::onFrameIA(double)
 {
-    if (!iaCanPlay() || !canJump(1) || isGameOver()) return;
+    if (!iaCanPlay() || !canJump(1)) return;
     const Player* lead = nullptr;
     for (const auto& frog : vPlayers)
         if (frog->vSide == 1 && (!lead || frog->vPos.y > lead->vPos.y)) lead = frog.get();

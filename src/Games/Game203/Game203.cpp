@@ -500,7 +500,7 @@ bool Game203::wantsJump(int side) const
 
 void Game203::onFrameIA(double)
 {
-    if (!iaCanPlay() || isGameOver() || !vMotion.vRunners[1].active) return;
+    if (!iaCanPlay() || !vMotion.vRunners[1].active) return;
     // One frame in two at level 3, one in four below: levels 1 and 2 play alike.
     const bool draw = iaLevel() >= 3 ? int(iaChance() * 2) == 0 : int(iaChance() * 4) == 0;
     if (draw && iaWantsJump()) iaDoTap(kIATap.x, kIATap.y, 0.2);

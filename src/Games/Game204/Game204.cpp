@@ -445,7 +445,6 @@ void Game204::chooseTarget()
 
 void Game204::onFrameIA(double)
 {
-    if (!isRunning()) return;
     if (vMoveFrames > 0) --vMoveFrames;
     if (vMoveFrames <= 0 && !checkPixels(kProbeNear, kProbeTurn) && !checkPixels(kProbeFar, kProbeTurn)) {
         chooseTarget();

@@ -448,7 +448,7 @@ Vec2 Game207::planTarget()
 
 void Game207::onFrameIA(double)
 {
-    if (!isRunning() || vPlotList.empty()) return;
+    if (vPlotList.empty()) return;
     if (vMoveFrames > 0) vMoveFrames -= 1;
     if (vMoveFrames <= 0) {
         const Vec2 target = planTarget();

@@ -377,7 +377,7 @@ void Game210::setFaces(int lead)
 void Game210::onFrameIA(double)
 {
     const int now = vInterface->getTimerPlayed();
-    if (!isRunning() || now < vIAWaitTimer) return;
+    if (now < vIAWaitTimer) return;
     vIAWaitTimer = now + int(vIAWait);
     auto hurdle = wall(1);
     const size_t index = size_t(wallIndex(1));

@@ -571,7 +571,7 @@ void Game211::breakBrick(size_t index, int b)
 
 void Game211::onFrameIA(double)
 {
-    if (!isRunning() || !vCurIADrag || vBallList.size() < 2) return;
+    if (!vCurIADrag || vBallList.size() < 2) return;
     auto* top = bar(1);
     if (!top) return;
     const double barY = top->y();

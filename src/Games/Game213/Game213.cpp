@@ -307,7 +307,7 @@ void Game213::chooseTarget()
 
 void Game213::onFrameIA(double)
 {
-    if (isGameOver() || !vAngler[1]) return;
+    if (!vAngler[1]) return;
     const int64_t t = now();
     // A held press outlives its launch only when the launch ended some other way.
     if (vCustomDrag && vRodPhase[1] != "launch") endCustomDrag();

@@ -676,7 +676,6 @@ void Game215::onEventUp(const MyTouch& touch)
 
 void Game215::onFrameIA(double)
 {
-    if (!isRunning()) return;
     const int64_t t = now();
     if (t < vIAWaitTimer) return;
     vIAWaitTimer = t + vIAWait + int64_t(std::lround(chance() * vIAWaitRandom));

@@ -501,7 +501,7 @@ void Game218::restartGame()
 
 void Game218::onFrameIA(double dt)
 {
-    if (!isRunning() || vSidePhase[1] != SidePhase::Game || vIAPointList.empty()) return;
+    if (vSidePhase[1] != SidePhase::Game || vIAPointList.empty()) return;
     if (knifeX(1) < vIAPointList.front()) return;
     vIAPointList.pop_front();
     const int level = iaLevel();

@@ -224,7 +224,7 @@ void Game219::resetIATimers(int millis) { vPace.reset(millis, iaLevel(), chance(
 
 void Game219::onFrameIA(double)
 {
-    if (!isRunning() || !vPhaseGame || vRace.finished()) return;
+    if (!vPhaseGame || vRace.finished()) return;
     if (!vPace.due(now())) return;
     const int next = vRace.next();
     resetIATimers(vPace.interval(next));

@@ -443,7 +443,7 @@ bool Game220::iaPointsAtAim() const
 
 void Game220::onFrameIA(double)
 {
-    if (!isRunning() || !vPlane[0] || !vPlane[1]) return;
+    if (!vPlane[0] || !vPlane[1]) return;
     if (vMoveFrames > 0) vMoveFrames -= 1;
     if (vMoveFrames > 0) return;
     const bool holding = bool(vCurIADrag);

@@ -293,7 +293,7 @@ double Game221::iaWaitMillis() const { return (4 - iaLevel()) * 500 + 250 * chan
 
 void Game221::onFrameIA(double)
 {
-    if (!isRunning() || !vPhaseGame) return;
+    if (!vPhaseGame) return;
     const int64_t t = now();
     if (t <= vIAWaitTimer) return;
     const int level = iaLevel();
