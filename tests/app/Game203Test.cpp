@@ -104,7 +104,7 @@ TEST_F(Game203Test, EveryCombinationHasAFullWidthFloorWithBothStartsOnItAndBlock
     auto layout = runtime->library().create("G203_BG");
     forEachCombination([&](const Frames& f) {
         Motion m;
-        std::array<Vec2, 2> starts{};
+        PerSide<Vec2> starts{};
         Game203::readLevel(*layout, f, m, starts);
         bool floor = false;
         for (const Platform& p : m.vWallList)

@@ -59,7 +59,7 @@ void CatapultDuel::setUpDuel(int target)
     vInterface->setTimer(kGameSeconds);
     vInterface->setScoreMax(target, target);
     vPerfect = true;
-    for (int side = 0; side < 2; ++side) vPuppet[size_t(side)] = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
+    for (int side = 0; side < 2; ++side) vPuppet[side] = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
     // The first moment is drawn before the level's waits are known: the same at every level.
     vIAWaitTimer = kIAFirstWait + std::lround(iaChance() * kIAFirstWait);
     iaSetPrecision(0);
@@ -73,14 +73,14 @@ void CatapultDuel::setUpDuel(int target)
     vSide = {};
 }
 
-void CatapultDuel::buildSides(const std::array<Rest, 2>& rest,
+void CatapultDuel::buildSides(const PerSide<Rest>& rest,
                               const std::function<void(int, const std::shared_ptr<kit::bitmapClip>&)>& holdIndicator)
 {
     Container& layer = *catapultLayer();
     vSide = {};
     for (int side = 0; side < 2; ++side) {
-        CatapultSide& c = vSide[size_t(side)];
-        const Rest& r = rest[size_t(side)];
+        CatapultSide& c = vSide[side];
+        const Rest& r = rest[side];
         c.vSPuppet = spriteOBJ::create(r.at, r.angle, r.range);
         c.vBCPuppet = kit::bitmapClip::create(image(kCatapultKeys[side]), "stop", false);
         c.vSPuppet->addChild(c.vBCPuppet);
@@ -97,7 +97,7 @@ void CatapultDuel::buildSides(const std::array<Rest, 2>& rest,
         auto info = kit::bitmapClip::create(image("rock"), "stop", false);
         info->setRotation(side == 0 ? 0 : 180);
         holdIndicator(side, info);
-        vSide[size_t(side)].vBCRockInfo = info;
+        vSide[side].vBCRockInfo = info;
     }
     for (auto& c : vSide) {
         c.vSRock = spriteOBJ::create();
@@ -108,19 +108,19 @@ void CatapultDuel::buildSides(const std::array<Rest, 2>& rest,
     }
     vSizes.reset();
     for (int side = 0; side < 2; ++side) {
-        vSide[size_t(side)].showSize(rockSize(side));
+        vSide[side].showSize(rockSize(side));
         rockLoaded(side);
     }
 }
 
 int CatapultDuel::rockSize(int side)
 {
-    return std::min(kSizes, vSizes.entry(vSide[size_t(side)].vRockSize) + getHandicap(side));
+    return std::min(kSizes, vSizes.entry(vSide[side].vRockSize) + getHandicap(side));
 }
 
 void CatapultDuel::reloadSide(int side)
 {
-    CatapultSide& c = vSide[size_t(side)];
+    CatapultSide& c = vSide[side];
     vSizes.advance(c.vRockSize);
     c.reload(rockSize(side));
     rockLoaded(side);
@@ -128,7 +128,7 @@ void CatapultDuel::reloadSide(int side)
 
 Vec2 CatapultDuel::launchPoint(int side) const
 {
-    return catapultArt::launchPoint(*vSide[size_t(side)].vBCPuppet, *catapultLayer());
+    return catapultArt::launchPoint(*vSide[side].vBCPuppet, *catapultLayer());
 }
 
 void CatapultDuel::showHandHelp()
@@ -136,10 +136,10 @@ void CatapultDuel::showHandHelp()
     for (int side = 0; side < 2; ++side) {
         if (!sideNeedHelp(side)) continue;
         const Vec2 from = side == 0 ? Vec2{305, 720} : Vec2{305, 240};
-        const bool first = vHelp[size_t(side)];
+        const bool first = vHelp[side];
         const double far = first == (side == 0) ? 457.5 : 152.5;
         vInterface->handSlide(side, from, {far, side == 0 ? 912.0 : 48.0});
-        vHelp[size_t(side)] = !first;
+        vHelp[side] = !first;
     }
 }
 
@@ -157,7 +157,7 @@ void CatapultDuel::onEventDown(const MyTouch& touch)
     if (!isRunning() || !vSide[0].vSPuppet) return;
     const auto side = sideOfPress(touch.y);
     if (!side) return;
-    CatapultSide& c = vSide[size_t(*side)];
+    CatapultSide& c = vSide[*side];
     if (!c.canTake() || std::hypot(touch.x - c.vSPuppet->vX, touch.y - c.vSPuppet->vY) >= kReach) return;
     c.take(touch);
     sfxTap();
@@ -166,7 +166,7 @@ void CatapultDuel::onEventDown(const MyTouch& touch)
 void CatapultDuel::onEventMove(const MyTouch& touch)
 {
     for (int side = 0; side < 2; ++side) {
-        CatapultSide& c = vSide[size_t(side)];
+        CatapultSide& c = vSide[side];
         if (!c.heldBy(touch.id) || !c.vSPuppet->vActive) continue;
         if (pullsFrom(side, {touch.x, touch.y})) c.vTarget = {touch.x, touch.y};
     }
@@ -208,8 +208,8 @@ void CatapultDuel::burst(int side, const std::shared_ptr<DisplayObject>& at, con
 
 void CatapultDuel::react(int happy)
 {
-    GameXXX::react(vPuppet[size_t(happy)], true);
-    GameXXX::react(vPuppet[size_t(1 - happy)], false);
+    GameXXX::react(vPuppet[happy], true);
+    GameXXX::react(vPuppet[1 - happy], false);
 }
 
 // The computer --------------------------------------------------------------------------------

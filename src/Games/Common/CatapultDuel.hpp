@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Common/ArtTable.hpp"
 #include "Games/Common/spriteOBJ.hpp"
 #include "Games/GameXXX.hpp"
@@ -80,9 +81,9 @@ public:
 
     // State -------------------------------------------------------------------------------
     /// Each side's catapult and rock.
-    std::array<CatapultSide, 2> vSide;
+    PerSide<CatapultSide> vSide;
     RockSizes vSizes;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppet;
     int vIAWait = kIAFirstWait;
     int vIAWaitRandom = kIAFirstWait;
     int64_t vIAWaitTimer = 0;
@@ -92,7 +93,7 @@ public:
     /// Side 0 has made no flaw yet (the game says what one is).
     bool vPerfect = true;
     /// Which way each side's tutorial hand slides next.
-    std::array<bool, 2> vHelp{true, true};
+    PerSide<bool> vHelp{true, true};
 
 protected:
     // The duel's hooks ----------------------------------------------------------------------
@@ -131,7 +132,7 @@ protected:
     /// "puppet_animb"), the rocks' shadows, the size indicators (art "rock", turned for side 1,
     /// put in place by `holdIndicator`) and the flying rocks, in that order; then a new
     /// sequence of sizes, each side showing its first (then `rockLoaded`).
-    void buildSides(const std::array<Rest, 2>& rest,
+    void buildSides(const PerSide<Rest>& rest,
                     const std::function<void(int side, const std::shared_ptr<kit::bitmapClip>& indicator)>& holdIndicator);
     /// A burst of `picture` at `at` in the catapult layer, for side.
     void burst(int side, const std::shared_ptr<DisplayObject>& at, const char* picture, double power);

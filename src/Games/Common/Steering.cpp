@@ -83,10 +83,10 @@ void Steering::release(GameXXX& game)
 
 void SteeringWheels::place(int side, std::shared_ptr<kit::bitmapClip> wheel, Vec2 centre)
 {
-    vStart[size_t(side)] = centre;
-    vID[size_t(side)] = -1;
-    vWheel[size_t(side)] = std::move(wheel);
-    if (const auto& w = vWheel[size_t(side)]) {
+    vStart[side] = centre;
+    vID[side] = -1;
+    vWheel[side] = std::move(wheel);
+    if (const auto& w = vWheel[side]) {
         w->setPosition(centre.x, centre.y);
         w->setRotation(0);
     }
@@ -115,19 +115,19 @@ void SteeringWheels::showHelp(GameXXX& game) const
 
 double SteeringWheels::angle(int side) const
 {
-    const auto& w = vWheel[size_t(side)];
+    const auto& w = vWheel[side];
     return w ? w->rotation() : 0;
 }
 
 void SteeringWheels::setAngle(int side, double a)
 {
-    if (const auto& w = vWheel[size_t(side)]) w->setRotation(wrapDegrees(a));
+    if (const auto& w = vWheel[side]) w->setRotation(wrapDegrees(a));
 }
 
 Vec2 SteeringWheels::centre(int side) const
 {
-    const auto& w = vWheel[size_t(side)];
-    return w ? Vec2{w->x(), w->y()} : vStart[size_t(side)];
+    const auto& w = vWheel[side];
+    return w ? Vec2{w->x(), w->y()} : vStart[side];
 }
 
 void SteeringWheels::turnToward(int side, Vec2 p)
@@ -148,10 +148,10 @@ void SteeringWheels::down(GameXXX& game, Steering& computer, const MyTouch& t)
         vID[1] = -1;
         computer.release(game);
     }
-    int& other = vID[size_t(1 - side)];
+    int& other = vID[1 - side];
     if (other == t.id) other = -1;
-    vID[size_t(side)] = t.id;
-    if (const auto& w = vWheel[size_t(side)]) w->setPosition(t.x, t.y);
+    vID[side] = t.id;
+    if (const auto& w = vWheel[side]) w->setPosition(t.x, t.y);
 }
 
 void SteeringWheels::move(const MyTouch& t)
@@ -160,8 +160,8 @@ void SteeringWheels::move(const MyTouch& t)
     if (vID[0] == t.id) turnToward(0, p);
     else if (vID[1] == t.id) turnToward(1, p);
     const int side = sideOf(t.y);
-    if (vID[size_t(side)] == -1 && vID[size_t(1 - side)] != t.id) {
-        vID[size_t(side)] = t.id;
+    if (vID[side] == -1 && vID[1 - side] != t.id) {
+        vID[side] = t.id;
         turnToward(side, p);
     }
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/GameXXX.hpp"
 #include "platform/Geometry.hpp"
 
@@ -114,7 +115,7 @@ public:
     /// The tutorial hand of each side that needs help slides from its wheel's centre 100 units
     /// toward the other edge, in a second.
     void showHelp(GameXXX& game) const;
-    const std::shared_ptr<kit::bitmapClip>& wheel(int side) const { return vWheel[size_t(side)]; }
+    const std::shared_ptr<kit::bitmapClip>& wheel(int side) const { return vWheel[side]; }
 
     void down(GameXXX& game, Steering& computer, const MyTouch& touch);
     void move(const MyTouch& touch);
@@ -130,15 +131,15 @@ public:
     void setAngle(int side, double a);
     Vec2 centre(int side) const;
     /// The id of the finger that holds a side's wheel, -1 while it is free.
-    int holder(int side) const { return vID[size_t(side)]; }
+    int holder(int side) const { return vID[side]; }
 
     /// Destroys the pictures (the game is being left).
     void clear();
 
 private:
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vWheel;
-    std::array<Vec2, 2> vStart{};
-    std::array<int, 2> vID{-1, -1};
+    PerSide<std::shared_ptr<kit::bitmapClip>> vWheel;
+    PerSide<Vec2> vStart{};
+    PerSide<int> vID{-1, -1};
 };
 
 } // namespace vyra

@@ -233,19 +233,19 @@ void CatapultSide::reload(int size)
     vBCRockShadow->setVisible(false);
 }
 
-bool CatapultSide::releaseHeld(std::array<CatapultSide, 2>& sides, int id, const DisplayObject& space)
+bool CatapultSide::releaseHeld(PerSide<CatapultSide>& sides, int id, const DisplayObject& space)
 {
     for (auto& c : sides)
         if (c.heldBy(id) && c.vSPuppet && c.vSPuppet->vActive) return c.release(space);
     return false;
 }
 
-void CatapultSide::recover(std::array<CatapultSide, 2>& sides, int64_t now, int64_t knockOutMs,
+void CatapultSide::recover(PerSide<CatapultSide>& sides, int64_t now, int64_t knockOutMs,
                            const std::function<void(int, spriteOBJ&, double)>& show)
 {
     for (int side = 1; side >= 0; --side) {
-        if (!sides[size_t(side)].vSPuppet) continue;
-        spriteOBJ& cat = *sides[size_t(side)].vSPuppet;
+        if (!sides[side].vSPuppet) continue;
+        spriteOBJ& cat = *sides[side].vSPuppet;
         if (cat.vActive) continue;
         const int64_t elapsed = now - cat.vKillTimer;
         if (elapsed >= knockOutMs) cat.vActive = true;
@@ -253,12 +253,12 @@ void CatapultSide::recover(std::array<CatapultSide, 2>& sides, int64_t now, int6
     }
 }
 
-void CatapultSide::step(std::array<CatapultSide, 2>& sides, const FrameStep& frame)
+void CatapultSide::step(PerSide<CatapultSide>& sides, const FrameStep& frame)
 {
     for (auto& c : sides)
         if (c.vTouchID && !c.vSRock->vLaunched) c.aim();
     for (int side = 0; side < 2; ++side)
-        if (const auto at = sides[size_t(side)].fly()) frame.landed(side, *at);
+        if (const auto at = sides[side].fly()) frame.landed(side, *at);
     spriteOBJ& a = *sides[0].vSRock;
     spriteOBJ& b = *sides[1].vSRock;
     if (!a.vLaunched || !b.vLaunched) return;

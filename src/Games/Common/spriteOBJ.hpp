@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Tools/MyTouch.hpp"
 #include "bitmapkit/particleManager.hpp"
 #include "platform/Geometry.hpp"
@@ -170,13 +171,13 @@ struct CatapultSide {
         std::function<void(int, Vec2)> landed;
         std::function<void()> met;
     };
-    static void step(std::array<CatapultSide, 2>& sides, const FrameStep& frame);
+    static void step(PerSide<CatapultSide>& sides, const FrameStep& frame);
     /// The finger `id` is lifted: the catapult it holds, if any, releases (see `release`).
     /// True when a rock was thrown.
-    static bool releaseHeld(std::array<CatapultSide, 2>& sides, int id, const DisplayObject& space);
+    static bool releaseHeld(PerSide<CatapultSide>& sides, int id, const DisplayObject& space);
     /// Knocked-out catapults come back over `knockOutMs` from their knock-out: `show` draws
     /// one at its share of the way back (0 to 1), and at the end it is active again.
-    static void recover(std::array<CatapultSide, 2>& sides, int64_t now, int64_t knockOutMs,
+    static void recover(PerSide<CatapultSide>& sides, int64_t now, int64_t knockOutMs,
                         const std::function<void(int side, spriteOBJ& catapult, double share)>& show);
 
     std::shared_ptr<spriteOBJ> vSPuppet;

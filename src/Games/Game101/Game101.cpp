@@ -106,7 +106,7 @@ void Game101::prepareGame()
     vGame->addChild(layerPuppet);
     for (int side = 0; side < 2; ++side) {
         auto puppet = ModeLink::get().puppet(side, 1);
-        vPuppets[size_t(side)] = puppet;
+        vPuppets[side] = puppet;
         if (!puppet) continue;
         puppet->setScale(kPuppetScale);
         if (side == 0) {
@@ -208,7 +208,7 @@ void Game101::onEventDown(const MyTouch& touch)
         const double dy = b->y - py;
         return std::abs(dx) < r && std::abs(dy) < r && dx * dx + dy * dy < r * r;
     });
-    if (it == vBretzels.end() || vLaser[size_t(side)]) return;
+    if (it == vBretzels.end() || vLaser[side]) return;
     BretzelPtr target = *it;
     vBretzels.erase(it);
     bretzelIsHit(side, target, touch);
@@ -223,7 +223,7 @@ void Game101::bretzelIsHit(int side, const BretzelPtr& bretzel, const MyTouch& t
         kit::particleManager::getInstance().showParticles(
             *vGame, Point{kCenterX + bretzel->x, kCenterY + bretzel->y}, crumbs, {.power = kCrumbsPower});
 
-    int& combo = vCombo[size_t(side)];
+    int& combo = vCombo[side];
     if (bretzel->isGood()) {
         combo = std::min(combo + 1, kComboMax);
         vInterface->addScoreSide(side, combo);
@@ -238,7 +238,7 @@ void Game101::bretzelIsHit(int side, const BretzelPtr& bretzel, const MyTouch& t
     puppetReact(side, bretzel->isGood());
     sfxPlay("g101_sfx_laser");
 
-    vLaser[size_t(side)] = true;
+    vLaser[side] = true;
     auto laser = kit::bitmapClip::create(image("laser"));
     laser->setPosition(touch.x, touch.y);
     laser->setRotation(side * 180.0);
@@ -249,10 +249,10 @@ void Game101::bretzelIsHit(int side, const BretzelPtr& bretzel, const MyTouch& t
 
 void Game101::puppetReact(int side, bool good)
 {
-    const auto& puppet = vPuppets[size_t(side)];
+    const auto& puppet = vPuppets[side];
     if (!puppet) return;
     react(puppet, good);
-    const int combo = vCombo[size_t(side)];
+    const int combo = vCombo[side];
     puppet->changeFace(combo > kComboHappy ? MyPuppet::FACE_HAPPY
                        : combo > 0         ? MyPuppet::FACE_NORMAL
                                            : MyPuppet::FACE_SAD);
@@ -260,7 +260,7 @@ void Game101::puppetReact(int side, bool good)
 
 void Game101::afterLaser(int side, const std::shared_ptr<kit::bitmapClip>& laser)
 {
-    vLaser[size_t(side)] = false;
+    vLaser[side] = false;
     if (laser) laser->removeFromParent();
 }
 
@@ -299,7 +299,7 @@ void Game101::addHashState(StateHash& hash) const
 {
     hash.add(vTrayAngle, vFrameJump);
     for (int side = 0; side < 2; ++side) {
-        hash.add(vCombo[size_t(side)], vLaser[size_t(side)]);
+        hash.add(vCombo[side], vLaser[side]);
     }
     hash.add(int64_t(vBretzels.size()));
     for (const auto& b : vBretzels) {

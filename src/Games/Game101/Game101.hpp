@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game101/Bretzel.hpp"
 #include "Games/GameXXX.hpp"
 
@@ -78,9 +79,9 @@ public:
     std::shared_ptr<Sprite> layerLaser;
     std::shared_ptr<Sprite> layerPuppet;
     std::vector<BretzelPtr> vBretzels;
-    std::array<int, 2> vCombo{0, 0};
-    std::array<bool, 2> vLaser{false, false};
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
+    PerSide<int> vCombo{0, 0};
+    PerSide<bool> vLaser{false, false};
+    PerSide<std::shared_ptr<MyPuppet>> vPuppets;
     bool vAchieveLimit = false;
     int vFrameJump = 0;
     /// The tray's angle in degrees, kept within [0, 360).

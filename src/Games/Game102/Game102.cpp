@@ -94,7 +94,7 @@ void Game102::prepareGame()
 
     for (int side = 0; side < 2; ++side) {
         auto puppet = ModeLink::get().puppet(side, 1);
-        vPuppets[size_t(side)] = puppet;
+        vPuppets[side] = puppet;
         if (!puppet) continue;
         puppet->setScale(kPuppetScale);
         if (side == 0) {
@@ -186,7 +186,7 @@ void Game102::onFrame(double dt)
 
     const int leader = vInterface->getWinner();
     for (int side = 0; side < 2; ++side)
-        if (const auto& puppet = vPuppets[size_t(side)])
+        if (const auto& puppet = vPuppets[side])
             puppet->changeFace(leader == -1     ? MyPuppet::FACE_NORMAL
                                : leader == side ? MyPuppet::FACE_HAPPY
                                                 : MyPuppet::FACE_SAD);
@@ -234,7 +234,7 @@ void Game102::removeBalls(const Line& line, int side, const std::vector<BallPtr>
     meanRow /= line.size();
     const std::string key = (lost ? "infolost" : "infoscore") + std::to_string(value);
     showScoreLabel(*this, key, {cellX(meanCol), cellY(meanRow)}, side * 180.0);
-    if (const auto& puppet = vPuppets[size_t(side)]) puppet->animGood();
+    if (const auto& puppet = vPuppets[side]) puppet->animGood();
 }
 
 void Game102::removeBall(const BallPtr& ball, int side)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game102/Board.hpp"
 #include "Games/Game102/Player.hpp"
 #include "Games/GameXXX.hpp"
@@ -86,7 +87,7 @@ public:
     bool vCarieDone = false;
     std::shared_ptr<Sprite> vLayerShoot;
     std::shared_ptr<Sprite> vLayerGame;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppets;
 };
 
 } // namespace vyra::game102

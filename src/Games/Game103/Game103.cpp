@@ -90,8 +90,8 @@ void Game103::prepareGame()
 {
     if (auto bg = image("bg")) vGame->addChild(kit::bitmapClip::create(bg));
     for (int side = 0; side < 2; ++side) {
-        vPlayers[size_t(side)] = std::make_shared<Player>(*this, side);
-        vGame->addChild(vPlayers[size_t(side)]);
+        vPlayers[side] = std::make_shared<Player>(*this, side);
+        vGame->addChild(vPlayers[side]);
     }
     vTimer = kit::bitmapClip::create(image("timer"));
     vTimer->setPosition(kCenter.x, kCenter.y);
@@ -99,7 +99,7 @@ void Game103::prepareGame()
     vGame->addChild(vTimer);
     for (int side = 0; side < 2; ++side) {
         auto puppet = ModeLink::get().puppet(side, 1);
-        vPuppets[size_t(side)] = puppet;
+        vPuppets[side] = puppet;
         if (!puppet) continue;
         puppet->setScale(kPuppetScale);
         const Vec2 at = side == 0 ? kPuppet0 : kPuppet1;
@@ -112,8 +112,8 @@ void Game103::prepareGame()
 void Game103::showHandHelp()
 {
     for (int side = 0; side < 2; ++side)
-        if (sideNeedHelp(side) && vPlayers[size_t(side)])
-            vInterface->handShortTap(side, vPlayers[size_t(side)]->vPos[2]);
+        if (sideNeedHelp(side) && vPlayers[side])
+            vInterface->handShortTap(side, vPlayers[side]->vPos[2]);
 }
 
 void Game103::onStartGame()
@@ -169,8 +169,8 @@ void Game103::verifChoiceDone()
     const int c0 = vPlayers[0]->vChoice;
     const int c1 = vPlayers[1]->vChoice;
     for (int side = 0; side < 2; ++side)
-        if (vPlayers[size_t(side)]->vChoice != kNone)
-            if (const auto& puppet = vPuppets[size_t(side)]) puppet->animWait();
+        if (vPlayers[side]->vChoice != kNone)
+            if (const auto& puppet = vPuppets[side]) puppet->animWait();
     if (c0 != kNone || c1 != kNone) vTimeSpeedCoef = 2;
     if (c0 == kNone || c1 == kNone) return;
 
@@ -183,9 +183,9 @@ void Game103::verifChoiceDone()
     vRoundWin = roundWinner(c0, c1);
     if (vRoundWin >= 0) {
         const int loser = 1 - vRoundWin;
-        vPlayers[size_t(vRoundWin)]->goCenter(kWinnerScale);
-        vPlayers[size_t(loser)]->goCenter(kLoserScale);
-        vGame->setChildIndex(vPlayers[size_t(loser)].get(), 1);
+        vPlayers[vRoundWin]->goCenter(kWinnerScale);
+        vPlayers[loser]->goCenter(kLoserScale);
+        vGame->setChildIndex(vPlayers[loser].get(), 1);
     }
     // The puppets' reaction still comes when the game ends meanwhile.
     delayedCall(kPreviewDelay, [this] { animPreview(); });
@@ -195,8 +195,8 @@ void Game103::verifChoiceDone()
 void Game103::animPreview()
 {
     if (vRoundWin < 0) return;
-    if (const auto& puppet = vPuppets[size_t(vRoundWin)]) puppet->animGood();
-    if (const auto& puppet = vPuppets[size_t(1 - vRoundWin)]) puppet->animBad();
+    if (const auto& puppet = vPuppets[vRoundWin]) puppet->animGood();
+    if (const auto& puppet = vPuppets[1 - vRoundWin]) puppet->animBad();
 }
 
 void Game103::calcScore()
@@ -208,8 +208,8 @@ void Game103::calcScore()
         showLabel("winner", w);
         vInterface->addScoreSide(w, 1);
         showLabel("looser", l);
-        if (const auto& puppet = vPuppets[size_t(w)]) puppet->animWin();
-        if (const auto& puppet = vPuppets[size_t(l)]) puppet->animLose();
+        if (const auto& puppet = vPuppets[w]) puppet->animWin();
+        if (const auto& puppet = vPuppets[l]) puppet->animLose();
         if (auto art = image("particle_win"))
             kit::particleManager::getInstance().showParticles(*vGame, Point{labelPoint(w).x, labelPoint(w).y}, art,
                                                               {.power = kWinBurstPower, .side = w});

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/Game103/Player.hpp"
 #include "Games/GameXXX.hpp"
@@ -72,8 +73,8 @@ public:
     void iaOnChoice(int n);
 
     // State -------------------------------------------------------------------------------
-    std::array<std::shared_ptr<Player>, 2> vPlayers;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
+    PerSide<std::shared_ptr<Player>> vPlayers;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppets;
     std::shared_ptr<kit::bitmapClip> vTimer;
     double vTimerLength = vTimerInit;
     double vTimeSpeedCoef = 1;

@@ -94,8 +94,8 @@ void Game106::prepareGame()
     if (auto bg = image("bg")) layerBG->addChild(kit::bitmapClip::create(bg));
 
     for (int side = 0; side < 2; ++side) {
-        vPlayers[size_t(side)] = std::make_unique<Player>(*this, side);
-        vPlayers[size_t(side)]->vCoefHandicap = 1 + 0.2 * getHandicap(side);
+        vPlayers[side] = std::make_unique<Player>(*this, side);
+        vPlayers[side]->vCoefHandicap = 1 + 0.2 * getHandicap(side);
     }
 
     vStars.clear();
@@ -125,8 +125,8 @@ void Game106::showHandHelp()
     vHandRestart = 1.5;
     const double x = vHandStep == 1 ? 0.7 * W : 0.3 * W;
     for (int side = 0; side < 2; ++side) {
-        if (!sideNeedHelp(side) || !vPlayers[size_t(side)]) continue;
-        const Vec2 cannon = vPlayers[size_t(side)]->cannon();
+        if (!sideNeedHelp(side) || !vPlayers[side]) continue;
+        const Vec2 cannon = vPlayers[side]->cannon();
         vInterface->handShortTap(side, {side == 0 ? x : W - x, cannon.y});
     }
     vHandStep = 1 - vHandStep;
@@ -364,7 +364,7 @@ void Game106::iaShootAt(const Asteroid& a)
 
 void Game106::onEndGame(int winner)
 {
-    auto puppet = [this](int side) { return vPlayers[size_t(side)] ? vPlayers[size_t(side)]->puppet() : nullptr; };
+    auto puppet = [this](int side) { return vPlayers[side] ? vPlayers[side]->puppet() : nullptr; };
     endPoses(puppet(0), puppet(1), winner);
     if (winner == 0 && vRadiusForAchieve) {
         bool largest = true;

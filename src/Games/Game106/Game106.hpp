@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/Game106/Pieces.hpp"
 #include "Games/GameXXX.hpp"
@@ -69,7 +70,7 @@ public:
     void iaShootAt(const Asteroid& a);
 
     // State -------------------------------------------------------------------------------
-    std::array<std::unique_ptr<Player>, 2> vPlayers;
+    PerSide<std::unique_ptr<Player>> vPlayers;
     std::vector<std::unique_ptr<Asteroid>> vAsteroids;
     std::vector<std::unique_ptr<Shoot>> vShoots;
     std::shared_ptr<Sprite> layerBG, layerComet, layerAsteroid, layerShoot, layerPlayer;

@@ -143,13 +143,13 @@ void Game107::prepareGame()
         auto cupcake = std::make_shared<CupCake>(*this, side, std::move(colors));
         vGame->addChild(cupcake->vGraf);
         cupcake->vArrow->setVisible(false);
-        vPlayers[size_t(side)] = std::make_unique<Player>(cupcake);
+        vPlayers[side] = std::make_unique<Player>(cupcake);
     }
 
     const Vec2 puppetAt[2] = {{0.32 * kFieldW, 0.7 * kFieldH}, {0.68 * kFieldW, 0.3 * kFieldH}};
     for (int side = 0; side < 2; ++side) {
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
-        vPuppets[size_t(side)] = puppet;
+        vPuppets[side] = puppet;
         if (!puppet) continue;
         puppet->setPosition(puppetAt[side].x, puppetAt[side].y);
         puppet->setScaleX(0.6);
@@ -192,8 +192,8 @@ void Game107::addButton(int side, int color, double x, double y)
 void Game107::showHandHelp()
 {
     for (int side = 0; side < 2; ++side) {
-        if (!sideNeedHelp(side) || !vPlayers[size_t(side)]) continue;
-        const int wanted = vPlayers[size_t(side)]->cupcake->getColorWanted();
+        if (!sideNeedHelp(side) || !vPlayers[side]) continue;
+        const int wanted = vPlayers[side]->cupcake->getColorWanted();
         if (wanted == 0) continue;
         const auto& b = button(side, wanted);
         vInterface->handShortTap(side, {b->x(), b->y()});
@@ -213,7 +213,7 @@ void Game107::onStartGame()
 
 void Game107::resetButtons(int side, bool atOnce)
 {
-    auto& player = *vPlayers[size_t(side)];
+    auto& player = *vPlayers[side];
     player.getShuffle();
     const auto [a, b] = player.vCurShuffle;
     const double ax = side == 0 ? kLeftX : kRightX;
@@ -227,13 +227,13 @@ void Game107::resetButtons(int side, bool atOnce)
     }
     tweens().delayedCall(scope(), kButtonTimer, [this, side] {
         for (int c = 1; c <= vNbColor; ++c) button(side, c)->setScale(1);
-        vPlayers[size_t(side)]->ready = true;
-    }, &vPlayers[size_t(side)]);
+        vPlayers[side]->ready = true;
+    }, &vPlayers[side]);
 }
 
 int Game107::zoneColor(const Zone& zone) const
 {
-    const auto [a, b] = vPlayers[size_t(zone.side)]->vCurShuffle;
+    const auto [a, b] = vPlayers[zone.side]->vCurShuffle;
     const bool left = zone.color == 1; // colour 1's zone is the left one of both sides
     if (zone.side == 0) return left ? a : b;
     return left ? b : a;
@@ -242,7 +242,7 @@ int Game107::zoneColor(const Zone& zone) const
 void Game107::onClickButton(const Zone& zone)
 {
     if (!isRunning()) return;
-    auto& player = *vPlayers[size_t(zone.side)];
+    auto& player = *vPlayers[zone.side];
     // A used-up rope takes no tap: the game ends on the next frame.
     if (!player.ready || player.cupcake->usedUp()) return;
     const int color = zoneColor(zone);
@@ -252,7 +252,7 @@ void Game107::onClickButton(const Zone& zone)
                      tweens().to(scope(), shown, 0.1, {{Prop::ScaleX, 1}, {Prop::ScaleY, 1}}, {.ease = Ease::QuadIn});
                  }});
     const bool right = player.cupcake->onColor(color);
-    const auto& puppet = vPuppets[size_t(zone.side)];
+    const auto& puppet = vPuppets[zone.side];
     if (!right) {
         sfxBad();
         player.ready = false;
@@ -262,7 +262,7 @@ void Game107::onClickButton(const Zone& zone)
             kit::particleManager::getInstance().showParticles(
                 *vGame, Point{shown->x(), shown->y()}, image("particle_error"),
                 {.power = 0.4, .side = zone.side, .fast = false, .sided = false, .spin = true, .endless = false});
-        vLastError[size_t(zone.side)] = kFallbackSeconds;
+        vLastError[zone.side] = kFallbackSeconds;
         return;
     }
     sfxGood();
@@ -289,7 +289,7 @@ void Game107::onClickButton(const Zone& zone)
 void Game107::stopRestore(int side)
 {
     for (int c = 1; c <= vNbColor; ++c) tweens().killTweensOf(button(side, c).get());
-    tweens().killDelayedCallsTo(&vPlayers[size_t(side)]);
+    tweens().killDelayedCallsTo(&vPlayers[side]);
 }
 
 void Game107::hideButtons(int side)
@@ -299,15 +299,15 @@ void Game107::hideButtons(int side)
     stopRestore(side);
     for (int c = 1; c <= vNbColor; ++c) {
         auto b = button(side, c);
-        const int a = vPlayers[size_t(side)]->vCurShuffle[0];
+        const int a = vPlayers[side]->vCurShuffle[0];
         const double x = (c == a) == (side == 0) ? kLeftX : kRightX;
         b->setX(x);
         tweens().to(scope(), b, kHideSeconds, {{Prop::Scale, 0}});
     }
     tweens().delayedCall(scope(), kHideSeconds + kAwaySeconds, [this, side] {
         for (int c = 1; c <= vNbColor; ++c) tweens().to(scope(), button(side, c), kHideSeconds, {{Prop::Scale, 1}});
-        tweens().delayedCall(scope(), kHideSeconds, [this, side] { seatReadyAgain(side); }, &vPlayers[size_t(side)]);
-    }, &vPlayers[size_t(side)]);
+        tweens().delayedCall(scope(), kHideSeconds, [this, side] { seatReadyAgain(side); }, &vPlayers[side]);
+    }, &vPlayers[side]);
 }
 
 void Game107::forceHideButtonsEnd(int side)
@@ -315,23 +315,23 @@ void Game107::forceHideButtonsEnd(int side)
     // The fallback: whatever became of the tweens, the buttons are back and the side ready
     // 0.8 s from now, 1.4 s after the wrong tap.
     tweens().delayedCall(scope(), kAwaySeconds + kHideSeconds, [this, side] {
-        if (vPlayers[size_t(side)]->ready) return;
+        if (vPlayers[side]->ready) return;
         for (int c = 1; c <= vNbColor; ++c) {
             tweens().killTweensOf(button(side, c).get());
             button(side, c)->setScale(1);
         }
         seatReadyAgain(side);
-    }, &vPlayers[size_t(side)]);
+    }, &vPlayers[side]);
 }
 
-void Game107::seatReadyAgain(int side) { vPlayers[size_t(side)]->ready = true; }
+void Game107::seatReadyAgain(int side) { vPlayers[side]->ready = true; }
 
 // Play ----------------------------------------------------------------------------------------
 
 void Game107::onFrame(double dt)
 {
     for (int side = 0; side < 2; ++side) {
-        double& left = vLastError[size_t(side)];
+        double& left = vLastError[side];
         if (left <= 0) continue;
         left -= dt;
         if (left <= 0) {
@@ -346,8 +346,8 @@ void Game107::onScoreSide(int side) { vInterface->addScoreSide(side, 1); }
 void Game107::onCupcakeReached(int side)
 {
     sfxPlay("g107_sfx_eat");
-    vPlayers[size_t(side)]->cupcake->onWin();
-    vPlayers[size_t(1 - side)]->cupcake->onLost();
+    vPlayers[side]->cupcake->onWin();
+    vPlayers[1 - side]->cupcake->onLost();
 }
 
 void Game107::onFrameIA(double)
@@ -386,9 +386,9 @@ void Game107::addHashState(StateHash& hash) const
 {
     hash.add(vIALastError);
     for (int side = 0; side < 2; ++side) {
-        hash.add(vLastError[size_t(side)]);
-        if (!vPlayers[size_t(side)]) continue;
-        const auto& p = *vPlayers[size_t(side)];
+        hash.add(vLastError[side]);
+        if (!vPlayers[side]) continue;
+        const auto& p = *vPlayers[side];
         hash.add(p.ready, p.vShuffleIndex, p.cupcake->vCur);
         for (const auto& s : p.cupcake->vSeq) hash.add(s.color);
     }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
 
@@ -147,10 +148,10 @@ public:
     void onScoreSide(int side);
     void onCupcakeReached(int side);
 
-    std::array<std::unique_ptr<Player>, 2> vPlayers;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
+    PerSide<std::unique_ptr<Player>> vPlayers;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppets;
     std::array<std::shared_ptr<kit::bitmapClip>, 4> vButtons;
-    std::array<double, 2> vLastError{0, 0};
+    PerSide<double> vLastError{0, 0};
     bool vIALastError = false;
 
 private:

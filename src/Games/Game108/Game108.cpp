@@ -80,8 +80,8 @@ void Game108::prepareGame()
 {
     if (auto bg = image("bg")) vGame->addChild(kit::bitmapClip::create(bg));
     for (int side = 0; side < 2; ++side) {
-        vPlayers[size_t(side)] = std::make_unique<Player>(*this, side);
-        vPlayers[size_t(side)]->vSpeedCoef = 1 - kHandicapShare * getHandicap(1 - side);
+        vPlayers[side] = std::make_unique<Player>(*this, side);
+        vPlayers[side]->vSpeedCoef = 1 - kHandicapShare * getHandicap(1 - side);
     }
     vItemList = makeItemList();
     for (auto& p : vPlayers) p->initQueue(vItemList);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/Game108/Player.hpp"
 #include "Games/GameXXX.hpp"
@@ -52,12 +53,12 @@ public:
     /// The shared list: one entry every 500 units from 288 while below the full length, never
     /// two empty ones in a row, then the goal.
     static std::vector<ItemEntry> makeItemList();
-    Player& player(int side) { return *vPlayers[size_t(side)]; }
+    Player& player(int side) { return *vPlayers[side]; }
     /// The button key ("throw_0", "jump_1", ...) a touch at this point presses.
     static std::string buttonFor(double x, double y);
 
     // State -------------------------------------------------------------------------------
-    std::array<std::unique_ptr<Player>, 2> vPlayers;
+    PerSide<std::unique_ptr<Player>> vPlayers;
     std::map<std::string, std::shared_ptr<kit::bitmapClip>> vButtons;
     int vNbBanana = 0;
     double vFullLength = kFullLength;

@@ -30,7 +30,7 @@ Bee::Bee(Game109& game) : Body(kTuning), vTable(game)
     window->addChild(vIconTurn);
     for (int side = 0; side < 2; ++side) {
         auto icon = ModeLink::get().puppet(side, MyPuppet::ANIM_ICON);
-        vPuppet[size_t(side)] = icon;
+        vPuppet[side] = icon;
         if (!icon) continue;
         double faceY = kNeckY - kFaceAboveNeck;
         icon->hideShadow();
@@ -80,7 +80,7 @@ void Bee::setGrafSide(int side)
     if (vPalet) vPalet->gotoAndStop(side + 1);
     if (vRim) vRim->gotoAndStop(side + 1);
     for (int s = 0; s < 2; ++s) {
-        auto& icon = vPuppet[size_t(s)];
+        auto& icon = vPuppet[s];
         if (!icon) continue;
         icon->setVisible(s == side);
         icon->setAlpha(s == side ? 1 : 0);

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Common/Body.hpp"
 #include "platform/display/DisplayObject.hpp"
 
@@ -63,7 +64,7 @@ public:
     std::shared_ptr<kit::bitmapClip> vPalet;
     std::shared_ptr<Sprite> vIconTurn;
     std::shared_ptr<kit::bitmapClip> vRim;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppet;
 
 private:
     double vRotation = 0;

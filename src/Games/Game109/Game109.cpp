@@ -76,9 +76,9 @@ void Game109::prepareGame()
         std::shared_ptr<DisplayObject> shaft, head;
         if (auto art = image("arrowline")) vGame->addChild(shaft = kit::bitmapClip::create(art));
         if (auto art = image("arrowend")) vGame->addChild(head = kit::bitmapClip::create(art));
-        vArrow[size_t(side)] = FlickArrow(shaft, head, kArrow);
-        vDrag[size_t(side)] = nullptr;
-        vDragTouchId[size_t(side)] = -1;
+        vArrow[side] = FlickArrow(shaft, head, kArrow);
+        vDrag[side] = nullptr;
+        vDragTouchId[side] = -1;
     }
     for (auto& bee : vBees) vGame->addChild(bee->vGraf);
 
@@ -134,27 +134,27 @@ void Game109::addParticleChoc(double x, double y)
 void Game109::updateDrag()
 {
     for (int side = 0; side < 2; ++side) {
-        Bee* bee = vDrag[size_t(side)];
+        Bee* bee = vDrag[side];
         if (!bee) continue;
         if (bee->getSide() == side) {
             cancelDrag(side);
             continue;
         }
-        vArrow[size_t(side)].show(bee->vPos, vDragPoint[size_t(side)] - bee->vPos);
+        vArrow[side].show(bee->vPos, vDragPoint[side] - bee->vPos);
     }
 }
 
 void Game109::cancelDrag(int side)
 {
-    vArrow[size_t(side)].hide();
-    vDrag[size_t(side)] = nullptr;
-    vDragTouchId[size_t(side)] = -1;
+    vArrow[side].hide();
+    vDrag[side] = nullptr;
+    vDragTouchId[side] = -1;
 }
 
 void Game109::refreshScore()
 {
     vScoreCalc = {0, 0};
-    for (auto& bee : vBees) ++vScoreCalc[size_t(bee->getSide())];
+    for (auto& bee : vBees) ++vScoreCalc[bee->getSide()];
     vInterface->setScoreSide(0, vScoreCalc[0]);
     vInterface->setScoreSide(1, vScoreCalc[1]);
 }
@@ -165,7 +165,7 @@ void Game109::onEventDown(const MyTouch& touch)
 {
     if (std::abs(touch.y - kMidY) < kDeadBand) return;
     const int side = touch.y < kMidY ? 1 : 0;
-    if (vDrag[size_t(side)]) return;
+    if (vDrag[side]) return;
 
     Bee* nearest = nullptr;
     double best = 0;
@@ -179,9 +179,9 @@ void Game109::onEventDown(const MyTouch& touch)
     if (!nearest || best >= kGrabReach) return;
 
     sfxTap();
-    vDrag[size_t(side)] = nearest;
-    vDragPoint[size_t(side)] = touch.point();
-    vDragTouchId[size_t(side)] = touch.id;
+    vDrag[side] = nearest;
+    vDragPoint[side] = touch.point();
+    vDragTouchId[side] = touch.id;
     nearest->resetSpeed();
     nearest->vStopped = true;
 }
@@ -189,10 +189,10 @@ void Game109::onEventDown(const MyTouch& touch)
 void Game109::onEventMove(const MyTouch& touch)
 {
     for (int side = 0; side < 2; ++side) {
-        Bee* bee = vDrag[size_t(side)];
+        Bee* bee = vDrag[side];
         // A move of a touch that drags nothing here is none of this game's business.
-        if (!bee || vDragTouchId[size_t(side)] != touch.id) continue;
-        vDragPoint[size_t(side)] = touch.point();
+        if (!bee || vDragTouchId[side] != touch.id) continue;
+        vDragPoint[side] = touch.point();
         const double dx = touch.x - bee->vPos.x;
         const double dy = touch.y - bee->vPos.y;
         bee->setRotation(180 - std::atan2(dx, dy) * kDegrees);
@@ -202,13 +202,13 @@ void Game109::onEventMove(const MyTouch& touch)
 void Game109::onEventUp(const MyTouch& touch)
 {
     for (int side = 0; side < 2; ++side)
-        if (vDrag[size_t(side)] && vDragTouchId[size_t(side)] == touch.id) flick(side);
+        if (vDrag[side] && vDragTouchId[side] == touch.id) flick(side);
 }
 
 void Game109::flick(int side)
 {
-    Bee& bee = *vDrag[size_t(side)];
-    const Vec2 drag = vDragPoint[size_t(side)] - bee.vPos;
+    Bee& bee = *vDrag[side];
+    const Vec2 drag = vDragPoint[side] - bee.vPos;
     if (drag.length() < kFlickLeast) {
         cancelDrag(side);
         return;
@@ -264,8 +264,8 @@ void Game109::addHashState(StateHash& hash) const
     for (int side = 0; side < 2; ++side) {
         int held = -1;
         for (size_t i = 0; i < vBees.size(); ++i)
-            if (vBees[i].get() == vDrag[size_t(side)]) held = int(i);
-        hash.add(held, vDragPoint[size_t(side)].x, vDragPoint[size_t(side)].y);
+            if (vBees[i].get() == vDrag[side]) held = int(i);
+        hash.add(held, vDragPoint[side].x, vDragPoint[side].y);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Common/FlickArrow.hpp"
 #include "Games/Field.hpp"
 #include "Games/Game109/Bee.hpp"
@@ -81,11 +82,11 @@ public:
     /// upper right.
     std::vector<std::unique_ptr<Bee>> vBees;
     std::vector<Wall> vWalls;
-    std::array<int, 2> vScoreCalc{0, 0};
-    std::array<Bee*, 2> vDrag{nullptr, nullptr};
-    std::array<Vec2, 2> vDragPoint{};
-    std::array<int, 2> vDragTouchId{-1, -1};
-    std::array<FlickArrow, 2> vArrow;
+    PerSide<int> vScoreCalc{0, 0};
+    PerSide<Bee*> vDrag{nullptr, nullptr};
+    PerSide<Vec2> vDragPoint{};
+    PerSide<int> vDragTouchId{-1, -1};
+    PerSide<FlickArrow> vArrow;
     int64_t vLastChoc = 0;
 
 private:

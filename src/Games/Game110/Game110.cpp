@@ -65,7 +65,7 @@ void Game110::prepareGame()
         *layer = Sprite::make();
         vGame->addChild(*layer);
     }
-    for (int side = 0; side < 2; ++side) vPlayers[size_t(side)] = std::make_unique<Player>(*this, side);
+    for (int side = 0; side < 2; ++side) vPlayers[side] = std::make_unique<Player>(*this, side);
     vCubes.clear();
     vCubes.push_back(std::make_unique<Cube>(*this, kCenter.x, kCenter.y));
     vNbIAFall = 0;
@@ -76,8 +76,8 @@ void Game110::prepareGame()
 void Game110::showHandHelp()
 {
     for (int side = 0; side < 2; ++side) {
-        if (!sideNeedHelp(side) || !vPlayers[size_t(side)]) continue;
-        const Vec2 p = vPlayers[size_t(side)]->vPos;
+        if (!sideNeedHelp(side) || !vPlayers[side]) continue;
+        const Vec2 p = vPlayers[side]->vPos;
         const double d = side == 0 ? 50 : -50;
         vInterface->handLongTap(side, {p.x + d, p.y + d}, 1.5);
     }
@@ -116,14 +116,14 @@ void Game110::onFrame(double dt)
     if (!vPlayers[0] || !vPlayers[1]) return;
     for (auto& player : vPlayers) player->onFrame(dt);
     for (int side = 0; side < 2; ++side)
-        if (!vPlayers[size_t(side)]->jumping()) checkCube(side);
+        if (!vPlayers[side]->jumping()) checkCube(side);
     checkAirHit();
     addBubble();
 }
 
 void Game110::checkCube(int side)
 {
-    Player& player = *vPlayers[size_t(side)];
+    Player& player = *vPlayers[side];
     for (auto& cube : vCubes) {
         if (cube->vSide != -1 || (cube->vPos - player.vPos).length() >= kCubeReach) continue;
         cube->vSide = side;
@@ -177,7 +177,7 @@ void Game110::addCube()
 
 void Game110::addWind(int side, double strength)
 {
-    Player& me = *vPlayers[size_t(side)];
+    Player& me = *vPlayers[side];
     double angle = 0;
     while (angle < 360) {
         angle += 40 + 60 * chance();
@@ -193,7 +193,7 @@ void Game110::addWind(int side, double strength)
                      {Prop::Alpha, 0}},
                     {.ease = Ease::QuadOut, .onComplete = [puff] { puff->removeFromParent(); }});
     }
-    Player& other = *vPlayers[size_t(1 - side)];
+    Player& other = *vPlayers[1 - side];
     // A robot lying in the lava gathers the push too; its respawn clears it.
     if (other.jumping()) return;
     const Vec2 d = other.vPos - me.vPos;

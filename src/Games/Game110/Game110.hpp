@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/Game110/Cube.hpp"
 #include "Games/Game110/Player.hpp"
@@ -85,7 +86,7 @@ public:
 
     // State -------------------------------------------------------------------------------
     bool vFullScreen = true;
-    std::array<std::unique_ptr<Player>, 2> vPlayers;
+    PerSide<std::unique_ptr<Player>> vPlayers;
     std::vector<std::unique_ptr<Cube>> vCubes;
     std::shared_ptr<Sprite> layerLava;
     std::shared_ptr<Sprite> layerCube;

@@ -1,3 +1,4 @@
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game111/Game111.hpp"
 
 #include <algorithm>
@@ -71,9 +72,9 @@ void Game111::prepareGame()
     vHeartNb = 0;
     vJuliet = std::make_unique<Juliet>(*this);
     for (int side = 0; side < 2; ++side) {
-        vPlayers[size_t(side)] = std::make_unique<Player>(*this, side);
-        vPlayers[size_t(side)]->addItems();
-        vPlayers[size_t(side)]->addPuppet();
+        vPlayers[side] = std::make_unique<Player>(*this, side);
+        vPlayers[side]->addItems();
+        vPlayers[side]->addPuppet();
     }
 }
 
@@ -108,7 +109,7 @@ void Game111::onEventDown(const MyTouch& touch)
     if (column > 2) --column;
     const int item = side == 0 ? column : 3 - column;
     if (item < 0 || item > 3) return;
-    vPlayers[size_t(side)]->onItemChoice(item);
+    vPlayers[side]->onItemChoice(item);
 }
 
 // Play ----------------------------------------------------------------------------------------
@@ -149,7 +150,7 @@ void Game111::julietOnTarget()
 void Game111::onItemPlayed(int side, int item)
 {
     if (vMode != Wait) return;
-    Player& player = *vPlayers[size_t(side)];
+    Player& player = *vPlayers[side];
     auto& particles = kit::particleManager::getInstance();
     const Vec2 at = player.vItemPos[size_t(item)];
     if (item == vJuliet->vCurItem) {
@@ -169,7 +170,7 @@ void Game111::onItemPlayed(int side, int item)
 
 void Game111::onItemReceived(int side, int item)
 {
-    Player& player = *vPlayers[size_t(side)];
+    Player& player = *vPlayers[side];
     if (vMode != Wait) {
         player.resetCurItem();
         return;
@@ -199,10 +200,10 @@ void Game111::putOnTop(const std::shared_ptr<DisplayObject>& picture)
 void Game111::checkScore()
 {
     const double o = std::clamp((vJuliet->vPos.y - kMiddleY) / kMiddleY, -0.5, 0.5);
-    const std::array<int, 2> scores{int(std::trunc(50 + 100 * o)), int(std::trunc(50 - 100 * o))};
+    const PerSide<int> scores{int(std::trunc(50 + 100 * o)), int(std::trunc(50 - 100 * o))};
     vInterface->setScore(scores[0], scores[1]);
     for (int side = 0; side < 2; ++side) {
-        if (scores[size_t(side)] != kScoreTarget) continue;
+        if (scores[side] != kScoreTarget) continue;
         vJuliet->vGraf->setScaleY(1);
         vJuliet->vGraf->setRotation(side * 180.0);
         vJuliet->vGraf->gotoAndStop(2);
@@ -212,7 +213,7 @@ void Game111::checkScore()
     if (nearer == vCurWinning) return;
     vCurWinning = nearer;
     for (int side = 0; side < 2; ++side)
-        if (const auto& puppet = vPlayers[size_t(side)]->vPuppet)
+        if (const auto& puppet = vPlayers[side]->vPuppet)
             puppet->changeFace(nearer == -1     ? MyPuppet::FACE_NORMAL
                                : nearer == side ? MyPuppet::FACE_HAPPY
                                                 : MyPuppet::FACE_SAD);
@@ -257,7 +258,7 @@ void Game111::onFrameIA(double)
 
 void Game111::onEndGame(int winner)
 {
-    auto puppet = [this](int side) { return vPlayers[size_t(side)] ? vPlayers[size_t(side)]->vPuppet.get() : nullptr; };
+    auto puppet = [this](int side) { return vPlayers[side] ? vPlayers[side]->vPuppet.get() : nullptr; };
     endPoses(puppet(0), puppet(1), winner);
     if (winner == 0 && vInterface->vTime == 0) submitAchieve();
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/Game111/Juliet.hpp"
 #include "Games/Game111/Player.hpp"
@@ -68,7 +69,7 @@ public:
     // State -------------------------------------------------------------------------------
     int vMode = Choose;
     std::unique_ptr<Juliet> vJuliet;
-    std::array<std::unique_ptr<Player>, 2> vPlayers;
+    PerSide<std::unique_ptr<Player>> vPlayers;
     std::array<int, 4> vItemOrder{1, 2, 3, 4};
     int vColorAlt = -1;
     double vJulietPatience0 = kPatience;

@@ -1,3 +1,4 @@
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game116/Game116.hpp"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ void Game116::prepareGame()
     auto& library = Runtime::get().library();
     for (int side = 0; side < 2; ++side) {
         auto room = library.create("G116_RoomBG");
-        vRoom[size_t(side)] = room;
+        vRoom[side] = room;
         if (!room) continue;
         room->setPosition(kWidth / 2, side == 0 ? kHeight : 0);
         if (side == 1) room->setRotation(180);
@@ -61,7 +62,7 @@ void Game116::prepareGame()
     vGame->addChild(vRoof);
     layerJumpers = Sprite::make();
     vGame->addChild(layerJumpers);
-    for (int side = 0; side < 2; ++side) vPlayers[size_t(side)] = std::make_unique<Jumper>(*this, side);
+    for (int side = 0; side < 2; ++side) vPlayers[side] = std::make_unique<Jumper>(*this, side);
     updateScore();
 }
 
@@ -117,13 +118,13 @@ int Game116::grafFrame(double e) { return std::max(1, int(std::ceil((735 - e) / 
 void Game116::updateScore()
 {
     // Each side's score is how far the slab has moved toward the other side's limit.
-    const std::array<int, 2> scores{int(std::trunc(kHeight - kRoofLimit - vRoofY)), int(std::trunc(vRoofY - kRoofLimit))};
+    const PerSide<int> scores{int(std::trunc(kHeight - kRoofLimit - vRoofY)), int(std::trunc(vRoofY - kRoofLimit))};
     for (int side = 0; side < 2; ++side)
-        if (scores[size_t(side)] != vScoreSet[size_t(side)])
-            vInterface->setScoreSide(side, vScoreSet[size_t(side)] = scores[size_t(side)]);
+        if (scores[side] != vScoreSet[side])
+            vInterface->setScoreSide(side, vScoreSet[side] = scores[side]);
     for (int side = 0; side < 2; ++side)
-        if (vRoom[size_t(side)])
-            if (auto graf = vRoom[size_t(side)]->childClip("mcGraf")) {
+        if (vRoom[side])
+            if (auto graf = vRoom[side]->childClip("mcGraf")) {
                 const int f = std::min(kGrafFrames, grafFrame(roofDistance(side)));
                 if (graf->currentFrame() != f) graf->gotoAndStop(f);
             }
@@ -132,7 +133,7 @@ void Game116::updateScore()
     if (winner < 0) return;
     vTargetDone = true;
     sfxPlay("g116_sfx_TVbreak");
-    if (auto& room = vRoom[size_t(1 - winner)])
+    if (auto& room = vRoom[1 - winner])
         if (auto tv = room->childClip("mcTV")) tv->gotoAndPlay(std::string("lose"));
     if (winner == 0) submitAchieve();
 }
@@ -174,7 +175,7 @@ void Game116::onFrameIA(double)
 
 void Game116::onEndGame(int winner)
 {
-    auto puppet = [this](int side) { return vPlayers[size_t(side)] ? vPlayers[size_t(side)]->vPuppet.get() : nullptr; };
+    auto puppet = [this](int side) { return vPlayers[side] ? vPlayers[side]->vPuppet.get() : nullptr; };
     endPoses(puppet(0), puppet(1), winner);
 }
 

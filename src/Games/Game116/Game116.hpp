@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/Game116/Jumper.hpp"
 #include "Games/GameXXX.hpp"
@@ -69,10 +70,10 @@ public:
     double vRoofMove = 0;
     bool vTargetDone = false;
     /// The scores last given to the interface.
-    std::array<int, 2> vScoreSet{-1, -1};
+    PerSide<int> vScoreSet{-1, -1};
     std::shared_ptr<DisplayObject> vRoof;
-    std::array<std::shared_ptr<MovieClip>, 2> vRoom;
-    std::array<std::unique_ptr<Jumper>, 2> vPlayers;
+    PerSide<std::shared_ptr<MovieClip>> vRoom;
+    PerSide<std::unique_ptr<Jumper>> vPlayers;
     std::shared_ptr<Sprite> layerJumpers;
 };
 

@@ -63,8 +63,8 @@ void Game117::prepareGame()
     // the buttons and the suitcase, which a raised arm may pass behind.
     for (int side = 0; side < 2; ++side) {
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
-        vPuppets[size_t(side)] = puppet;
-        auto& holder = vPuppetHolders[size_t(side)];
+        vPuppets[side] = puppet;
+        auto& holder = vPuppetHolders[side];
         holder = Sprite::make();
         holder->setPosition(kWidth / 2, side == 0 ? kMiddleY + kValiseHalfHeight : kMiddleY - kValiseHalfHeight);
         if (side == 1) holder->setRotation(180);
@@ -268,7 +268,7 @@ void Game117::checkResult(int side, bool yes, int button)
     const int winner = right ? side : 1 - side;
     // The round's own reaction: its winner cheers and grows, the other sulks.
     endPoses(vPuppets[0].get(), vPuppets[1].get(), winner);
-    if (const auto& holder = vPuppetHolders[size_t(winner)])
+    if (const auto& holder = vPuppetHolders[winner])
         tweens().to(scope(), holder, kPuppetSeconds, {{Prop::Scale, vPuppetScaleMax}});
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
 
@@ -86,9 +87,9 @@ public:
     std::vector<int> vItems;
     int vNbRounds = 0;
     bool vAlwaysFirst = true;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppets;
     /// Each side's puppet hangs in one, at the suitcase's edge; it is what grows and shrinks.
-    std::array<std::shared_ptr<Sprite>, 2> vPuppetHolders;
+    PerSide<std::shared_ptr<Sprite>> vPuppetHolders;
     double vTempo = 1;
     /// Alternates at every hand help and keeps its value from one play to the next.
     static inline int vHandStep = 1;

@@ -73,25 +73,25 @@ void Game118::initGameGraf()
 void Game118::prepareGame()
 {
     if (auto bg = image("bg")) vGame->addChild(kit::bitmapClip::create(bg));
-    for (int side = 0; side < 2; ++side) vCars[size_t(side)] = std::make_unique<Car>(*this, side);
+    for (int side = 0; side < 2; ++side) vCars[side] = std::make_unique<Car>(*this, side);
     for (int side = 0; side < 2; ++side) {
         auto button = kit::bitmapClip::create(image(side == 0 ? "button0" : "button1"));
         button->gotoAndStop(std::string("release"));
-        const Vec2 at = kButtons[size_t(side)];
+        const Vec2 at = kButtons[side];
         button->setPosition(at.x, at.y);
         if (side == 1) button->setRotation(180);
         vGame->addChild(button);
-        vButtons[size_t(side)] = button;
+        vButtons[side] = button;
     }
     // Drawn above the cars, the pilots and the buttons, beneath the puppets.
     if (auto trees = image("trees")) vGame->addChild(kit::bitmapClip::create(trees));
     for (int side = 0; side < 2; ++side) {
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
-        vPuppets[size_t(side)] = puppet;
+        vPuppets[side] = puppet;
         if (!puppet) continue;
-        const Vec2 at = kPuppetFeet[size_t(side)];
+        const Vec2 at = kPuppetFeet[side];
         puppet->setPosition(at.x, at.y);
-        puppet->setScale(kPuppetScales[size_t(side)]);
+        puppet->setScale(kPuppetScales[side]);
         if (side == 1) puppet->setRotation(180);
         vGame->addChild(puppet);
     }
@@ -136,11 +136,11 @@ void Game118::onEventDown(const MyTouch& touch)
 {
     if (!vCars[0]) return;
     const int side = touch.y < kHeight / 2 ? 1 : 0;
-    const Vec2 at = kPuppetFeet[size_t(side)];
-    vButtons[size_t(side)]->gotoAndStop(std::string("press"));
-    vCars[size_t(side)]->onMDown();
-    if (auto& puppet = vPuppets[size_t(side)]) puppet->animButtonPress();
-    if (auto& puppet = vPuppets[size_t(side)])
+    const Vec2 at = kPuppetFeet[side];
+    vButtons[side]->gotoAndStop(std::string("press"));
+    vCars[side]->onMDown();
+    if (auto& puppet = vPuppets[side]) puppet->animButtonPress();
+    if (auto& puppet = vPuppets[side])
         tweens().to(scope(), puppet, 0.1, {{Prop::Y, at.y + (side == 0 ? kPressShift : -kPressShift)}});
 }
 
@@ -148,11 +148,11 @@ void Game118::onEventUp(const MyTouch& touch)
 {
     if (!vCars[0]) return;
     const int side = touch.y < kHeight / 2 ? 1 : 0;
-    const Vec2 at = kPuppetFeet[size_t(side)];
-    vButtons[size_t(side)]->gotoAndStop(std::string("release"));
-    vCars[size_t(side)]->onMUp();
-    if (auto& puppet = vPuppets[size_t(side)]) puppet->animButtonRelease();
-    if (auto& puppet = vPuppets[size_t(side)]) tweens().to(scope(), puppet, 0.2, {{Prop::Y, at.y}});
+    const Vec2 at = kPuppetFeet[side];
+    vButtons[side]->gotoAndStop(std::string("release"));
+    vCars[side]->onMUp();
+    if (auto& puppet = vPuppets[side]) puppet->animButtonRelease();
+    if (auto& puppet = vPuppets[side]) tweens().to(scope(), puppet, 0.2, {{Prop::Y, at.y}});
 }
 
 // Play ----------------------------------------------------------------------------------------
@@ -164,7 +164,7 @@ void Game118::onFrame(double dt)
     checkDoublefile();
     const int d = vInterface->getScore(0) - vInterface->getScore(1);
     for (int side = 0; side < 2; ++side)
-        if (auto& puppet = vPuppets[size_t(side)])
+        if (auto& puppet = vPuppets[side])
             puppet->changeFace(d == 0                  ? MyPuppet::FACE_NORMAL
                                : (d > 0) == (side == 0) ? MyPuppet::FACE_HAPPY
                                                         : MyPuppet::FACE_SAD);

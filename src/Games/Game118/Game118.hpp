@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/Game118/Car.hpp"
 #include "Games/Game118/Track.hpp"
@@ -30,12 +31,12 @@ public:
     static constexpr int kScoreTarget = 10000;
     static constexpr int kNbLaps = 3;
     /// Each side's button, under its own half's outer corner.
-    static constexpr std::array<Vec2, 2> kButtons{Vec2{531, 818}, Vec2{79, 142}};
+    static constexpr PerSide<Vec2> kButtons{Vec2{531, 818}, Vec2{79, 142}};
     /// Where each side's puppet stands (its feet) and its scale. Side 0's stands on its
     /// button; side 1's corner is closed in by the road, so its puppet is smaller and stands
     /// at the field's edge behind its button, clear of the road and the cars.
-    static constexpr std::array<Vec2, 2> kPuppetFeet{Vec2{531, 818}, Vec2{79, 4}};
-    static constexpr std::array<double, 2> kPuppetScales{0.4, 0.3};
+    static constexpr PerSide<Vec2> kPuppetFeet{Vec2{531, 818}, Vec2{79, 4}};
+    static constexpr PerSide<double> kPuppetScales{0.4, 0.3};
     /// The box a puppet takes at scale 1, its feet in the middle of its lower edge.
     static constexpr Vec2 kPuppetSize{300, 460};
     static constexpr double kCountdownScale = 2;
@@ -74,9 +75,9 @@ public:
     // State -------------------------------------------------------------------------------
     Track vTrack;
     int vFullLength;
-    std::array<std::unique_ptr<Car>, 2> vCars;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vButtons;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
+    PerSide<std::unique_ptr<Car>> vCars;
+    PerSide<std::shared_ptr<kit::bitmapClip>> vButtons;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppets;
     int vCountdown = 0;
     std::shared_ptr<Sprite> layerFX;
     bool vRoadExit = false;

@@ -74,7 +74,7 @@ void Game121::prepareGame()
     vWood->setX((field::kWidth - woodWidth()) / 2);
 
     for (int pos = kNailFirst; pos < woodWidth() - kNailFirst; pos += kNailGap) addNail(pos);
-    for (int side = 0; side < 2; ++side) vHammer[size_t(side)] = std::make_unique<Hammer>(*this, side);
+    for (int side = 0; side < 2; ++side) vHammer[side] = std::make_unique<Hammer>(*this, side);
     refreshScore();
 }
 
@@ -174,7 +174,7 @@ void Game121::hitNail(int side)
                 {.power = power, .side = side, .fast = true, .sided = true, .spin = false, .endless = false});
     }
     if (anyHit) return;
-    ++vMisses[size_t(side)];
+    ++vMisses[side];
     sfxBad();
     if (auto art = image("particle_fail"))
         kit::particleManager::getInstance().showParticles(
@@ -222,7 +222,7 @@ void Game121::onFrameIA(double)
 
 void Game121::onEndGame(int winner)
 {
-    auto puppet = [this](int side) { return vHammer[size_t(side)] ? vHammer[size_t(side)]->vPuppet.get() : nullptr; };
+    auto puppet = [this](int side) { return vHammer[side] ? vHammer[side]->vPuppet.get() : nullptr; };
     endPoses(puppet(0), puppet(1), winner);
     if (winner == 0 && nbPerfect >= kAchievePerfects) submitAchieve();
 }

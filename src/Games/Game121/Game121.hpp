@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game121/Hammer.hpp"
 #include "Games/Game121/Nail.hpp"
 #include "Games/GameXXX.hpp"
@@ -86,11 +87,11 @@ public:
     /// The plank's width: its pictures laid end to end.
     double vWoodWidth = 0;
     std::vector<std::unique_ptr<Nail>> vNail;
-    std::array<std::unique_ptr<Hammer>, 2> vHammer;
+    PerSide<std::unique_ptr<Hammer>> vHammer;
     /// Side 0's hits inside the perfect window.
     int nbPerfect = 0;
     /// Strikes that hit no nail, per side (for the tests and the hash).
-    std::array<int, 2> vMisses{};
+    PerSide<int> vMisses{};
 
 private:
 };

@@ -56,7 +56,7 @@ void Game122::initGame()
     vRounds = {};
     vIsRunning = true;
     vCurPrice = 0;
-    for (int side = 0; side < 2; ++side) vSpot[size_t(side)].pos = kSpotAt[side];
+    for (int side = 0; side < 2; ++side) vSpot[side].pos = kSpotAt[side];
     convertArt({{"bg", "G122_BG", Opaque,
                  {.limitRect = Rect{0, 0, field::kWidth, field::kHeight}, .prepare = [](MovieClip& bg) {
                       for (const Vec2 p : kSpotAt)
@@ -81,7 +81,7 @@ void Game122::prepareGame()
     initCoins();
     for (int side = 0; side < 2; ++side) {
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
-        vPuppets[size_t(side)] = puppet;
+        vPuppets[side] = puppet;
         if (!puppet) continue;
         puppet->setScale(kPuppetScale);
         puppet->setPosition(kPuppetAt[side].x, kPuppetAt[side].y);
@@ -241,7 +241,7 @@ void Game122::onPauseGame()
 
 bool Game122::inSpot(int side, Vec2 p) const
 {
-    const Spot& spot = vSpot[size_t(side)];
+    const Spot& spot = vSpot[side];
     return distance(p, spot.pos) < spot.rayon;
 }
 
@@ -265,7 +265,7 @@ void Game122::refreshScore()
 
     sfxGood();
     vIsRunning = false;
-    ++vRounds[size_t(winner)];
+    ++vRounds[winner];
     if (winner == 0 && five) vCoin5Used = true;
     const auto& won = winner == 0 ? vGift0 : vGift1;
     const auto& lost = winner == 0 ? vGift1 : vGift0;
@@ -276,11 +276,11 @@ void Game122::refreshScore()
                 {.repeat = kPulseRepeats, .yoyo = true, .onComplete = [this, winner] { endRound(winner); }});
     if (auto ok = image("particle_ok"))
         kit::particleManager::getInstance().showParticles(
-            *vGame, Point{vSpot[size_t(winner)].pos}, ok,
+            *vGame, Point{vSpot[winner].pos}, ok,
             {.power = 0.65, .side = winner, .fast = true, .sided = false, .spin = true, .endless = false, .speed = 0.6});
     dropHolds(false);
     for (int side = 0; side < 2; ++side)
-        if (auto& puppet = vPuppets[size_t(side)])
+        if (auto& puppet = vPuppets[side])
             ModeLink::get().playPuppet(*puppet, side == winner ? MyPuppet::ANIM_WIN : MyPuppet::ANIM_LOSE);
 }
 

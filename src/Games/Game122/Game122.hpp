@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
 #include "platform/Geometry.hpp"
@@ -109,14 +110,14 @@ public:
     std::vector<std::shared_ptr<Coin>> vCoins;
     std::shared_ptr<Sprite> layerCoin;
     std::vector<DragRecord> vMove;
-    std::array<Spot, 2> vSpot{};
+    PerSide<Spot> vSpot{};
     std::shared_ptr<MovieClip> vGift0;
     std::shared_ptr<MovieClip> vGift1;
     bool vIsRunning = true;
     bool vCoin5Used = false;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppets;
     /// Rounds won by each side, the point counted or not (a late one after the end is not).
-    std::array<int, 2> vRounds{};
+    PerSide<int> vRounds{};
 
 private:
     void prepareGame() override;

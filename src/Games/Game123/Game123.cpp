@@ -77,7 +77,7 @@ void Game123::prepareGame()
     for (auto& part : vParts) part->update(0);
     for (int side = 0; side < 2; ++side) {
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
-        vPuppets[size_t(side)] = puppet;
+        vPuppets[side] = puppet;
         if (!puppet) continue;
         puppet->setScale(kPuppetScale);
         if (side == 0) {
@@ -108,7 +108,7 @@ void Game123::showHandHelp()
 }
 
 
-MyPuppet* Game123::puppet(int side) const { return vPuppets[size_t(side)].get(); }
+MyPuppet* Game123::puppet(int side) const { return vPuppets[side].get(); }
 
 std::shared_ptr<Part> Game123::addPart()
 {
@@ -204,7 +204,7 @@ void Game123::onPauseGame()
 
 bool Game123::canSideDrag(int side, const Drag* drag)
 {
-    SideDrag& slot = vSideDrag[size_t(side)];
+    SideDrag& slot = vSideDrag[side];
     if (!slot.run) {
         slot.run = true;
         slot.drag = drag;
@@ -219,7 +219,7 @@ void Game123::stopSideDrag(const Drag* drag)
         if (slot.run && slot.drag == drag) slot = {};
 }
 
-void Game123::endSideDrag(int side) { vSideDrag[size_t(side)] = {}; }
+void Game123::endSideDrag(int side) { vSideDrag[side] = {}; }
 
 Building* Game123::getBuildingHit(double, double y)
 {

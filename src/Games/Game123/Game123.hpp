@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
 #include "Tools/MyPuppet.hpp"
@@ -161,8 +162,8 @@ public:
         bool run = false;
         const Drag* drag = nullptr;
     };
-    std::array<SideDrag, 2> vSideDrag;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
+    PerSide<SideDrag> vSideDrag;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppets;
     double vLastPartAdded = 0.5;
     bool vAchieveOk = true;
     int vNbBuildingStarted = 0;

@@ -59,14 +59,14 @@ void Game124::prepareGame()
     }
     if (auto bg = image("bg")) layerBG->addChild(kit::bitmapClip::create(bg));
     for (int side = 0; side < 2; ++side) {
-        vPlayers[size_t(side)] = std::make_unique<Player>(*this, side);
+        vPlayers[side] = std::make_unique<Player>(*this, side);
         if (auto art = image("baguette_puppet")) {
             auto stick = kit::bitmapClip::create(art);
-            const Vec2 at = vPlayers[size_t(side)]->place({field::kWidth * kStickAt.x, field::kHeight * kStickAt.y});
+            const Vec2 at = vPlayers[side]->place({field::kWidth * kStickAt.x, field::kHeight * kStickAt.y});
             stick->setPosition(at.x, at.y);
-            stick->setRotation(vPlayers[size_t(side)]->turn());
+            stick->setRotation(vPlayers[side]->turn());
             layerPlayer->addChild(stick);
-            vPlayers[size_t(side)]->vStick = stick;
+            vPlayers[side]->vStick = stick;
         }
     }
     for (int num = 0; num < 3; ++num) vSpots[size_t(num)] = std::make_unique<Spot>(*this, num);
@@ -82,7 +82,7 @@ void Game124::showHandHelp()
     }
     const Vec2 tap{field::kWidth * kTutorialTap.x, field::kHeight * kTutorialTap.y};
     for (int side = 0; side < 2; ++side)
-        if (sideNeedHelp(side)) vInterface->handShortTap(side, vPlayers[size_t(side)]->place(tap));
+        if (sideNeedHelp(side)) vInterface->handShortTap(side, vPlayers[side]->place(tap));
 }
 
 void Game124::onCloseHandHelp()
@@ -177,7 +177,7 @@ void Game124::onEventDown(const MyTouch& touch)
     const int side = sideOf({touch.x, touch.y});
     const int num = spotAt(touch.x);
     if (side < 0 || num < 0 || isGameOver()) return;
-    Player& player = *vPlayers[size_t(side)];
+    Player& player = *vPlayers[side];
     Spot& spot = *vSpots[size_t(num)];
     if (!player.canPlay || !spot.isOpen) return;
     player.onSpot(&spot);

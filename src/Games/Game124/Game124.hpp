@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game124/Pieces.hpp"
 #include "Games/Game124/Player.hpp"
 #include "Games/GameXXX.hpp"
@@ -75,7 +76,7 @@ public:
 
     // State -------------------------------------------------------------------------------------
     std::array<std::unique_ptr<Spot>, 3> vSpots;
-    std::array<std::unique_ptr<Player>, 2> vPlayers;
+    PerSide<std::unique_ptr<Player>> vPlayers;
     /// Rounds laid out so far: 1 during the first round.
     int vNbRound = 0;
     /// Side 0 ran out of time in the first round.

@@ -55,7 +55,7 @@ Player::Player(Game124& game, int side) : vGame(game), vSide(side)
     }
 }
 
-Player& Player::opponent() const { return *vGame.vPlayers[size_t(1 - vSide)]; }
+Player& Player::opponent() const { return *vGame.vPlayers[1 - vSide]; }
 
 Vec2 Player::place(Vec2 p) const { return vSide == 0 ? p : GameXXX::getSym(p); }
 

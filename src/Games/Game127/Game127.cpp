@@ -90,7 +90,7 @@ void Game127::prepareGame()
         }
     for (auto& duck : vMiniDucks) updateMiniDuck(duck, 0);
 
-    for (int side = 0; side < 2; ++side) vPlayers[size_t(side)] = std::make_unique<Player>(*this, side);
+    for (int side = 0; side < 2; ++side) vPlayers[side] = std::make_unique<Player>(*this, side);
 }
 
 void Game127::showHandHelp()
@@ -136,7 +136,7 @@ void Game127::updateMiniDuck(MiniDuck& duck, double dt)
         duck.graf->setRotation(duck.angle * kDegrees + 90);
         return;
     }
-    const auto& mother = vPlayers[size_t(duck.side)];
+    const auto& mother = vPlayers[duck.side];
     if (!mother) return;
     const Vec2 here{duck.graf->x(), duck.graf->y()};
     const Vec2 move = (mother->getFollowPos(duck.trail) - here) * 0.5;

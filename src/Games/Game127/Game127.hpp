@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/Game127/Player.hpp"
 #include "Games/GameXXX.hpp"
@@ -80,7 +81,7 @@ public:
     std::shared_ptr<Sprite> layerWave;
     std::shared_ptr<Sprite> layerRock;
     std::shared_ptr<Sprite> layerDuck;
-    std::array<std::unique_ptr<Player>, 2> vPlayers;
+    PerSide<std::unique_ptr<Player>> vPlayers;
     std::vector<Wall> vWalls;
     std::vector<MiniDuck> vMiniDucks;
     int vIAMode = 0;

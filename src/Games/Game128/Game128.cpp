@@ -1,3 +1,4 @@
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game128/Game128.hpp"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ void Game128::prepareGame()
     if (auto bg = image("bg")) layerBG->addChild(kit::bitmapClip::create(bg));
 
     vAltItem = Global::getPeriod() == "halloween" ? (chance() < 0.5 ? 0 : 1) : -1;
-    for (int side = 0; side < 2; ++side) vPlayers[size_t(side)] = std::make_unique<Player>(*this, side);
+    for (int side = 0; side < 2; ++side) vPlayers[side] = std::make_unique<Player>(*this, side);
 
     vPizza = kit::bitmapClip::create(image("pizza"));
     vPizza->setPosition(kCentre.x, kCentre.y);
@@ -86,7 +87,7 @@ void Game128::addStartItem(int side, double degrees)
 void Game128::showHandHelp()
 {
     for (int side = 0; side < 2; ++side) {
-        auto& player = vPlayers[size_t(side)];
+        auto& player = vPlayers[side];
         if (!sideNeedHelp(side) || !player || !player->vItem) continue;
         const Vec2 to = side == 0 ? kHandTo : getSym(kHandTo);
         vInterface->handSlide(side, player->vItem->vPos, to);
@@ -160,9 +161,9 @@ int Game128::shareScore(int n, int t)
 
 void Game128::refreshScore()
 {
-    std::array<int, 2> n{};
+    PerSide<int> n{};
     for (const auto& item : vItems)
-        if (item->isInPizza()) ++n[size_t(item->vSide)];
+        if (item->isInPizza()) ++n[item->vSide];
     const int t = n[0] + n[1];
     vInterface->setScoreSide(0, shareScore(n[0], t));
     vInterface->setScoreSide(1, shareScore(n[1], t));
@@ -224,7 +225,7 @@ void Game128::onEndGame(int winner)
 {
     for (auto& player : vPlayers)
         if (player) player->cancelDrag();
-    auto puppet = [this](int side) { return vPlayers[size_t(side)] ? vPlayers[size_t(side)]->vPuppet.get() : nullptr; };
+    auto puppet = [this](int side) { return vPlayers[side] ? vPlayers[side]->vPuppet.get() : nullptr; };
     endPoses(puppet(0), puppet(1), winner);
     if (winner == 0 && vNbOutMax >= 3) submitAchieve();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game128/Item.hpp"
 #include "Games/Game128/Player.hpp"
 #include "Games/GameXXX.hpp"
@@ -68,7 +69,7 @@ public:
     std::shared_ptr<Sprite> layerPizza;
     std::shared_ptr<Sprite> layerPuppet;
     std::shared_ptr<kit::bitmapClip> vPizza;
-    std::array<std::unique_ptr<Player>, 2> vPlayers;
+    PerSide<std::unique_ptr<Player>> vPlayers;
     std::vector<std::shared_ptr<Item>> vItems;
     double vPizzaRadius = kPizzaRadius;
     double vPizzaRotationSpeed = kPizzaSpeed;

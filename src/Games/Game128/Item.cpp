@@ -67,7 +67,7 @@ void Item::fall()
         if (item->vSide == 1) ++game.vNbOut;
     });
     for (int side = 0; side < 2; ++side)
-        if (auto& player = game.vPlayers[size_t(side)]; player && player->vPuppet) {
+        if (auto& player = game.vPlayers[side]; player && player->vPuppet) {
             if (side == vSide) player->vPuppet->animBad();
             else player->vPuppet->animGood();
         }

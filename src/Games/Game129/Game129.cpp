@@ -221,9 +221,9 @@ void Game129::forceInZone(const std::shared_ptr<Sprite>& graf, bool immediate)
 void Game129::showHandHelp()
 {
     for (int side = 0; side < 2; ++side) {
-        if (!sideNeedHelp(side) || !vPlayers[size_t(side)]) continue;
+        if (!sideNeedHelp(side) || !vPlayers[side]) continue;
         const Vec2 from = side == 0 ? kHandFrom : Vec2{field::kWidth - kHandFrom.x, kHandFrom.y};
-        vInterface->handSlide(side, from, vPlayers[size_t(side)]->getEmptyPos());
+        vInterface->handSlide(side, from, vPlayers[side]->getEmptyPos());
     }
 }
 
@@ -293,7 +293,7 @@ void Game129::dropPiece(const std::shared_ptr<Piece>& keep, Vec2 end)
     if (piece->vNum == vMissing) {
         const int side = piece->owner();
         const double reach = side == 1 && iaLevel() > 0 ? kReachIA : kReach;
-        const Vec2 place = vPlayers[size_t(side)]->vPos;
+        const Vec2 place = vPlayers[side]->vPos;
         if (std::hypot(piece->vGraf->x() - place.x, piece->vGraf->y() - place.y) < reach) {
             completePicture(piece, side);
             return;
@@ -303,21 +303,21 @@ void Game129::dropPiece(const std::shared_ptr<Piece>& keep, Vec2 end)
     forceInZone(piece->vGraf);
     const int side = end.y > kFeedback0 ? 0 : end.y < kFeedback1 ? 1 : -1;
     if (side < 0) return;
-    ++vBadFeedback[size_t(side)];
+    ++vBadFeedback[side];
     sfxBad();
-    if (auto& puppet = vPlayers[size_t(side)]->vPuppet) puppet->animBad();
+    if (auto& puppet = vPlayers[side]->vPuppet) puppet->animBad();
 }
 
 void Game129::completePicture(const std::shared_ptr<Piece>& piece, int side)
 {
     // The piece keeps its touch id: it is in place for good.
     for (const auto& p : vPieces) tweens().killTweensOf(p->vGraf.get());
-    const Vec2 place = vPlayers[size_t(side)]->vPos;
+    const Vec2 place = vPlayers[side]->vPos;
     tweens().to(scope(), piece->vGraf, kSnapSeconds, {{Prop::X, place.x}, {Prop::Y, place.y}}, {.ease = Ease::QuadOut});
-    vDone[size_t(side)] = true;
+    vDone[side] = true;
     vInterface->addScoreSide(side, 1);
-    if (auto& puppet = vPlayers[size_t(side)]->vPuppet) puppet->animGood(true);
-    if (auto& puppet = vPlayers[size_t(1 - side)]->vPuppet) puppet->animBad(true);
+    if (auto& puppet = vPlayers[side]->vPuppet) puppet->animGood(true);
+    if (auto& puppet = vPlayers[1 - side]->vPuppet) puppet->animBad(true);
     sfxGood();
     sfxPlay("g129_sfx_snap");
     if (side == 0 && vInterface->getTimerPlayed() <= kAchieveMs) submitAchieve();

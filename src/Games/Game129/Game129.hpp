@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
 #include "Tools/MyPuppet.hpp"
@@ -114,7 +115,7 @@ public:
 
     // State -------------------------------------------------------------------------------
     int vMissing = 10;
-    std::array<std::unique_ptr<Player>, 2> vPlayers;
+    PerSide<std::unique_ptr<Player>> vPlayers;
     std::vector<std::shared_ptr<Piece>> vPieces;
     std::vector<std::shared_ptr<Piece>> vDrag;
     std::shared_ptr<DisplayObject> vPanel;
@@ -123,9 +124,9 @@ public:
     double vIATimer = 0;
     double vIATempo = kIATempo;
     /// Pictures completed, side 0 and side 1.
-    std::array<bool, 2> vDone{};
+    PerSide<bool> vDone{};
     /// Drops that gave a side the bad feedback.
-    std::array<int, 2> vBadFeedback{};
+    PerSide<int> vBadFeedback{};
     /// Moves of the computer that found nothing to take (it tries again after its tempo).
     int vIAMisses = 0;
 

@@ -231,7 +231,7 @@ MyTouch Game130::relative(const MyTouch& touch)
 void Game130::onEventDown(const MyTouch& touch)
 {
     const MyTouch rel = relative(touch);
-    Player& player = *vPlayers[size_t(sideOf(rel))];
+    Player& player = *vPlayers[sideOf(rel)];
     if (vMode == Shuffle) player.onDragStart(rel);
     else if (vMode == Guess) player.onSpotChoosen(rel);
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game130/Player.hpp"
 #include "Games/GameXXX.hpp"
 #include "platform/Geometry.hpp"
@@ -73,7 +74,7 @@ public:
     void iaDoChoiceReal();
 
     // State -----------------------------------------------------------------------------------
-    std::array<std::unique_ptr<Player>, 2> vPlayers;
+    PerSide<std::unique_ptr<Player>> vPlayers;
     std::shared_ptr<Sprite> vPlateau;
     int vMode = Still;
     double vTimerFull = kFirstPhase;

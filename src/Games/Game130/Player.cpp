@@ -26,7 +26,7 @@ Player::Player(Game130& game, int side) : vMain(game), vSide(side)
     for (size_t i = 0; i < 3; ++i) vSpots[i] = std::make_unique<Spot>(game, side, kSlots[i]);
 }
 
-Player& Player::opponent() const { return *vMain.vPlayers[size_t(1 - vSide)]; }
+Player& Player::opponent() const { return *vMain.vPlayers[1 - vSide]; }
 
 Spot* Player::getSpot(int slot) const
 {

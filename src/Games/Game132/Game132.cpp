@@ -272,10 +272,10 @@ void Game132::onEventDown(const MyTouch& touch)
     sfxGood();
     for (auto& d : vDancers)
         if (d.get() != touched) d->showLost();
-    burst(*this, vPlayers[size_t(scorer)]->picturePos(), scorer, 1);
-    if (auto& p = vPlayers[size_t(scorer)]->vPuppet) p->animWin();
-    if (auto& p = vPlayers[size_t(other)]->vPuppet) p->animLose();
-    vPlayers[size_t(other)]->hideBulle();
+    burst(*this, vPlayers[scorer]->picturePos(), scorer, 1);
+    if (auto& p = vPlayers[scorer]->vPuppet) p->animWin();
+    if (auto& p = vPlayers[other]->vPuppet) p->animLose();
+    vPlayers[other]->hideBulle();
     vLastScore = scorer;
     vSlowTime = -1;
     vMode = Decided;
@@ -284,7 +284,7 @@ void Game132::onEventDown(const MyTouch& touch)
 void Game132::restart()
 {
     if (!isRunning()) return;
-    if (vLastScore >= 0) vPlayers[size_t(vLastScore)]->hideBulleAlpha();
+    if (vLastScore >= 0) vPlayers[vLastScore]->hideBulleAlpha();
     for (auto& d : vDancers) d->showAlpha();
     vTimeCoef = kRestartFactor;
     vSlowTime = 1;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
 #include "Tools/MyPuppet.hpp"
@@ -120,7 +121,7 @@ public:
     void iaAttempt();
 
     // State -----------------------------------------------------------------------------------
-    std::array<std::unique_ptr<Player>, 2> vPlayers;
+    PerSide<std::unique_ptr<Player>> vPlayers;
     std::vector<std::unique_ptr<Dancer>> vDancers;
     std::shared_ptr<Sprite> layerDancers;
     double vPhase = 0;

@@ -102,7 +102,7 @@ void Game133::prepareGame()
             button->setRotation(180);
         }
         layerBG->addChild(button);
-        vButton[size_t(side)] = button;
+        vButton[side] = button;
     }
     vPlayers.clear();
     addPlayer(0, false);
@@ -139,7 +139,7 @@ void Game133::doJump(int side)
             jumped = true;
         }
     if (!jumped) return;
-    ++vJumps[size_t(side)];
+    ++vJumps[side];
     sfxPlay("g133_jump");
 }
 
@@ -211,9 +211,9 @@ void Game133::onFrame(double dt)
 void Game133::onEventDown(const MyTouch& touch)
 {
     for (int side = 0; side < 2; ++side) {
-        const Vec2 c = vPosButton[size_t(side)];
+        const Vec2 c = vPosButton[side];
         if (std::hypot(touch.x - c.x, touch.y - c.y) >= kButtonRadius) continue;
-        if (auto& button = vButton[size_t(side)]) button->gotoAndStop("press");
+        if (auto& button = vButton[side]) button->gotoAndStop("press");
         if (canJump(side)) doJump(side);
     }
 }
@@ -221,9 +221,9 @@ void Game133::onEventDown(const MyTouch& touch)
 void Game133::onEventUp(const MyTouch& touch)
 {
     for (int side = 0; side < 2; ++side) {
-        const Vec2 c = vPosButton[size_t(side)];
+        const Vec2 c = vPosButton[side];
         if (std::hypot(touch.x - c.x, touch.y - c.y) < kButtonRadius)
-            if (auto& button = vButton[size_t(side)]) button->gotoAndStop("release");
+            if (auto& button = vButton[side]) button->gotoAndStop("release");
     }
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game133/Frog.hpp"
 #include "Games/Game133/River.hpp"
 #include "Games/GameXXX.hpp"
@@ -78,11 +79,11 @@ public:
     // State -------------------------------------------------------------------------------------
     std::vector<std::unique_ptr<Line>> vLines;
     std::vector<std::shared_ptr<Player>> vPlayers;
-    std::array<Vec2, 2> vPosButton{Vec2{field::kWidth, field::kHeight}, Vec2{0, 0}};
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vButton;
+    PerSide<Vec2> vPosButton{Vec2{field::kWidth, field::kHeight}, Vec2{0, 0}};
+    PerSide<std::shared_ptr<kit::bitmapClip>> vButton;
     double vDelayBeforeAppear = 0;
     /// Jumps made by each side, for the tests and the replay hash.
-    std::array<int, 2> vJumps{};
+    PerSide<int> vJumps{};
 
 private:
     void prepareGame() override;

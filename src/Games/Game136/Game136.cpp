@@ -53,7 +53,7 @@ void Game136::prepareGame()
     vGame->addChild(layerGround);
     vGame->addChild(layerAction);
     vGame->addChild(layerPlayers);
-    for (int side = 0; side < 2; ++side) vPlayers[size_t(side)] = std::make_unique<VolleyPlayer>(*this, side);
+    for (int side = 0; side < 2; ++side) vPlayers[side] = std::make_unique<VolleyPlayer>(*this, side);
     vBall = std::make_unique<VolleyBall>(*this);
 }
 
@@ -108,7 +108,7 @@ double Game136::reachOf(int side) { return kReach - kReachHandicap * getHandicap
 
 void Game136::checkCollision(int side)
 {
-    const auto& player = vPlayers[size_t(side)];
+    const auto& player = vPlayers[side];
     if (!player || !vBall) return;
     if ((player->vPos - vBall->vPos).length() >= reachOf(side)) return;
     if (vBall->vPosZ - player->getZ() >= kReachAbove) return;
@@ -142,8 +142,8 @@ void Game136::onBallLost()
     sfxGood();
     vInterface->addScoreSide(scorer, 1);
     vPointRunnning = false;
-    if (auto& p = vPlayers[size_t(scorer)]; p && p->vPuppet) p->vPuppet->animWin();
-    if (auto& p = vPlayers[size_t(1 - scorer)]; p && p->vPuppet) p->vPuppet->animLose();
+    if (auto& p = vPlayers[scorer]; p && p->vPuppet) p->vPuppet->animWin();
+    if (auto& p = vPlayers[1 - scorer]; p && p->vPuppet) p->vPuppet->animLose();
     vBall->vLaunchSide = 1 - scorer;
     delayedCall(kPointPause, [this] { startPoint(true); });
 }

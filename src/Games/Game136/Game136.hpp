@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game136/VolleyBall.hpp"
 #include "Games/Game136/VolleyPlayer.hpp"
 #include "Games/GameXXX.hpp"
@@ -69,7 +70,7 @@ public:
     std::shared_ptr<Sprite> layerGround;
     std::shared_ptr<Sprite> layerAction;
     std::shared_ptr<Sprite> layerPlayers;
-    std::array<std::unique_ptr<VolleyPlayer>, 2> vPlayers;
+    PerSide<std::unique_ptr<VolleyPlayer>> vPlayers;
     std::unique_ptr<VolleyBall> vBall;
     bool vPointRunnning = false;
     int vParticleFrame = 0;

@@ -138,8 +138,8 @@ void Game137::addHashState(StateHash& hash) const
     for (const auto& lane : vLanes) {
         hash.add(lane->vFinished, int(lane->vSpots.size()));
         for (int side = 0; side < 2; ++side) {
-            hash.add(lane->vPlayerIndex[size_t(side)], lane->vMoveLeft[size_t(side)],
-                     lane->vAnticipated[size_t(side)]);
+            hash.add(lane->vPlayerIndex[side], lane->vMoveLeft[side],
+                     lane->vAnticipated[side]);
         }
     }
 }

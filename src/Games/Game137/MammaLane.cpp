@@ -135,22 +135,22 @@ void MammaLane::initPlayers()
     if (vSpots.empty()) return;
     vPlayerIndex = {0, int(vSpots.size()) - 1};
     for (int side = 0; side < 2; ++side) {
-        vPlayerPos[size_t(side)] = vSpots[size_t(vPlayerIndex[size_t(side)])];
-        vMoveLeft[size_t(side)] = 0;
-        vAnticipated[size_t(side)] = kNoTouch;
+        vPlayerPos[side] = vSpots[size_t(vPlayerIndex[side])];
+        vMoveLeft[side] = 0;
+        vAnticipated[side] = kNoTouch;
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
-        vPuppets[size_t(side)] = puppet;
+        vPuppets[side] = puppet;
         if (!puppet) continue;
         puppet->setScale(kPuppetScale);
         if (side == 1) puppet->setRotation(180);
-        puppet->setPosition(vPlayerPos[size_t(side)].x, vPlayerPos[size_t(side)].y);
+        puppet->setPosition(vPlayerPos[side].x, vPlayerPos[side].y);
         if (vGameRef.layerPlayer) vGameRef.layerPlayer->addChild(puppet);
     }
 }
 
 Vec2 MammaLane::getTapPos(int side) const
 {
-    const Vec2 at = vPlayerPos[size_t(side)];
+    const Vec2 at = vPlayerPos[side];
     return {at.x, at.y + (side == 0 ? -kPlayerPosDelta : kPlayerPosDelta)};
 }
 
@@ -160,20 +160,20 @@ void MammaLane::onEventDown(Vec2 point)
         if (vFinished || vSpots.empty()) return;
         const Vec2 shifted{point.x, point.y + (side == 0 ? kPlayerPosDelta : -kPlayerPosDelta)};
         const double radius = vGameRef.vTouchRadius + 5.0 * vGameRef.getHandicap(side);
-        if ((shifted - vPlayerPos[size_t(side)]).length() >= radius) continue;
-        if (vMoveLeft[size_t(side)] == 0) startMove(side);
-        else vAnticipated[size_t(side)] = kit::nowMs();
+        if ((shifted - vPlayerPos[side]).length() >= radius) continue;
+        if (vMoveLeft[side] == 0) startMove(side);
+        else vAnticipated[side] = kit::nowMs();
     }
 }
 
 void MammaLane::startMove(int side)
 {
-    auto& puppet = vPuppets[size_t(side)];
+    auto& puppet = vPuppets[side];
     if (puppet) {
         puppet->animButton();
         if (auto* layer = vGameRef.layerPlayer.get()) layer->setChildIndex(puppet.get(), layer->numChildren() - 1);
     }
-    vMoveLeft[size_t(side)] = vGameRef.vMoveSegments + vGameRef.getHandicap(side);
+    vMoveLeft[side] = vGameRef.vMoveSegments + vGameRef.getHandicap(side);
     stepMove(side);
     if (puppet) puppet->setScale(std::min(kPuppetScaleMax, puppet->scaleX() + kPuppetGrowth));
 }

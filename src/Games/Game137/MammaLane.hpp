@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "platform/Geometry.hpp"
 
 namespace vyra {
@@ -74,11 +75,11 @@ public:
     /// then all its lines), so that the few hundred of them draw in a handful of batches.
     std::vector<std::shared_ptr<Bitmap>> vGrafSpot;
     std::vector<std::shared_ptr<Bitmap>> vGrafLine;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
-    std::array<int, 2> vPlayerIndex{};
-    std::array<Vec2, 2> vPlayerPos;
-    std::array<int, 2> vMoveLeft{};
-    std::array<int64_t, 2> vAnticipated{kNoTouch, kNoTouch};
+    PerSide<std::shared_ptr<MyPuppet>> vPuppets;
+    PerSide<int> vPlayerIndex{};
+    PerSide<Vec2> vPlayerPos;
+    PerSide<int> vMoveLeft{};
+    PerSide<int64_t> vAnticipated{kNoTouch, kNoTouch};
     bool vFinished = false;
     double vAngleCreate = 0;
     /// The lane's pictures: its dots below, its lines above them.

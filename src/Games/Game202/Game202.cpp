@@ -44,8 +44,8 @@ int Game202::wrap(int portion) { return ((portion % kPortions) + kPortions) % kP
 
 int Game202::target(int side) const
 {
-    const int pos = vPos[size_t(side)];
-    return wrap(pos - (1 + vHandicapList[size_t(side)]));
+    const int pos = vPos[side];
+    return wrap(pos - (1 + vHandicapList[side]));
 }
 
 Game202::ColorList Game202::getColorList(const std::function<double()>& random)
@@ -124,7 +124,7 @@ void Game202::initGameGraf()
 void Game202::initGameGrafDone()
 {
     vVariant = 3;
-    for (int side = 0; side < 2; ++side) vHandicapList[size_t(side)] = getHandicap(side);
+    for (int side = 0; side < 2; ++side) vHandicapList[side] = getHandicap(side);
     vColorList1 = getColorList(chance);
     vPos = {kStartPos0, kStartPos1};
     vAngle = {kStartAngle0, kStartAngle1};
@@ -167,7 +167,7 @@ void Game202::initGameGrafDone()
 
     for (int side = 0; side < 2; ++side) {
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
-        vPuppets[size_t(side)] = puppet;
+        vPuppets[side] = puppet;
         auto avatar = hamsterClip(side)->part("mcAvatar");
         if (!puppet || !avatar) continue;
         puppet->setScale(kPuppetScale);
@@ -234,15 +234,15 @@ void Game202::onClickButton(int button)
     const int k = button - side * kColors;
     const int t = target(side);
     if (side == 0 && t == kStartPos0) ++vNBTurns;
-    if (vLocked[size_t(side)]) return;
+    if (vLocked[side]) return;
 
     if (colorOf(t) != k) {
         sfxBad();
         for (int c = 1; c <= kColors; ++c)
             if (auto bt = this->button(side, c)) bt->gotoAndStop(std::string("inactive"));
         burst(side, k, "particle_lose");
-        vLocked[size_t(side)] = true;
-        const double lock = kLockSeconds - kLockHandicapStep * vHandicapList[size_t(side)];
+        vLocked[side] = true;
+        const double lock = kLockSeconds - kLockHandicapStep * vHandicapList[side];
         tweens().delayedCall(vPlayScope, lock, [this, side] { activeButtons(side); });
         return;
     }
@@ -255,13 +255,13 @@ void Game202::onClickButton(int button)
     burst(side, k, "particle_win" + std::to_string(k));
 
     auto clip = hamsterClip(side);
-    int& pos = vPos[size_t(side)];
-    double& angle = vAngle[size_t(side)];
-    bool& moving = vMoving[size_t(side)];
+    int& pos = vPos[side];
+    double& angle = vAngle[side];
+    bool& moving = vMoving[side];
     tweens().killTweensOf(clip.get());
     pos = t;
     vLastArrival = side;
-    angle -= kPortionAngle * (1 + vHandicapList[size_t(side)]);
+    angle -= kPortionAngle * (1 + vHandicapList[side]);
     if (clip->rotation() - angle > 360) angle += 360;
     tweens().to(vPlayScope, clip, kTurnSeconds, {{Prop::Rotation, angle}},
                 {.onComplete = [this, side] { stopAnim(side); }});
@@ -285,7 +285,7 @@ void Game202::burst(int side, int color, const std::string& key)
 
 void Game202::stopAnim(int side)
 {
-    vMoving[size_t(side)] = false;
+    vMoving[side] = false;
     if (auto clip = hamsterClip(side)) clip->gotoAndPlay(std::string("wait,wait_end,loop"));
 }
 
@@ -294,7 +294,7 @@ void Game202::activeButtons(int side)
     if (!isRunning()) return;
     for (int c = 1; c <= kColors; ++c)
         if (auto bt = button(side, c)) bt->gotoAndStop(std::string("normal"));
-    vLocked[size_t(side)] = false;
+    vLocked[side] = false;
 }
 
 bool Game202::bites(int side) const

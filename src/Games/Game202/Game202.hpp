@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/GameXXX.hpp"
 #include "platform/app/Scope.hpp"
 
@@ -96,7 +97,7 @@ public:
     /// The hand-help point of a side: just above its target colour's button.
     Vec2 getPos(int side) const;
     /// The hamster of a side.
-    std::shared_ptr<kit::bitmapClip> hamsterClip(int side) const { return vHamsters[size_t(side)]; }
+    std::shared_ptr<kit::bitmapClip> hamsterClip(int side) const { return vHamsters[side]; }
     /// The colour that a portion shows.
     int colorOf(int portion) const;
 
@@ -110,18 +111,18 @@ public:
     std::shared_ptr<kit::bitmapClip> vBCGame;
     std::shared_ptr<Sprite> vSWheel;
     std::shared_ptr<kit::bitmapClip> vBCPlot;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vHamsters;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
+    PerSide<std::shared_ptr<kit::bitmapClip>> vHamsters;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppets;
     std::array<std::shared_ptr<kit::bitmapClip>, kPortions> vPortionsTab;
     /// Each hamster's portion and its turn on the wheel.
-    std::array<int, 2> vPos{kStartPos0, kStartPos1};
-    std::array<double, 2> vAngle{kStartAngle0, kStartAngle1};
+    PerSide<int> vPos{kStartPos0, kStartPos1};
+    PerSide<double> vAngle{kStartAngle0, kStartAngle1};
     ColorList vColorList1{};
-    std::array<int, 2> vHandicapList{0, 0};
+    PerSide<int> vHandicapList{0, 0};
     /// A side's wrong-press lock is pending: its buttons do nothing until it ends.
-    std::array<bool, 2> vLocked{false, false};
+    PerSide<bool> vLocked{false, false};
     /// A side's hamster is running to its new portion.
-    std::array<bool, 2> vMoving{false, false};
+    PerSide<bool> vMoving{false, false};
     int vNBTurns = 0;
     bool vIALastError = false;
     double vWheelRotation = 0;

@@ -1,3 +1,4 @@
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game203/Game203.hpp"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ void Game203::initGame()
 }
 
 void Game203::readLevel(MovieClip& layout, const std::array<int, kPortions>& frames, Motion& motion,
-                        std::array<Vec2, 2>& starts)
+                        PerSide<Vec2>& starts)
 {
     motion.vWallList.clear();
     motion.vWallList2.clear();
@@ -88,7 +89,7 @@ void Game203::readLevel(MovieClip& layout, const std::array<int, kPortions>& fra
     for (int side = 0; side < 2; ++side)
         if (auto marker = layout.child(markers[side])) {
             marker->setVisible(false);
-            starts[size_t(side)] = {marker->x(), marker->y()};
+            starts[side] = {marker->x(), marker->y()};
         }
 }
 
@@ -215,7 +216,7 @@ void Game203::prepareGame()
                     seat->addChild(puppet);
                 }
         }
-    for (int side = 0; side < 2; ++side) vMotion.place(side, vPosStart[size_t(side)]);
+    for (int side = 0; side < 2; ++side) vMotion.place(side, vPosStart[side]);
     vMotion.vSFXWait = Motion::kSFXFrames;
     placeRunners();
     for (int side = 0; side < 2; ++side) runnerAnim(side, true);
@@ -245,7 +246,7 @@ void Game203::placeRunners()
 
 void Game203::placeRunner(int side)
 {
-    const Runner& r = vMotion.vRunners[size_t(side)];
+    const Runner& r = vMotion.vRunners[side];
     for (int view = 0; view < 2; ++view)
         if (auto c = clip(side, view)) {
             c->setPosition(r.x, r.y);
@@ -330,7 +331,7 @@ bool Game203::touches(int side, Vec2 level) const
 void Game203::takeCoin(const std::array<bool, 2>& touched)
 {
     for (int side = 0; side < 2; ++side) {
-        if (!touched[size_t(side)]) continue;
+        if (!touched[side]) continue;
         if (auto art = image("particle_win2"))
             for (auto [view, coin] : {std::pair{vBCBG, vActiveCoin}, std::pair{vBCBG2, vActiveCoin2}})
                 kit::particleManager::getInstance().startParticles(*view, std::shared_ptr<DisplayObject>(coin), art,
@@ -349,7 +350,7 @@ void Game203::takeCoin(const std::array<bool, 2>& touched)
     vActiveCoin2.reset();
     vActiveCoinIndex = -1;
     for (int side = 0; side < 2; ++side)
-        if (touched[size_t(side)]) {
+        if (touched[side]) {
             vInterface->addScoreSide(side, kCoinPoints);
             sfxPlay("g203_sfx_coin");
         }
@@ -357,20 +358,20 @@ void Game203::takeCoin(const std::array<bool, 2>& touched)
     vTakers.push_back(taker);
     for (int side = 0; side < 2; ++side) {
         flyBack(side, taker);
-        if (touched[size_t(side)]) startTrail(side);
+        if (touched[side]) startTrail(side);
     }
 }
 
 void Game203::flyBack(int side, int taker)
 {
-    Runner& r = vMotion.vRunners[size_t(side)];
+    Runner& r = vMotion.vRunners[side];
     r.active = false;
     const double turn = side == 0 ? 179 : -179;
     runnerAnim(side, false);
     const Vec2 from{r.x, r.y};
-    const Vec2 to = vPosStart[size_t(side)];
+    const Vec2 to = vPosStart[side];
     auto follow = [this, side, from, to, turn](double f) {
-        Runner& runner = vMotion.vRunners[size_t(side)];
+        Runner& runner = vMotion.vRunners[side];
         runner.x = from.x + (to.x - from.x) * f;
         runner.y = from.y + (to.y - from.y) * f;
         for (int view = 0; view < 2; ++view)
@@ -387,9 +388,9 @@ void Game203::flyBack(int side, int taker)
 void Game203::restartPerso(int side, int taker)
 {
     if (!isRunning()) return;
-    if (!vActiveCoin && !vMotion.vRunners[size_t(1 - side)].active) addCoinToGame();
+    if (!vActiveCoin && !vMotion.vRunners[1 - side].active) addCoinToGame();
     // Back at its start on the floor, it stands there and may jump at once.
-    vMotion.place(side, vPosStart[size_t(side)]);
+    vMotion.place(side, vPosStart[side]);
     for (int view = 0; view < 2; ++view)
         if (auto c = clip(side, view)) c->setRotation(0);
     runnerAnim(side, true);
@@ -439,30 +440,30 @@ void Game203::onFrame(double dt)
     if (!isRunning() || isGameOver()) return;
     const StepEvents events = vMotion.step(dt);
     for (int side = 0; side < 2; ++side) {
-        if (events.jumped[size_t(side)]) {
+        if (events.jumped[side]) {
             sfxPlay("g203_sfx_jump", 0.5);
             runnerAnim(side, false);
-        } else if (events.landed[size_t(side)]) {
+        } else if (events.landed[side]) {
             runnerAnim(side, true);
-        } else if (events.lifted[size_t(side)]) {
+        } else if (events.lifted[side]) {
             runnerAnim(side, false);
         }
     }
     if (events.bumped) sfxChoc(0.5);
     for (int side = 0; side < 2; ++side)
-        if (vMotion.vRunners[size_t(side)].active) placeRunner(side);
+        if (vMotion.vRunners[side].active) placeRunner(side);
 
     if (const auto coin = coinInPlay()) {
-        std::array<bool, 2> touched{};
+        PerSide<bool> touched{};
         for (int side = 0; side < 2; ++side)
-            touched[size_t(side)] = vMotion.vRunners[size_t(side)].active && touches(side, *coin);
+            touched[side] = vMotion.vRunners[side].active && touches(side, *coin);
         if (touched[0] || touched[1]) takeCoin(touched);
     }
 }
 
 void Game203::setPress(int side, bool held)
 {
-    vMotion.vRunners[size_t(side)].press = held;
+    vMotion.vRunners[side].press = held;
     if (auto& button = side == 0 ? vButton1 : vButton2) button->gotoAndStop(held ? 2 : 1);
 }
 
@@ -492,7 +493,7 @@ bool Game203::iaWantsJump() const { return wantsJump(1); }
 
 bool Game203::wantsJump(int side) const
 {
-    const Runner& r = vMotion.vRunners[size_t(side)];
+    const Runner& r = vMotion.vRunners[side];
     const auto coin = coinInPlay();
     if (!r.active || !coin || !(r.y > coin->y + kIABelowCoin) || r.speed.y < 0) return false;
     return jumpMapHit({r.x, r.y + Motion::kRadius});

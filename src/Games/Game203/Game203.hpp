@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Common/ArtTable.hpp"
 #include "Games/Game203/Motion.hpp"
 #include "Games/GameXXX.hpp"
@@ -81,7 +82,7 @@ public:
     // Steps -------------------------------------------------------------------------------
     /// Reads the collision shapes and start markers of the layout clip on the given frames.
     static void readLevel(MovieClip& layout, const std::array<int, kPortions>& frames, Motion& motion,
-                          std::array<Vec2, 2>& starts);
+                          PerSide<Vec2>& starts);
     /// Shows the drawn level on the given frames, each wall on its drawn frame and scale.
     static void reskinLevel(MovieClip& level, const std::array<int, kPortions>& frames);
     /// Uses these layouts for the collisions, the starts and the jump map (the drawn level is
@@ -109,7 +110,7 @@ public:
     Motion vMotion;
     std::array<int, kPortions> vFrameRandom{1, 1, 1};
     int vNBCoins = 0;
-    std::array<Vec2, 2> vPosStart{};
+    PerSide<Vec2> vPosStart{};
     std::vector<std::shared_ptr<kit::bitmapClip>> vCoinList, vCoinList2;
     /// Resting places of the coins not yet used, in the coin lists' order.
     std::vector<Vec2> vCoinRest;

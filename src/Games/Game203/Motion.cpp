@@ -1,3 +1,4 @@
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game203/Motion.hpp"
 
 #include <cmath>
@@ -8,7 +9,7 @@ namespace vyra::game203 {
 
 void Motion::place(int side, Vec2 start)
 {
-    Runner& r = vRunners[size_t(side)];
+    Runner& r = vRunners[side];
     r.x = start.x;
     r.y = start.y;
     r.speed = {side == 0 ? -kSpeed : kSpeed, 0};
@@ -18,19 +19,19 @@ void Motion::place(int side, Vec2 start)
 
 void Motion::land(int side, StepEvents& events)
 {
-    Runner& r = vRunners[size_t(side)];
+    Runner& r = vRunners[side];
     r.speed.y = 0;
-    if (!r.laid) events.landed[size_t(side)] = true;
+    if (!r.laid) events.landed[side] = true;
     r.laid = true;
 }
 
 void Motion::jump(int side, StepEvents& events)
 {
-    Runner& r = vRunners[size_t(side)];
+    Runner& r = vRunners[side];
     r.speed.y = -kJump;
     r.press = false;
     r.laid = false;
-    events.jumped[size_t(side)] = true;
+    events.jumped[side] = true;
 }
 
 StepEvents Motion::step(double dt)
@@ -39,7 +40,7 @@ StepEvents Motion::step(double dt)
     if (vSFXWait > 0) --vSFXWait;
 
     for (int s = 0; s < 2; ++s) {
-        const Runner& r = vRunners[size_t(s)];
+        const Runner& r = vRunners[s];
         if (r.press && r.active && r.laid) jump(s, events);
     }
     for (Runner& r : vRunners) {
@@ -60,7 +61,7 @@ StepEvents Motion::step(double dt)
     // span lands. A standing runner that a bump left without a downward speed is still held by
     // what it stands on: on the floor, side 1 would otherwise bounce at no height for good.
     std::array<double, 2> before{}, after{};
-    std::array<bool, 2> landed{};
+    PerSide<bool> landed{};
     for (size_t s = 0; s < 2; ++s) {
         before[s] = vRunners[s].y + kRadius - 1;
         after[s] = vRunners[s].y + kRadius + vRunners[s].speed.y * dt;
@@ -114,7 +115,7 @@ StepEvents Motion::step(double dt)
 
 bool Motion::wallCollision(int side, const Block& b, StepEvents& events)
 {
-    Runner& r = vRunners[size_t(side)];
+    Runner& r = vRunners[side];
     const double hw = b.width / 2 + kRadius;
     const double hh = b.height / 2 + kRadius;
     const double dx = r.x - b.x;

@@ -21,6 +21,7 @@
 #include <array>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "platform/Geometry.hpp"
 
 namespace vyra::game203 {
@@ -54,11 +55,11 @@ struct Runner {
 
 /// What a step did that the game shows or sounds.
 struct StepEvents {
-    std::array<bool, 2> jumped{};
+    PerSide<bool> jumped{};
     /// Came to stand from the air (the run loop starts again).
-    std::array<bool, 2> landed{};
+    PerSide<bool> landed{};
     /// Left what it stood on without a jump (the jump pose shows).
-    std::array<bool, 2> lifted{};
+    PerSide<bool> lifted{};
     /// The runners bumped with the contact sound free.
     bool bumped = false;
 };
@@ -85,7 +86,7 @@ public:
     /// The contact of one runner with a block; true when they touched.
     bool wallCollision(int side, const Block& block, StepEvents& events);
 
-    std::array<Runner, 2> vRunners;
+    PerSide<Runner> vRunners;
     std::vector<Platform> vWallList;
     std::vector<Block> vWallList2;
     /// The floor line: the top of the lowest platform.

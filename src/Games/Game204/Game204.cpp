@@ -1,3 +1,4 @@
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game204/Game204.hpp"
 
 #include <algorithm>
@@ -114,7 +115,7 @@ void Game204::prepareGame()
         for (auto& c : *set)
             if (c) vGame->addChild(c);
     for (int side = 0; side < 2; ++side)
-        if (vBCCar[size_t(side)]) vBCCar[size_t(side)]->gotoAndStop(side + 1);
+        if (vBCCar[side]) vBCCar[side]->gotoAndStop(side + 1);
     vCar = {kCarStart[0], kCarStart[1]};
     vCarAngle = {0, 180};
     vSpeed = {kSpeed, kSpeed};
@@ -145,13 +146,13 @@ void Game204::prepareGame()
         return opponentHandicap == 2 ? base + "c" : opponentHandicap == 1 ? base + "b" : base;
     };
     vBrushName = {brush(0, getHandicap(1)), brush(1, getHandicap(0))};
-    for (int side = 0; side < 2; ++side) vBDBrush[size_t(side)] = makeBrush(vBrushName[size_t(side)]);
+    for (int side = 0; side < 2; ++side) vBDBrush[side] = makeBrush(vBrushName[side]);
 
     // The players ride in the cars.
     for (int side = 0; side < 2; ++side) {
-        auto& puppet = vPuppet[size_t(side)];
+        auto& puppet = vPuppet[side];
         puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
-        const auto& carClip = vBCCar[size_t(side)];
+        const auto& carClip = vBCCar[side];
         if (!puppet || !carClip) continue;
         puppet->setScale(kPuppetScale);
         if (auto seat = carClip->part("mcPuppet")) seat->addChild(puppet);
@@ -165,11 +166,11 @@ void Game204::placeCars()
     for (int side = 0; side < 2; ++side) {
         const Vec2 at = car(side);
         const double a = carAngle(side);
-        if (const auto& c = vBCCar[size_t(side)]) {
+        if (const auto& c = vBCCar[side]) {
             c->setPosition(at.x, at.y);
             c->setRotation(a);
         }
-        if (const auto& s = vBCShadow[size_t(side)]) {
+        if (const auto& s = vBCShadow[side]) {
             s->setPosition(at.x + kShadowDist, at.y + kShadowDist);
             s->setRotation(a);
         }
@@ -193,9 +194,9 @@ void Game204::onStartGame()
              .speedYMin = 4, .damp = 0.9, .blend = "normal", .rotation = false, .randomSpeed = false});
     };
     for (int side = 0; side < 2; ++side) {
-        const auto& carClip = vBCCar[size_t(side)];
+        const auto& carClip = vBCCar[side];
         if (carClip) carClip->gotoAndPlay("anim,anim_end,loop");
-        vParticles[size_t(side)] = emit(carClip, side == 0 ? "particle_drop1" : "particle_drop2");
+        vParticles[side] = emit(carClip, side == 0 ? "particle_drop1" : "particle_drop2");
     }
     vIA.hold(*this, vIA.centre());
 }
@@ -210,7 +211,7 @@ void Game204::updateAngles()
 {
     // Wheel 2 is turned for its player: its car heads the other way from the wheel's top.
     for (int side = 0; side < 2; ++side) {
-        double& a = vCarAngle[size_t(side)];
+        double& a = vCarAngle[side];
         const double heading = wheelAngle(side) + (side == 0 ? 0 : 180);
         a = wrapDegrees(a + wrapDegrees(heading - a) * kTurnShare);
     }
@@ -225,7 +226,7 @@ void Game204::onFrame(double)
     moveCar(1);
     checkCollisions();
     for (int side = 0; side < 2; ++side) {
-        const auto& e = vParticles[size_t(side)];
+        const auto& e = vParticles[side];
         if (!e) continue;
         const double a = (carAngle(side) + 90) / kDegrees;
         const double sx = kDropSpeed * std::cos(a), sy = kDropSpeed * std::sin(a);
@@ -241,10 +242,10 @@ void Game204::moveCar(int side)
 {
     // Every push fades at each car's move, as the game has always done.
     for (Vec2& push : vPush) push = push * kPushDecay;
-    Vec2& at = vCar[size_t(side)];
+    Vec2& at = vCar[side];
     const double a = (carAngle(side) - 90) / kDegrees;
-    const double step = vSpeed[size_t(side)];
-    const Vec2 push = vPush[size_t(side)];
+    const double step = vSpeed[side];
+    const Vec2 push = vPush[side];
     at.x += step * std::cos(a) + push.x;
     at.y += step * std::sin(a) + push.y;
     bool wrapped = true;
@@ -254,12 +255,12 @@ void Game204::moveCar(int side)
     if (at.y < 0) at.y += field::kHeight, wrapped = true;
     else if (at.y > field::kHeight) at.y -= field::kHeight, wrapped = true;
     if (side == 0 && wrapped) vSidePass = true;
-    if (const auto& c = vBCCar[size_t(side)]) c->setPosition(at.x, at.y);
+    if (const auto& c = vBCCar[side]) c->setPosition(at.x, at.y);
 }
 
 void Game204::knockWheel(int side)
 {
-    const Vec2 push = vPush[size_t(side)];
+    const Vec2 push = vPush[side];
     const double phi = std::atan2(push.y, push.x) * kDegrees;
     const double w = wheelAngle(side);
     vWheels.setAngle(side, w + wrapDegrees(w - phi + (side == 0 ? 90 : -90)) / 2);
@@ -295,14 +296,14 @@ void Game204::checkCollisions()
     }
     for (size_t i = 0; i < vPlots.size(); ++i)
         for (int side = 0; side < 2; ++side) {
-            Vec2& at = vCar[size_t(side)];
+            Vec2& at = vCar[side];
             const Vec2 pin = vPlots[i];
             const Vec2 d = at - pin;
             const double len = length0(d.x, d.y);
             if (len >= kReach) continue;
             const Vec2 u{d.x / len, d.y / len};
             at = pin + u * kReach;
-            vPush[size_t(side)] = vPush[size_t(side)] + u * kKnock;
+            vPush[side] = vPush[side] + u * kKnock;
             knockWheel(side);
             if (i < vBCPlots.size())
                 if (auto head = vBCPlots[i]->part("mcPunaise")) head->gotoAndPlay("anim,anim_end,stop");
@@ -317,7 +318,7 @@ void Game204::paintGround()
 {
     if (!vBDPainting) return;
     for (int side = 0; side < 2; ++side) {
-        const auto& brush = vBDBrush[size_t(side)];
+        const auto& brush = vBDBrush[side];
         if (!brush) continue;
         const Vec2 at = car(side);
         const double a = (carAngle(side) + 180) / kDegrees;
@@ -341,7 +342,7 @@ void Game204::checkPixelsScore()
     if (row >= 0 && row < kRows)
         for (int col = 0; col < kCols; col += kRowStep) {
             const int owner = cellOwner(vBDPainting->getPixel32(col, row));
-            if (owner >= 0) vNBPixels[size_t(owner)] += kRowStep;
+            if (owner >= 0) vNBPixels[owner] += kRowStep;
         }
     if (vPixelsIndex + kRowStep > kRows) {
         vPixelsIndex = 0;
@@ -352,12 +353,12 @@ void Game204::checkPixelsScore()
 
 std::array<int, 2> Game204::scanPainting() const
 {
-    std::array<int, 2> n{};
+    PerSide<int> n{};
     if (!vBDPainting) return n;
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kCols; ++col) {
             const int owner = cellOwner(vBDPainting->getPixel32(col, row));
-            if (owner >= 0) ++n[size_t(owner)];
+            if (owner >= 0) ++n[owner];
         }
     return n;
 }
@@ -468,8 +469,8 @@ void Game204::onEndGame(int winner)
 void Game204::addHashState(StateHash& hash) const
 {
     for (int side = 0; side < 2; ++side)
-        for (double v : {vCar[size_t(side)].x, vCar[size_t(side)].y, vCarAngle[size_t(side)], vPush[size_t(side)].x,
-                         vPush[size_t(side)].y})
+        for (double v : {vCar[side].x, vCar[side].y, vCarAngle[side], vPush[side].x,
+                         vPush[side].y})
             hash.add(v);
     hash.add(vIA.aim(), vIA.held());
     for (int v : {vWheels.holder(0), vWheels.holder(1), vPixelsIndex, vNBPixels[0], vNBPixels[1], vMoveFrames, vLevel, vKnocks})

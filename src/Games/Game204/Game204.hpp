@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Common/Steering.hpp"
 #include "Games/GameXXX.hpp"
 #include "platform/Geometry.hpp"
@@ -104,33 +105,33 @@ public:
     static std::vector<Vec2> layoutPins(int frame);
     static int layoutCount();
 
-    Vec2 car(int side) const { return vCar[size_t(side)]; }
-    double carAngle(int side) const { return vCarAngle[size_t(side)]; }
+    Vec2 car(int side) const { return vCar[side]; }
+    double carAngle(int side) const { return vCarAngle[side]; }
     double wheelAngle(int side) const { return vWheels.angle(side); }
     Vec2 wheelPos(int side) const { return vWheels.centre(side); }
     int wheelID(int side) const { return vWheels.holder(side); }
     const std::shared_ptr<BitmapData>& painting() const { return vBDPainting; }
-    const std::string& brushName(int side) const { return vBrushName[size_t(side)]; }
+    const std::string& brushName(int side) const { return vBrushName[side]; }
 
     // State -------------------------------------------------------------------------------
     SteeringWheels vWheels;
-    std::array<Vec2, 2> vCar{};
-    std::array<double, 2> vCarAngle{0, 180};
-    std::array<double, 2> vSpeed{kSpeed, kSpeed};
+    PerSide<Vec2> vCar{};
+    PerSide<double> vCarAngle{0, 180};
+    PerSide<double> vSpeed{kSpeed, kSpeed};
     /// What knocks give a car on top of its own roll, fading every frame.
-    std::array<Vec2, 2> vPush{};
+    PerSide<Vec2> vPush{};
     bool vSidePass = false;
     std::shared_ptr<BitmapData> vBDPainting;
     std::shared_ptr<Bitmap> vPainting;
-    std::array<std::shared_ptr<BitmapData>, 2> vBDBrush;
-    std::array<std::string, 2> vBrushName;
+    PerSide<std::shared_ptr<BitmapData>> vBDBrush;
+    PerSide<std::string> vBrushName;
     int vPixelsIndex = 0;
     /// The cells of each side counted so far in this pass of the sampling.
-    std::array<int, 2> vNBPixels{};
+    PerSide<int> vNBPixels{};
     bool vMiddleGame = false;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
-    std::array<std::shared_ptr<kit::particles>, 2> vParticles;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCCar, vBCShadow;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppet;
+    PerSide<std::shared_ptr<kit::particles>> vParticles;
+    PerSide<std::shared_ptr<kit::bitmapClip>> vBCCar, vBCShadow;
     std::vector<std::shared_ptr<kit::bitmapClip>> vBCPlots;
     std::vector<Vec2> vPlots;
     int vLevel = 0;

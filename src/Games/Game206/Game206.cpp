@@ -44,7 +44,7 @@ void Game206::initGame()
     vInterface->setScoreMax(kTarget, kTarget);
     if (iaLevel() > 0) enableFullScreenTap();
     for (int side = 0; side < 2; ++side) {
-        vDancer[size_t(side)].handicapTimer = {int(kTimerHandicap) * getHandicap(side), int(kTimerHandicap) * getHandicap(side)};
+        vDancer[side].handicapTimer = {int(kTimerHandicap) * getHandicap(side), int(kTimerHandicap) * getHandicap(side)};
     }
     iaSetPrecision(iaLevel() <= 1 ? 1 : 1.2);
     convertArt({{"step", "G206_steps"},
@@ -63,7 +63,7 @@ void Game206::initGameGrafDone()
         vGame->addChild(vMCBG);
         for (int side = 0; side < 2; ++side) {
             auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
-            vPuppet[size_t(side)] = puppet;
+            vPuppet[side] = puppet;
             if (!puppet) continue;
             puppet->setScale(kPuppetScale);
             auto holder = std::dynamic_pointer_cast<Container>(
@@ -141,12 +141,12 @@ void Game206::setUpMarkers()
     // The markers stand on step 1 of each foot: a choreography without one leaves the floor bare.
     if (vStepLObject.size() < 2 || vStepRObject.size() < 2) return;
     for (int side = 0; side < 2; ++side)
-        vDesign[size_t(side)] = int(chance() * 2) == 0 ? "step2" : "step";
+        vDesign[side] = int(chance() * 2) == 0 ? "step2" : "step";
     for (int side = 1; side <= 2; ++side) {
         auto& set = dancer(side).markers;
         Container& layer = side == 1 ? static_cast<Container&>(*vGame) : *vSpritePlayer2;
         for (int i = 0; i < 6; ++i) {
-            auto m = kit::bitmapClip::create(image(vDesign[size_t(side - 1)]), "stop", true);
+            auto m = kit::bitmapClip::create(image(vDesign[side - 1]), "stop", true);
             set[size_t(i)] = m;
             layer.addChild(m);
             const bool rightFoot = i % 2 == 1;
@@ -298,7 +298,7 @@ Judgement Game206::testStep(int side, double x, double y)
     (side == 1 ? best.step->vTouched1 : best.step->vTouched2) = true;
     const Vec2 at{x, y};
     auto& particles = kit::particleManager::getInstance();
-    auto& count = vJudged[size_t(side - 1)];
+    auto& count = vJudged[side - 1];
     if (best.error < hitWindow(side)) {
         const bool perfect = best.error < perfectWindow(side);
         auto chosen = marker(side, best.index);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/GameXXX.hpp"
 #include "platform/Geometry.hpp"
 
@@ -102,7 +103,7 @@ public:
 
     // State -----------------------------------------------------------------------------------
     std::shared_ptr<MovieClip> vMCBG;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppet;
     std::vector<int> vBGTimerTurn;
     std::vector<std::string> vBGTurn;
     std::vector<int> vBGFrameStart, vBGFrameEnd;
@@ -126,13 +127,13 @@ public:
         bool help = true;
     };
     /// The dancers of side 1 (bottom) and 2 (top).
-    std::array<Dancer, 2> vDancer;
-    Dancer& dancer(int side) { return vDancer[size_t(side - 1)]; }
-    const Dancer& dancer(int side) const { return vDancer[size_t(side - 1)]; }
+    PerSide<Dancer> vDancer;
+    Dancer& dancer(int side) { return vDancer[side - 1]; }
+    const Dancer& dancer(int side) const { return vDancer[side - 1]; }
     /// The footprint design of each side: "step" or "step2".
-    std::array<std::string, 2> vDesign{"step", "step"};
+    PerSide<std::string> vDesign{"step", "step"};
     /// Judgements so far per side (perfect, good, miss), for the tests and the hash.
-    std::array<std::array<int, 3>, 2> vJudged{};
+    PerSide<std::array<int, 3>> vJudged{};
     /// The end reported the achievement.
     bool vAchieveSubmitted = false;
 

@@ -84,7 +84,7 @@ void Game207::prepareGame()
 
     // 2. The goal lines: lights that widen as their walls open.
     for (int side = 0; side < 2; ++side) {
-        auto& light = vBCLight[size_t(side)];
+        auto& light = vBCLight[side];
         light = kit::bitmapClip::create(image(side == 0 ? "light1" : "light2"), "stop", false);
         if (!light) continue;
         light->setPosition(field::kWidth / 2, kLineStart[side]);
@@ -154,7 +154,7 @@ void Game207::prepareGame()
 
     // 6. The cars, the players riding in them.
     for (int side = 0; side < 2; ++side) {
-        auto& c = vBCCar[size_t(side)];
+        auto& c = vBCCar[side];
         c = kit::bitmapClip::make<davuruv_car>(image(side == 0 ? "car1" : "car2"), "stop", false, nullptr,
                                                 getHandicap(side));
         c->gotoAndStop(side + 1);
@@ -162,7 +162,7 @@ void Game207::prepareGame()
         c->init(kCarStart[side].x, kCarStart[side].y, kCarAngle[side], kCarRadius, kCarSpeed, kCarDamp, field::kWidth,
                 field::kHeight);
         vGame->addChild(c);
-        auto& puppet = vPuppet[size_t(side)];
+        auto& puppet = vPuppet[side];
         puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
         if (!puppet) continue;
         puppet->setScale(kPuppetScale);
@@ -179,7 +179,7 @@ void Game207::prepareGame()
 void Game207::placeShadows()
 {
     for (int side = 0; side < 2; ++side)
-        if (const auto& s = vBCShadow[size_t(side)]) {
+        if (const auto& s = vBCShadow[side]) {
             const davuruv_car& c = car(side);
             s->setPosition(c.vX + kShadowDist, c.vY + kShadowDist);
             s->setRotation(c.vAngle);
@@ -199,7 +199,7 @@ void Game207::onStartGame()
         c.gotoAndPlay("anim,anim_end,loop");
         auto from = c.part("mcSmoke");
         if (!vBG || !smokeArt || !from) continue;
-        vSmoke[size_t(side)] = kit::particleManager::getInstance().startParticles(
+        vSmoke[side] = kit::particleManager::getInstance().startParticles(
             *vBG, std::shared_ptr<DisplayObject>(from), smokeArt,
             {.perFrame = 1, .waitFrames = 4, .total = -1, .lifeFrames = 40, .scaleTime = 0.5, .randomFrames = true,
              .scale = 1, .scaleRandom = 0, .gravity = 0, .speedXMax = 1, .speedXMin = -1, .speedYMax = 1,
@@ -249,14 +249,14 @@ void Game207::testGoal()
     else if (y > goalLine(1)) vGoal = 1;
     else return;
     vInterface->setScore(vGoal == 0 ? 1 : 0, vGoal == 1 ? 1 : 0);
-    if (const auto& p = vPuppet[size_t(vGoal)]) p->animWin();
-    if (const auto& p = vPuppet[size_t(1 - vGoal)]) p->animLose();
+    if (const auto& p = vPuppet[vGoal]) p->animWin();
+    if (const auto& p = vPuppet[1 - vGoal]) p->animLose();
     sfxPlay("g207_sfx_goal");
 }
 
 double Game207::goalLine(int side) const
 {
-    const auto& light = vBCLight[size_t(side)];
+    const auto& light = vBCLight[side];
     return light ? light->y() : kLineStart[side];
 }
 
@@ -403,7 +403,7 @@ void Game207::updateWalls()
         const auto& right = vBCWallList[size_t(2 * side + 1)];
         if (left) left->setX(-kWallWidth * k);
         if (right) right->setX(field::kWidth - kWallWidth * (1 - k));
-        const auto& light = vBCLight[size_t(side)];
+        const auto& light = vBCLight[side];
         if (light) light->setScaleX(kLightScale * k);
         if (t <= open) continue;
         const double k2 = std::min(t - open, double(kTravelMs)) / kTravelMs;

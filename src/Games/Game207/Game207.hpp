@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Common/Steering.hpp"
 #include "Games/Game207/Cars.hpp"
 #include "Games/GameXXX.hpp"
@@ -106,23 +107,23 @@ public:
     /// y of the line side 0 scores past (side 0) and of the one side 1 scores past (side 1).
     double goalLine(int side) const;
     Rect wallRect(size_t i) const;
-    davuruv_car& car(int side) const { return *vBCCar[size_t(side)]; }
+    davuruv_car& car(int side) const { return *vBCCar[side]; }
     const Steering& computer() const { return vIA; }
 
     // State ---------------------------------------------------------------------------------
     SteeringWheels vWheels;
-    std::array<std::shared_ptr<davuruv_car>, 2> vBCCar;
+    PerSide<std::shared_ptr<davuruv_car>> vBCCar;
     std::vector<std::shared_ptr<kit::bitmapClip>> vBCPlots;
     std::vector<plot> vPlotList;
     /// Wall holders 0 and 1 close the top goal, 2 and 3 the bottom one.
     std::array<std::shared_ptr<Sprite>, 4> vBCWallList;
     /// The top goal line (light 1) and the bottom one (light 2).
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCLight;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCShadow;
+    PerSide<std::shared_ptr<kit::bitmapClip>> vBCLight;
+    PerSide<std::shared_ptr<kit::bitmapClip>> vBCShadow;
     std::shared_ptr<kit::bitmapClip> vBCBallShadow;
     std::shared_ptr<kit::bitmapClip> vBG;
-    std::array<std::shared_ptr<kit::particles>, 2> vSmoke;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
+    PerSide<std::shared_ptr<kit::particles>> vSmoke;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppet;
     /// The car that last touched a ball: 0 none yet, 1 car 1, 2 car 2.
     int vLastTouch = 0;
     int vSFXChocWait = 0;

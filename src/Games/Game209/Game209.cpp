@@ -1,3 +1,4 @@
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game209/Game209.hpp"
 
 #include <algorithm>
@@ -253,9 +254,9 @@ void Game209::onEventDown(const MyTouch& touch)
 {
     if (isGameOver()) return;
     const Vec2 p{touch.x, touch.y};
-    std::array<bool, 2> hit{hitsSide(0, p), hitsSide(1, p)};
+    PerSide<bool> hit{hitsSide(0, p), hitsSide(1, p)};
     for (int side = 0; side < 2; ++side) {
-        if (!hit[size_t(side)]) continue;
+        if (!hit[side]) continue;
         auto picked = vPhone[side];
         if (!picked) continue;
         stopRingPhone(picked, side);
@@ -307,7 +308,7 @@ void Game209::addHashState(StateHash& hash) const
         hash.add(vPicks[side]);
         for (int d : vTimerList[side]) hash.add(d);
         for (const auto* list : {&vPhone, &vNextPhone}) {
-            const auto& phone = (*list)[size_t(side)];
+            const auto& phone = (*list)[side];
             const auto it = std::find(vPhoneList.begin(), vPhoneList.end(), phone);
             hash.add(phone ? int(it - vPhoneList.begin()) : -1);
         }

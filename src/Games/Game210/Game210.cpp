@@ -81,7 +81,7 @@ void Game210::initGame()
                     for (const char* leg : {"mcLegL", "mcLegR"})
                         if (auto part = icon->vPuppet->part(leg)) part->setVisible(false);
             }
-            vIcons[size_t(player)][size_t(copy)] = icon;
+            vIcons[player][size_t(copy)] = icon;
         }
 
     // The computer: a fixed rhythm per level, its first tap early in the race.
@@ -104,7 +104,7 @@ void Game210::initGameGrafDone()
 {
     for (int side = 0; side < 2; ++side) {
         auto v = kit::bitmapClip::create(image("bg"), "stop", false);
-        vView[size_t(side)] = v;
+        vView[side] = v;
         if (side == 0) v->setPosition(0, field::kHeight);
         else {
             v->setPosition(field::kWidth, 0);
@@ -117,7 +117,7 @@ void Game210::initGameGrafDone()
             piste->addChild(strip);
         }
         v->addChildAt(piste, 0);
-        vPiste[size_t(side)] = piste;
+        vPiste[side] = piste;
         if (auto hurdle = v->part("mcWall")) hurdle->gotoAndStop(1);
         for (const char* spot : {"mcPuppet1", "mcPuppet2"})
             if (auto p = v->part(spot)) p->setVisible(false);
@@ -130,18 +130,18 @@ void Game210::initGameGrafDone()
     auto place = [this](int player, bool copy, int viewSide) {
         auto r = kit::bitmapClip::create(image(player == 0 ? "puppet1" : "puppet2"), "stop", false);
         const char* spot = copy ? "mcPuppet2" : "mcPuppet1";
-        if (auto p = vView[size_t(viewSide)]->part(spot)) r->setPosition(p->x(), p->y());
+        if (auto p = vView[viewSide]->part(spot)) r->setPosition(p->x(), p->y());
         r->gotoAndStop(1);
         // Drawn small enough that the far lane's runner shows its head and shoulders above
         // the near one's when the two run side by side.
         r->setScale(kRunnerScale);
         if (auto shadow = r->part("mcShadow")) shadow->setVisible(false);
-        if (auto& icon = vIcons[size_t(player)][copy ? 1 : 0])
+        if (auto& icon = vIcons[player][copy ? 1 : 0])
             if (auto holder = r->part("mcPuppet")) {
                 holder->addChild(icon);
                 if (player == 1 && iaLevel() > 0) icon->setY(iaLevel() == 1 ? 28 : iaLevel() == 2 ? 14 : 0);
             }
-        vView[size_t(viewSide)]->addChild(r);
+        vView[viewSide]->addChild(r);
         return r;
     };
     vRunner[1].puppetCopy = place(1, true, 0);
@@ -163,7 +163,7 @@ void Game210::onStartGame()
 {
     auto emitter = [this](int side, bool copy) -> std::shared_ptr<kit::particles> {
         const auto& r = runner(side, copy);
-        const auto& v = vView[size_t(copy ? 1 - side : side)];
+        const auto& v = vView[copy ? 1 - side : side];
         auto layer = v ? v->part("mcParticles") : nullptr;
         auto art = image("particle_run");
         if (!r || !layer || !art) return nullptr;
@@ -173,8 +173,8 @@ void Game210::onStartGame()
         return e;
     };
     for (int side = 0; side < 2; ++side) {
-        vRunner[size_t(side)].particles = emitter(side, false);
-        vRunner[size_t(side)].particlesCopy = emitter(side, true);
+        vRunner[side].particles = emitter(side, false);
+        vRunner[side].particlesCopy = emitter(side, true);
     }
     startGame();
 }
@@ -183,7 +183,7 @@ void Game210::onStartGame()
 
 double Game210::distance(int side) const
 {
-    const auto& v = vView[size_t(side)];
+    const auto& v = vView[side];
     if (!v) return 0;
     return side == 0 ? -v->x() : v->x() - field::kWidth;
 }
@@ -192,7 +192,7 @@ double Game210::runnerX(int side) const { return vPuppetX1 + distance(side); }
 
 std::shared_ptr<kit::bitmapClip> Game210::wall(int side) const
 {
-    const auto& v = vView[size_t(side)];
+    const auto& v = vView[side];
     return v ? v->part("mcWall") : nullptr;
 }
 
@@ -203,7 +203,7 @@ std::shared_ptr<kit::bitmapClip> Game210::twinWall(int side) const
 
 const std::shared_ptr<kit::bitmapClip>& Game210::runner(int side, bool copy) const
 {
-    const Runner& r = vRunner[size_t(side)];
+    const Runner& r = vRunner[side];
     return copy ? r.puppetCopy : r.puppet;
 }
 
@@ -223,8 +223,8 @@ void Game210::onEventUp(const MyTouch& touch)
     const int now = vInterface->getTimerPlayed();
     const double interval = std::clamp(double(now - timer(side) - vTimerMin), 0.0, double(vTimerMax));
     const double f = (1 - interval / vTimerMax) * (1 + 0.2 * getHandicap(side));
-    const double lo = vRunner[size_t(side)].speedXMin;
-    const double hi = vRunner[size_t(side)].speedXMax;
+    const double lo = vRunner[side].speedXMin;
+    const double hi = vRunner[side].speedXMax;
     speedX(side) += (f * (hi - lo) + lo - speedX(side)) * 0.05;
     timer(side) = now;
     if (!jumping(side)) dustEmission(side, roundHalfUp(f * 2));
@@ -234,7 +234,7 @@ void Game210::onEventUp(const MyTouch& touch)
 
 void Game210::dustEmission(int side, int perEmission)
 {
-    const Runner& r = vRunner[size_t(side)];
+    const Runner& r = vRunner[side];
     for (const auto* e : {&r.particles, &r.particlesCopy})
         if (*e) (*e)->vNBByFrames = perEmission;
 }
@@ -259,7 +259,7 @@ void Game210::onFrame(double)
 void Game210::runSide(int side)
 {
     const int now = vInterface->getTimerPlayed();
-    const auto& v = vView[size_t(side)];
+    const auto& v = vView[side];
     auto hurdle = wall(side);
 
     realSpeedX(side) += (speedX(side) - realSpeedX(side)) * 0.1;
@@ -285,7 +285,7 @@ void Game210::runSide(int side)
         nextWall(side);
     }
     if (auto start = v->part("mcWall2"); start && start->visible() && d > start->x() + kBehind) start->setVisible(false);
-    if (auto& piste = vPiste[size_t(side)]; piste && d > piste->x() + kPisteWidth) piste->setX(piste->x() + kPisteWidth);
+    if (auto& piste = vPiste[side]; piste && d > piste->x() + kPisteWidth) piste->setX(piste->x() + kPisteWidth);
 
     // A runner on the ground in front of a standing hurdle knocks it. A hurdle already flat
     // (still falling after the other runner cleared it) is no longer in the way.
@@ -352,7 +352,7 @@ void Game210::jumpBurst(int side)
     if (!art) return;
     for (int copy = 0; copy < 2; ++copy) {
         const auto& r = runner(side, copy != 0);
-        const auto& v = vView[size_t(copy ? 1 - side : side)];
+        const auto& v = vView[copy ? 1 - side : side];
         auto layer = v ? v->part("mcParticles") : nullptr;
         if (!r || !layer) continue;
         const int count = copy ? 8 : 16;

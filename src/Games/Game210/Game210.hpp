@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/GameXXX.hpp"
 
 namespace vyra {
@@ -65,7 +66,7 @@ public:
     /// The x of the side's runner within the scene.
     double runnerX(int side) const;
     /// The side's view and its hurdle part.
-    const std::shared_ptr<kit::bitmapClip>& view(int side) const { return vView[size_t(side)]; }
+    const std::shared_ptr<kit::bitmapClip>& view(int side) const { return vView[side]; }
     std::shared_ptr<kit::bitmapClip> wall(int side) const;
     /// The side's runner in its own view (copy false) or in the other view.
     const std::shared_ptr<kit::bitmapClip>& runner(int side, bool copy) const;
@@ -90,7 +91,7 @@ public:
         /// The dust under each.
         std::shared_ptr<kit::particles> particles, particlesCopy;
     };
-    std::array<Runner, 2> vRunner;
+    PerSide<Runner> vRunner;
 
     /// One record per hurdle position, shared by both sides.
     struct Wall {
@@ -116,10 +117,10 @@ public:
     int vIAWaitRandom = 0;
 
     // Display ---------------------------------------------------------------------------------
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vView;
-    std::array<std::shared_ptr<Sprite>, 2> vPiste;
+    PerSide<std::shared_ptr<kit::bitmapClip>> vView;
+    PerSide<std::shared_ptr<Sprite>> vPiste;
     /// The puppet icons: [player][runner in own view, copy].
-    std::array<std::array<std::shared_ptr<MyPuppet>, 2>, 2> vIcons;
+    PerSide<std::array<std::shared_ptr<MyPuppet>, 2>> vIcons;
     double vPuppetX1 = 0, vPuppetX2 = 0;
     /// Sounds started, for the tests.
     int vKnocks = 0, vClears = 0;
@@ -136,15 +137,15 @@ private:
     /// The other side's hurdle part, when its view shows the same position.
     std::shared_ptr<kit::bitmapClip> twinWall(int side) const;
 
-    double& speedX(int s) { return vRunner[size_t(s)].speedX; }
-    double& realSpeedX(int s) { return vRunner[size_t(s)].realSpeedX; }
-    int& timer(int s) { return vRunner[size_t(s)].timer; }
-    int& timerTouch(int s) { return vRunner[size_t(s)].timerTouch; }
-    int& touchID(int s) { return vRunner[size_t(s)].touchID; }
-    bool& jumping(int s) { return vRunner[size_t(s)].jump; }
-    double& frameX(int s) { return vRunner[size_t(s)].frameX; }
-    int& wallIndex(int s) { return vRunner[size_t(s)].nextWallIndex; }
-    int wallIndex(int s) const { return vRunner[size_t(s)].nextWallIndex; }
+    double& speedX(int s) { return vRunner[s].speedX; }
+    double& realSpeedX(int s) { return vRunner[s].realSpeedX; }
+    int& timer(int s) { return vRunner[s].timer; }
+    int& timerTouch(int s) { return vRunner[s].timerTouch; }
+    int& touchID(int s) { return vRunner[s].touchID; }
+    bool& jumping(int s) { return vRunner[s].jump; }
+    double& frameX(int s) { return vRunner[s].frameX; }
+    int& wallIndex(int s) { return vRunner[s].nextWallIndex; }
+    int wallIndex(int s) const { return vRunner[s].nextWallIndex; }
 };
 
 } // namespace vyra::game210

@@ -151,8 +151,8 @@ void Game211::initGame()
             if (icon->vPuppet)
                 if (auto head = icon->vPuppet->part("mcHead")) faceY = head->y() - kFaceAboveNeck;
             const int ball = copy == 0 ? side : 1 - side;
-            vIcons[size_t(ball)][size_t(side)] = icon;
-            vFaceY[size_t(ball)][size_t(side)] = faceY;
+            vIcons[ball][size_t(side)] = icon;
+            vFaceY[ball][size_t(side)] = faceY;
         }
 
     std::vector<ArtEntry> table = {
@@ -220,7 +220,7 @@ void Game211::initGameGrafDone()
             window->scrollRect = Rect{-kFaceWindow, -kFaceWindow, 2 * kFaceWindow, 2 * kFaceWindow};
             holder->addChild(window);
             for (int side = 0; side < 2; ++side)
-                if (auto& icon = vIcons[size_t(b)][size_t(side)]) {
+                if (auto& icon = vIcons[b][size_t(side)]) {
                     icon->setRotation(side == 1 ? 180 : 0);
                     window->addChild(icon);
                 }
@@ -229,7 +229,7 @@ void Game211::initGameGrafDone()
     }
 
     for (int side = 0; side < 2; ++side) {
-        Paddle& p = vPaddle[size_t(side)];
+        Paddle& p = vPaddle[side];
         p.x = p.realX = bar(side) ? bar(side)->x() : kWidth / 2;
     }
     vIAX = vPaddle[1].realX;
@@ -254,21 +254,21 @@ double Game211::barHalfWidth(int side) const
 
 void Game211::setOwner(int ball, int side)
 {
-    vOwner[size_t(ball)] = side;
+    vOwner[ball] = side;
     // A ball wears its owner's colour (frame 1 side 0's, frame 2 side 1's) as well as his face.
     if (const auto& clip = vBallList[size_t(ball)]->vBitmapClip) {
         clip->gotoAndStop(side + 1);
         if (auto box = clip->part("mcBox")) box->gotoAndStop(side + 1);
     }
     for (int s = 0; s < 2; ++s) {
-        auto& icon = vIcons[size_t(ball)][size_t(s)];
+        auto& icon = vIcons[ball][size_t(s)];
         if (!icon) continue;
         const bool shown = s == side;
         const double scale = shown ? kPuppetScale : 0;
         icon->setScale(scale);
         icon->setVisible(shown);
         // The face, not the feet, sits on the ball's centre.
-        icon->setPosition(0, (s == 1 ? 1 : -1) * vFaceY[size_t(ball)][size_t(s)] * scale);
+        icon->setPosition(0, (s == 1 ? 1 : -1) * vFaceY[ball][size_t(s)] * scale);
     }
 }
 
@@ -374,7 +374,7 @@ void Game211::onFrame(double)
     for (auto& ball : vBallList) ball->update();
 
     for (int side = 0; side < 2; ++side) {
-        Paddle& p = vPaddle[size_t(side)];
+        Paddle& p = vPaddle[side];
         double& x = p.realX;
         x = std::clamp(x + (p.x - x) * 0.25, 0.0, double(kWidth));
         if (auto* b = bar(side)) b->setX(x);
@@ -483,7 +483,7 @@ void Game211::collideBall(int b)
         }
         if (ball.vLose) continue;
         const double u = (ball.vX - px) / (kBallWidth + 2 * w);
-        const int before = vOwner[size_t(b)];
+        const int before = vOwner[b];
         int owner;
         double angle;
         if (ball.vSpeedY > 0) {
@@ -540,10 +540,10 @@ void Game211::collideBalls()
 void Game211::breakBrick(size_t index, int b)
 {
     auto brick = vBrickList[index];
-    const int side = vOwner[size_t(b)];
+    const int side = vOwner[b];
     sfxGood();
     vInterface->addScoreSide(side, 1);
-    ++vBroken[size_t(side)];
+    ++vBroken[side];
 
     auto& clip = brick->vBitmapClip;
     auto colour = clip ? clip->part("mcBrick") : nullptr;

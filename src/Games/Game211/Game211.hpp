@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/GameXXX.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/Geometry.hpp"
@@ -115,10 +116,10 @@ public:
     std::vector<std::shared_ptr<squareBall>> vBrickList;
     std::vector<std::shared_ptr<squareBall>> vBallList;
     /// Owner side of each ball.
-    std::array<int, 2> vOwner{0, 1};
+    PerSide<int> vOwner{0, 1};
     /// Icons of each ball, by side.
-    std::array<std::array<std::shared_ptr<MyPuppet>, 2>, 2> vIcons;
-    std::array<std::array<double, 2>, 2> vFaceY{};
+    PerSide<std::array<std::shared_ptr<MyPuppet>, 2>> vIcons;
+    PerSide<std::array<double, 2>> vFaceY{};
     std::array<std::shared_ptr<kit::particles>, 2> vTrails;
 
     /// Each side's paddle: where its finger asks it to be, where it is, and the finger.
@@ -128,7 +129,7 @@ public:
         /// Which way the hand help slides next.
         bool help = true;
     };
-    std::array<Paddle, 2> vPaddle;
+    PerSide<Paddle> vPaddle;
     double vBallSpeed = kLaunchSpeed;
     double vBallMaxAngle = 90;
     double vBrickAnimWait = 60;
@@ -141,7 +142,7 @@ public:
     double vIAElastic = 0.05;
 
     /// Bricks broken, by side, and balls lost after a real run, by edge (for the tests).
-    std::array<int, 2> vBroken{};
+    PerSide<int> vBroken{};
 
 private:
     void initGameGrafDone();

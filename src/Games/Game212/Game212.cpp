@@ -1,3 +1,4 @@
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game212/Game212.hpp"
 
 #include <algorithm>
@@ -86,8 +87,8 @@ void Game212::initGame()
         return p;
     };
     for (int side = 0; side < 2; ++side) {
-        vHead[size_t(side)] = head(side);
-        vCopyHead[size_t(side)] = head(side);
+        vHead[side] = head(side);
+        vCopyHead[side] = head(side);
     }
 
     // The computer's first look comes after 200 to 400 ms of play, whatever its level.
@@ -117,7 +118,7 @@ void Game212::initGameGrafDone()
         for (int side = 0; side < 2; ++side) {
             auto bg = kit::bitmapClip::create(image("game_bg"), "stop", false);
             if (side == 1) bg->setRotation(180);
-            vBG[size_t(side)].push_back(bg);
+            vBG[side].push_back(bg);
             vGame->addChild(bg);
         }
 
@@ -141,10 +142,10 @@ void Game212::initGameGrafDone()
 
     // Birds: which one starts high is drawn.
     const bool low0 = chance() < 0.5;
-    const std::array<double, 2> startY{low0 ? kLowStart : kHighStart, low0 ? kHighStart : kLowStart};
+    const PerSide<double> startY{low0 ? kLowStart : kHighStart, low0 ? kHighStart : kLowStart};
     for (int side = 0; side < 2; ++side) {
-        vBird[size_t(side)] = std::make_shared<flapuppet>(kStartX, startY[size_t(side)]);
-        vBirdCopy[size_t(side)] = std::make_shared<flapuppet>(kStartX, startY[size_t(side)]);
+        vBird[side] = std::make_shared<flapuppet>(kStartX, startY[side]);
+        vBirdCopy[side] = std::make_shared<flapuppet>(kStartX, startY[side]);
     }
 
     const bool halloween = Global::getPeriod() == "halloween";
@@ -226,17 +227,17 @@ void Game212::onStartGame()
 
 std::array<kit::bitmapClip*, 2> Game212::artOf(int side) const
 {
-    return {vBirdArt[size_t(side)].get(), vCopyArt[size_t(side)].get()};
+    return {vBirdArt[side].get(), vCopyArt[side].get()};
 }
 
 std::array<std::shared_ptr<kit::particles>*, 2> Game212::trailsOf(int side)
 {
-    return {&vTrails[size_t(side)], &vCopyTrails[size_t(side)]};
+    return {&vTrails[side], &vCopyTrails[side]};
 }
 
 Sprite& Game212::halfOf(int side, bool copy) const
 {
-    return *vHalf[size_t(copy ? 1 - side : side)];
+    return *vHalf[copy ? 1 - side : side];
 }
 
 void Game212::startTrails(int side, double life)
@@ -354,7 +355,7 @@ void Game212::onFrame(double)
     scrollCameras();
 
     // The shown x of this frame counts for the points, before the contacts correct it.
-    const std::array<double, 2> shownX{a.x(), b.x()};
+    const PerSide<double> shownX{a.x(), b.x()};
     recycle(0);
     recycle(1);
     if (a.flying() && b.flying()) checkCollision(a, b);
@@ -367,7 +368,7 @@ void Game212::onFrame(double)
         auto& list = course(side);
         for (size_t i = 0; i + 1 < list.size() && i < 4; i += 2) {
             auto& bottom = list[i];
-            if (bottom->vPassed || !(shownX[size_t(side)] > bottom->vX)) continue;
+            if (bottom->vPassed || !(shownX[side] > bottom->vX)) continue;
             bottom->vPassed = true;
             vInterface->addScoreSide(side, 1);
             sfxGood();
@@ -403,10 +404,10 @@ void Game212::setFaces()
 void Game212::scrollCameras()
 {
     for (int side = 0; side < 2; ++side) {
-        double& s = vScrollX[size_t(side)];
+        double& s = vScrollX[side];
         if (isRunning()) s += (kStartX - bird(side).vX - s) * kCameraEase;
         const double b = std::fmod(s, kBandRepeat) / 2;
-        auto& bg = vBG[size_t(side)];
+        auto& bg = vBG[side];
         if (side == 0) {
             if (vHalf[0]) vHalf[0]->setX(s);
             if (bg.size() == 2) bg[0]->setPosition(b, kHalf), bg[1]->setPosition(b + field::kWidth, kHalf);
@@ -415,7 +416,7 @@ void Game212::scrollCameras()
             if (bg.size() == 2)
                 bg[0]->setPosition(field::kWidth - b, kHalf), bg[1]->setPosition(-b, kHalf);
         }
-        auto& bands = vGround[size_t(side)];
+        auto& bands = vGround[side];
         for (int k = 0; k < 2 && !bands.empty(); ++k)
             if (-s > bands.front()->x() + field::kWidth) {
                 auto first = bands.front();
@@ -432,7 +433,7 @@ void Game212::recycle(int side)
     auto& list = course(side);
     if (!b.flying() || list.size() < 2 || !(b.vX > list[0]->vX + kRecycleLead)) return;
     const double x = list.back()->vX + kPairStep;
-    int& n = vNextPipe[size_t(side)];
+    int& n = vNextPipe[side];
     if (n >= int(vNextPipeList.size())) vNextPipeList.push_back(drawRow());
     const int row = vNextPipeList[size_t(n)];
     ++n;

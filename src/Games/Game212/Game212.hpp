@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game212/Birds.hpp"
 #include "Games/GameXXX.hpp"
 #include "Tools/MyPuppet.hpp"
@@ -84,23 +85,23 @@ public:
 
     // State (per side: index 0 is side 0, 1 is side 1) -------------------------------------
     /// Each side's bird in its own half, and its copy shown in the other half.
-    std::array<std::shared_ptr<flapuppet>, 2> vBird, vBirdCopy;
+    PerSide<std::shared_ptr<flapuppet>> vBird, vBirdCopy;
     /// The birds' and copies' pictures.
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBirdArt, vCopyArt;
+    PerSide<std::shared_ptr<kit::bitmapClip>> vBirdArt, vCopyArt;
     /// The players' heads riding on the birds and on the copies.
-    std::array<std::shared_ptr<MyPuppet>, 2> vHead, vCopyHead;
+    PerSide<std::shared_ptr<MyPuppet>> vHead, vCopyHead;
     /// Each side's half of the field, which scrolls its course.
-    std::array<std::shared_ptr<Sprite>, 2> vHalf;
+    PerSide<std::shared_ptr<Sprite>> vHalf;
     /// Each side's course: the same pairs, bottom then top, with their own records.
-    std::array<std::vector<std::shared_ptr<pipe>>, 2> vCourse;
+    PerSide<std::vector<std::shared_ptr<pipe>>> vCourse;
     /// The gap rows of the race, shared by both courses.
     std::vector<int> vNextPipeList;
     /// The next row of vNextPipeList each course takes.
-    std::array<int, 2> vNextPipe{kNBPipes, kNBPipes};
-    std::array<std::vector<std::shared_ptr<kit::bitmapClip>>, 2> vBG, vGround;
+    PerSide<int> vNextPipe{kNBPipes, kNBPipes};
+    PerSide<std::vector<std::shared_ptr<kit::bitmapClip>>> vBG, vGround;
     std::array<std::shared_ptr<MovieClip>, 4> vMCMaskList;
-    std::array<std::shared_ptr<kit::particles>, 2> vTrails, vCopyTrails;
-    std::array<double, 2> vScrollX{};
+    PerSide<std::shared_ptr<kit::particles>> vTrails, vCopyTrails;
+    PerSide<double> vScrollX{};
     int vFirstPuppet = -1;
     bool vPipeTouch = false;
     int vIAWait = kIAFirstWait;
@@ -121,9 +122,9 @@ private:
     void puff(int side);
     void burst(int side, const pipe& q, bool down);
     void setMasks(int side, const pipe* p, bool down);
-    flapuppet& bird(int side) { return *vBird[size_t(side)]; }
-    flapuppet* copyOf(const flapuppet& b) { return vBirdCopy[size_t(sideOf(b))].get(); }
-    std::vector<std::shared_ptr<pipe>>& course(int side) { return vCourse[size_t(side)]; }
+    flapuppet& bird(int side) { return *vBird[side]; }
+    flapuppet* copyOf(const flapuppet& b) { return vBirdCopy[sideOf(b)].get(); }
+    std::vector<std::shared_ptr<pipe>>& course(int side) { return vCourse[side]; }
     std::array<kit::bitmapClip*, 2> artOf(int side) const;
     std::array<std::shared_ptr<kit::particles>*, 2> trailsOf(int side);
     /// The half layer a bird or copy of `side` flies in: its own half (copy false) or the other.

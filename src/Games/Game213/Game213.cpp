@@ -60,7 +60,7 @@ void Game213::initGame()
     vInterface->setScoreMax(kTarget, kTarget);
     vNBFishAchiev = 0;
     for (int side = 0; side < 2; ++side) {
-        auto& p = vPuppet[size_t(side)];
+        auto& p = vPuppet[side];
         p = ModeLink::get().puppet(side, MyPuppet::ANIM_WAIT);
         if (p) p->setScale(kPuppetScale);
     }
@@ -152,11 +152,11 @@ void Game213::showHandHelp()
     for (int s = 0; s < 2; ++s) {
         if (s == 1 && !sideNeedHelp(1)) continue;
         const Vec2 at = s == 0 ? Vec2{510, 860} : Vec2{100, 100};
-        if (vHandHelp[size_t(s)])
+        if (vHandHelp[s])
             vInterface->handLongTap(s, at, 1);
         else
             vInterface->handShortTap(s, at);
-        vHandHelp[size_t(s)] = !vHandHelp[size_t(s)];
+        vHandHelp[s] = !vHandHelp[s];
     }
 }
 
@@ -210,7 +210,7 @@ void Game213::take(int side)
     if (side == 0) vNBFishAchiev = std::max(vNBFishAchiev, n);
     sfxGood();
     vInterface->addScoreSide(side, p);
-    if (const auto& m = vPuppet[size_t(side)]) m->animGood();
+    if (const auto& m = vPuppet[side]) m->animGood();
     const Vec2 tip = a.hookTipPos();
     if (auto picture = image("particle_win"))
         kit::particleManager::getInstance().showParticles(

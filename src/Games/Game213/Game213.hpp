@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/Game213/fish.hpp"
 #include "Games/Game213/fisherPuppet.hpp"
@@ -62,23 +63,23 @@ public:
     int freeFish() const;
     /// The least number of free fish at a played time in milliseconds.
     static int minFreeFish(int64_t playedMs);
-    fisherPuppet& angler(int side) const { return *vAngler[size_t(side)]; }
-    std::string& phaseOf(int side) { return vRodPhase[size_t(side)]; }
+    fisherPuppet& angler(int side) const { return *vAngler[side]; }
+    std::string& phaseOf(int side) { return vRodPhase[side]; }
     int64_t now() const;
 
     // Per side (index 0 is side 0): the player's puppet, the fisher picture holding it, the
     // angler with its rod, and the rod's phase ("rotate", "launch", "stop", "take").
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppet;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppet;
     std::array<std::shared_ptr<kit::bitmapClip>, 2> vFisherArt;
-    std::array<std::shared_ptr<fisherPuppet>, 2> vAngler;
-    std::array<std::string, 2> vRodPhase{"rotate", "rotate"};
+    PerSide<std::shared_ptr<fisherPuppet>> vAngler;
+    PerSide<std::string> vRodPhase{"rotate", "rotate"};
     std::vector<std::shared_ptr<fish>> vFishList;
     std::vector<std::shared_ptr<kit::bitmapClip>> vShadowList;
     int vNBFish = kFishAtStart;
     int vNBFishAchiev = 0;
     std::shared_ptr<kit::bitmapClip> vBCBG;
     std::shared_ptr<MovieClip> vBCWater;
-    std::array<bool, 2> vHandHelp{true, true};
+    PerSide<bool> vHandHelp{true, true};
 
     // The computer (side 1)
     std::shared_ptr<fish> vTargetFish;

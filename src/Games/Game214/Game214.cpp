@@ -1,3 +1,4 @@
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game214/Game214.hpp"
 
 #include <algorithm>
@@ -48,26 +49,26 @@ void Game214::initGameGrafDone()
     vGame->addChild(vBCWater);
     vGame->addChild(vBCTowers);
     for (int side = 0; side < 2; ++side)
-        if (const auto& p = vPuppet[size_t(side)]) {
+        if (const auto& p = vPuppet[side]) {
             p->setRotation(side == 0 ? 0 : 180);
             vGame->addChild(p);
         }
 
     // The catapults stand on their markers, each aiming at the other edge; the size
     // indicators stand in their holders.
-    std::array<Rest, 2> rest;
+    PerSide<Rest> rest;
     for (int side = 0; side < 2; ++side) {
         auto marker = vBCTowers->part(kCatapultMarkers[side]);
         const Vec2 at = marker ? Vec2{marker->x(), marker->y()} : Vec2{field::kWidth / 2, side == 0 ? 720.0 : 240.0};
-        vRestRotation[size_t(side)] = marker ? marker->rotation() : (side == 0 ? -90 : 90);
-        rest[size_t(side)] = {at, vRestRotation[size_t(side)], spriteOBJ::facingRange(vRestRotation[size_t(side)])};
-        vMCRockInfo[size_t(side)] = vBCTowers->part(kInfoMarkers[side]);
+        vRestRotation[side] = marker ? marker->rotation() : (side == 0 ? -90 : 90);
+        rest[side] = {at, vRestRotation[side], spriteOBJ::facingRange(vRestRotation[side])};
+        vMCRockInfo[side] = vBCTowers->part(kInfoMarkers[side]);
     }
     buildSides(rest, [this](int side, const std::shared_ptr<kit::bitmapClip>& info) {
-        if (const auto& holder = vMCRockInfo[size_t(side)]) holder->addChild(info);
+        if (const auto& holder = vMCRockInfo[side]) holder->addChild(info);
     });
     for (int side = 0; side < 2; ++side) {
-        auto& list = vBCTowerList[size_t(side)];
+        auto& list = vBCTowerList[side];
         list.clear();
         for (const char* name : kTowerNames[side])
             if (auto tower = vBCTowers->part(name)) list.push_back(tower);
@@ -102,7 +103,7 @@ Container* Game214::catapultLayer() const { return vBCTowers.get(); }
 
 bool Game214::pullsFrom(int side, Vec2 at) const
 {
-    const double restY = vSide[size_t(side)].vSPuppet->vY;
+    const double restY = vSide[side].vSPuppet->vY;
     return side == 0 ? at.y > restY : at.y < restY;
 }
 
@@ -125,7 +126,7 @@ std::optional<Vec2> Game214::iaMark()
 
 void Game214::addNewRock(int side, bool check)
 {
-    if (check) checkRockCollisions(side, *vSide[size_t(side)].vSRock);
+    if (check) checkRockCollisions(side, *vSide[side].vSRock);
     reloadSide(side);
 }
 
@@ -136,7 +137,7 @@ void Game214::checkRockCollisions(int side, const spriteOBJ& rock)
     const int other = 1 - side;
     const int size = std::clamp(rock.vRock, 1, kSizes);
     const Vec2 at{rock.x(), rock.y()};
-    const auto& picture = vSide[size_t(side)].vBCRock;
+    const auto& picture = vSide[side].vBCRock;
     if (at.y > kRiverTop && at.y < kRiverBottom) {
         burst(side, picture, "particle_water", 0.2 * size);
         sfxPlay("g213_sfx_plouf");
@@ -144,7 +145,7 @@ void Game214::checkRockCollisions(int side, const spriteOBJ& rock)
     }
     burst(side, picture, "particle_lose", 0.1 * size);
 
-    for (const auto& tower : vBCTowerList[size_t(other)]) {
+    for (const auto& tower : vBCTowerList[other]) {
         if (destroyedTower(*tower)) continue;
         if (std::hypot(tower->x() - at.x, tower->y() - at.y) >= vTowerRadius + spriteOBJ::rockRadius(size) * rock.scaleX())
             continue;
@@ -157,7 +158,7 @@ void Game214::checkRockCollisions(int side, const spriteOBJ& rock)
         return;
     }
 
-    spriteOBJ& cat = *vSide[size_t(other)].vSPuppet;
+    spriteOBJ& cat = *vSide[other].vSPuppet;
     if (cat.getBounds(vBCTowers.get()).contains(at.x, at.y)) {
         showScoreLabel(*this, "infoscore0", {cat.x(), cat.y()}, side == 0 ? 0 : 180);
         knockOut(other);
@@ -173,11 +174,11 @@ void Game214::checkRockCollisions(int side, const spriteOBJ& rock)
 
 void Game214::knockOut(int side)
 {
-    CatapultSide& c = vSide[size_t(side)];
+    CatapultSide& c = vSide[side];
     c.knockOut(now());
     c.vSPuppet->setY(kReturnStart[side]);
     // Drawn at rest again; its aim goes on from where it was at the next pull.
-    c.vSPuppet->setRotation(vRestRotation[size_t(side)]);
+    c.vSPuppet->setRotation(vRestRotation[side]);
 }
 
 // The end -------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Common/CatapultDuel.hpp"
 #include "platform/Geometry.hpp"
 
@@ -71,10 +72,10 @@ public:
     std::shared_ptr<kit::bitmapClip> vBCWater;
     std::shared_ptr<kit::bitmapClip> vBCTowers;
     /// The catapults' rest turns, as their markers give them.
-    std::array<double, 2> vRestRotation{};
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vMCRockInfo;
+    PerSide<double> vRestRotation{};
+    PerSide<std::shared_ptr<kit::bitmapClip>> vMCRockInfo;
     /// Each side's own towers: side 0's are side 1's targets.
-    std::array<std::vector<std::shared_ptr<kit::bitmapClip>>, 2> vBCTowerList;
+    PerSide<std::vector<std::shared_ptr<kit::bitmapClip>>> vBCTowerList;
     double vTowerRadius = 0;
 
 private:

@@ -1,3 +1,4 @@
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game215/Game215.hpp"
 
 #include <algorithm>
@@ -495,20 +496,20 @@ void Game215::scoreRound()
     vTimerDif = now();
     vTimerList.erase(vTimerList.begin());
 
-    std::array<std::array<double, kPieces>, 2> d{};
+    PerSide<std::array<double, kPieces>> d{};
     for (int side = 0; side < 2; ++side) {
         vScore[side] = 0;
         for (int slot = 0; slot < kPieces; ++slot) {
             const Vec2 at = holderOnBoard(side, slot);
             const Vec2 goal = vEndPosition[side][size_t(slot)];
-            d[size_t(side)][size_t(slot)] = std::hypot(at.x - goal.x, at.y - goal.y);
-            vScore[side] += d[size_t(side)][size_t(slot)];
+            d[side][size_t(slot)] = std::hypot(at.x - goal.x, at.y - goal.y);
+            vScore[side] += d[side][size_t(slot)];
         }
     }
 
     for (int side = 0; side < 2; ++side)
         for (int slot = 0; slot < kPieces; ++slot) {
-            const bool win = d[size_t(side)][size_t(slot)] < d[size_t(1 - side)][size_t(slot)];
+            const bool win = d[side][size_t(slot)] < d[1 - side][size_t(slot)];
             if (!win && side == 0) vPerfect = false;
             auto h = holder(side, slot);
             auto art = image(win ? "particle_win" : "particle_lose");

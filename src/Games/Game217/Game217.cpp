@@ -1,3 +1,4 @@
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game217/Game217.hpp"
 
 #include <algorithm>
@@ -174,7 +175,7 @@ void Game217::launchNewGhost()
     const bool isGhost = draw(5) > 0;
     const Vec2 at = windowPos(w);
     auto onEnd = [this](ghost& g) { endGhost(g); };
-    std::array<std::shared_ptr<DisplayObject>, 2> pictures;
+    PerSide<std::shared_ptr<DisplayObject>> pictures;
     ghost::Points flight;
     if (isGhost) {
         if (type >= ghost::kFlyingType) {
@@ -191,10 +192,10 @@ void Game217::launchNewGhost()
     sfxPlay("g217_sfx_new");
     // Both copies show the same spawn: the same look and the same idle loop.
     const std::array<double, 2> looks{uniform(), uniform()};
-    std::array<std::shared_ptr<ghost>, 2> made;
+    PerSide<std::shared_ptr<ghost>> made;
     for (int c = 0; c < 2; ++c) {
         size_t next = 0;
-        made[size_t(c)] = ghost::create(pictures[size_t(c)], type, at, w, onEnd, isGhost, flight, ghostLayer(c), copy(c),
+        made[c] = ghost::create(pictures[c], type, at, w, onEnd, isGhost, flight, ghostLayer(c), copy(c),
                                         [&] { return looks[std::min(next++, looks.size() - 1)]; });
     }
     vGhostList1.push_back(made[0]);

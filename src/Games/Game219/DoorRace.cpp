@@ -24,7 +24,7 @@ std::optional<Vec2> DoorRace::doorPoint(int side, int number) const
 bool DoorRace::isOpened(int side, int number) const
 {
     if (number < 1 || number > doors()) return true;
-    return vOpened[size_t(side & 1)][size_t(number - 1)];
+    return vOpened[side & 1][size_t(number - 1)];
 }
 
 bool DoorRace::contains(int side, int number, Vec2 p) const
@@ -48,7 +48,7 @@ DoorRace::Tap DoorRace::tap(Vec2 p)
 
     vOpened[0][size_t(tap.number - 1)] = true;
     vOpened[1][size_t(tap.number - 1)] = true;
-    ++vTotal[size_t(tap.side)];
+    ++vTotal[tap.side];
     ++vNext;
     tap.last = finished();
     return tap;
@@ -63,8 +63,8 @@ int DoorRace::hintDue(int64_t now, int handicap0, int handicap1)
     const int handicap[2] = {handicap0, handicap1};
     for (int side = 0; side < 2; ++side) {
         const int h = handicap[side];
-        if (h <= 0 || now - vHintClock[size_t(side)] <= kHintMillis / h) continue;
-        vHintClock[size_t(side)] = now;
+        if (h <= 0 || now - vHintClock[side] <= kHintMillis / h) continue;
+        vHintClock[side] = now;
         return side;
     }
     return -1;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "platform/Geometry.hpp"
 
@@ -44,7 +45,7 @@ public:
     /// The number each side looks for; doors() + 1 once every number is taken.
     int next() const { return vNext; }
     bool finished() const { return vNext > doors(); }
-    int total(int side) const { return vTotal[size_t(side & 1)]; }
+    int total(int side) const { return vTotal[side & 1]; }
 
     /// The field point of a side's door with that number; none for a number that has no door
     /// (0, or past the last number).
@@ -65,13 +66,13 @@ public:
     /// The side whose next door should pulse now, its clock restarted; -1 for none. Side 0 is
     /// asked first; a side without a handicap, or a race with no number left, is never helped.
     int hintDue(int64_t now, int handicap0, int handicap1);
-    int64_t hintClock(int side) const { return vHintClock[size_t(side & 1)]; }
+    int64_t hintClock(int side) const { return vHintClock[side & 1]; }
 
 private:
     std::vector<Vec2> vPoints;
-    std::array<std::vector<bool>, 2> vOpened;
-    std::array<int, 2> vTotal{0, 0};
-    std::array<int64_t, 2> vHintClock{0, 0};
+    PerSide<std::vector<bool>> vOpened;
+    PerSide<int> vTotal{0, 0};
+    PerSide<int64_t> vHintClock{0, 0};
     int vNext = 1;
 };
 

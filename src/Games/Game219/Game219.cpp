@@ -73,7 +73,7 @@ void Game219::initGameGrafDone()
             layer->setRotation(180);
         }
         vGame->addChild(layer);
-        vSCases[size_t(side)] = layer;
+        vSCases[side] = layer;
     }
 
     // The layout's points in a random order: door i of both sides stands at the i-th.
@@ -87,7 +87,7 @@ void Game219::initGameGrafDone()
     vRace.reset(shuffled);
 
     for (int side = 0; side < 2; ++side) {
-        auto& list = vBCCaseList[size_t(side)];
+        auto& list = vBCCaseList[side];
         list.clear();
         for (int i = 0; i < vNBMaxTiles; ++i) {
             auto door = kit::bitmapClip::create(image("case"), "stop", false);
@@ -96,15 +96,15 @@ void Game219::initGameGrafDone()
             const int look = side + 1;
             for (const char* part : {"mcCase", "mcBG", "mcPresent"})
                 if (auto p = door->part(part)) p->gotoAndStop(look);
-            vSCases[size_t(side)]->addChild(door);
+            vSCases[side]->addChild(door);
             list.push_back(door);
         }
     }
 
     for (int side = 0; side < 2; ++side) {
-        auto& layer = *vSCases[size_t(side)];
+        auto& layer = *vSCases[side];
         auto puppet = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
-        vPuppets[size_t(side)] = puppet;
+        vPuppets[side] = puppet;
         if (puppet) {
             placeAs(*puppet, vLayout.puppet);
             layer.addChild(puppet);
@@ -113,7 +113,7 @@ void Game219::initGameGrafDone()
         placeAs(*bubble, vLayout.bubble);
         bubble->gotoAndStop(std::string("hide_end"));
         layer.addChild(bubble);
-        vBCBubble[size_t(side)] = bubble;
+        vBCBubble[side] = bubble;
 
         auto chimney = kit::bitmapClip::create(image("chimney"), "play");
         placeAs(*chimney, vLayout.chimney);
@@ -143,7 +143,7 @@ void Game219::onStartGame()
 
 void Game219::showBubble(int side, const std::string& range)
 {
-    auto& bubble = vBCBubble[size_t(side)];
+    auto& bubble = vBCBubble[side];
     if (!bubble) return;
     if (vRace.finished()) {
         // No number is left to look for.
@@ -161,7 +161,7 @@ void Game219::onFrame(double)
     if (!isRunning() || !vPhaseGame) return;
     const int side = vRace.hintDue(now(), getHandicap(0), getHandicap(1));
     if (side < 0) return;
-    vBCCaseList[size_t(side)][size_t(vRace.next() - 1)]->gotoAndPlay(std::string("pulse,pulse_end"));
+    vBCCaseList[side][size_t(vRace.next() - 1)]->gotoAndPlay(std::string("pulse,pulse_end"));
 }
 
 void Game219::onEventDown(const MyTouch& touch)
@@ -169,7 +169,7 @@ void Game219::onEventDown(const MyTouch& touch)
     if (!vPhaseGame) return;
     const DoorRace::Tap tap = vRace.tap({touch.x, touch.y});
     if (tap.kind == DoorRace::Tap::Kind::None) return;
-    auto& door = vBCCaseList[size_t(tap.side)][size_t(tap.number - 1)];
+    auto& door = vBCCaseList[tap.side][size_t(tap.number - 1)];
     if (tap.kind == DoorRace::Tap::Kind::Wrong) {
         door->gotoAndPlay(std::string("alert,alert_end"));
         sfxBad();
@@ -182,7 +182,7 @@ void Game219::onEventDown(const MyTouch& touch)
 void Game219::openTile(int side, int number)
 {
     const int s = side == 1 ? 1 : 0;
-    auto& list = vBCCaseList[size_t(s)];
+    auto& list = vBCCaseList[s];
     if (number < 1 || number > int(list.size())) return;
     auto& door = list[size_t(number - 1)];
     door->gotoAndPlay(std::string("open,open_end"));
@@ -214,8 +214,8 @@ void Game219::doorTaken(const DoorRace::Tap& tap)
             vInterface->setScore(vNBMaxTiles, vNBMaxTiles);
         return;
     }
-    react(vPuppets[size_t(s)], true);
-    react(vPuppets[size_t(o)], false);
+    react(vPuppets[s], true);
+    react(vPuppets[o], false);
 }
 
 // The computer ------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game219/DoorLayout.hpp"
 #include "Games/Game219/DoorRace.hpp"
 #include "Games/Field.hpp"
@@ -75,11 +76,11 @@ public:
     DoorRace vRace;
     DoorPace vPace;
     /// Each side's layer: side 0's plain, side 1's turned about the field's centre.
-    std::array<std::shared_ptr<Sprite>, 2> vSCases;
+    PerSide<std::shared_ptr<Sprite>> vSCases;
     /// Each side's doors; index i holds the door with number i + 1.
-    std::array<std::vector<std::shared_ptr<kit::bitmapClip>>, 2> vBCCaseList;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCBubble;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
+    PerSide<std::vector<std::shared_ptr<kit::bitmapClip>>> vBCCaseList;
+    PerSide<std::shared_ptr<kit::bitmapClip>> vBCBubble;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppets;
 
 private:
     /// The side's bubble shows the next number, playing `range`; hidden once none is left.

@@ -128,7 +128,7 @@ public:
     bool iaPointsAtAim() const;
     void iaPress();
     void iaRelease();
-    plane& planeOf(int side, bool twin) const { return *(twin ? vTwin : vPlane)[size_t(side)]; }
+    plane& planeOf(int side, bool twin) const { return *(twin ? vTwin : vPlane)[side]; }
     std::shared_ptr<kit::bitmapClip> button(int side) const;
 
     // State -------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game221/Game221.hpp"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ Vec2 Game221::cardPoint(int index)
 void Game221::initGame()
 {
     vPhaseGame = false;
-    for (int side = 0; side < 2; ++side) vPuppets[size_t(side)] = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
+    for (int side = 0; side < 2; ++side) vPuppets[side] = ModeLink::get().puppet(side, MyPuppet::ANIM_IDLE);
     iaSetPrecision(0);
 
     Library& library = Runtime::get().library();
@@ -93,11 +94,11 @@ void Game221::initGameGrafDone()
     std::vector<int> pool;
     for (int k = 0; k < vPictures.pictures; ++k) pool.push_back(k);
     std::vector<int> deal;
-    const std::array<int, 2> owned = vNBObjects;
+    const PerSide<int> owned{vNBObjects};
     for (int side = 0; side < 2; ++side) {
-        auto& list = vCardList[size_t(side)];
+        auto& list = vCardList[side];
         list.clear();
-        for (int n = 0; n < owned[size_t(side)] && !pool.empty(); ++n) {
+        for (int n = 0; n < owned[side] && !pool.empty(); ++n) {
             const int at = pick(chance(), pool.size());
             const int number = pool[size_t(at)];
             pool.erase(pool.begin() + at);
@@ -128,15 +129,15 @@ void Game221::initGameGrafDone()
 
     for (int side = 0; side < 2; ++side) {
         auto deck = kit::bitmapClip::create(image("deck"), "stop", false);
-        placeAs(*deck, vLayout.decks[size_t(side)], false);
+        placeAs(*deck, vLayout.decks[side], false);
         vGame->addChild(deck);
-        vBCDeck[size_t(side)] = deck;
-        auto& pairs = vBCPairCards[size_t(side)];
+        vBCDeck[side] = deck;
+        auto& pairs = vBCPairCards[side];
         pairs.clear();
-        const auto& list = vCardList[size_t(side)];
+        const auto& list = vCardList[side];
         for (size_t k = 0; k < list.size() && k < 5; ++k) {
             auto pair = kit::bitmapClip::create(image("pair"), "stop", false);
-            placeAs(*pair, vLayout.pairs[size_t(side)][k], false);
+            placeAs(*pair, vLayout.pairs[side][k], false);
             for (const char* part : {"mcCard1.mcObjects", "mcCard2.mcObjects"})
                 if (auto objects = pair->part(part)) objects->gotoAndStop(list[k]);
             deck->addChild(pair);
@@ -144,8 +145,8 @@ void Game221::initGameGrafDone()
         }
     }
     for (int side = 0; side < 2; ++side)
-        if (auto& puppet = vPuppets[size_t(side)]) {
-            placeAs(*puppet, vLayout.puppets[size_t(side)]);
+        if (auto& puppet = vPuppets[side]) {
+            placeAs(*puppet, vLayout.puppets[side]);
             vGame->addChild(puppet);
         }
     onGameReady();
@@ -229,7 +230,7 @@ void Game221::takePair(const std::shared_ptr<MemoryCard>& a, const std::shared_p
     int owner = -1;
     int place = -1;
     for (int side = 0; side < 2 && owner < 0; ++side) {
-        auto& list = vCardList[size_t(side)];
+        auto& list = vCardList[side];
         const auto it = std::find(list.begin(), list.end(), a->vFrame);
         if (it == list.end()) continue;
         owner = side;
@@ -248,11 +249,11 @@ void Game221::takePair(const std::shared_ptr<MemoryCard>& a, const std::shared_p
         sfxBad();
         return;
     }
-    if (size_t(place) < vBCPairCards[size_t(owner)].size())
-        vBCPairCards[size_t(owner)][size_t(place)]->gotoAndPlay(std::string("ok,ok_end"));
+    if (size_t(place) < vBCPairCards[owner].size())
+        vBCPairCards[owner][size_t(place)]->gotoAndPlay(std::string("ok,ok_end"));
     vInterface->addScoreSide(owner, 1);
-    react(vPuppets[size_t(owner)], true);
-    react(vPuppets[size_t(1 - owner)], false);
+    react(vPuppets[owner], true);
+    react(vPuppets[1 - owner], false);
     sfxGood();
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/Game221/MemoryCard.hpp"
 #include "Games/Game221/MemoryLayout.hpp"
@@ -91,12 +92,12 @@ public:
     /// The pictures each side must find (its target), by side.
     std::array<int, 2> vNBObjects{kObjects, kObjects};
     /// Frames of each side's pictures in draw order; -1 once a pair is found.
-    std::array<std::vector<int>, 2> vCardList;
+    PerSide<std::vector<int>> vCardList;
     /// Each side's small pairs, in the same order.
-    std::array<std::vector<std::shared_ptr<kit::bitmapClip>>, 2> vBCPairCards;
-    std::array<std::shared_ptr<kit::bitmapClip>, 2> vBCDeck;
+    PerSide<std::vector<std::shared_ptr<kit::bitmapClip>>> vBCPairCards;
+    PerSide<std::shared_ptr<kit::bitmapClip>> vBCDeck;
     std::shared_ptr<kit::bitmapClip> vBCBG;
-    std::array<std::shared_ptr<MyPuppet>, 2> vPuppets;
+    PerSide<std::shared_ptr<MyPuppet>> vPuppets;
     bool vPhaseGame = false;
     int64_t vPauseTimer = 0;
     MemoryLayout vLayout;

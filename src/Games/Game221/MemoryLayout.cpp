@@ -28,10 +28,10 @@ MemoryLayout readLayout(Library& library)
     for (int side = 0; side < 2; ++side) {
         const std::string deckName = "mcDeck" + std::to_string(side + 1);
         auto deck = clip->childClip(deckName);
-        layout.decks[size_t(side)] = placementOf(deck.get());
+        layout.decks[side] = placementOf(deck.get());
         for (int k = 0; k < 5; ++k)
-            if (deck) layout.pairs[size_t(side)][size_t(k)] = placementOf(deck->child("mcCard" + std::to_string(k + 1)).get());
-        layout.puppets[size_t(side)] = placementOf(clip->child("mcPuppet" + std::to_string(side + 1)).get());
+            if (deck) layout.pairs[side][size_t(k)] = placementOf(deck->child("mcCard" + std::to_string(k + 1)).get());
+        layout.puppets[side] = placementOf(clip->child("mcPuppet" + std::to_string(side + 1)).get());
     }
     return layout;
 }

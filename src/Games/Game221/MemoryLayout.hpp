@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Common/ArtLayout.hpp"
 
 namespace vyra::game221 {
 
 struct MemoryLayout {
     /// Each side's tray.
-    std::array<Placement, 2> decks;
+    PerSide<Placement> decks;
     /// Each side's small pairs, inside its tray: "mcCard1" to "mcCard5".
-    std::array<std::array<Placement, 5>, 2> pairs;
-    std::array<Placement, 2> puppets;
+    PerSide<std::array<Placement, 5>> pairs;
+    PerSide<Placement> puppets;
 };
 
 /// The picture clip's count: frames before "neutral" are pictures, the rest fillers.

@@ -1,3 +1,4 @@
+#include "Games/Common/PerSide.hpp"
 #include "Games/Game222/Game222.hpp"
 
 #include <algorithm>
@@ -72,17 +73,17 @@ void Game222::initGameGrafDone()
 
     // The catapults stand on their marks and turn all the way round; each size indicator
     // stands to one side of its puppet's point, the puppet to the other.
-    std::array<Rest, 2> rest;
+    PerSide<Rest> rest;
     for (int side = 0; side < 2; ++side) {
         auto mark = layout ? layout->child(side == 0 ? "mcCatapulte1" : "mcCatapulte2") : nullptr;
         const Vec2 at = mark ? Vec2{mark->x(), mark->y()} : Vec2{field::kWidth / 2, side == 0 ? 760.0 : 200.0};
-        rest[size_t(side)] = {at, mark ? mark->rotation() : (side == 0 ? -90 : 90), std::nullopt};
+        rest[side] = {at, mark ? mark->rotation() : (side == 0 ? -90 : 90), std::nullopt};
     }
     buildSides(rest, [this](int, const std::shared_ptr<kit::bitmapClip>& info) { vSFG->addChild(info); });
     for (int side = 0; side < 2; ++side) {
-        const Vec2 at = vPuppetPos[size_t(side)];
-        vSide[size_t(side)].vBCRockInfo->setX(side == 0 ? at.x - kPuppetShift : at.x + kPuppetShift);
-        if (const auto& p = vPuppet[size_t(side)]) p->setX(side == 0 ? at.x + kPuppetShift : at.x - kPuppetShift);
+        const Vec2 at = vPuppetPos[side];
+        vSide[side].vBCRockInfo->setX(side == 0 ? at.x - kPuppetShift : at.x + kPuppetShift);
+        if (const auto& p = vPuppet[side]) p->setX(side == 0 ? at.x + kPuppetShift : at.x - kPuppetShift);
     }
     vVerletManager = VerletManager();
     if (layout) buildFleets(*layout);
@@ -125,7 +126,7 @@ void Game222::buildFleets(const MovieClip& layout)
                 if (added.size() != 4) continue;
                 auto boat = Boat::create(image(kBoatKeys[side] + std::to_string(type)), type, {added[0], added[1], added[2], added[3]});
                 boat->setMatrix(child->matrix());
-                vBoatList[size_t(side)].push_back(boat);
+                vBoatList[side].push_back(boat);
                 vAllBoats.push_back(boat);
             }
     }
@@ -138,10 +139,10 @@ void Game222::buildFleets(const MovieClip& layout)
 
 void Game222::placeIndicator(int side)
 {
-    const auto& info = vSide[size_t(side)].vBCRockInfo;
+    const auto& info = vSide[side].vBCRockInfo;
     if (!info) return;
     const double half = info->getBounds(vSFG.get()).h / 2;
-    const double y = vPuppetPos[size_t(side)].y;
+    const double y = vPuppetPos[side].y;
     info->setY(side == 0 ? y - half : y + half);
 }
 
@@ -178,7 +179,7 @@ void Game222::stepField()
 
 void Game222::addNewRock(int side, bool check, bool island)
 {
-    const spriteOBJ& rock = *vSide[size_t(side)].vSRock;
+    const spriteOBJ& rock = *vSide[side].vSRock;
     if (check) checkRockCollisions(side, {rock.x(), rock.y()}, island);
     reloadSide(side);
 }
@@ -186,15 +187,15 @@ void Game222::addNewRock(int side, bool check, bool island)
 void Game222::checkRockCollisions(int side, Vec2 at, bool island)
 {
     const int other = 1 - side;
-    const int size = vSide[size_t(side)].vSRock->vRock;
-    const auto& picture = vSide[size_t(side)].vBCRock;
+    const int size = vSide[side].vSRock->vRock;
+    const auto& picture = vSide[side].vBCRock;
     if (island) {
         burst(side, picture, "particle_lose", 0.1 * size);
         // A catapult shrunk to nothing by a knock-out has an empty box: it is not hit again
         // until it has grown back a little.
-        const auto boxOf = [this](int s) { return vSide[size_t(s)].vSPuppet->getBounds(vSFG.get()); };
+        const auto boxOf = [this](int s) { return vSide[s].vSPuppet->getBounds(vSFG.get()); };
         if (boxOf(other).contains(at.x, at.y)) {
-            const spriteOBJ& hit = *vSide[size_t(other)].vSPuppet;
+            const spriteOBJ& hit = *vSide[other].vSPuppet;
             showScoreLabel(*this, "infoscore0", {hit.x(), hit.y()}, side == 0 ? 0 : 180);
             knockOut(other);
             react(side);
@@ -206,7 +207,7 @@ void Game222::checkRockCollisions(int side, Vec2 at, bool island)
         return;
     }
     // The splash shoves the boats round it in this frame's physics.
-    vSplash[size_t(side)] = VPoint(at.x, at.y, true, kSplashMass, kSplashRadius + kSplashRadiusPerSize * size);
+    vSplash[side] = VPoint(at.x, at.y, true, kSplashMass, kSplashRadius + kSplashRadiusPerSize * size);
     burst(side, picture, "particle_water", 0.2 * size);
     sfxPlay("g213_sfx_plouf");
     playOnce("water", at, 1);
@@ -216,7 +217,7 @@ void Game222::checkRockCollisions(int side, Vec2 at, bool island)
 std::shared_ptr<Boat> Game222::boatUnder(int side, Vec2 at) const
 {
     const Vec2 stage = vSFG->localToGlobal(at);
-    for (const auto& boat : vBoatList[size_t(side)]) {
+    for (const auto& boat : vBoatList[side]) {
         auto hull = boat->part("mcBoat");
         if (hull && hull->hitTestPoint(stage.x, stage.y, true)) return boat;
     }
@@ -228,7 +229,7 @@ void Game222::sinkBoats(int side, Vec2 at)
     for (int fleet = 0; fleet < 2; ++fleet) {
         auto boat = boatUnder(fleet, at);
         if (!boat) continue;
-        auto& list = vBoatList[size_t(fleet)];
+        auto& list = vBoatList[fleet];
         list.erase(std::find(list.begin(), list.end(), boat));
         boat->gotoAndStop("dead");
         vSFG->setChildIndex(boat.get(), 0);
@@ -265,7 +266,7 @@ void Game222::playOnce(const char* picture, Vec2 at, double scale)
 
 void Game222::knockOut(int side)
 {
-    CatapultSide& c = vSide[size_t(side)];
+    CatapultSide& c = vSide[side];
     c.knockOut(now());
     c.vSPuppet->setScale(0);
 }

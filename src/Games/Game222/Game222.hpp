@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/Common/PerSide.hpp"
 #include "Games/Common/CatapultDuel.hpp"
 #include "Games/Game222/Boat.hpp"
 #include "Games/Game222/VerletManager.hpp"
@@ -73,13 +74,13 @@ public:
     std::shared_ptr<kit::bitmapClip> vBCBG;
     std::shared_ptr<Sprite> vSFG;
     /// Each side's boats afloat, in layout order.
-    std::array<std::vector<std::shared_ptr<Boat>>, 2> vBoatList;
+    PerSide<std::vector<std::shared_ptr<Boat>>> vBoatList;
     /// Every boat, afloat or sunk, for the hash and the end.
     std::vector<std::shared_ptr<Boat>> vAllBoats;
-    std::array<Vec2, 2> vPuppetPos{};
+    PerSide<Vec2> vPuppetPos{};
     VerletManager vVerletManager;
     /// The splash disc of each side's water landing in this frame.
-    std::array<std::optional<VPoint>, 2> vSplash;
+    PerSide<std::optional<VPoint>> vSplash;
 
 private:
     void initGameGrafDone();
