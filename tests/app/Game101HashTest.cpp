@@ -22,10 +22,7 @@ class Game101HashTest : public GameFixture<ModeLink, Game101> {};
 
 TEST_F(Game101HashTest, TheGamesOwnStateChangesTheHash)
 {
-    game = std::make_shared<Game101>();
-    stage().addChild(game);
-    GameHooks::placeUnder(*game, std::make_shared<InterfaceXXX>());
-    for (int i = 0; i < 600 && !game->vTapis; ++i) ticks();
+    placeGame(0, [this] { return bool(game->vTapis); });
     ASSERT_TRUE(game->vTapis) << "the art was never converted";
     game->addBretzel(2, 0, 200);
     game->addBretzel(Bretzel::TYPE_BAD, 180, 150);

@@ -37,11 +37,7 @@ protected:
         ASSERT_TRUE(game->vPlayers[0]) << "the art was never converted";
     }
     /// The start as the base runs it: the game's own start hook opens the first round.
-    void start()
-    {
-        hooks().onStartGame();
-        ticks();
-    }
+    void start() { startPlay(); }
     void tap(double x, double y) { hooks().onEventDown(MyTouch(x, y, 1)); }
     int choice(int side) const { return game->vPlayers[size_t(side)]->vChoice; }
     double bar() const { return game->vTimer->scaleX(); }

@@ -30,11 +30,7 @@ protected:
         ui = placeGame(level, [this] { return !game->vWolf.empty(); });
         ASSERT_EQ(game->vWolf.size(), 5u) << "the art was never converted";
     }
-    void start()
-    {
-        hooks().onStartGame();
-        ticks();
-    }
+    void start() { startPlay(); }
     Wolf& wolf(size_t lane) { return *game->vWolf[lane]; }
     /// Every wolf standing on the centre line.
     void standAll()

@@ -32,11 +32,7 @@ protected:
         ui = placeGame(level, [this] { return bool(game->vPlayers[1]); });
         ASSERT_TRUE(game->vPlayers[1]) << "the art was never converted";
     }
-    void start()
-    {
-        hooks().onStartGame();
-        ticks();
-    }
+    void start() { startPlay(); }
     CupCake& rope(int side) { return *game->vPlayers[size_t(side)]->cupcake; }
     bool ready(int side) { return game->vPlayers[size_t(side)]->ready; }
     /// A touch-down at a point, as the stage gives it, then its release.

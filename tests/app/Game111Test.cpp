@@ -268,8 +268,7 @@ TEST_F(Game111Test, TheHandHelpAlternatesItsTwoPlacesFromGameToGame)
 TEST_F(Game111Test, TheReplayHashCoversEveryHiddenFieldOfTheSerenade)
 {
     makeGame();
-    hooks().onStartGame();
-    ticks();
+    startPlay();
     Player& pl = *game->vPlayers[1];
     expectEachFlipMovesTheHash(*game, {
         {"mode", [&] { game->vMode = game->vMode == Game111::Wait ? Game111::Walk : Game111::Wait; }},

@@ -30,11 +30,7 @@ protected:
         ui = placeGame(level, [this] { return bool(game->vPlayers[0]); });
         ASSERT_TRUE(game->vPlayers[1]) << "the art was never converted";
     }
-    void start()
-    {
-        hooks().onStartGame();
-        ticks();
-    }
+    void start() { startPlay(); }
     Jumper& jumper(int side) { return *game->vPlayers[size_t(side)]; }
     void down(double x, double y, int id = 1) { hooks().onEventDown(MyTouch(x, y, id)); }
     void up(double x, double y, int id = 1) { hooks().onEventUp(MyTouch(x, y, id)); }

@@ -45,11 +45,7 @@ protected:
         ui = placeGame(level, [this] { return bool(game->vHamsters[0]); });
         ASSERT_TRUE(game->vHamsters[0]) << "the art was never converted";
     }
-    void start()
-    {
-        hooks().onStartGame();
-        ticks();
-    }
+    void start() { startPlay(); }
     /// The colour of a side's target portion, and a colour that is not it.
     int right(int side) const { return game->colorOf(game->target(side)); }
     int wrong(int side) const { return right(side) % 3 + 1; }
