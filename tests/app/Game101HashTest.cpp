@@ -3,7 +3,6 @@
 // no touch and nothing moved gives another hash, and putting it back gives the first again.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "Games/Game101/Game101.hpp"
@@ -11,6 +10,7 @@
 #include "Interface/InterfaceXXX.hpp"
 #include "platform/art/Library.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -22,35 +22,19 @@ class Game101HashTest : public GameFixture<ModeLink, Game101> {};
 
 TEST_F(Game101HashTest, TheGamesOwnStateChangesTheHash)
 {
-    game = std::make_shared<Game101>();
-    stage().addChild(game);
-    GameHooks::placeUnder(*game, std::make_shared<InterfaceXXX>());
-    for (int i = 0; i < 600 && !game->vTapis; ++i) ticks();
+    placeGame(0, [this] { return bool(game->vTapis); });
     ASSERT_TRUE(game->vTapis) << "the art was never converted";
     game->addBretzel(2, 0, 200);
     game->addBretzel(Bretzel::TYPE_BAD, 180, 150);
     Bretzel& pretzel = *game->vBretzels.front();
 
-    struct Case {
-        const char* what;
-        std::function<void()> change, undo;
-    };
-    const Case cases[] = {
+    expectEachFlipMovesTheHash(*game, {
         {"a pretzel's turn so far", [&] { pretzel.vRotDone += 1; }, [&] { pretzel.vRotDone -= 1; }},
         {"a pretzel's type", [&] { pretzel.vType = 3; }, [&] { pretzel.vType = 2; }},
         {"a side's combo", [&] { game->vCombo[1] = 4; }, [&] { game->vCombo[1] = 0; }},
         {"a busy laser", [&] { game->vLaser[0] = true; }, [&] { game->vLaser[0] = false; }},
         {"the spawn count", [&] { ++game->vFrameJump; }, [&] { --game->vFrameJump; }},
-    };
-    const std::string first = game->stateHash();
-    EXPECT_EQ(game->stateHash(), first) << "the same state, the same hash";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.change();
-        EXPECT_NE(game->stateHash(), first);
-        c.undo();
-        EXPECT_EQ(game->stateHash(), first);
-    }
+    });
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -362,11 +362,7 @@ TEST_F(Game102Test, TheGamesOwnStateChangesTheHash)
     Ball& ball = *game->vBoard.vBalls.front();
     Player& p0 = *game->vPlayers[0];
     ASSERT_TRUE(p0.vNextBall);
-    struct Case {
-        const char* what;
-        std::function<void()> flip;
-    };
-    const Case cases[] = {
+    expectEachFlipMovesTheHash(*game, {
         {"the sour colour", [&] { game->vBadColor = game->vBadColor % 5 + 1; }},
         {"the seasonal colour", [&] { game->vColorAlt += 1; }},
         {"a sour ball cleared", [&] { game->vCarieDone = !game->vCarieDone; }},
@@ -382,13 +378,7 @@ TEST_F(Game102Test, TheGamesOwnStateChangesTheHash)
         {"a timer's run", [&] { p0.vAutoShoot.timerDone += 0.5; }},
         {"a timer counting", [&] { p0.vAutoShoot.mode = 1 - p0.vAutoShoot.mode; }},
         {"the waiting ball's colour", [&] { p0.vNextBall->vColor = p0.vNextBall->vColor % 5 + 1; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string before = game->stateHash();
-        c.flip();
-        EXPECT_NE(game->stateHash(), before);
-    }
+    });
 }
 
 } // namespace

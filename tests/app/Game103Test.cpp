@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -37,11 +37,7 @@ protected:
         ASSERT_TRUE(game->vPlayers[0]) << "the art was never converted";
     }
     /// The start as the base runs it: the game's own start hook opens the first round.
-    void start()
-    {
-        hooks().onStartGame();
-        ticks();
-    }
+    void start() { startPlay(); }
     void tap(double x, double y) { hooks().onEventDown(MyTouch(x, y, 1)); }
     int choice(int side) const { return game->vPlayers[size_t(side)]->vChoice; }
     double bar() const { return game->vTimer->scaleX(); }
@@ -275,12 +271,8 @@ TEST_F(Game103Test, TheGamesOwnStateChangesTheHash)
 {
     makeGame();
     start();
-    struct Case {
-        const char* what;
-        std::function<void()> flip;
-    };
     auto& p0 = *game->vPlayers[0];
-    const Case cases[] = {
+    expectEachFlipMovesTheHash(*game, {
         {"the bar's run", [&] { game->vMode = 1 - game->vMode; }},
         {"the round count", [&] { ++game->vRound; }},
         {"a decided round", [&] { game->vRoundDone = !game->vRoundDone; }},
@@ -290,14 +282,7 @@ TEST_F(Game103Test, TheGamesOwnStateChangesTheHash)
         {"the computer's late pick", [&] { game->iaTimerScale += 0.1; }},
         {"the computer's countdown", [&] { game->iaTimeCounter += 0.5; }},
         {"a side's choice", [&] { p0.vChoice = p0.vChoice == kNone ? 1 : kNone; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string before = game->stateHash();
-        EXPECT_EQ(game->stateHash(), before) << "the same state, the same hash";
-        c.flip();
-        EXPECT_NE(game->stateHash(), before);
-    }
+    });
 }
 
 } // namespace

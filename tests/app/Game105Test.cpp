@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 
 #include "Games/Game105/Game105.hpp"
@@ -16,6 +15,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -30,11 +30,7 @@ protected:
         ui = placeGame(level, [this] { return !game->vWolf.empty(); });
         ASSERT_EQ(game->vWolf.size(), 5u) << "the art was never converted";
     }
-    void start()
-    {
-        hooks().onStartGame();
-        ticks();
-    }
+    void start() { startPlay(); }
     Wolf& wolf(size_t lane) { return *game->vWolf[lane]; }
     /// Every wolf standing on the centre line.
     void standAll()
@@ -384,11 +380,7 @@ TEST_F(Game105Test, TheGamesOwnStateChangesTheHash)
     start();
     auto& wolf = *game->vWolf[2];
     auto& shepherd = *game->vPlayers[1];
-    struct Case {
-        const char* what;
-        std::function<void()> flip;
-    };
-    const Case cases[] = {
+    expectEachFlipMovesTheHash(*game, {
         {"a wolf's place", [&] { wolf.vPos.y += 1; }},
         {"a wolf's speed", [&] { wolf.vSpeed += 1; }},
         {"a wolf's push factor", [&] { wolf.vCoefForce += 0.5; }},
@@ -397,13 +389,7 @@ TEST_F(Game105Test, TheGamesOwnStateChangesTheHash)
         {"a shepherd's lane", [&] { shepherd.vCol = (shepherd.vCol + 1) % 5; }},
         {"a shepherd's burst allowed", [&] { shepherd.vCanParticle = !shepherd.vCanParticle; }},
         {"an eaten flock", [&] { game->vSheep.front().done = !game->vSheep.front().done; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string before = game->stateHash();
-        c.flip();
-        EXPECT_NE(game->stateHash(), before);
-    }
+    });
 }
 
 } // namespace

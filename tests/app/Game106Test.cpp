@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 
 #include "Games/Game106/Game106.hpp"
@@ -19,6 +18,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -349,11 +349,7 @@ TEST_F(Game106Test, TheGamesOwnStateChangesTheHash)
     start();
     auto& rock = *game->vAsteroids[1];
     auto& cannon = *game->vPlayers[0];
-    struct Case {
-        const char* what;
-        std::function<void()> flip;
-    };
-    const Case cases[] = {
+    expectEachFlipMovesTheHash(*game, {
         {"a rock's place", [&] { rock.vPos.x += 1; }},
         {"a rock's height", [&] { rock.vPos.y += 1; }},
         {"a rock's drift", [&] { rock.vSpeed.x += 1; }},
@@ -366,13 +362,7 @@ TEST_F(Game106Test, TheGamesOwnStateChangesTheHash)
         {"a planet hit", [&] { game->vHitWinner = 1; }},
         {"the hit's point given", [&] { game->vPointGiven = !game->vPointGiven; }},
         {"the computer's salvo count", [&] { game->iaUpgradeShoot += 1; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string before = game->stateHash();
-        c.flip();
-        EXPECT_NE(game->stateHash(), before);
-    }
+    });
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -18,6 +17,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -32,11 +32,7 @@ protected:
         ui = placeGame(level, [this] { return bool(game->vPlayers[1]); });
         ASSERT_TRUE(game->vPlayers[1]) << "the art was never converted";
     }
-    void start()
-    {
-        hooks().onStartGame();
-        ticks();
-    }
+    void start() { startPlay(); }
     CupCake& rope(int side) { return *game->vPlayers[size_t(side)]->cupcake; }
     bool ready(int side) { return game->vPlayers[size_t(side)]->ready; }
     /// A touch-down at a point, as the stage gives it, then its release.
@@ -328,24 +324,14 @@ TEST_F(Game107Test, TheGamesOwnStateChangesTheHash)
     makeGame();
     start();
     auto& p1 = *game->vPlayers[1];
-    struct Case {
-        const char* what;
-        std::function<void()> flip;
-    };
-    const Case cases[] = {
+    expectEachFlipMovesTheHash(*game, {
         {"the computer's last error", [&] { game->vIALastError = !game->vIALastError; }},
         {"a side's last error", [&] { game->vLastError[0] += 1; }},
         {"a side ready", [&] { p1.ready = !p1.ready; }},
         {"a side's shuffle", [&] { p1.vShuffleIndex += 1; }},
         {"a rope pulled in", [&] { p1.cupcake->vCur += 1; }},
         {"a rope's colour", [&] { p1.cupcake->vSeq.back().color = 3 - p1.cupcake->vSeq.back().color; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string before = game->stateHash();
-        c.flip();
-        EXPECT_NE(game->stateHash(), before);
-    }
+    });
 }
 
 } // namespace

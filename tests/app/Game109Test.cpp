@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -507,7 +507,7 @@ TEST_F(Game109Test, TheReplayHashCoversEveryHiddenFieldOfTheTable)
 {
     makeGame();
     start();
-    const std::pair<const char*, std::function<void()>> flips[] = {
+    expectEachFlipMovesTheHash(*game, {
         {"position x", [&] { bee(3).vPos.x += 1; }},
         {"position y", [&] { bee(3).vPos.y += 1; }},
         {"speed x", [&] { bee(3).vSpeed.x += 1; }},
@@ -517,17 +517,7 @@ TEST_F(Game109Test, TheReplayHashCoversEveryHiddenFieldOfTheTable)
         {"held puck", [&] { game->vDrag[1] = &bee(3); }},
         {"drag point x", [&] { game->vDragPoint[1].x += 1; }},
         {"drag point y", [&] { game->vDragPoint[1].y += 1; }},
-    };
-    auto hash = [&] {
-        StateHash h;
-        hooks().addHashState(h);
-        return h.value();
-    };
-    for (const auto& [field, flip] : flips) {
-        const uint64_t before = hash();
-        flip();
-        EXPECT_NE(hash(), before) << field;
-    }
+    });
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "VYRA_Games.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -268,10 +268,9 @@ TEST_F(Game111Test, TheHandHelpAlternatesItsTwoPlacesFromGameToGame)
 TEST_F(Game111Test, TheReplayHashCoversEveryHiddenFieldOfTheSerenade)
 {
     makeGame();
-    hooks().onStartGame();
-    ticks();
+    startPlay();
     Player& pl = *game->vPlayers[1];
-    const std::pair<const char*, std::function<void()>> flips[] = {
+    expectEachFlipMovesTheHash(*game, {
         {"mode", [&] { game->vMode = game->vMode == Game111::Wait ? Game111::Walk : Game111::Wait; }},
         {"item order", [&] { std::swap(game->vItemOrder[0], game->vItemOrder[1]); }},
         {"colour", [&] { ++game->vColorAlt; }},
@@ -283,17 +282,7 @@ TEST_F(Game111Test, TheReplayHashCoversEveryHiddenFieldOfTheSerenade)
         {"wish", [&] { game->vJuliet->vCurItem = (game->vJuliet->vCurItem + 1) % 4; }},
         {"item played", [&] { ++pl.vCurItem; }},
         {"waits", [&] { pl.vWaitAction = !pl.vWaitAction; }},
-    };
-    auto hash = [&] {
-        StateHash h;
-        hooks().addHashState(h);
-        return h.value();
-    };
-    for (const auto& [field, flip] : flips) {
-        const uint64_t before = hash();
-        flip();
-        EXPECT_NE(hash(), before) << field;
-    }
+    });
 }
 
 } // namespace

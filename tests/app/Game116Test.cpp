@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
-#include <utility>
 
 #include "Games/Game116/Game116.hpp"
 #include "Games/ModeLink.hpp"
@@ -17,6 +15,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "VYRA_Games.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -31,11 +30,7 @@ protected:
         ui = placeGame(level, [this] { return bool(game->vPlayers[0]); });
         ASSERT_TRUE(game->vPlayers[1]) << "the art was never converted";
     }
-    void start()
-    {
-        hooks().onStartGame();
-        ticks();
-    }
+    void start() { startPlay(); }
     Jumper& jumper(int side) { return *game->vPlayers[size_t(side)]; }
     void down(double x, double y, int id = 1) { hooks().onEventDown(MyTouch(x, y, id)); }
     void up(double x, double y, int id = 1) { hooks().onEventUp(MyTouch(x, y, id)); }
@@ -277,21 +272,11 @@ TEST_F(Game116Test, TheReplayHashCoversEveryHiddenFieldOfTheJump)
 {
     makeGame();
     start();
-    const std::pair<const char*, std::function<void()>> flips[] = {
+    expectEachFlipMovesTheHash(*game, {
         {"slab", [&] { game->vRoofY += 1; }},
         {"position", [&] { jumper(1).vPos.y += 1; }},
         {"speed", [&] { jumper(1).vSpeed.y += 1; }},
-    };
-    auto hash = [&] {
-        StateHash h;
-        hooks().addHashState(h);
-        return h.value();
-    };
-    for (const auto& [field, flip] : flips) {
-        const uint64_t before = hash();
-        flip();
-        EXPECT_NE(hash(), before) << field;
-    }
+    });
 }
 
 } // namespace

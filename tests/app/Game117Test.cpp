@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -230,7 +230,7 @@ TEST_F(Game117Test, TheReplayHashCoversEveryHiddenFieldOfTheBelt)
 {
     makeGame();
     start();
-    const std::pair<const char*, std::function<void()>> flips[] = {
+    expectEachFlipMovesTheHash(*game, {
         {"mode", [&] { game->vMode = game->vMode == 1 ? 2 : 1; }},
         {"rounds", [&] { ++game->vNbRounds; }},
         {"belt", [&] { game->vValisePos += 1; }},
@@ -238,17 +238,7 @@ TEST_F(Game117Test, TheReplayHashCoversEveryHiddenFieldOfTheBelt)
         {"computer's wait", [&] { game->vTempo += 1; }},
         {"forbidden thing", [&] { game->vRedOne = game->vRedOne ? nullptr : game->vButtons[0]; }},
         {"things", [&] { game->vItems.push_back(Game117::kFirstGoodItem); }},
-    };
-    auto hash = [&] {
-        StateHash h;
-        hooks().addHashState(h);
-        return h.value();
-    };
-    for (const auto& [field, flip] : flips) {
-        const uint64_t before = hash();
-        flip();
-        EXPECT_NE(hash(), before) << field;
-    }
+    });
 }
 
 /// A running mode whose two players wear real puppets.

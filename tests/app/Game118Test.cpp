@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -17,6 +16,7 @@
 #include "Interface/InterfaceXXX.hpp"
 #include "platform/art/Library.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -254,31 +254,23 @@ TEST_F(Game118Test, TwoCarsFinishingInTheSameFrameEndInADraw)
 
 TEST_F(Game118Test, TheReplayHashFollowsEachHiddenFieldOfTheRace)
 {
-    struct Case {
-        const char* field;
-        std::function<void(Game118&)> flip;
-    };
-    const Case cases[] = {
-        {"spot", [](Game118& g) { g.vCars[0]->vSpot += 1; }},
-        {"way along the spot", [](Game118& g) { g.vCars[1]->vSpotDist += 1; }},
-        {"speed", [](Game118& g) { g.vCars[0]->vSpeed += 1; }},
-        {"distance", [](Game118& g) { g.vCars[1]->vDistDoneTotal += 1; }},
-        {"bend load", [](Game118& g) { g.vCars[0]->vDeltaRot += 1; }},
-        {"running", [](Game118& g) { g.vCars[1]->vRunning = !g.vCars[1]->vRunning; }},
-        {"held", [](Game118& g) { g.vCars[0]->vAccel = !g.vCars[0]->vAccel; }},
-        {"press before the signal", [](Game118& g) { g.vCars[1]->vTapBefore = !g.vCars[1]->vTapBefore; }},
-        {"road exits", [](Game118& g) { g.vCars[0]->vRoadExits += 1; }},
-        {"countdown", [](Game118& g) { g.vCountdown += 1; }},
-        {"side 0 left the road", [](Game118& g) { g.vRoadExit = !g.vRoadExit; }},
-        {"computer's limit", [](Game118& g) { g.vIASpeedLimit += 1; }},
-    };
     makeGame();
     release();
-    for (const Case& c : cases) {
-        const std::string before = game->stateHash();
-        c.flip(*game);
-        EXPECT_NE(game->stateHash(), before) << c.field;
-    }
+    auto& g = *game;
+    expectEachFlipMovesTheHash(g, {
+        {"spot", [&] { g.vCars[0]->vSpot += 1; }},
+        {"way along the spot", [&] { g.vCars[1]->vSpotDist += 1; }},
+        {"speed", [&] { g.vCars[0]->vSpeed += 1; }},
+        {"distance", [&] { g.vCars[1]->vDistDoneTotal += 1; }},
+        {"bend load", [&] { g.vCars[0]->vDeltaRot += 1; }},
+        {"running", [&] { g.vCars[1]->vRunning = !g.vCars[1]->vRunning; }},
+        {"held", [&] { g.vCars[0]->vAccel = !g.vCars[0]->vAccel; }},
+        {"press before the signal", [&] { g.vCars[1]->vTapBefore = !g.vCars[1]->vTapBefore; }},
+        {"road exits", [&] { g.vCars[0]->vRoadExits += 1; }},
+        {"countdown", [&] { g.vCountdown += 1; }},
+        {"side 0 left the road", [&] { g.vRoadExit = !g.vRoadExit; }},
+        {"computer's limit", [&] { g.vIASpeedLimit += 1; }},
+    });
 }
 
 void expectLimits(Game118& game, int level)

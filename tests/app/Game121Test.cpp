@@ -337,11 +337,9 @@ TEST_F(Game121Test, TheHashFollowsEveryHiddenField)
         {"a nail's lock", [&] { g.vNail[2]->vLastPerfect = 1234; }},
         {"a hammer's mode", [&] { g.vHammer[0]->vMode = Hammer::kBusy; }},
         {"a hammer's swings", [&] { ++g.vHammer[1]->vSwings; }},
+        // A nail's state moves the hash even where its picture does not show it.
+        {"a nail's way", [&] { g.vNail[0]->vDir = 1; }},
     });
-    // A nail's state moves the hash even where its picture does not show it.
-    const std::string before = g.stateHash();
-    g.vNail[0]->vDir = 1;
-    EXPECT_NE(g.stateHash(), before);
 }
 
 TEST_F(Game121Test, LateTicksAreOrdinaryStepsOfThePlankAndTheHammers)

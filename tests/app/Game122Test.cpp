@@ -18,6 +18,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -400,13 +401,12 @@ TEST_F(Game122Test, TheReplayHashMovesWithTheGamesOwnState)
 {
     makeGame();
     start(9);
-    const std::string before = game->stateHash();
-    game->vCoins.front()->pos.x += 1; // where it last lay, not where it is drawn
-    EXPECT_NE(game->stateHash(), before);
-    game->vCoins.front()->pos.x -= 1;
-    EXPECT_EQ(game->stateHash(), before);
-    game->vCurPrice = 10;
-    EXPECT_NE(game->stateHash(), before);
+    auto& coin = *game->vCoins.front();
+    expectEachFlipMovesTheHash(*game, {
+        // Where it last lay, not where it is drawn.
+        {"a coin's place", [&] { coin.pos.x += 1; }, [&] { coin.pos.x -= 1; }},
+        {"the price", [&] { game->vCurPrice = 10; }},
+    });
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -247,30 +247,22 @@ TEST_F(Game123Test, TheComputerDragsTheLowestFittingPartToItsOwnBuildingAndNever
 
 TEST_F(Game123Test, TheReplayHashFollowsEachHiddenFieldOfTheRules)
 {
-    struct Case {
-        const char* field;
-        std::function<void(Game123&)> flip;
-    };
-    const Case cases[] = {
-        {"time to the next part", [](Game123& g) { g.vLastPartAdded += 0.1; }},
-        {"parts on the band", [](Game123& g) { g.vParts.pop_back(); }},
-        {"a part's type", [](Game123& g) { g.vParts[0]->vFloor = g.vParts[0]->vFloor % Part::kRoof + 1; }},
-        {"a part's drift", [](Game123& g) { g.vParts[0]->vX += 1; }},
-        {"a part's time", [](Game123& g) { g.vParts[0]->vTime += 0.1; }},
-        {"a part moving", [](Game123& g) { g.vParts[0]->isMoving = !g.vParts[0]->isMoving; }},
-        {"a building's top", [](Game123& g) { g.vBuildings[1]->vFloor += 1; }},
-        {"a building's height", [](Game123& g) { g.vBuildings[0]->vHeight += 1; }},
-        {"a building busy", [](Game123& g) { g.vBuildings[0]->isBusy = !g.vBuildings[0]->isBusy; }},
-        {"the achievement", [](Game123& g) { g.vAchieveOk = !g.vAchieveOk; }},
-        {"buildings started", [](Game123& g) { g.vNbBuildingStarted += 1; }},
-    };
     makeGame();
     start();
-    for (const Case& c : cases) {
-        const std::string before = game->stateHash();
-        c.flip(*game);
-        EXPECT_NE(game->stateHash(), before) << c.field;
-    }
+    auto& g = *game;
+    expectEachFlipMovesTheHash(g, {
+        {"time to the next part", [&] { g.vLastPartAdded += 0.1; }},
+        {"parts on the band", [&] { g.vParts.pop_back(); }},
+        {"a part's type", [&] { g.vParts[0]->vFloor = g.vParts[0]->vFloor % Part::kRoof + 1; }},
+        {"a part's drift", [&] { g.vParts[0]->vX += 1; }},
+        {"a part's time", [&] { g.vParts[0]->vTime += 0.1; }},
+        {"a part moving", [&] { g.vParts[0]->isMoving = !g.vParts[0]->isMoving; }},
+        {"a building's top", [&] { g.vBuildings[1]->vFloor += 1; }},
+        {"a building's height", [&] { g.vBuildings[0]->vHeight += 1; }},
+        {"a building busy", [&] { g.vBuildings[0]->isBusy = !g.vBuildings[0]->isBusy; }},
+        {"the achievement", [&] { g.vAchieveOk = !g.vAchieveOk; }},
+        {"buildings started", [&] { g.vNbBuildingStarted += 1; }},
+    });
 }
 
 // The invitation states the stacking rule the right way round in every language: a floor goes

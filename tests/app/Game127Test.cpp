@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <set>
 
@@ -17,6 +16,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -279,30 +279,22 @@ TEST_F(Game127Test, BothFourthDucklingsInTheSameFrameAreADraw)
 
 TEST_F(Game127Test, TheReplayHashFollowsEachHiddenFieldOfTheRules)
 {
-    struct Case {
-        const char* field;
-        std::function<void(Game127&)> flip;
-    };
-    const Case cases[] = {
-        {"speed", [](Game127& g) { g.vPlayers[1]->vSpeed.x += 1; }},
-        {"follower", [](Game127& g) { g.vPlayers[0]->vFollower += 1; }},
-        {"track", [](Game127& g) { g.vPlayers[0]->vPath.push_back({}); }},
-        {"can hit", [](Game127& g) { g.vPlayers[1]->vCanHit = !g.vPlayers[1]->vCanHit; }},
-        {"duckling's angle", [](Game127& g) { g.vMiniDucks[2].angle += 0.5; }},
-        {"duckling following", [](Game127& g) { g.vMiniDucks[2].following = !g.vMiniDucks[2].following; }},
-        {"duckling's place in the trail", [](Game127& g) { g.vMiniDucks[2].trail += 1; }},
-        {"rock shown", [](Game127& g) { g.vRockShown[0] += 1; }},
-        {"computer's mode", [](Game127& g) { g.vIAMode += 1; }},
-        {"waves", [](Game127& g) { g.vWaves += 1; }},
-    };
     makeGame();
     game->startGame();
     ticks();
-    for (const Case& c : cases) {
-        const std::string before = game->stateHash();
-        c.flip(*game);
-        EXPECT_NE(game->stateHash(), before) << c.field;
-    }
+    auto& g = *game;
+    expectEachFlipMovesTheHash(g, {
+        {"speed", [&] { g.vPlayers[1]->vSpeed.x += 1; }},
+        {"follower", [&] { g.vPlayers[0]->vFollower += 1; }},
+        {"track", [&] { g.vPlayers[0]->vPath.push_back({}); }},
+        {"can hit", [&] { g.vPlayers[1]->vCanHit = !g.vPlayers[1]->vCanHit; }},
+        {"duckling's angle", [&] { g.vMiniDucks[2].angle += 0.5; }},
+        {"duckling following", [&] { g.vMiniDucks[2].following = !g.vMiniDucks[2].following; }},
+        {"duckling's place in the trail", [&] { g.vMiniDucks[2].trail += 1; }},
+        {"rock shown", [&] { g.vRockShown[0] += 1; }},
+        {"computer's mode", [&] { g.vIAMode += 1; }},
+        {"waves", [&] { g.vWaves += 1; }},
+    });
 }
 
 TEST_F(Game127Test, TheComputerTapsBehindItsDuckTowardItsNearestDucklingAndCollectsThem)

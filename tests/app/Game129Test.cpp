@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -21,6 +20,7 @@
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -524,32 +524,24 @@ TEST_F(Game129Test, TheComputerAtLevelThreeCompletesItsPictureWhenItsCopyIsOnTop
 
 TEST_F(Game129Test, TheReplayHashFollowsEachHiddenFieldOfTheRules)
 {
-    struct Case {
-        const char* field;
-        std::function<void(Game129&)> flip;
-    };
-    const Case cases[] = {
-        {"missing piece", [](Game129& g) { g.vMissing += 1; }},
-        {"computer's mode", [](Game129& g) { g.vIAMode += 1; }},
-        {"computer's timer", [](Game129& g) { g.vIATimer += 0.5; }},
-        {"computer's misses", [](Game129& g) { g.vIAMisses += 1; }},
-        {"picture 0 done", [](Game129& g) { g.vDone[0] = !g.vDone[0]; }},
-        {"picture 1 done", [](Game129& g) { g.vDone[1] = !g.vDone[1]; }},
-        {"feedback 0", [](Game129& g) { ++g.vBadFeedback[0]; }},
-        {"feedback 1", [](Game129& g) { ++g.vBadFeedback[1]; }},
-        {"a piece's number", [](Game129& g) { g.vPieces[3]->vNum += 1; }},
-        {"a piece's turn", [](Game129& g) { g.vPieces[3]->vRotation += 180; }},
-        {"a piece's touch", [](Game129& g) { g.vPieces[3]->vTouchId = 9; }},
-        {"the stack", [](Game129& g) { g.vGame->setChildIndex(g.vPieces[3]->vGraf.get(), g.vGame->numChildren() - 1); }},
-        {"the held list", [](Game129& g) { g.vDrag.push_back(g.vPieces[4]); }},
-    };
     makeGame();
     start();
-    for (const Case& c : cases) {
-        const std::string before = game->stateHash();
-        c.flip(*game);
-        EXPECT_NE(game->stateHash(), before) << c.field;
-    }
+    auto& g = *game;
+    expectEachFlipMovesTheHash(g, {
+        {"missing piece", [&] { g.vMissing += 1; }},
+        {"computer's mode", [&] { g.vIAMode += 1; }},
+        {"computer's timer", [&] { g.vIATimer += 0.5; }},
+        {"computer's misses", [&] { g.vIAMisses += 1; }},
+        {"picture 0 done", [&] { g.vDone[0] = !g.vDone[0]; }},
+        {"picture 1 done", [&] { g.vDone[1] = !g.vDone[1]; }},
+        {"feedback 0", [&] { ++g.vBadFeedback[0]; }},
+        {"feedback 1", [&] { ++g.vBadFeedback[1]; }},
+        {"a piece's number", [&] { g.vPieces[3]->vNum += 1; }},
+        {"a piece's turn", [&] { g.vPieces[3]->vRotation += 180; }},
+        {"a piece's touch", [&] { g.vPieces[3]->vTouchId = 9; }},
+        {"the stack", [&] { g.vGame->setChildIndex(g.vPieces[3]->vGraf.get(), g.vGame->numChildren() - 1); }},
+        {"the held list", [&] { g.vDrag.push_back(g.vPieces[4]); }},
+    });
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -398,13 +399,10 @@ TEST_F(Game130Test, TheReplayHashMovesWithTheGamesOwnState)
 {
     makeGame();
     start();
-    const std::string before = game->stateHash();
-    ++game->vNbErrorIA;
-    EXPECT_NE(game->stateHash(), before);
-    --game->vNbErrorIA;
-    EXPECT_EQ(game->stateHash(), before);
-    player(0).getSpot(0)->isGood = false;
-    EXPECT_NE(game->stateHash(), before);
+    expectEachFlipMovesTheHash(*game, {
+        {"the computer's errors", [&] { ++game->vNbErrorIA; }, [&] { --game->vNbErrorIA; }},
+        {"a cup's ball", [&] { player(0).getSpot(0)->isGood = false; }},
+    });
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <set>
 
@@ -20,6 +19,7 @@
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -276,30 +276,22 @@ TEST_F(Game132Test, TheComputerWaitsByLevelAimsAtItsBubblesDancerAndItsStaleAtte
 
 TEST_F(Game132Test, TheReplayHashFollowsEachHiddenFieldOfTheRounds)
 {
-    struct Case {
-        const char* field;
-        std::function<void(Game132&)> flip;
-    };
-    const Case cases[] = {
-        {"phase", [](Game132& g) { g.vPhase += 1; }},
-        {"mode", [](Game132& g) { g.vMode = Game132::Decided; }},
-        {"answer", [](Game132& g) { g.vAnswer = g.vAnswer % Game132::kCouples + 1; }},
-        {"swap", [](Game132& g) { g.vSwapSex = !g.vSwapSex; }},
-        {"time coefficient", [](Game132& g) { g.vTimeCoef *= 0.5; }},
-        {"slowing", [](Game132& g) { g.vSlowTime = -1; }},
-        {"last scorer", [](Game132& g) { g.vLastScore = 1 - g.vLastScore; }},
-        {"computer's mode", [](Game132& g) { g.vIAMode = Game132::IAWaiting; }},
-        {"computer's attempts", [](Game132& g) { g.vIAAttempts += 1; }},
-        {"a dancer's place", [](Game132& g) { g.vDancers[3]->vX += 1; }},
-        {"a dancer's speed", [](Game132& g) { g.vDancers[3]->vSpeedAngle += 0.1; }},
-    };
     makeGame();
     startAsked();
-    for (const Case& c : cases) {
-        const std::string before = game->stateHash();
-        c.flip(*game);
-        EXPECT_NE(game->stateHash(), before) << c.field;
-    }
+    auto& g = *game;
+    expectEachFlipMovesTheHash(g, {
+        {"phase", [&] { g.vPhase += 1; }},
+        {"mode", [&] { g.vMode = Game132::Decided; }},
+        {"answer", [&] { g.vAnswer = g.vAnswer % Game132::kCouples + 1; }},
+        {"swap", [&] { g.vSwapSex = !g.vSwapSex; }},
+        {"time coefficient", [&] { g.vTimeCoef *= 0.5; }},
+        {"slowing", [&] { g.vSlowTime = -1; }},
+        {"last scorer", [&] { g.vLastScore = 1 - g.vLastScore; }},
+        {"computer's mode", [&] { g.vIAMode = Game132::IAWaiting; }},
+        {"computer's attempts", [&] { g.vIAAttempts += 1; }},
+        {"a dancer's place", [&] { g.vDancers[3]->vX += 1; }},
+        {"a dancer's speed", [&] { g.vDancers[3]->vSpeedAngle += 0.1; }},
+    });
 }
 
 } // namespace

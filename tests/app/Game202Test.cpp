@@ -19,6 +19,7 @@
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "platform/art/Library.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -44,11 +45,7 @@ protected:
         ui = placeGame(level, [this] { return bool(game->vHamsters[0]); });
         ASSERT_TRUE(game->vHamsters[0]) << "the art was never converted";
     }
-    void start()
-    {
-        hooks().onStartGame();
-        ticks();
-    }
+    void start() { startPlay(); }
     /// The colour of a side's target portion, and a colour that is not it.
     int right(int side) const { return game->colorOf(game->target(side)); }
     int wrong(int side) const { return right(side) % 3 + 1; }
@@ -386,32 +383,24 @@ TEST_F(Game202Test, TheComputerRunsOnItsOwnButtonsAtTheLevelsPaceAndNeverErrsAtL
 
 TEST_F(Game202Test, TheReplayHashFollowsEachHiddenFieldOfTheRules)
 {
-    struct Case {
-        const char* field;
-        std::function<void(Game202&)> flip;
-    };
-    const Case cases[] = {
-        {"position 0", [](Game202& g) { g.vPos[0] += 1; }},
-        {"position 1", [](Game202& g) { g.vPos[1] += 1; }},
-        {"angle 0", [](Game202& g) { g.vAngle[0] += 1; }},
-        {"angle 1", [](Game202& g) { g.vAngle[1] += 1; }},
-        {"colours", [](Game202& g) { g.vColorList1[3] = g.vColorList1[3] % Game202::kColors + 1; }},
-        {"lock 0", [](Game202& g) { g.vLocked[0] = !g.vLocked[0]; }},
-        {"lock 1", [](Game202& g) { g.vLocked[1] = !g.vLocked[1]; }},
-        {"moving 0", [](Game202& g) { g.vMoving[0] = !g.vMoving[0]; }},
-        {"moving 1", [](Game202& g) { g.vMoving[1] = !g.vMoving[1]; }},
-        {"laps", [](Game202& g) { g.vNBTurns += 1; }},
-        {"computer's last error", [](Game202& g) { g.vIALastError = !g.vIALastError; }},
-        {"wheel", [](Game202& g) { g.vWheelRotation += 1; }},
-        {"last arrival", [](Game202& g) { g.vLastArrival = 1 - g.vLastArrival; }},
-    };
     makeGame();
     start();
-    for (const Case& c : cases) {
-        const std::string before = game->stateHash();
-        c.flip(*game);
-        EXPECT_NE(game->stateHash(), before) << c.field;
-    }
+    auto& g = *game;
+    expectEachFlipMovesTheHash(g, {
+        {"position 0", [&] { g.vPos[0] += 1; }},
+        {"position 1", [&] { g.vPos[1] += 1; }},
+        {"angle 0", [&] { g.vAngle[0] += 1; }},
+        {"angle 1", [&] { g.vAngle[1] += 1; }},
+        {"colours", [&] { g.vColorList1[3] = g.vColorList1[3] % Game202::kColors + 1; }},
+        {"lock 0", [&] { g.vLocked[0] = !g.vLocked[0]; }},
+        {"lock 1", [&] { g.vLocked[1] = !g.vLocked[1]; }},
+        {"moving 0", [&] { g.vMoving[0] = !g.vMoving[0]; }},
+        {"moving 1", [&] { g.vMoving[1] = !g.vMoving[1]; }},
+        {"laps", [&] { g.vNBTurns += 1; }},
+        {"computer's last error", [&] { g.vIALastError = !g.vIALastError; }},
+        {"wheel", [&] { g.vWheelRotation += 1; }},
+        {"last arrival", [&] { g.vLastArrival = 1 - g.vLastArrival; }},
+    });
 }
 
 } // namespace

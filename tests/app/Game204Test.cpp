@@ -17,6 +17,7 @@
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -424,9 +425,7 @@ TEST_F(Game204Test, TheHashFollowsThePainting)
 {
     makeGame();
     start();
-    const std::string before = game->stateHash();
-    game->painting()->setPixel32(0, 0, 0xFFE01038);
-    EXPECT_NE(game->stateHash(), before);
+    expectEachFlipMovesTheHash(*game, {{"a painted pixel", [&] { game->painting()->setPixel32(0, 0, 0xFFE01038); }}});
 }
 
 } // namespace

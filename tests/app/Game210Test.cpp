@@ -18,6 +18,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
 #include "support/PuppetGameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -358,12 +359,10 @@ TEST_F(Game210Test, TheReplayHashFollowsTheRunnersState)
     makeGame();
     start();
     frames(2);
-    const std::string before = game->stateHash();
-    game->vRunner[0].speedX += 0.5;
-    EXPECT_NE(game->stateHash(), before);
-    game->vRunner[0].speedX -= 0.5;
-    game->vWallList[0].vFall = true;
-    EXPECT_NE(game->stateHash(), before);
+    expectEachFlipMovesTheHash(*game, {
+        {"a runner's speed", [&] { game->vRunner[0].speedX += 0.5; }, [&] { game->vRunner[0].speedX -= 0.5; }},
+        {"a hurdle down", [&] { game->vWallList[0].vFall = true; }},
+    });
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -443,17 +444,10 @@ TEST_F(Game211Test, TheReplayHashFollowsTheGamesOwnState)
 {
     makeGame();
     start();
-    auto hash = [&] {
-        StateHash h;
-        hooks().addHashState(h);
-        return h.value();
-    };
-    const auto a = hash();
-    ball(0).vMoveY += 1;
-    EXPECT_NE(hash(), a);
-    const auto b = hash();
-    game->vBrickAnimWait -= 1;
-    EXPECT_NE(hash(), b);
+    expectEachFlipMovesTheHash(*game, {
+        {"a ball's climb", [&] { ball(0).vMoveY += 1; }},
+        {"the bricks' wait", [&] { game->vBrickAnimWait -= 1; }},
+    });
 }
 
 } // namespace

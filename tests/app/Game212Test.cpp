@@ -4,8 +4,6 @@
 // leader, scoring and the recycled course, which side a tap is for, the computer, the end.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <vector>
 
 #include <cmath>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -441,40 +440,25 @@ TEST_F(Game212Test, TheHashFollowsEveryHiddenFieldOfTheBirdsAndTheCourse)
 {
     makeGame();
     start();
-    auto hash = [this] {
-        StateHash h;
-        hooks().addHashState(h);
-        return h.value();
-    };
-    struct Flip {
-        const char* name;
-        std::function<void(double)> by;
-    };
     auto& g = *game;
-    const std::vector<Flip> flips = {
-        {"bird x", [&](double d) { g.vBird[1]->vX += d; }},
-        {"bird y", [&](double d) { g.vBird[0]->vY += d; }},
-        {"bird speed x", [&](double d) { g.vBird[1]->vSpeedX += d; }},
-        {"bird speed y", [&](double d) { g.vBird[0]->vSpeedY += d; }},
-        {"bird mode", [&](double d) { g.vBird[1]->vMode = d > 0 ? "pipe_in" : "fly"; }},
-        {"bird warp clock", [&](double d) { g.vBird[0]->vTimer += int(d); }},
-        {"shared rows", [&](double d) { g.vNextPipeList[2] += int(d); }},
-        {"next row of a course", [&](double d) { g.vNextPipe[1] += int(d); }},
-        {"camera", [&](double d) { g.vScrollX[0] += d; }},
-        {"pipe x", [&](double d) { g.vCourse[1][3]->vX += d; }},
-        {"pipe passed", [&](double) { g.vCourse[0][0]->vPassed = !g.vCourse[0][0]->vPassed; }},
-        {"pipe enterable", [&](double) { g.vCourse[1][0]->vCanEnter = !g.vCourse[1][0]->vCanEnter; }},
-        {"pipe touched", [&](double) { g.vCourse[0][1]->vTouched = !g.vCourse[0][1]->vTouched; }},
-        {"leader", [&](double d) { g.vFirstPuppet += int(d); }},
-        {"pipe touch of side 0", [&](double) { g.vPipeTouch = !g.vPipeTouch; }},
-        {"computer's next look", [&](double d) { g.vIAWaitTimer += int(d); }},
-    };
-    for (const Flip& f : flips) {
-        SCOPED_TRACE(f.name);
-        const auto before = hash();
-        f.by(1);
-        EXPECT_NE(hash(), before);
-    }
+    expectEachFlipMovesTheHash(g, {
+        {"bird x", [&] { g.vBird[1]->vX += 1; }},
+        {"bird y", [&] { g.vBird[0]->vY += 1; }},
+        {"bird speed x", [&] { g.vBird[1]->vSpeedX += 1; }},
+        {"bird speed y", [&] { g.vBird[0]->vSpeedY += 1; }},
+        {"bird mode", [&] { g.vBird[1]->vMode = "pipe_in"; }},
+        {"bird warp clock", [&] { g.vBird[0]->vTimer += 1; }},
+        {"shared rows", [&] { g.vNextPipeList[2] += 1; }},
+        {"next row of a course", [&] { g.vNextPipe[1] += 1; }},
+        {"camera", [&] { g.vScrollX[0] += 1; }},
+        {"pipe x", [&] { g.vCourse[1][3]->vX += 1; }},
+        {"pipe passed", [&] { g.vCourse[0][0]->vPassed = !g.vCourse[0][0]->vPassed; }},
+        {"pipe enterable", [&] { g.vCourse[1][0]->vCanEnter = !g.vCourse[1][0]->vCanEnter; }},
+        {"pipe touched", [&] { g.vCourse[0][1]->vTouched = !g.vCourse[0][1]->vTouched; }},
+        {"leader", [&] { g.vFirstPuppet += 1; }},
+        {"pipe touch of side 0", [&] { g.vPipeTouch = !g.vPipeTouch; }},
+        {"computer's next look", [&] { g.vIAWaitTimer += 1; }},
+    });
 }
 
 TEST_F(Game212Test, AStallNeverCarriesABirdThroughAPipe)

@@ -44,11 +44,7 @@ protected:
         ui = placeGame(level, [this] { return bool(game->vAngler[1]); });
         ASSERT_TRUE(game->vAngler[1]) << "the art was never converted";
     }
-    void start()
-    {
-        hooks().onStartGame();
-        ticks();
-    }
+    void start() { startPlay(); }
     std::shared_ptr<InterfaceXXX> ui;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -373,13 +374,10 @@ TEST_F(Game215Test, TheReplayHashFollowsTheGamesOwnState)
 {
     makeGame();
     start();
-    const std::string before = game->stateHash();
-    game->vTimerDif += 1;
-    EXPECT_NE(game->stateHash(), before);
-    game->vTimerDif -= 1;
-    EXPECT_EQ(game->stateHash(), before);
-    game->vTouchID[1][2] = 9;
-    EXPECT_NE(game->stateHash(), before);
+    expectEachFlipMovesTheHash(*game, {
+        {"the phase's start", [&] { game->vTimerDif += 1; }, [&] { game->vTimerDif -= 1; }},
+        {"a piece's finger", [&] { game->vTouchID[1][2] = 9; }},
+    });
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/display/MovieClip.hpp"
 #include "platform/tween/Tween.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -373,9 +374,7 @@ TEST_F(Game216Test, TheHashMovesWithTheRidersHiddenState)
     makeGame();
     start();
     holdLevel();
-    const std::string before = game->stateHash();
-    game->vNextPosX[0] += 3;
-    EXPECT_NE(game->stateHash(), before);
+    expectEachFlipMovesTheHash(*game, {{"a rider's next place", [&] { game->vNextPosX[0] += 3; }}});
 }
 
 } // namespace

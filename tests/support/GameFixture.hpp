@@ -10,7 +10,6 @@
 #include "Interface/InterfaceCurtain.hpp"
 #include "Interface/InterfaceXXX.hpp"
 #include "support/GameHooks.hpp"
-#include "support/GameHooks.hpp"
 #include "support/RuntimeFixture.hpp"
 
 namespace vyra::test {

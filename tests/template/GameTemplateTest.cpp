@@ -12,6 +12,7 @@
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/art/Library.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HashFlips.hpp"
 
 namespace vyra::test {
 namespace {
@@ -101,9 +102,7 @@ TEST_F(GameTemplateTest, TheReplayHashFollowsTheGamesOwnState)
 {
     makeGame();
     start();
-    const std::string before = game->stateHash();
-    game->vBeats[0] += 1; // what no picture shows
-    EXPECT_NE(game->stateHash(), before);
+    expectEachFlipMovesTheHash(*game, {{"a side's beats, which no picture shows", [&] { game->vBeats[0] += 1; }}});
 }
 
 TEST_F(GameTemplateTest, OnlyTheTestsRegisterItAfterTheListedGames)
