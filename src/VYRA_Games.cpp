@@ -5,11 +5,11 @@
 #include <stdexcept>
 
 #include "Global.hpp"
+#include "Tools/ArtTable.hpp"
 #include "Tools/Shell.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -176,28 +176,28 @@ GamePtr VYRA_Games::getNextRandomGame()
 void VYRA_Games::initIcons(std::function<void()> callback)
 {
     Global::destroyCache(Global::vImagesIcons);
-    auto queue = kit::mcToBitmapQueue::create();
-    vIconQueue = queue;
-    auto& lib = Runtime::get().library();
+    std::vector<ArtEntry> table;
     for (auto& g : vGames) {
-        auto holder = Sprite::make();
-        auto icon = lib.create(g->vIcon);
-        auto mask = lib.create("GameIconMask");
-        if (icon) holder->addChild(icon);
-        if (mask) {
-            holder->addChild(mask);
-            if (icon) icon->setMask(mask);
-        }
-        Global::vImagesIcons[std::to_string(g->vId)] =
-            kit::convertClip(holder, Global::vResolution, queue,
-                             {.frames = std::string("1"),
-                              .downscale = kIconDownscale,
-                              .limitRect = Rect{-kIconHalf, -kIconHalf, 2 * kIconHalf, 2 * kIconHalf}});
+        // The icon under the round mask.
+        auto masked = [cls = g->vIcon] {
+            auto& lib = Runtime::get().library();
+            auto holder = Sprite::make();
+            auto icon = lib.create(cls);
+            auto mask = lib.create("GameIconMask");
+            if (icon) holder->addChild(icon);
+            if (mask) {
+                holder->addChild(mask);
+                if (icon) icon->setMask(mask);
+            }
+            return holder;
+        };
+        table.push_back({std::to_string(g->vId), "", Transparent,
+                         {.frames = std::string("1"),
+                          .downscale = kIconDownscale,
+                          .limitRect = Rect{-kIconHalf, -kIconHalf, 2 * kIconHalf, 2 * kIconHalf},
+                          .make = masked}});
     }
-    queue->startConversion([this, callback] {
-        vIconQueue.reset();
-        if (callback) callback();
-    });
+    convertMenuArt(Global::vImagesIcons, table, vIconScope, std::move(callback));
 }
 
 std::shared_ptr<Container> VYRA_Games::getIcon(int id, double scale) const

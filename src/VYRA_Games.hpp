@@ -17,6 +17,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/app/Scope.hpp"
+
 namespace vyra {
 
 class DisplayObject;
@@ -106,7 +108,8 @@ private:
     std::vector<GamePtr> vShuffleList;
     bool vHasDeck = false;
     GamePtr vShuffleLastGame;
-    std::shared_ptr<void> vIconQueue;
+    /// The icons' conversion.
+    Scope vIconScope;
 };
 
 } // namespace vyra

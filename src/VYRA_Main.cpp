@@ -12,6 +12,7 @@
 #include "Menu/MenuLogo.hpp"
 #include "ShellScreen.hpp"
 #include "Tools/AppRater.hpp"
+#include "Tools/ArtTable.hpp"
 #include "Tools/Assets.hpp"
 #include "Tools/Facades.hpp"
 #include "Tools/GenericSound.hpp"
@@ -23,7 +24,6 @@
 #include "VYRA_Games.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/app/Paths.hpp"
@@ -60,26 +60,17 @@ std::vector<int> playableIds()
 NewTag::Art newTagArt()
 {
     // One badge art for the run: a rerun of the chain destroys the old conversion first.
-    static std::shared_ptr<std::shared_ptr<kit::mcToBitmapAS3>> previous;
-    if (previous && *previous) (*previous)->destroyAll();
-    auto conv = std::make_shared<std::shared_ptr<kit::mcToBitmapAS3>>();
-    previous = conv;
+    static ArtCache badge;
+    static Scope run;
+    Global::destroyCache(badge);
     NewTag::Art art;
-    art.prepare = [conv](std::function<void()> done) {
-        auto clip = Runtime::get().library().create("NewTagGraf");
-        if (!clip) {
-            if (done) done();
-            return;
-        }
-        auto queue = kit::mcToBitmapQueue::create();
-        *conv = kit::convertClip(clip, 1.2 * Global::vResolution, queue);
-        queue->startConversion([queue, done] {
-            if (done) done();
-        });
+    art.prepare = [](std::function<void()> done) {
+        convertMenuArt(badge, {{"badge", "NewTagGraf", Transparent, {.scale = 1.2}}}, run, std::move(done));
     };
-    art.picture = [conv]() -> std::shared_ptr<DisplayObject> {
-        if (!*conv) return Sprite::make();
-        return kit::bitmapClip::create(*conv);
+    art.picture = []() -> std::shared_ptr<DisplayObject> {
+        auto it = badge.find("badge");
+        if (it == badge.end() || !it->second) return Sprite::make();
+        return kit::bitmapClip::create(it->second);
     };
     return art;
 }

@@ -4,13 +4,13 @@
 
 #include "GameMode/GameMode.hpp"
 #include "Global.hpp"
+#include "Tools/ArtTable.hpp"
+#include "Tools/BoldLabel.hpp"
 #include "Tools/GenericSound.hpp"
-#include "Tools/VYRA_Lang.hpp"
 #include "VYRA_Games.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -90,23 +90,20 @@ void DuelIntro::convertArt()
 {
     // The intro's art: the game icons' backdrop, the quit button, the mosaic's achievements
     // button, and the readiness stage and tap hint.
-    static const std::pair<const char*, const char*> kArt[] = {
-        {"gameiconbg", "GameIconBG"},   {"buttonquit", "MenuButton_Quit"}, {"button_achieve", "MenuButton_Achieve"},
-        {"duelstage", "DuelIntroStage"}, {"duelready", "DuelIntroReady"}, {"msgboxbg", "MsgboxBG"},
-    };
-    vQueue = kit::mcToBitmapQueue::create();
-    auto& lib = Runtime::get().library();
-    for (auto& [key, cls] : kArt) {
-        if (auto conv = kit::convertClip(lib.create(cls), Global::vResolution, vQueue)) vImages[key] = conv;
-    }
     std::weak_ptr<DuelIntro> weak = std::static_pointer_cast<DuelIntro>(self());
-    vQueue->startConversion(vScope.guard(std::function<void()>([weak] {
-        if (auto d = weak.lock()) {
-            d->vQueue.reset();
-            d->vArtDone = true;
-            d->start();
-        }
-    })));
+    convertMenuArt(vImages,
+                   {{"gameiconbg", "GameIconBG"},
+                    {"buttonquit", "MenuButton_Quit"},
+                    {"button_achieve", "MenuButton_Achieve"},
+                    {"duelstage", "DuelIntroStage"},
+                    {"duelready", "DuelIntroReady"},
+                    {"msgboxbg", "MsgboxBG"}},
+                   vScope, [weak] {
+                       if (auto d = weak.lock()) {
+                           d->vArtDone = true;
+                           d->start();
+                       }
+                   });
 }
 
 // Readiness -----------------------------------------------------------------------------------
@@ -146,10 +143,7 @@ std::shared_ptr<Sprite> DuelIntro::makeUserSprite(const UserPtr& user, int side)
     }
     if (auto label = Runtime::get().library().create("MenuLabel")) {
         label->gotoAndStop(1);
-        if (auto field = std::dynamic_pointer_cast<TextField>(label->child("txtLabel"))) {
-            field->setHtmlText("<b>" + TextField::escapeHtml(user->vUsername) + "</b>");
-            if (Global::vLang) Global::vLang->checkSans(*field);
-        }
+        setBoldLabel(*label, "txtLabel", TextField::escapeHtml(user->vUsername));
         label->name = "label";
         label->setPosition(kCentreX, labelY);
         label->setRotation(turn);
@@ -162,10 +156,7 @@ std::shared_ptr<Sprite> DuelIntro::makeUserSprite(const UserPtr& user, int side)
         if (auto art = player(vImages, "duelready")) hint->addChild(art);
         if (auto text = Runtime::get().library().create("MenuLabel")) {
             text->gotoAndStop(2);
-            if (auto field = std::dynamic_pointer_cast<TextField>(text->child("txtLabel"))) {
-                field->setHtmlText("<b>" + Global::getText("txtDuelReady") + "</b>");
-                if (Global::vLang) Global::vLang->checkSans(*field);
-            }
+            setBoldLabel(*text, "txtLabel", Global::getText("txtDuelReady"));
             text->setY(70);
             hint->addChild(text);
         }
@@ -444,7 +435,6 @@ void DuelIntro::cleanUp()
     vUserSprite1.reset();
     vUserSprite2.reset();
     vQuitButton.reset();
-    vQueue.reset();
     Global::destroyCache(vImages);
 }
 

@@ -27,9 +27,6 @@
 namespace vyra {
 
 class MyGame;
-namespace kit {
-class mcToBitmapQueue;
-}
 
 class DuelIntro : public Sprite {
 public:
@@ -178,7 +175,6 @@ private:
     bool vAnswered = false;
     bool vArtDone = false;
     int vSlidesLeft = 0;
-    std::shared_ptr<kit::mcToBitmapQueue> vQueue;
     std::shared_ptr<DisplayObject> vQuitButton;
     std::string vChoiceName;
     std::shared_ptr<MyGame> vShuffleGame;

@@ -5,18 +5,18 @@
 
 #include "GameMode/GameMode.hpp"
 #include "Menu/Screen.hpp"
+#include "Tools/ArtTable.hpp"
+#include "Tools/BoldLabel.hpp"
 #include "Tools/Facades.hpp"
 #include "Tools/GenericSound.hpp"
 #include "Tools/MsgBox.hpp"
 #include "Tools/MyPuppet.hpp"
 #include "Tools/SlidePanel.hpp"
-#include "Tools/VYRA_Lang.hpp"
 #include "Tools/VYRA_Save.hpp"
 #include "Tools/Shell.hpp"
 #include "Menu/UserList.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -59,33 +59,16 @@ constexpr double kNoticeWidth = 340;
 constexpr double kTitleWidth = 380;
 constexpr double kButtonWidth = 310;
 
-struct ArtEntry {
-    const char* key;
-    const char* cls;
-    double scale;
-    bool puppet;
-};
-const ArtEntry kArt[] = {
-    {"button_back", "MenuButton_Back", 1.2, false},   {"button_add", "MenuButton_Add", 1.2, false},
-    {"button_remove", "MenuButton_Quit", 0.6, false}, {"userlevel", "UserLevelMacaron", 1, false},
-    {"slot", "UserButton", 1, true},                  {"slothighlight", "SlotHighlight", 1, true},
-    {"slider_bg", "SelectionSliderBG", 1, true},
-};
-
 Tweens& tweens() { return Runtime::get().tweens(); }
 
-/// A clip whose txtLabel shows the text in bold, in the language's font, at most `maxWidth`
-/// units wide when that is given.
-std::shared_ptr<DisplayObject> labelled(const char* cls, const std::string& text, double maxWidth = -1)
+/// A row of the clip `cls` whose txtLabel shows the text in bold, in the language's font, at
+/// most `maxWidth` units wide, drawn at `scale` times the fitting scale.
+ArtEntry labelled(const std::string& key, const char* cls, const std::string& text, double maxWidth, double scale = 1)
 {
-    auto clip = Runtime::get().library().create(cls);
-    if (!clip) return nullptr;
-    if (auto field = std::dynamic_pointer_cast<TextField>(clip->child("txtLabel"))) {
-        field->setHtmlText("<b>" + text + "</b>");
-        if (Global::vLang) Global::vLang->checkSans(*field);
-        if (maxWidth > 0) Screen::shrinkToWidth(*field, maxWidth);
-    }
-    return clip;
+    return {key, cls, Transparent, {.scale = scale, .prepare = [text, maxWidth](MovieClip& clip) {
+                                        if (auto field = setBoldLabel(clip, "txtLabel", text))
+                                            Screen::shrinkToWidth(*field, maxWidth);
+                                    }}};
 }
 
 bool quickPlay() { return Global::vGameMode && Global::vGameMode->vSimplePlay; }
@@ -115,27 +98,29 @@ UserSelection::~UserSelection()
 
 void UserSelection::convertArt()
 {
-    auto queue = kit::mcToBitmapQueue::create();
-    auto& lib = Runtime::get().library();
-    auto convert = [&](const std::string& key, const std::shared_ptr<DisplayObject>& clip, double scale, bool puppet) {
-        if (auto conv = kit::convertClip(clip, scale * Global::vResolution, queue, {.puppet = puppet}))
-            (*vImages)[key] = conv;
+    std::vector<ArtEntry> table = {
+        {"button_back", "MenuButton_Back", Transparent, {.scale = 1.2}},
+        {"button_add", "MenuButton_Add", Transparent, {.scale = 1.2}},
+        {"button_remove", "MenuButton_Quit", Transparent, {.scale = 0.6}},
+        {"userlevel", "UserLevelMacaron"},
+        {"slot", "UserButton", Transparent, {.puppet = true}},
+        {"slothighlight", "SlotHighlight", Transparent, {.puppet = true}},
+        {"slider_bg", "SelectionSliderBG", Transparent, {.puppet = true}},
+        labelled("title", "MenuVYRA_Title", Global::getText("UserSelectionTitle"), kTitleWidth),
     };
-    for (const auto& e : kArt) convert(e.key, lib.create(e.cls), e.scale, e.puppet);
-    convert("title", labelled("MenuVYRA_Title", Global::getText("UserSelectionTitle"), kTitleWidth), 1, false);
     if (quickPlay()) {
-        convert("mosaic", labelled("MenuVYRA_LargeButton", Global::getText("MenuSimplePlayMosaic"), kButtonWidth), 1.2, false);
-        convert("random", labelled("MenuVYRA_LargeButton", Global::getText("MenuSimplePlayRandom"), kButtonWidth), 1.2, false);
+        table.push_back(labelled("mosaic", "MenuVYRA_LargeButton", Global::getText("MenuSimplePlayMosaic"), kButtonWidth, 1.2));
+        table.push_back(labelled("random", "MenuVYRA_LargeButton", Global::getText("MenuSimplePlayRandom"), kButtonWidth, 1.2));
     } else {
-        convert("start", labelled("MenuVYRA_LargeButton", Global::getText("UserListStart"), kButtonWidth), 1.2, false);
+        table.push_back(labelled("start", "MenuVYRA_LargeButton", Global::getText("UserListStart"), kButtonWidth, 1.2));
     }
     std::weak_ptr<UserSelection> weak = std::static_pointer_cast<UserSelection>(self());
-    queue->startConversion(vScope.guard(std::function<void()>([weak] {
+    convertMenuArt(*vImages, table, vScope, [weak] {
         if (auto s = weak.lock()) {
             s->vArtDone = true;
             s->prepareIcons();
         }
-    })));
+    });
 }
 
 void UserSelection::prepareIcons()

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Tools/ArtTable.hpp"
+#include "Tools/BoldLabel.hpp"
 #include "Global.hpp"
 #include "Tools/Field.hpp"
 #include "Interface/GameView.hpp"
@@ -187,7 +188,7 @@ void InterfaceCurtain::setUp()
     queueArtEntry(card, {"helper", "HelperGeneric", Transparent,
                          {.margin = kBannerMargin, .prepare = [title, invite](MovieClip& clip) {
                               setArtText(clip, "txtTitle", title);
-                              setArtText(clip, "txtInvite", "<b>" + invite + "</b>");
+                              setBoldLabel(clip, "txtInvite", invite);
                               if (auto f = std::dynamic_pointer_cast<TextField>(clip.child("txtInvite")))
                                   kit::Toolz::textReduce(*f);
                           }}},

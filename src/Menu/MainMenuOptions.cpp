@@ -18,7 +18,6 @@
 #include "Tools/Shell.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
@@ -47,17 +46,6 @@ constexpr double kThemeScale = 0.8;
 
 Tweens& tweens() { return Runtime::get().tweens(); }
 
-std::shared_ptr<MovieClip> titleClip(const std::string& key)
-{
-    auto clip = Runtime::get().library().create("MenuVYRA_Title");
-    if (!clip) return nullptr;
-    if (auto f = std::dynamic_pointer_cast<TextField>(clip->child("txtLabel"))) {
-        f->setHtmlText("<b>" + Global::getText(key) + "</b>");
-        if (Global::vLang) Global::vLang->checkSans(*f);
-    }
-    return clip;
-}
-
 std::string upper(std::string s)
 {
     // Only plain letters change; every other character stands as it is.
@@ -84,39 +72,27 @@ void MainMenuVYRA::convertDrawerArt()
 {
     if (vDrawerArt || !vImages) return;
     vDrawerArt = true;
-    auto queue = kit::mcToBitmapQueue::create();
-    auto& lib = Runtime::get().library();
-    const double r = Global::vResolution;
-    struct Entry {
-        const char* key;
-        const char* cls;
-        double factor;
-    };
-    static const Entry kArt[] = {
-        {"slidebg", "MSliderBG", 1},          {"slidebar", "MSliderBar", 1},
-        {"slidebutton", "MSliderButton", 0.01}, {"button_mail", "MenuButton_Mail", 1},
-        {"button_trash", "MenuButton_Trash", 1}, {"button_facebook", "MenuButton_Facebook", 1},
-        {"button_twitter", "MenuButton_Twitter", 1},
-    };
-    for (const auto& e : kArt)
-        if (auto clip = lib.create(e.cls)) (*vImages)[e.key] = kit::convertClip(clip, e.factor * r, queue);
-    if (auto t = titleClip("TitleOptions")) (*vImages)["options_title"] = kit::convertClip(t, r, queue);
-    if (auto t = titleClip("OptionsMusic")) (*vImages)["music"] = kit::convertClip(t, kHalfScale * r, queue);
-    if (auto t = titleClip("OptionsSound")) (*vImages)["sound"] = kit::convertClip(t, kHalfScale * r, queue);
-    if (auto b = lib.create("MenuVYRA_LargeButton2")) {
-        if (auto f = std::dynamic_pointer_cast<TextField>(b->child("txtLabel"))) {
-            f->setHtmlText("<b>" + Global::getText("titleCredits") + "</b>");
-            if (Global::vLang) Global::vLang->checkSans(*f);
-        }
-        // Drawn for its pressed size, so that it stays sharp while it grows.
-        (*vImages)["credits_button"] = kit::convertClip(b, kCreditsPressedScale * kCreditsButtonScale * r, queue);
-    }
-    queue->startConversion(vScope.guard(std::function<void()>([this] {
-        vDrawerReady = true;
-        if (!onStage() || !vOptions || vOptionsScreen) return;
-        buildOptionsScreen();
-        if (isOption && !isCredits) vOptionsScreen->setVisible(true);
-    })));
+    const ArtOptions half{.scale = kHalfScale};
+    convertMenuArt(*vImages,
+                   {{"slidebg", "MSliderBG"},
+                    {"slidebar", "MSliderBar"},
+                    {"slidebutton", "MSliderButton", Transparent, {.scale = 0.01}},
+                    {"button_mail", "MenuButton_Mail"},
+                    {"button_trash", "MenuButton_Trash"},
+                    {"button_facebook", "MenuButton_Facebook"},
+                    {"button_twitter", "MenuButton_Twitter"},
+                    Screen::titleRow("options_title", Global::getText("TitleOptions")),
+                    Screen::titleRow("music", Global::getText("OptionsMusic"), half),
+                    Screen::titleRow("sound", Global::getText("OptionsSound"), half),
+                    // Drawn for its pressed size, so that it stays sharp while it grows.
+                    boldLabelRow("credits_button", "MenuVYRA_LargeButton2", "txtLabel", Global::getText("titleCredits"),
+                                 {.scale = kCreditsPressedScale * kCreditsButtonScale})},
+                   vScope, [this] {
+                       vDrawerReady = true;
+                       if (!onStage() || !vOptions || vOptionsScreen) return;
+                       buildOptionsScreen();
+                       if (isOption && !isCredits) vOptionsScreen->setVisible(true);
+                   });
 }
 
 // The drawer ---------------------------------------------------------------------------------
@@ -387,38 +363,30 @@ void MainMenuVYRA::openCredits()
         return;
     }
     vCreditsArt = true;
-    auto& lib = Runtime::get().library();
-    auto queue = kit::mcToBitmapQueue::create();
-    const double r = Global::vResolution;
-    if (auto t = titleClip("titleCredits")) (*vImages)["credits_title"] = kit::convertClip(t, r, queue);
-    if (auto sheet = lib.create("CreditsScreen")) {
-        sheet->gotoAndStop(1);
+    const auto fillSheet = [](MovieClip& sheet) {
+        sheet.gotoAndStop(1);
         const bool sans = Global::vLang && Global::vLang->isSans;
         for (auto [field, key] : {std::pair{"txtGame", "creditsGame"}, std::pair{"txtFinancial", "creditsFinancial"},
-                                  std::pair{"txtMusic", "creditsMusic"}, std::pair{"txtFont", "creditsFont"}}) {
-            if (auto f = std::dynamic_pointer_cast<TextField>(sheet->child(field))) {
-                f->setHtmlText(upper(Global::getText(key)));
-                if (Global::vLang) Global::vLang->checkSans(*f);
-            }
-        }
-        if (auto f = std::dynamic_pointer_cast<TextField>(sheet->child("txtMusicLine"))) {
-            f->setHtmlText(Global::getText("creditsMusicLine"));
-            if (Global::vLang) Global::vLang->checkSans(*f);
-        }
-        if (auto f = std::dynamic_pointer_cast<TextField>(sheet->child("txtExtra"))) {
+                                  std::pair{"txtMusic", "creditsMusic"}, std::pair{"txtFont", "creditsFont"}})
+            setArtText(sheet, field, upper(Global::getText(key)));
+        setArtText(sheet, "txtMusicLine", Global::getText("creditsMusicLine"));
+        if (auto f = std::dynamic_pointer_cast<TextField>(sheet.child("txtExtra"))) {
             f->setHtmlText(upper(Global::getText("extraCredits")));
             f->setVisible(!sans);
         }
-        (*vImages)["credits_screen"] = kit::convertClip(sheet, r, queue, {.frames = 1});
-    }
-    for (auto [key, cls] : {std::pair{"button_icon", "MenuButton_Icon"}, std::pair{"button_halloween", "MenuButton_Halloween"},
-                            std::pair{"button_christmas", "MenuButton_Christmas"},
-                            std::pair{"button_valentin", "MenuButton_Valentin"}})
-        if (auto b = lib.create(cls)) (*vImages)[key] = kit::convertClip(b, kThemeScale * r, queue);
-    queue->startConversion(vScope.guard(std::function<void()>([this] {
-        vCreditsReady = true;
-        if (onStage() && isCredits && !vCreditsScreen) buildCredits();
-    })));
+    };
+    const ArtOptions theme{.scale = kThemeScale};
+    convertMenuArt(*vImages,
+                   {Screen::titleRow("credits_title", Global::getText("titleCredits")),
+                    {"credits_screen", "CreditsScreen", Transparent, {.frames = 1, .prepare = fillSheet}},
+                    {"button_icon", "MenuButton_Icon", Transparent, theme},
+                    {"button_halloween", "MenuButton_Halloween", Transparent, theme},
+                    {"button_christmas", "MenuButton_Christmas", Transparent, theme},
+                    {"button_valentin", "MenuButton_Valentin", Transparent, theme}},
+                   vScope, [this] {
+                       vCreditsReady = true;
+                       if (onStage() && isCredits && !vCreditsScreen) buildCredits();
+                   });
 }
 
 void MainMenuVYRA::buildCredits()

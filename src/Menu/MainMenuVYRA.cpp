@@ -9,6 +9,8 @@
 #include "Menu/MainBG.hpp"
 #include "Menu/Screen.hpp"
 #include "Tools/AppRater.hpp"
+#include "Tools/ArtTable.hpp"
+#include "Tools/BoldLabel.hpp"
 #include "Tools/Facades.hpp"
 #include "Tools/NewTag.hpp"
 #include "Tools/GenericSound.hpp"
@@ -19,7 +21,6 @@
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -53,15 +54,6 @@ constexpr double kHeaderX = 52;
 constexpr double kRowTwoY = 400, kRowMoreY = 656;
 
 Tweens& tweens() { return Runtime::get().tweens(); }
-
-/// A text field of a clip set to the language text in bold, fitted to the language.
-void setBoldText(MovieClip& clip, const char* field, const std::string& text)
-{
-    if (auto f = std::dynamic_pointer_cast<TextField>(clip.child(field))) {
-        f->setHtmlText("<b>" + text + "</b>");
-        if (Global::vLang) Global::vLang->checkSans(*f);
-    }
-}
 
 } // namespace
 
@@ -158,25 +150,15 @@ void MainMenuVYRA::init()
 void MainMenuVYRA::build()
 {
     vImages = std::make_shared<ImageCache>();
-    auto& lib = Runtime::get().library();
-    auto queue = kit::mcToBitmapQueue::create();
-    const double r = Global::vResolution;
-    if (auto logo = lib.create("Splash_Logo_Front"))
-        (*vImages)["logo_front"] = kit::convertClip(logo, r, queue, {.margin = kLogoMargin});
-    if (auto b = lib.create("MenuVYRA_LargeButton2")) {
-        setBoldText(*b, "txtLabel", Global::getText("MenuSimplePlay"));
-        (*vImages)["singleplay"] = kit::convertClip(b, r, queue);
-    }
-    if (auto b = lib.create("MenuVYRA_LargeButton2")) {
-        setBoldText(*b, "txtLabel", Global::getText("MenuGameMode"));
-        (*vImages)["tournaments"] = kit::convertClip(b, r, queue);
-    }
-    if (auto b = lib.create("MenuButton_Puppet"))
-        (*vImages)["button_puppet"] = kit::convertClip(b, kPuppetButtonScale * r, queue);
-    if (auto b = lib.create("MenuButton_Back")) (*vImages)["button_back"] = kit::convertClip(b, r, queue);
-    // Of the drawer, only its tab shows on the page; the rest comes behind the first page.
-    if (auto tab = lib.create("Options_Tirette")) (*vImages)["options_tirette"] = kit::convertClip(tab, r, queue);
-    queue->startConversion(vScope.guard(std::function<void()>([this] { onImagesReady(); })));
+    convertMenuArt(*vImages,
+                   {{"logo_front", "Splash_Logo_Front", Transparent, {.margin = kLogoMargin}},
+                    boldLabelRow("singleplay", "MenuVYRA_LargeButton2", "txtLabel", Global::getText("MenuSimplePlay")),
+                    boldLabelRow("tournaments", "MenuVYRA_LargeButton2", "txtLabel", Global::getText("MenuGameMode")),
+                    {"button_puppet", "MenuButton_Puppet", Transparent, {.scale = kPuppetButtonScale}},
+                    {"button_back", "MenuButton_Back"},
+                    // Of the drawer, only its tab shows on the page; the rest comes behind the first page.
+                    {"options_tirette", "Options_Tirette"}},
+                   vScope, [this] { onImagesReady(); });
 }
 
 void MainMenuVYRA::onImagesReady()
@@ -440,34 +422,33 @@ void MainMenuVYRA::showGameModes()
         return;
     }
     vGameModesArt = true;
-    auto& lib = Runtime::get().library();
-    auto queue = kit::mcToBitmapQueue::create();
-    const double r = kGameModesResolution * Global::vResolution;
+    const ArtOptions cards{.scale = kGameModesResolution};
+    std::vector<ArtEntry> table;
     for (const auto& m : kModes) {
-        auto card = lib.create("GameModeButton");
-        if (!card) continue;
-        card->gotoAndStop(m.n);
-        setBoldText(*card, "txtTitle", Global::getText("txtGameModeTitle_" + std::to_string(m.n)));
-        (*vImages)["gamemodebutton_" + std::to_string(m.n)] =
-            kit::convertClip(card, r, queue, {.frames = std::to_string(m.n)});
+        const std::string n = std::to_string(m.n);
+        ArtOptions card = cards;
+        card.frames = n;
+        card.prepare = [frame = m.n, n](MovieClip& clip) {
+            clip.gotoAndStop(frame);
+            setBoldLabel(clip, "txtTitle", Global::getText("txtGameModeTitle_" + n));
+        };
+        table.push_back({"gamemodebutton_" + n, "GameModeButton", Transparent, card});
     }
     for (int n : {2, 3}) {
-        auto head = lib.create("GameModeNbPlayers");
-        if (!head) continue;
-        if (auto f = std::dynamic_pointer_cast<TextField>(head->child("txtTitle")))
-            f->setText(Global::getText("txtGameModeNbPlayer_" + std::to_string(n), false));
-        (*vImages)["gamemodenb_" + std::to_string(n)] = kit::convertClip(head, r, queue);
+        ArtOptions head = cards;
+        head.prepare = [n](MovieClip& clip) {
+            if (auto f = std::dynamic_pointer_cast<TextField>(clip.child("txtTitle")))
+                f->setText(Global::getText("txtGameModeNbPlayer_" + std::to_string(n), false));
+        };
+        table.push_back({"gamemodenb_" + std::to_string(n), "GameModeNbPlayers", Transparent, head});
     }
-    if (auto title = lib.create("MenuVYRA_Title")) {
-        setBoldText(*title, "txtLabel", Global::getText("MenuGameMode"));
-        (*vImages)["title_gamemode"] = kit::convertClip(title, Global::vResolution, queue);
-    }
+    table.push_back(Screen::titleRow("title_gamemode", Global::getText("MenuGameMode")));
     // The page waits for its art; the home page is gone meanwhile.
     newScreen();
     vPage = Page::GameModes;
-    queue->startConversion(vScope.guard(std::function<void()>([this] {
+    convertMenuArt(*vImages, table, vScope, [this] {
         if (onStage() && vPage == Page::GameModes) buildGameModes();
-    })));
+    });
 }
 
 void MainMenuVYRA::buildGameModes()

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "Tools/BoldLabel.hpp"
 #include "Tools/MyPuppet.hpp"
-#include "Tools/VYRA_Lang.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
@@ -202,16 +202,17 @@ std::shared_ptr<MovieClip> Screen::addLabel(const std::string& text, Vec2 pos, d
     auto label = Runtime::get().library().create("MenuLabel");
     if (!label) return nullptr;
     label->gotoAndStop(frame);
-    if (auto field = std::dynamic_pointer_cast<TextField>(label->child("txtLabel"))) {
-        field->setHtmlText("<b>" + text + "</b>");
-        if (Global::vLang) Global::vLang->checkSans(*field);
-        if (maxWidth > 0) shrinkToWidth(*field, maxWidth);
-    }
+    if (auto field = setBoldLabel(*label, "txtLabel", text); field && maxWidth > 0) shrinkToWidth(*field, maxWidth);
     place(*label, pos);
     label->setScale(scale);
     addChild(label);
     tweenIn(label);
     return label;
+}
+
+ArtEntry Screen::titleRow(const std::string& key, const std::string& html, ArtOptions options)
+{
+    return boldLabelRow(key, "MenuVYRA_Title", "txtLabel", html, std::move(options));
 }
 
 void Screen::shrinkToWidth(TextField& field, double maxWidth)

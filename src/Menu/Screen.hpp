@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Global.hpp"
+#include "Tools/ArtTable.hpp"
 #include "platform/app/Scope.hpp"
 #include "platform/display/DisplayObject.hpp"
 
@@ -126,6 +127,8 @@ public:
     static Vec2 placeOf(Vec2 pos);
     /// Lowers a label field's font a point at a time until the text fits `maxWidth` and its box.
     static void shrinkToWidth(TextField& field, double maxWidth);
+    /// The art row of a page title: its ribbon with the text in bold, for `addTitle`.
+    static ArtEntry titleRow(const std::string& key, const std::string& html, ArtOptions options = {});
 
 private:
     std::shared_ptr<Screen> selfScreen();

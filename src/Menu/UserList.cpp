@@ -5,6 +5,7 @@
 
 #include "Menu/MainBG.hpp"
 #include "Menu/Screen.hpp"
+#include "Tools/ArtTable.hpp"
 #include "Tools/Facades.hpp"
 #include "Tools/GenericSound.hpp"
 #include "Tools/MsgBox.hpp"
@@ -14,7 +15,6 @@
 #include "Tools/Shell.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -62,27 +62,6 @@ constexpr double kHelpScale = 0.7;
 constexpr double kCaptionWidth = 460;
 constexpr double kNameWidth = 150;
 
-struct CacheEntry {
-    const char* key;
-    const char* cls;
-    double scale;
-    bool puppet = false;
-};
-
-/// The menu's picture cache; the titles are added apart (their text is the language's).
-const CacheEntry kCache[] = {
-    {"button_help", "MenuButton_Help", 0},   {"button_back", "MenuButton_Back", 1},
-    {"button_puppet", "MenuButton_Puppet", 1}, {"button_trash", "MenuButton_Trash", 1},
-    {"button_add", "MenuButton_Add", 1},     {"button_ok", "MenuButton_Ok", 1},
-    {"button_photo", "MenuButton_Photo", 1}, {"button_stats", "MenuButton_Stats", 1},
-    {"button_flip", "MenuButton_Flip", 1},   {"slidebg", "MSliderBG", 1},
-    {"slidebar", "MSliderBar", 1},           {"slidebutton", "MSliderButton", 1},
-    {"userlevel1", "UserLevel1", UserList::vUserLevelScale},
-    {"userlevel2", "UserLevel2", UserList::vUserLevelScale},
-    {"userlevel3", "UserLevel3", UserList::vUserLevelScale},
-    {"userbutton", "UserButton", 1, true},   {"pager_arrow", "PagerArrow", 1},
-    {"smiley", "TakePictureSmiley", 1},
-};
 /// "button_help" is converted at this fixed resolution, whatever the fit.
 constexpr double kHelpResolution = 1.2;
 
@@ -103,33 +82,28 @@ UserList::~UserList()
 void UserList::init()
 {
     vImages = std::make_shared<ImageCache>();
-    auto& lib = Runtime::get().library();
-    auto queue = kit::mcToBitmapQueue::create();
-    for (const auto& e : kCache) {
-        auto clip = lib.create(e.cls);
-        if (!clip) continue;
-        const double res = e.scale == 0 ? kHelpResolution : e.scale * Global::vResolution;
-        (*vImages)[e.key] = kit::convertClip(clip, res, queue, {.puppet = e.puppet});
-    }
-    convertTitle(*vImages, "title_userlist", Global::getText("UserListTitle"), queue);
-    queue->startConversion(vScope.guard(std::function<void()>([this] { onImagesReady(); })));
-}
-
-void UserList::convertTitle(ImageCache& cache, const std::string& key, const std::string& text,
-                            const kit::mcToBitmapQueuePtr& queue)
-{
-    if (auto title = makeTitle(text)) cache[key] = kit::convertClip(title, Global::vResolution, queue);
-}
-
-std::shared_ptr<DisplayObject> UserList::makeTitle(const std::string& text) const
-{
-    auto clip = Runtime::get().library().create("MenuVYRA_Title");
-    if (!clip) return nullptr;
-    if (auto field = std::dynamic_pointer_cast<TextField>(clip->child("txtLabel"))) {
-        field->setHtmlText("<b>" + text + "</b>");
-        if (Global::vLang) Global::vLang->checkSans(*field);
-    }
-    return clip;
+    const ArtOptions level{.scale = vUserLevelScale};
+    convertMenuArt(*vImages,
+                   {{"button_help", "MenuButton_Help", Transparent, {.resolution = kHelpResolution}},
+                    {"button_back", "MenuButton_Back"},
+                    {"button_puppet", "MenuButton_Puppet"},
+                    {"button_trash", "MenuButton_Trash"},
+                    {"button_add", "MenuButton_Add"},
+                    {"button_ok", "MenuButton_Ok"},
+                    {"button_photo", "MenuButton_Photo"},
+                    {"button_stats", "MenuButton_Stats"},
+                    {"button_flip", "MenuButton_Flip"},
+                    {"slidebg", "MSliderBG"},
+                    {"slidebar", "MSliderBar"},
+                    {"slidebutton", "MSliderButton"},
+                    {"userlevel1", "UserLevel1", Transparent, level},
+                    {"userlevel2", "UserLevel2", Transparent, level},
+                    {"userlevel3", "UserLevel3", Transparent, level},
+                    {"userbutton", "UserButton", Transparent, {.puppet = true}},
+                    {"pager_arrow", "PagerArrow"},
+                    {"smiley", "TakePictureSmiley"},
+                    Screen::titleRow("title_userlist", Global::getText("UserListTitle"))},
+                   vScope, [this] { onImagesReady(); });
 }
 
 void UserList::onImagesReady()

@@ -33,9 +33,6 @@ class BitmapData;
 class TextField;
 class SkillMiniGame;
 class UserList;
-namespace kit {
-class mcToBitmapQueue;
-}
 
 /// The face photo step (step 5 of the wizard). It is provided separately and registers its
 /// maker; the menu starts it once the chosen look is prepared. It builds its pages with
@@ -162,9 +159,6 @@ private:
     void onImagesReady();
     std::shared_ptr<DisplayObject> picture(const std::string& key, double scale = 1) const;
     std::shared_ptr<DisplayObject> titleClip(const std::string& key) const;
-    std::shared_ptr<DisplayObject> makeTitle(const std::string& text) const;
-    void convertTitle(ImageCache& cache, const std::string& key, const std::string& text,
-                      const std::shared_ptr<kit::mcToBitmapQueue>& queue);
     void addTitleIfNew();
     void addCaption(const std::string& key, double y = 0.2);
     std::shared_ptr<DisplayObject> addPuppetOf(int puppet, int hue, const std::vector<std::string>& faces, Vec2 pos,

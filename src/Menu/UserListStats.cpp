@@ -5,13 +5,13 @@
 
 #include "Menu/Screen.hpp"
 #include "Menu/UserList.hpp"
+#include "Tools/BoldLabel.hpp"
 #include "Tools/GenericSound.hpp"
 #include "Tools/SlidePanel.hpp"
 #include "Tools/VYRA_Lang.hpp"
 #include "VYRA_Games.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -88,10 +88,7 @@ std::shared_ptr<MovieClip> rowLabel(const std::string& html, int frame, double x
     auto label = Runtime::get().library().create("MenuLabel");
     if (!label) return nullptr;
     label->gotoAndStop(frame);
-    if (auto field = std::dynamic_pointer_cast<TextField>(label->child("txtLabel"))) {
-        field->setHtmlText("<b>" + html + "</b>");
-        if (Global::vLang) Global::vLang->checkSans(*field, false);
-    }
+    setBoldLabel(*label, "txtLabel", html, false);
     label->setPosition(x, y);
     return label;
 }
@@ -180,20 +177,15 @@ void UserList::statsCurUser()
     vShown = Page::Stats;
     freeStats();
     vImagesStats = std::make_shared<ImageCache>();
-    auto queue = kit::mcToBitmapQueue::create();
-    auto& lib = Runtime::get().library();
-    auto add = [&](const std::string& key, const std::shared_ptr<DisplayObject>& clip) {
-        if (auto conv = kit::convertClip(clip, Global::vResolution, queue)) (*vImagesStats)[key] = conv;
-    };
     std::string upper = vCurUser->vUsername;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    add("title", makeTitle(TextField::escapeHtml(upper)));
-    add("gameiconbg", lib.create("GameIconBG"));
-    add("button_add", lib.create("MenuButton_Add"));
     const int generation = vGeneration;
-    queue->startConversion(vScope.guard(std::function<void()>([this, generation] {
-        if (generation == vGeneration) statsQueries(generation);
-    })));
+    convertMenuArt(*vImagesStats,
+                   {Screen::titleRow("title", TextField::escapeHtml(upper)), {"gameiconbg", "GameIconBG"},
+                    {"button_add", "MenuButton_Add"}},
+                   vScope, [this, generation] {
+                       if (generation == vGeneration) statsQueries(generation);
+                   });
 }
 
 void UserList::statsQueries(int generation)

@@ -18,7 +18,6 @@
 #include "Tools/Shell.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/codec/Base64.hpp"
@@ -94,16 +93,13 @@ void UserList::goNewUser()
         goNewUserReady();
         return;
     }
-    auto queue = kit::mcToBitmapQueue::create();
-    convertTitle(*vImages, "title_newuser", Global::getText("NewUserTitle"), queue);
-    auto& lib = Runtime::get().library();
-    if (auto restart = kit::convertClip(lib.create("MenuButton_Restart"), Global::vResolution, queue))
-        (*vImages)["button_restart"] = restart;
     auto fresh = pageGuard();
-    queue->startConversion(vScope.guard(std::function<void()>([this, fresh] {
-        vWizardArtReady = true;
-        if (fresh()) goNewUserReady();
-    })));
+    convertMenuArt(*vImages,
+                   {Screen::titleRow("title_newuser", Global::getText("NewUserTitle")), {"button_restart", "MenuButton_Restart"}},
+                   vScope, [this, fresh] {
+                       vWizardArtReady = true;
+                       if (fresh()) goNewUserReady();
+                   });
 }
 
 void UserList::goNewUserReady()

@@ -1,11 +1,11 @@
 #include "Tools/MsgBox.hpp"
 
+#include "Tools/ArtTable.hpp"
+#include "Tools/BoldLabel.hpp"
 #include "Tools/GenericSound.hpp"
-#include "Tools/VYRA_Lang.hpp"
 #include "VYRA_Games.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -39,14 +39,8 @@ std::shared_ptr<TextField> field(MovieClip& clip, const char* name)
 
 void setBold(TextField& f, const std::string& text)
 {
-    f.setHtmlText("<b>" + text + "</b>");
-    if (Global::vLang) Global::vLang->checkSans(f);
+    setBoldLabel(f, text);
     f.mouseEnabled = false;
-}
-
-kit::mcToBitmapAS3Ptr convert(std::shared_ptr<DisplayObject> art, const kit::mcToBitmapQueuePtr& queue)
-{
-    return kit::convertClip(std::move(art), Global::vResolution, queue, {.frames = 1});
 }
 
 } // namespace
@@ -80,18 +74,20 @@ void MsgBox::build(Container& parent)
     setPosition(Global::vSize.x / 2, Global::vSize.y / 2);
     parent.addChild(self());
 
-    vQueue = kit::mcToBitmapQueue::create();
-    vImages["box"] = convert(makeBoxArt(), vQueue);
+    const ArtOptions oneFrame{.frames = 1};
+    ArtOptions boxArt = oneFrame;
+    boxArt.make = [this] { return makeBoxArt(); };
+    std::vector<ArtEntry> table = {{"box", "", Transparent, boxArt}};
     if (vOptions.kind == Kind::YesNo) {
-        vImages["byes"] = convert(lib.create("MenuButton_Ok"), vQueue);
-        vImages["bno"] = convert(lib.create("MenuButton_Quit"), vQueue);
+        table.push_back({"byes", "MenuButton_Ok", Transparent, oneFrame});
+        table.push_back({"bno", "MenuButton_Quit", Transparent, oneFrame});
     } else {
-        vImages["bok"] = convert(lib.create("MenuButton_Ok"), vQueue);
+        table.push_back({"bok", "MenuButton_Ok", Transparent, oneFrame});
     }
     std::weak_ptr<MsgBox> weak = selfBox();
-    vQueue->startConversion(vScope.guard([weak] {
+    convertMenuArt(vImages, table, vScope, [weak] {
         if (auto box = weak.lock()) box->start();
-    }));
+    });
 }
 
 std::shared_ptr<DisplayObject> MsgBox::makeBoxArt()

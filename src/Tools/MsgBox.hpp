@@ -24,7 +24,6 @@ namespace vyra {
 class MovieClip;
 namespace kit {
 class bitmapClip;
-class mcToBitmapQueue;
 }
 
 class MsgBox : public Container {
@@ -86,7 +85,6 @@ private:
     void answer(bool yes);
     void closed();
 
-    std::shared_ptr<kit::mcToBitmapQueue> vQueue;
     bool vClosed = false;
     Scope vScope;
 };

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "Tools/ArtTable.hpp"
+#include "Tools/BoldLabel.hpp"
 #include "Tools/Facades.hpp"
 #include "Tools/GenericSound.hpp"
 #include "Tools/MyPuppet.hpp"
-#include "Tools/VYRA_Lang.hpp"
 #include "Tools/VYRA_Save.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "bitmapkit/particleManager.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
@@ -139,18 +139,13 @@ std::shared_ptr<DisplayObject> SkillMiniGame::player(const std::string& key) con
 void SkillMiniGame::start()
 {
     vStarted = true;
-    auto& lib = Runtime::get().library();
-    auto queue = kit::mcToBitmapQueue::create();
-    auto add = [&](const std::string& key, const std::string& cls, bool puppet, double margin) {
-        const kit::ArtConversion how{.margin = margin, .puppet = puppet};
-        if (auto conv = kit::convertClip(lib.create(cls), Global::vResolution, queue, how))
-            vImages[key] = conv;
-    };
-    add("start", "MenuButton_Ok", false, 0);
-    add("hole", "SkillGame_Hole", true, 0);
-    add("particle_win", winnerBurst(), false, kParticleMargin);
-    add("particle_fail", failBurst(), false, kParticleMargin);
-    queue->startConversion(vScope.guard(std::function<void()>([this] { onArtReady(); })));
+    const ArtOptions burst{.margin = kParticleMargin};
+    convertMenuArt(vImages,
+                   {{"start", "MenuButton_Ok"},
+                    {"hole", "SkillGame_Hole", Transparent, {.puppet = true}},
+                    {"particle_win", winnerBurst(), Transparent, burst},
+                    {"particle_fail", failBurst(), Transparent, burst}},
+                   vScope, [this] { onArtReady(); });
 }
 
 void SkillMiniGame::onArtReady()
@@ -174,8 +169,7 @@ void SkillMiniGame::showRules()
             field->setMultiline(true);
             field->setWordWrap(true);
             field->setAutoSize(AutoSize::Center);
-            field->setHtmlText("<b>" + Global::getText("SkillGameRules") + "</b>");
-            if (Global::vLang) Global::vLang->checkSans(*field, false);
+            setBoldLabel(*field, Global::getText("SkillGameRules"), false);
             // Centred on its line whatever the number of lines.
             field->setY(-field->textHeight() * field->scaleY() / 2);
         }

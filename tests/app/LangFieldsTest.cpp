@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Global.hpp"
+#include "Tools/BoldLabel.hpp"
 #include "Tools/LangChoice.hpp"
 #include "Tools/VYRA_Lang.hpp"
 #include "platform/art/ClipDef.hpp"
@@ -86,6 +88,35 @@ TEST_F(LangFields, OtherLanguagesOnlyFitTheText)
     EXPECT_FALSE(tight->overflows());
     EXPECT_LT(tight->format().size, 40);
     EXPECT_EQ(tight->y(), 0.5 * (40 - tight->format().size));
+}
+
+TEST_F(LangFields, ABoldLabelTakesTheLanguagesFaceAndFitsUnlessToldNot)
+{
+    Global::vLang = language("ja");
+    auto def = std::make_shared<ClipDef>();
+    def->name = "Label";
+    ChildDef text;
+    text.kind = ChildDef::Kind::Text;
+    text.name = "txtLabel";
+    text.text.box = Rect{0, 0, 120, 40};
+    def->children.push_back(text);
+    auto label = std::make_shared<MovieClip>(def);
+    label->enterFirstFrame();
+
+    auto f = setBoldLabel(*label, "txtLabel", "Zo&lt;b&gt;");
+    ASSERT_TRUE(f);
+    EXPECT_NE(f->htmlText().find("<b>Zo&lt;b&gt;</b>"), std::string::npos) << f->htmlText();
+    EXPECT_EQ(f->format().font, "_sans");
+    EXPECT_FALSE(setBoldLabel(*label, "txtNone", "x"));
+
+    const std::string longText = "A text far too long for its little box";
+    for (bool reduce : {true, false}) {
+        auto tight = field("text", 40);
+        tight->setBox(120, 40);
+        setBoldLabel(*tight, longText, reduce);
+        EXPECT_EQ(tight->overflows(), !reduce) << reduce;
+    }
+    Global::vLang.reset();
 }
 
 namespace {

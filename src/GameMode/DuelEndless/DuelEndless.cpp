@@ -13,7 +13,6 @@
 #include "Tools/Shell.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
@@ -37,6 +36,8 @@ const Vec2 kPuppet1{0.5, 0.104};
 constexpr double kPuppetScale = 0.58;
 /// A result is shown this long after the game has handed it back.
 constexpr double kAfterGameDelay = 0.5;
+/// The back and help buttons' size against their art.
+constexpr double kButtonArt = 0.8;
 
 Tweens& tweens() { return Runtime::get().tweens(); }
 } // namespace
@@ -58,19 +59,18 @@ void DuelEndless::showBG()
 
 void DuelEndless::init()
 {
-    auto queue = kit::mcToBitmapQueue::create();
-    auto& cache = Global::vImagesGameMode;
-    modeart::convert(cache, "button_back", modeart::scaled(modeart::clip("MenuButton_Quit"), 0.8), 1.2, queue);
-    modeart::convert(cache, "particle", modeart::clip(modeart::particleClass()), 1, queue);
-    modeart::convertLargeButton(cache, "nextgame", "duelStart", queue);
-    modeart::convert(cache, "duelscore", modeart::clip("DuelScore"), 1, queue);
-    modeart::convertLargeButton(cache, "gameover", "txtGameOver", queue);
-    modeart::convert(cache, "button_help", modeart::scaled(modeart::clip("MenuButton_Help"), 0.8), 1.2, queue);
-    modeart::convertRules(cache, "txtGameModeTitle_1", "duelHelp", queue);
     std::weak_ptr<DuelEndless> weak = std::static_pointer_cast<DuelEndless>(self());
-    queue->startConversion(vScope.guard(std::function<void()>([weak] {
-        if (auto m = weak.lock()) m->start();
-    })));
+    convertMenuArt(Global::vImagesGameMode,
+                   {modeart::roundButtonRow("button_back", "MenuButton_Quit", kButtonArt),
+                    {"particle", modeart::particleClass()},
+                    modeart::largeButtonRow("nextgame", "duelStart"),
+                    {"duelscore", "DuelScore"},
+                    modeart::largeButtonRow("gameover", "txtGameOver"),
+                    modeart::roundButtonRow("button_help", "MenuButton_Help", kButtonArt),
+                    modeart::rulesRow("txtGameModeTitle_1", "duelHelp")},
+                   vScope, [weak] {
+                       if (auto m = weak.lock()) m->start();
+                   });
 }
 
 void DuelEndless::start()

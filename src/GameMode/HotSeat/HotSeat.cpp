@@ -19,7 +19,6 @@
 #include "Tools/Shell.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "bitmapkit/particleManager.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -109,24 +108,23 @@ void HotSeat::showBG()
 
 void HotSeat::init()
 {
-    auto queue = kit::mcToBitmapQueue::create();
-    auto& cache = Global::vImagesGameMode;
-    modeart::convertRoundButtons(cache, kButtonArt, queue);
-    modeart::convert(cache, "spot", modeart::clip("HotSeat_Spot"), 1, queue);
-    modeart::convert(cache, "gamelinebg", modeart::clip("LeagueGameLineBG"), 1, queue);
-    modeart::convertLargeButton(cache, "nextgame", "txtNextGame", queue);
-    if (auto info = modeart::clip("InfoScore")) {
-        info->gotoAndStop(4);
-        if (auto f = std::dynamic_pointer_cast<TextField>(info->child("txtInfo"))) f->setHtmlText("<B>+1</B>");
-        modeart::convert(cache, "infoscore", info, 1, queue);
-    }
-    modeart::convert(cache, "particle", modeart::clip(modeart::particleClass()), 1, queue);
-    modeart::convertRules(cache, "txtGameModeTitle_3", "hotseatHelp", queue);
-    modeart::convertLargeButton(cache, "gameover", "txtGameOver", queue);
+    std::vector<ArtEntry> table = modeart::roundButtonRows(kButtonArt);
+    table.insert(table.end(),
+                 {{"spot", "HotSeat_Spot"},
+                  {"gamelinebg", "LeagueGameLineBG"},
+                  modeart::largeButtonRow("nextgame", "txtNextGame"),
+                  {"infoscore", "InfoScore", Transparent, {.prepare = [](MovieClip& info) {
+                       info.gotoAndStop(4);
+                       if (auto f = std::dynamic_pointer_cast<TextField>(info.child("txtInfo")))
+                           f->setHtmlText("<B>+1</B>");
+                   }}},
+                  {"particle", modeart::particleClass()},
+                  modeart::rulesRow("txtGameModeTitle_3", "hotseatHelp"),
+                  modeart::largeButtonRow("gameover", "txtGameOver")});
     std::weak_ptr<HotSeat> weak = std::static_pointer_cast<HotSeat>(self());
-    queue->startConversion(vScope.guard(std::function<void()>([weak] {
+    convertMenuArt(Global::vImagesGameMode, table, vScope, [weak] {
         if (auto m = weak.lock()) m->initGrafDone();
-    })));
+    });
 }
 
 void HotSeat::initGrafDone()

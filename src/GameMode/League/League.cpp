@@ -17,7 +17,6 @@
 #include "Tools/Shell.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -91,27 +90,25 @@ void League::showBG()
 
 void League::init()
 {
-    auto queue = kit::mcToBitmapQueue::create();
-    auto& cache = Global::vImagesGameMode;
-    modeart::convertRoundButtons(cache, kButtonArt, queue);
-    modeart::convert(cache, "linebg", modeart::clip("LeagueRankLineBG"), 1, queue);
-    modeart::convertLargeButton(cache, "nextgame", "leagueNextGame", queue);
-    modeart::convertLargeButton(cache, "gameover", "txtGameOver", queue);
-    modeart::convert(cache, "gamenext", modeart::clip("TicTacToe_Random"), 1, queue);
-    modeart::convert(cache, "vsicon", modeart::clip("LeagueVSIcon"), 1, queue);
-    modeart::convert(cache, "vsbar", modeart::clip("LeagueVSBar"), 1, queue);
-    modeart::convert(cache, "vsarrow", modeart::clip("LeagueVSArrow"), 1, queue);
-    modeart::convert(cache, "gamelinebg", modeart::clip("LeagueGameLineBG"), 1, queue);
-    modeart::convert(cache, "particle", modeart::clip(modeart::particleClass()), 1, queue);
-    modeart::convertRules(cache, "txtGameModeTitle_4", "leagueHelp", queue);
+    std::vector<ArtEntry> table = modeart::roundButtonRows(kButtonArt);
+    table.insert(table.end(), {{"linebg", "LeagueRankLineBG"},
+                               modeart::largeButtonRow("nextgame", "leagueNextGame"),
+                               modeart::largeButtonRow("gameover", "txtGameOver"),
+                               {"gamenext", "TicTacToe_Random"},
+                               {"vsicon", "LeagueVSIcon"},
+                               {"vsbar", "LeagueVSBar"},
+                               {"vsarrow", "LeagueVSArrow"},
+                               {"gamelinebg", "LeagueGameLineBG"},
+                               {"particle", modeart::particleClass()},
+                               modeart::rulesRow("txtGameModeTitle_4", "leagueHelp")});
     std::weak_ptr<League> weak = std::static_pointer_cast<League>(self());
-    queue->startConversion(vScope.guard(std::function<void()>([weak] {
+    convertMenuArt(Global::vImagesGameMode, table, vScope, [weak] {
         auto m = weak.lock();
         if (!m) return;
         MyPuppet::prepareUsersIcons(m->vUsers, m->vScope.guard(std::function<void()>([weak] {
                                         if (auto l = weak.lock()) l->bakeIcons();
                                     })));
-    })));
+    });
 }
 
 std::string League::iconKey(const UserPtr& user) { return "icon" + std::to_string(user->vId); }
@@ -120,12 +117,13 @@ void League::bakeIcons()
 {
     // Each player's masked icon becomes one picture at the size it is shown: a mask drawn live
     // on every frame would cost more than the whole ranking.
-    auto queue = kit::mcToBitmapQueue::create();
-    for (const auto& u : vUsers) modeart::convert(Global::vImagesGameMode, iconKey(u), buildUserIcon(u), kIconScale, queue);
+    std::vector<ArtEntry> table;
+    for (const auto& u : vUsers)
+        table.push_back({iconKey(u), "", Transparent, {.scale = kIconScale, .make = [this, u] { return buildUserIcon(u); }}});
     std::weak_ptr<League> weak = std::static_pointer_cast<League>(self());
-    queue->startConversion(vScope.guard(std::function<void()>([weak] {
+    convertMenuArt(Global::vImagesGameMode, table, vScope, [weak] {
         if (auto m = weak.lock()) m->allGrafReady();
-    })));
+    });
 }
 
 void League::allGrafReady()

@@ -16,7 +16,6 @@
 #include "Tools/Shell.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/app/Clock.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -48,6 +47,8 @@ const Vec2 kCraie0{115, 940};
 constexpr double kCraieTurn0 = -25;
 constexpr double kIconScale = 0.5;
 constexpr double kSpinStep = 3;
+/// The back and help buttons' size against their art.
+constexpr double kButtonArt = 0.8;
 
 // Timed steps.
 constexpr double kAfterGameDelay = 0.5;
@@ -223,39 +224,29 @@ void TicTacToe::showBG()
 
 void TicTacToe::init()
 {
-    auto queue = kit::mcToBitmapQueue::create();
-    auto& cache = Global::vImagesGameMode;
-    using modeart::clip;
-    modeart::convert(cache, "button_back", modeart::scaled(clip("MenuButton_Quit"), 0.8), 1.2, queue);
-    modeart::convert(cache, "cell_bg", clip("TicTacToeCellBG"), 1, queue);
-    modeart::convert(cache, "bulle_bg", clip("TicTacBulleBG"), 1, queue);
-    modeart::convert(cache, "gameiconbg", clip("GameIconBG"), 1, queue);
-    modeart::convert(cache, "button_random", clip("TicTacToe_Random"), 1.2, queue);
-    modeart::convert(cache, "craie", clip("TicTac_Craie"), 1, queue);
-    modeart::convert(cache, "ardoise", clip("TicTac_Ardoise"), 1, queue);
-    modeart::convert(cache, "button_help", modeart::scaled(clip("MenuButton_Help"), 0.8), 1.2, queue);
-    if (auto rules = clip("GameModeHelpDual")) {
-        modeart::setText(*rules, "txtTitle", Global::getText("txtGameModeTitle_2"));
-        modeart::setText(*rules, "txtHelp", Global::getText("tictacHelp"), true);
-        modeart::convert(cache, "rules", rules, 1, queue);
-    }
-    if (auto over = clip("MenuVYRA_LargeButton")) {
-        modeart::setText(*over, "txtLabel", Global::getText("txtGameOver"));
-        modeart::convert(cache, "gameover", over, 1.2, queue);
-    }
-    modeart::convert(cache, "particle", clip(modeart::particleClass()), 1, queue);
-    for (const char* key : {"tictacFirstInvite", "tictacInvitePlay", "tictacWait"}) {
-        auto text = clip("TicTacBulleBulleText");
-        if (!text) continue;
-        modeart::setText(*text, "txtMid", Global::getText(key), true, 0x000000);
-        modeart::hideChild(*text, "txtLeft");
-        modeart::convert(cache, key, text, 1, queue);
-    }
-    modeart::convert(cache, "symbol", clip("TicTac_MiniSymbol"), 1, queue);
+    std::vector<ArtEntry> table = {
+        modeart::roundButtonRow("button_back", "MenuButton_Quit", kButtonArt),
+        {"cell_bg", "TicTacToeCellBG"},
+        {"bulle_bg", "TicTacBulleBG"},
+        {"gameiconbg", "GameIconBG"},
+        {"button_random", "TicTacToe_Random", Transparent, {.scale = 1.2}},
+        {"craie", "TicTac_Craie"},
+        {"ardoise", "TicTac_Ardoise"},
+        modeart::roundButtonRow("button_help", "MenuButton_Help", kButtonArt),
+        modeart::rulesRow("txtGameModeTitle_2", "tictacHelp"),
+        modeart::largeButtonRow("gameover", "txtGameOver"),
+        {"particle", modeart::particleClass()},
+    };
+    for (const char* key : {"tictacFirstInvite", "tictacInvitePlay", "tictacWait"})
+        table.push_back({key, "TicTacBulleBulleText", Transparent, {.prepare = [key](MovieClip& text) {
+                             modeart::setText(text, "txtMid", Global::getText(key), true, 0x000000);
+                             modeart::hideChild(text, "txtLeft");
+                         }}});
+    table.push_back({"symbol", "TicTac_MiniSymbol"});
     std::weak_ptr<TicTacToe> weak = std::static_pointer_cast<TicTacToe>(self());
-    queue->startConversion(vScope.guard(std::function<void()>([weak] {
+    convertMenuArt(Global::vImagesGameMode, table, vScope, [weak] {
         if (auto m = weak.lock()) m->start();
-    })));
+    });
 }
 
 void TicTacToe::start()

@@ -5,8 +5,8 @@
 #include "Games/Common/ArtTable.hpp"
 #include "Games/GameXXX.hpp"
 #include "Interface/InterfaceXXX.hpp"
+#include "Tools/BoldLabel.hpp"
 #include "bitmapkit/bitmapClip.hpp"
-#include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/display/MovieClip.hpp"
 
 namespace vyra {
@@ -29,7 +29,7 @@ ArtEntry scoreLabelRow(const std::string& key, const std::string& text, int fram
     return {key, "InfoScore", Transparent,
             {.frames = std::to_string(frame), .margin = kLabelMargin, .prepare = [frame, text](MovieClip& c) {
                  c.gotoAndStop(frame);
-                 setArtText(c, "txtInfo", "<b>" + text + "</b>");
+                 setBoldLabel(c, "txtInfo", text);
              }}};
 }
 
@@ -43,16 +43,14 @@ void showScoreLabel(GameXXX& game, const std::string& key, Vec2 at, double rotat
 void showScoreLabel(GameXXX& game, const ScoreLabel& label)
 {
     auto cache = std::make_shared<ArtCache>();
-    auto queue = kit::mcToBitmapQueue::create();
-    queueArtEntry(*cache, scoreLabelRow("label", label.text, label.frame), queue);
     GameXXX* g = &game;
-    queue->startConversion(game.scope().guard(std::function<void()>([g, cache, label] {
+    convertArtTable(*cache, {scoreLabelRow("label", label.text, label.frame)}, game.scope(), [g, cache, label] {
         auto conv = (*cache)["label"];
         if (!conv || !g->vInterface) return;
         auto clip = kit::bitmapClip::create(conv, "stop", false);
         g->vInterface->addInfoVanish(clip, label.at.x, label.at.y, label.rotation);
         g->delayedCall(kLabelLife, [conv] { conv->destroyAll(); });
-    })));
+    });
 }
 
 } // namespace vyra
