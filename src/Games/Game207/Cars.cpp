@@ -3,29 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Games/Common/Angles.hpp"
-
 namespace vyra::game207 {
 
 davuruv_car::davuruv_car(kit::mcToBitmapAS3Ptr conversion, std::string autoPlay, bool autoClean,
                          kit::puppetObjectPtr node, int handicap)
-    : bitmapClip(std::move(conversion), std::move(autoPlay), autoClean, std::move(node)), vHandicap(handicap)
+    : bitmapClip(std::move(conversion), std::move(autoPlay), autoClean, std::move(node)),
+      HeadingVehicle(kRightward, kThrustShare), vHandicap(handicap)
 {
 }
 
 void davuruv_car::init(double x, double y, double angle, double radius, double realSpeed, double damp, double width,
                        double height)
 {
-    vX = vXOld = x;
-    vY = vYOld = y;
-    vAngle = wrapDegrees(angle);
+    start(x, y, angle, realSpeed, damp);
+    vXOld = x;
+    vYOld = y;
     vRadius = radius;
-    vRealSpeed = realSpeed;
-    vDamp = damp;
     vScreenWidth = width;
     vScreenHeight = height;
-    vSpeed = vSpeedElastic = vElasticAngle = 0;
-    vSpeedX = vSpeedY = 0;
     place();
 }
 
@@ -37,8 +32,7 @@ void davuruv_car::place()
 
 void davuruv_car::updateAngle(double goal, double factor)
 {
-    vElasticAngle = wrapDegrees(goal - vAngle) * factor;
-    vAngle = wrapDegrees(vAngle + vElasticAngle);
+    turnToward(goal, factor);
     setRotation(vAngle);
 }
 
@@ -46,15 +40,7 @@ void davuruv_car::move(double topLine, double bottomLine)
 {
     vXOld = vX;
     vYOld = vY;
-    vSpeedElastic = (vRealSpeed - vSpeed) * kThrustShare;
-    vSpeed += vSpeedElastic;
-    const double a = (vAngle - 90) / kDegrees;
-    vSpeedX += vSpeed * std::cos(a);
-    vSpeedY += vSpeed * std::sin(a);
-    vX += vSpeedX;
-    vY += vSpeedY;
-    vSpeedX *= vDamp;
-    vSpeedY *= vDamp;
+    drive();
     const double r = reach();
     vX = std::clamp(vX, r, vScreenWidth - r);
     // The top line wins when the two lines come closer than a car.

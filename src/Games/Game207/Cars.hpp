@@ -4,15 +4,21 @@
 
 #include <optional>
 
+#include "Games/Common/HeadingVehicle.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/Geometry.hpp"
 
 namespace vyra::game207 {
 
-/// A car: its picture follows the model (the car's position, its heading as the rotation).
-/// Heading 0 drives up the screen.
-class davuruv_car : public kit::bitmapClip {
+/// A car: a vehicle driven along its heading, whose picture follows it (the car's position, its
+/// heading as the rotation). Heading 0 drives up the screen.
+class davuruv_car : public kit::bitmapClip, public HeadingVehicle {
 public:
+    /// Heading 0 drives up the screen, 90 toward its right.
+    static constexpr double kRightward = 90;
+    /// The position is the vehicle's; the picture's own is placed from it.
+    using HeadingVehicle::vX;
+    using HeadingVehicle::vY;
     /// A car's reach is half its radius value: against the edges, the goal lines and the other car.
     static constexpr double kReachShare = 0.5;
     /// Each frame the thrust closes this share of its gap to the target thrust.
@@ -35,16 +41,8 @@ public:
     /// Puts the picture at the model.
     void place();
 
-    double vX = 0, vY = 0;
     double vXOld = 0, vYOld = 0;
-    double vAngle = 0;
     double vRadius = 0;
-    double vRealSpeed = 0;
-    double vSpeed = 0;
-    double vSpeedElastic = 0;
-    double vElasticAngle = 0;
-    double vSpeedX = 0, vSpeedY = 0;
-    double vDamp = 1;
     double vScreenWidth = 0, vScreenHeight = 0;
     int vHandicap = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 /// One plane of the dogfight: a player of the converted plane art (part by part, so that its
-/// body `mcPlane`, its fire `mcGun` and its exhaust `mcSmoke` are reachable by name) that also
-/// carries the plane's flight: position, velocity, heading and thrust.
+/// body `mcPlane`, its fire `mcGun` and its exhaust `mcSmoke` are reachable by name) that is
+/// also a vehicle driven along its heading, the plane's flight.
 ///
 /// After init, updateAngle and move the plane is drawn at its own position and heading; the
 /// game decides when each is called. Headings are degrees, 0 toward the screen's right and 90
@@ -9,15 +9,21 @@
 
 #include <optional>
 
+#include "Games/Common/HeadingVehicle.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/Geometry.hpp"
 
 namespace vyra::game220 {
 
-class plane : public kit::bitmapClip {
+class plane : public kit::bitmapClip, public HeadingVehicle {
 public:
     /// Share of the remaining gap by which the thrust nears its cruising value at every move.
     static constexpr double kThrustGain = 0.025;
+    /// Heading 0 flies toward the screen's right.
+    static constexpr double kRightward = 0;
+    /// The position is the vehicle's; the picture's own is placed from it.
+    using HeadingVehicle::vX;
+    using HeadingVehicle::vY;
     /// The field's height: its top and bottom edges stop a plane.
     static constexpr double kFieldHeight = 960;
 
@@ -45,20 +51,10 @@ public:
     /// Shows the plane at its flight position and heading.
     void place();
 
-    double vX = 0;
-    double vY = 0;
-    double vAngle = 0;
     double vRadius = 0;
-    double vSpeed = 0;
-    double vRealSpeed = 0;
-    double vSpeedX = 0;
-    double vSpeedY = 0;
-    double vDamp = 1;
     double vScreenWidth = 0;
     double vScreenHeight = 0;
     const int vHandicap;
-    double vElasticAngle = 0;
-    double vSpeedElastic = 0;
 };
 
 } // namespace vyra::game220
