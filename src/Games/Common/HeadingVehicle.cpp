@@ -6,21 +6,34 @@
 
 namespace vyra {
 
-void HeadingVehicle::start(double x, double y, double heading, double cruise, double damp)
+HeadingVehicle::HeadingVehicle(kit::mcToBitmapAS3Ptr conversion, std::string autoPlay, bool autoClean,
+                               kit::puppetObjectPtr node, double rightward, double thrustShare)
+    : bitmapClip(std::move(conversion), std::move(autoPlay), autoClean, std::move(node)), vRightward(rightward),
+      vThrustShare(thrustShare)
+{
+}
+
+void HeadingVehicle::init(double x, double y, double heading, double radius, double cruise, double damp, double width,
+                          double height)
 {
     vX = x;
     vY = y;
     vAngle = wrapDegrees(heading);
+    vRadius = radius;
     vRealSpeed = cruise;
     vDamp = damp;
+    vScreenWidth = width;
+    vScreenHeight = height;
     vSpeed = vSpeedElastic = vElasticAngle = 0;
     vSpeedX = vSpeedY = 0;
+    place();
 }
 
-void HeadingVehicle::turnToward(double goal, double share)
+void HeadingVehicle::updateAngle(double goal, double share)
 {
     vElasticAngle = wrapDegrees(goal - vAngle) * share;
     vAngle = wrapDegrees(vAngle + vElasticAngle);
+    setRotation(vAngle);
 }
 
 void HeadingVehicle::drive(double thrust)
@@ -35,6 +48,12 @@ void HeadingVehicle::drive(double thrust)
     vY += vSpeedY;
     vSpeedX *= vDamp;
     vSpeedY *= vDamp;
+}
+
+void HeadingVehicle::place()
+{
+    setPosition(vX, vY);
+    setRotation(vAngle);
 }
 
 } // namespace vyra

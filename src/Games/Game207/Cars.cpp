@@ -7,33 +7,17 @@ namespace vyra::game207 {
 
 davuruv_car::davuruv_car(kit::mcToBitmapAS3Ptr conversion, std::string autoPlay, bool autoClean,
                          kit::puppetObjectPtr node, int handicap)
-    : bitmapClip(std::move(conversion), std::move(autoPlay), autoClean, std::move(node)),
-      HeadingVehicle(kRightward, kThrustShare), vHandicap(handicap)
+    : HeadingVehicle(std::move(conversion), std::move(autoPlay), autoClean, std::move(node), kRightward, kThrustShare),
+      vHandicap(handicap)
 {
 }
 
 void davuruv_car::init(double x, double y, double angle, double radius, double realSpeed, double damp, double width,
                        double height)
 {
-    start(x, y, angle, realSpeed, damp);
+    HeadingVehicle::init(x, y, angle, radius, realSpeed, damp, width, height);
     vXOld = x;
     vYOld = y;
-    vRadius = radius;
-    vScreenWidth = width;
-    vScreenHeight = height;
-    place();
-}
-
-void davuruv_car::place()
-{
-    setPosition(vX, vY);
-    setRotation(vAngle);
-}
-
-void davuruv_car::updateAngle(double goal, double factor)
-{
-    turnToward(goal, factor);
-    setRotation(vAngle);
 }
 
 void davuruv_car::move(double topLine, double bottomLine)

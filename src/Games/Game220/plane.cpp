@@ -17,31 +17,9 @@ constexpr double kBumpPerHandicap = 0.1;
 
 plane::plane(kit::mcToBitmapAS3Ptr conversion, std::string autoPlay, bool autoClean, kit::puppetObjectPtr node,
              int handicap)
-    : bitmapClip(std::move(conversion), std::move(autoPlay), autoClean, std::move(node)),
-      HeadingVehicle(kRightward, kThrustGain), vHandicap(handicap)
+    : HeadingVehicle(std::move(conversion), std::move(autoPlay), autoClean, std::move(node), kRightward, kThrustGain),
+      vHandicap(handicap)
 {
-}
-
-void plane::init(double x, double y, double angle, double radius, double cruise, double damp, double width,
-                 double height)
-{
-    start(x, y, angle, cruise, damp);
-    vRadius = radius;
-    vScreenWidth = width;
-    vScreenHeight = height;
-    place();
-}
-
-void plane::place()
-{
-    setPosition(vX, vY);
-    setRotation(vAngle);
-}
-
-void plane::updateAngle(double angle, double factor)
-{
-    turnToward(angle, factor);
-    setRotation(vAngle);
 }
 
 void plane::move(double factor, bool ground)
