@@ -3,58 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Games/Common/Angles.hpp"
-
 namespace vyra::game207 {
 
 davuruv_car::davuruv_car(kit::mcToBitmapAS3Ptr conversion, std::string autoPlay, bool autoClean,
                          kit::puppetObjectPtr node, int handicap)
-    : bitmapClip(std::move(conversion), std::move(autoPlay), autoClean, std::move(node)), vHandicap(handicap)
+    : HeadingVehicle(std::move(conversion), std::move(autoPlay), autoClean, std::move(node), kRightward, kThrustShare),
+      vHandicap(handicap)
 {
 }
 
 void davuruv_car::init(double x, double y, double angle, double radius, double realSpeed, double damp, double width,
                        double height)
 {
-    vX = vXOld = x;
-    vY = vYOld = y;
-    vAngle = wrapDegrees(angle);
-    vRadius = radius;
-    vRealSpeed = realSpeed;
-    vDamp = damp;
-    vScreenWidth = width;
-    vScreenHeight = height;
-    vSpeed = vSpeedElastic = vElasticAngle = 0;
-    vSpeedX = vSpeedY = 0;
-    place();
-}
-
-void davuruv_car::place()
-{
-    setPosition(vX, vY);
-    setRotation(vAngle);
-}
-
-void davuruv_car::updateAngle(double goal, double factor)
-{
-    vElasticAngle = wrapDegrees(goal - vAngle) * factor;
-    vAngle = wrapDegrees(vAngle + vElasticAngle);
-    setRotation(vAngle);
+    HeadingVehicle::init(x, y, angle, radius, realSpeed, damp, width, height);
+    vXOld = x;
+    vYOld = y;
 }
 
 void davuruv_car::move(double topLine, double bottomLine)
 {
     vXOld = vX;
     vYOld = vY;
-    vSpeedElastic = (vRealSpeed - vSpeed) * kThrustShare;
-    vSpeed += vSpeedElastic;
-    const double a = (vAngle - 90) / kDegrees;
-    vSpeedX += vSpeed * std::cos(a);
-    vSpeedY += vSpeed * std::sin(a);
-    vX += vSpeedX;
-    vY += vSpeedY;
-    vSpeedX *= vDamp;
-    vSpeedY *= vDamp;
+    drive();
     const double r = reach();
     vX = std::clamp(vX, r, vScreenWidth - r);
     // The top line wins when the two lines come closer than a car.

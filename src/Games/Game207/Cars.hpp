@@ -4,15 +4,17 @@
 
 #include <optional>
 
-#include "bitmapkit/bitmapClip.hpp"
+#include "Games/Common/HeadingVehicle.hpp"
 #include "platform/Geometry.hpp"
 
 namespace vyra::game207 {
 
-/// A car: its picture follows the model (the car's position, its heading as the rotation).
-/// Heading 0 drives up the screen.
-class davuruv_car : public kit::bitmapClip {
+/// A car: a vehicle driven along its heading, whose picture follows it (the car's position, its
+/// heading as the rotation). Heading 0 drives up the screen.
+class davuruv_car : public HeadingVehicle {
 public:
+    /// Heading 0 drives up the screen, 90 toward its right.
+    static constexpr double kRightward = 90;
     /// A car's reach is half its radius value: against the edges, the goal lines and the other car.
     static constexpr double kReachShare = 0.5;
     /// Each frame the thrust closes this share of its gap to the target thrust.
@@ -22,30 +24,17 @@ public:
     davuruv_car(kit::mcToBitmapAS3Ptr conversion = nullptr, std::string autoPlay = "stop", bool autoClean = true,
                 kit::puppetObjectPtr node = nullptr, int handicap = 0);
 
+    /// As the vehicle's, with the old position at the new one.
     void init(double x, double y, double angle, double radius, double realSpeed, double damp, double width,
               double height);
-    /// Turns by `factor` of the short way to `goal`.
-    void updateAngle(double goal, double factor = 0.1);
     /// One frame of motion, held in the band between the two goal lines.
     void move(double topLine = 64, double bottomLine = 896);
     /// Pushes the two cars apart by their overlap; the contact point, or nothing when they do
     /// not touch (or stand on one point, which gives no direction).
     std::optional<Vec2> checkCollision(davuruv_car& other, int handicap1 = 0);
     double reach() const { return vRadius * kReachShare; }
-    /// Puts the picture at the model.
-    void place();
 
-    double vX = 0, vY = 0;
     double vXOld = 0, vYOld = 0;
-    double vAngle = 0;
-    double vRadius = 0;
-    double vRealSpeed = 0;
-    double vSpeed = 0;
-    double vSpeedElastic = 0;
-    double vElasticAngle = 0;
-    double vSpeedX = 0, vSpeedY = 0;
-    double vDamp = 1;
-    double vScreenWidth = 0, vScreenHeight = 0;
     int vHandicap = 0;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Games/Common/Angles.hpp"
 #include "Games/Common/Vectors.hpp"
 
 namespace vyra::game220 {
@@ -18,50 +17,14 @@ constexpr double kBumpPerHandicap = 0.1;
 
 plane::plane(kit::mcToBitmapAS3Ptr conversion, std::string autoPlay, bool autoClean, kit::puppetObjectPtr node,
              int handicap)
-    : bitmapClip(std::move(conversion), std::move(autoPlay), autoClean, std::move(node)), vHandicap(handicap)
+    : HeadingVehicle(std::move(conversion), std::move(autoPlay), autoClean, std::move(node), kRightward, kThrustGain),
+      vHandicap(handicap)
 {
-}
-
-void plane::init(double x, double y, double angle, double radius, double cruise, double damp, double width,
-                 double height)
-{
-    vX = x;
-    vY = y;
-    vAngle = wrapDegrees(angle);
-    vRadius = radius;
-    vRealSpeed = cruise;
-    vDamp = damp;
-    vScreenWidth = width;
-    vScreenHeight = height;
-    vSpeed = vSpeedX = vSpeedY = vElasticAngle = vSpeedElastic = 0;
-    place();
-}
-
-void plane::place()
-{
-    setPosition(vX, vY);
-    setRotation(vAngle);
-}
-
-void plane::updateAngle(double angle, double factor)
-{
-    vElasticAngle = wrapDegrees(angle - vAngle) * factor;
-    vAngle = wrapDegrees(vAngle + vElasticAngle);
-    setRotation(vAngle);
 }
 
 void plane::move(double factor, bool ground)
 {
-    vSpeedElastic = (vRealSpeed - vSpeed) * kThrustGain;
-    vSpeed += vSpeedElastic;
-    const double t = vSpeed * factor;
-    const double a = vAngle / kDegrees;
-    vSpeedX += std::cos(a) * t;
-    vSpeedY += std::sin(a) * t;
-    vX += vSpeedX;
-    vY += vSpeedY;
-    vSpeedX *= vDamp;
-    vSpeedY *= vDamp;
+    drive(factor);
     if (vX < 0)
         vX += vScreenWidth;
     else if (vX > vScreenWidth)
