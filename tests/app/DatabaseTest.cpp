@@ -664,7 +664,7 @@ TEST_F(DatabaseTest, StatisticsQueries)
         return got;
     };
     auto all = ask([&] { save->getStatsGames(take); });
-    ASSERT_EQ(all.size(), kGames.size());
+    ASSERT_EQ(all.size(), allGames().size());
     EXPECT_EQ(all[0], (StatsEntry{101, 0}));
     EXPECT_TRUE(ask([&] { save->getStatsUserTimePlay(take, 1); }).empty());
 
@@ -684,7 +684,7 @@ TEST_F(DatabaseTest, StatisticsQueries)
     all = ask([&] { save->getStatsGames(take); });
     EXPECT_EQ(all[0], (StatsEntry{109, 3}));
     EXPECT_EQ(all[1], (StatsEntry{110, 1}));
-    EXPECT_EQ(all.size(), kGames.size());
+    EXPECT_EQ(all.size(), allGames().size());
     EXPECT_EQ(ask([&] { save->getStatsUserGames(take, 1); }), (std::vector<StatsEntry>{{109, 3}, {110, 1}}));
     EXPECT_EQ(ask([&] { save->getStatsUserWon(take, 1); }), (std::vector<StatsEntry>{{109, 1}}));
     EXPECT_EQ(ask([&] { save->getStatsUserLost(take, 1); }), (std::vector<StatsEntry>{{109, 2}}));

@@ -23,14 +23,10 @@ void registerAll(std::integer_sequence<int, Ids...>)
     (VYRA_Games::registerClass(Ids, typeid(FakeGame<Ids>), [] { return std::make_shared<FakeGame<Ids>>(); }), ...);
 }
 
-const int kAllIds[] = {107, 106, 209, 210, 109, 108, 206, 111, 110, 127, 217, 212, 204, 202, 214, 118,
-                       121, 124, 207, 102, 105, 123, 116, 103, 128, 122, 215, 213, 211, 101, 216, 129,
-                       117, 218, 219, 130, 132, 133, 220, 203, 134, 135, 221, 222, 136, 137};
-
 void registerEveryGame()
 {
     // Every third game without a computer weight, so that category 0 is a true subset.
-    for (int id : kAllIds)
+    for (int id : VYRA_Games::listOrder())
         VYRA_Games::registerClass(id, typeid(void), [] { return std::make_shared<Sprite>(); },
                                   {.iaEval = id % 3, .statId = "Game"});
     registerAll(std::integer_sequence<int, 101, 107>{});
@@ -47,17 +43,18 @@ TEST(RegistryTest, DeckDealsEveryGameOnceAndNeverTheSameTwiceInARow)
     registerEveryGame();
     kit::Toolz::setSeed(3);
     VYRA_Games games;
-    ASSERT_EQ(games.getNbTotalGames(), 46);
+    const int n = int(VYRA_Games::listOrder().size());
+    ASSERT_EQ(games.getNbTotalGames(), n);
     std::set<int> firstRound;
     int last = 0;
-    for (int i = 0; i < 92; ++i) {
+    for (int i = 0; i < 2 * n; ++i) {
         auto g = games.getNextRandomGame();
         ASSERT_TRUE(g);
         EXPECT_NE(g->vId, last) << "deal " << i;
         last = g->vId;
-        if (i < 46) firstRound.insert(g->vId);
+        if (i < n) firstRound.insert(g->vId);
     }
-    EXPECT_EQ(firstRound.size(), 46u);
+    EXPECT_EQ(firstRound.size(), size_t(n));
 }
 
 TEST(RegistryTest, ASinglePlayableGameIsDealtEveryTime)
@@ -91,7 +88,7 @@ TEST(RegistryTest, OrderLookupsAndCategories)
     EXPECT_EQ(games.getGameId(d), 0);
     auto solo = games.getCategory(0);
     EXPECT_FALSE(solo.empty());
-    EXPECT_LT(solo.size(), 46u);
+    EXPECT_LT(solo.size(), VYRA_Games::listOrder().size());
     for (size_t i = 1; i < solo.size(); ++i) EXPECT_LT(solo[i - 1]->vId, solo[i]->vId);
     for (auto& g : solo) EXPECT_GT(g->vIAEval, 0);
     EXPECT_EQ(games.getFirstGames(true).size(), 30u);

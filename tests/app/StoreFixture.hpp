@@ -2,6 +2,7 @@
 // The database service on the real encrypted engine, in a fresh folder per test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,15 +12,20 @@
 #include "Tools/NewTag.hpp"
 #include "Tools/Settings.hpp"
 #include "Tools/VYRA_Save.hpp"
+#include "VYRA_Games.hpp"
 #include "platform/app/Runtime.hpp"
 
 namespace vyra::storetest {
 
 namespace fs = std::filesystem;
 
-inline const std::vector<int> kGames = {101, 102, 103, 105, 106, 107, 108, 109, 110, 111, 116, 117, 118, 121, 122, 123,
-                                 124, 127, 128, 129, 130, 132, 133, 134, 135, 136, 137, 202, 203, 204, 206, 207,
-                                 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222};
+/// Every game of the list, by id.
+inline std::vector<int> allGames()
+{
+    std::vector<int> ids = VYRA_Games::listOrder();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
 
 inline std::string readBytes(const fs::path& p)
 {
@@ -92,7 +98,7 @@ protected:
         o.onReady = [this] { ++ready; };
         o.onFailed = [this] { ++failed; };
         o.onReset = [this] { ++resets; };
-        o.playableGames = [] { return kGames; };
+        o.playableGames = [] { return allGames(); };
         o.getText = [](const std::string& key) { return "Robot " + key.substr(key.size() - 1); };
         o.reportError = [this](const std::string& text) { errors.push_back(text); };
         o.log = [this](const std::string& text) { logs.push_back(text); };
