@@ -3,9 +3,9 @@
 #include "Tools/Field.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/DisplayObject.hpp"
-#include "Tools/MyPuppet.hpp"
-#include "Tools/SoundManager.hpp"
-#include "Tools/VYRA_Lang.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
+#include "Tools/sound/SoundManager.hpp"
+#include "Tools/languages/VYRA_Lang.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 
 namespace vyra {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "Tools/AutoResize.hpp"
+#include "Tools/widgets/AutoResize.hpp"
 #include "Tools/Shell.hpp"
 #include "platform/app/Scope.hpp"
 #include "platform/display/DisplayObject.hpp"

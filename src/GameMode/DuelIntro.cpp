@@ -5,8 +5,8 @@
 #include "GameMode/GameMode.hpp"
 #include "Global.hpp"
 #include "Tools/ArtTable.hpp"
-#include "Tools/BoldLabel.hpp"
-#include "Tools/GenericSound.hpp"
+#include "Tools/widgets/BoldLabel.hpp"
+#include "Tools/sound/GenericSound.hpp"
 #include "VYRA_Games.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
@@ -17,7 +17,7 @@
 #include "platform/display/Stage.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/tween/Tween.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 
 namespace vyra {
 

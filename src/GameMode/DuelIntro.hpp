@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "Global.hpp"
-#include "Tools/VYRA_User.hpp"
+#include "Tools/store/VYRA_User.hpp"
 #include "platform/app/Scope.hpp"
 #include "platform/display/DisplayObject.hpp"
 

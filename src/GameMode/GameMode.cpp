@@ -8,9 +8,9 @@
 #include "Global.hpp"
 #include "Menu/MainBG.hpp"
 #include "Menu/Screen.hpp"
-#include "Tools/MsgBox.hpp"
+#include "Tools/widgets/MsgBox.hpp"
 #include "Tools/Facades.hpp"
-#include "Tools/GenericSound.hpp"
+#include "Tools/sound/GenericSound.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "VYRA_Games.hpp"
 #include "Tools/Shell.hpp"
@@ -18,7 +18,7 @@
 #include "bitmapkit/particleManager.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 
 namespace vyra {
 

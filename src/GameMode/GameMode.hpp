@@ -32,7 +32,7 @@
 
 #include "ShellScreen.hpp"
 #include "Tools/Shell.hpp"
-#include "Tools/VYRA_User.hpp"
+#include "Tools/store/VYRA_User.hpp"
 #include "platform/app/Scope.hpp"
 #include "platform/display/DisplayObject.hpp"
 

@@ -1,6 +1,6 @@
 #include "GameMode/ModeArt.hpp"
 
-#include "Tools/BoldLabel.hpp"
+#include "Tools/widgets/BoldLabel.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"

@@ -3,7 +3,7 @@
 #include "GameMode/GameMode.hpp"
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 
 namespace vyra {
 

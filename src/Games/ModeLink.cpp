@@ -1,7 +1,7 @@
 #include "Games/ModeLink.hpp"
 
 #include "Global.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "Tools/Shell.hpp"
 #include "platform/display/DisplayObject.hpp"
 

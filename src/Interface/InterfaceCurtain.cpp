@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "Tools/ArtTable.hpp"
-#include "Tools/BoldLabel.hpp"
+#include "Tools/widgets/BoldLabel.hpp"
 #include "Global.hpp"
 #include "Tools/Field.hpp"
 #include "Interface/GameView.hpp"
 #include "Interface/ScoreBar.hpp"
-#include "Tools/GenericSound.hpp"
-#include "Tools/SoundManager.hpp"
+#include "Tools/sound/GenericSound.hpp"
+#include "Tools/sound/SoundManager.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapQueue.hpp"

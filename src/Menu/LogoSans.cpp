@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "Global.hpp"
-#include "Tools/VYRA_Lang.hpp"
+#include "Tools/languages/VYRA_Lang.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/mcToBitmapQueue.hpp"

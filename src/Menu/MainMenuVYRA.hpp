@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "Menu/MenuXXX.hpp"
-#include "Tools/VYRA_User.hpp"
+#include "Tools/store/VYRA_User.hpp"
 #include "platform/app/Scope.hpp"
 
 namespace vyra {

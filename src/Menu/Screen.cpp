@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Tools/BoldLabel.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/widgets/BoldLabel.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"

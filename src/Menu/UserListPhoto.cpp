@@ -3,7 +3,7 @@
 
 #include "Menu/TakePicture.hpp"
 #include "Menu/UserList.hpp"
-#include "Tools/VYRA_User.hpp"
+#include "Tools/store/VYRA_User.hpp"
 
 namespace vyra {
 

@@ -1,8 +1,8 @@
 #include "Tools/ArtTable.hpp"
 
 #include "Global.hpp"
-#include "Tools/BoldLabel.hpp"
-#include "Tools/VYRA_Lang.hpp"
+#include "Tools/widgets/BoldLabel.hpp"
+#include "Tools/languages/VYRA_Lang.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"

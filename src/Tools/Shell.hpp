@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "Tools/VYRA_User.hpp"
+#include "Tools/store/VYRA_User.hpp"
 #include "platform/Geometry.hpp"
 
 namespace vyra {

@@ -10,9 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Tools/NewTag.hpp"
+#include "Tools/store/NewTag.hpp"
 #include "Tools/Settings.hpp"
-#include "Tools/VYRA_Save.hpp"
+#include "Tools/store/VYRA_Save.hpp"
 #include "platform/app/Paths.hpp"
 #include "platform/app/Runtime.hpp"
 #include "app/StoreFixture.hpp"

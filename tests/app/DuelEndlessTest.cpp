@@ -10,7 +10,7 @@
 #include "Menu/Screen.hpp"
 #include "MenuFixture.hpp"
 #include "ModePlayers.hpp"
-#include "Tools/MsgBox.hpp"
+#include "Tools/widgets/MsgBox.hpp"
 #include "VYRA_Games.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"

@@ -22,7 +22,7 @@
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "support/GameFixture.hpp"
 #include "support/HashFlips.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "GameMode/HotSeat/HotSeat.hpp"
 #include "ModeFixture.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 
 namespace vyra::test {
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "Global.hpp"
-#include "Tools/BoldLabel.hpp"
-#include "Tools/LangChoice.hpp"
-#include "Tools/VYRA_Lang.hpp"
+#include "Tools/widgets/BoldLabel.hpp"
+#include "Tools/languages/LangChoice.hpp"
+#include "Tools/languages/VYRA_Lang.hpp"
 #include "platform/art/ClipDef.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"

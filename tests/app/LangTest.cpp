@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Tools/LangCheck.hpp"
-#include "Tools/VYRA_Lang.hpp"
+#include "Tools/languages/LangCheck.hpp"
+#include "Tools/languages/VYRA_Lang.hpp"
 #include "platform/storage/XmlDoc.hpp"
 
 namespace fs = std::filesystem;

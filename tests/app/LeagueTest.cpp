@@ -8,7 +8,7 @@
 
 #include "GameMode/League/League.hpp"
 #include "ModeFixture.hpp"
-#include "Tools/SlidePanel.hpp"
+#include "Tools/widgets/SlidePanel.hpp"
 #include "bitmapkit/Toolz.hpp"
 
 namespace vyra::test {

@@ -11,7 +11,7 @@
 #include "GameMode/GameMode.hpp"
 #include "Menu/Screen.hpp"
 #include "MenuFixture.hpp"
-#include "Tools/MsgBox.hpp"
+#include "Tools/widgets/MsgBox.hpp"
 
 namespace vyra::test {
 

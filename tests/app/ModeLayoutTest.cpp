@@ -8,7 +8,7 @@
 #include "GameMode/DuelEndless/DuelEndless.hpp"
 #include "GameMode/HotSeat/HotSeat.hpp"
 #include "ModeFixture.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 
 namespace vyra::test {
 

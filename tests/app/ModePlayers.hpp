@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "Tools/VYRA_User.hpp"
+#include "Tools/store/VYRA_User.hpp"
 
 namespace vyra::test {
 

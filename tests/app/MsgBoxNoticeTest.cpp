@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "Tools/MsgBox.hpp"
+#include "Tools/widgets/MsgBox.hpp"
 #include "VYRA_Games.hpp"
 #include "app/MenuFixture.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"

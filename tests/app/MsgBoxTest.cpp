@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Tools/MsgBox.hpp"
+#include "Tools/widgets/MsgBox.hpp"
 #include "VYRA_Games.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Global.hpp"
-#include "Tools/GetCamera.hpp"
-#include "Tools/MyPuppet.hpp"
-#include "Tools/VYRA_User.hpp"
+#include "Tools/camera/GetCamera.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
+#include "Tools/store/VYRA_User.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "platform/art/Library.hpp"

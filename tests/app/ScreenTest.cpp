@@ -9,7 +9,7 @@
 #include "Menu/MenuLogo.hpp"
 #include "Menu/MenuXXX.hpp"
 #include "Menu/Screen.hpp"
-#include "Tools/SlidePanel.hpp"
+#include "Tools/widgets/SlidePanel.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/mcToBitmapQueue.hpp"
 #include "platform/display/Bitmap.hpp"

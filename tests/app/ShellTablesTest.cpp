@@ -4,7 +4,7 @@
 #include <set>
 
 #include "Global.hpp"
-#include "Tools/AutoResize.hpp"
+#include "Tools/widgets/AutoResize.hpp"
 
 namespace vyra::test {
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <thread>
 
-#include "Tools/GenericSound.hpp"
-#include "Tools/SoundManager.hpp"
+#include "Tools/sound/GenericSound.hpp"
+#include "Tools/sound/SoundManager.hpp"
 #include "support/RuntimeFixture.hpp"
 
 namespace vyra::test {

@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
-#include "Tools/NewTag.hpp"
+#include "Tools/store/NewTag.hpp"
 #include "Tools/Settings.hpp"
-#include "Tools/VYRA_Save.hpp"
+#include "Tools/store/VYRA_Save.hpp"
 #include "VYRA_Games.hpp"
 #include "platform/app/Runtime.hpp"
 

@@ -3,8 +3,8 @@
 // test), for checks of what the puppets cover on the field.
 #include <memory>
 
-#include "Tools/MyPuppet.hpp"
-#include "Tools/VYRA_User.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
+#include "Tools/store/VYRA_User.hpp"
 #include "support/GameFixture.hpp"
 
 namespace vyra::test {

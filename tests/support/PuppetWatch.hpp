@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "support/GameFixture.hpp"
 
 namespace vyra::test {

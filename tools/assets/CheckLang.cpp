@@ -5,7 +5,7 @@
 #include <set>
 
 #include "Checks.hpp"
-#include "Tools/LangCheck.hpp"
+#include "Tools/languages/LangCheck.hpp"
 
 namespace vyra::assets {
 

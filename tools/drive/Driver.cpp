@@ -20,7 +20,7 @@
 #include "GameMode/UserSelection.hpp"
 #include "Games/GameXXX.hpp"
 #include "Interface/InterfaceCurtain.hpp"
-#include "Tools/VYRA_Save.hpp"
+#include "Tools/store/VYRA_Save.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "Global.hpp"
 #include "ShellScreen.hpp"

@@ -2,8 +2,8 @@
 
 #include "GameMode/ModeArt.hpp"
 #include "Global.hpp"
-#include "Tools/SlidePanel.hpp"
-#include "Tools/VYRA_Lang.hpp"
+#include "Tools/widgets/SlidePanel.hpp"
+#include "Tools/languages/VYRA_Lang.hpp"
 #include "VYRA_Games.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/display/MovieClip.hpp"

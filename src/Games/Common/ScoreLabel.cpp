@@ -5,7 +5,7 @@
 #include "Games/Common/ArtTable.hpp"
 #include "Games/GameXXX.hpp"
 #include "Interface/InterfaceXXX.hpp"
-#include "Tools/BoldLabel.hpp"
+#include "Tools/widgets/BoldLabel.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/display/MovieClip.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "Games/Game105/Game105.hpp"
 #include "Games/ModeLink.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
 #include "platform/tween/Tween.hpp"

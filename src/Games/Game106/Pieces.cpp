@@ -5,7 +5,7 @@
 
 #include "Games/Game106/Game106.hpp"
 #include "Games/ModeLink.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/tween/Tween.hpp"
 

@@ -6,7 +6,7 @@
 #include "Games/Game108/Game108.hpp"
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
 #include "platform/tween/Tween.hpp"

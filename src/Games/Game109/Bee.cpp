@@ -5,7 +5,7 @@
 #include "Games/Common/Angles.hpp"
 #include "Games/Game109/Game109.hpp"
 #include "Games/ModeLink.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 
 namespace vyra::game109 {

@@ -8,7 +8,7 @@
 #include "Games/Common/ArtTable.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "VYRA_Games.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"

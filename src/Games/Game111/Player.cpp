@@ -2,7 +2,7 @@
 
 #include "Games/Game111/Game111.hpp"
 #include "Games/ModeLink.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/tween/Tween.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "Games/Game116/Game116.hpp"
 #include "Games/ModeLink.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/particleManager.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"

@@ -15,7 +15,7 @@
 #include "Games/Game118/Car.hpp"
 #include "Games/Game118/Track.hpp"
 #include "Games/GameXXX.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 
 namespace vyra::kit {
 class bitmapClip;

@@ -14,7 +14,7 @@
 #include "Games/Common/PerSide.hpp"
 #include "Games/Field.hpp"
 #include "Games/GameXXX.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 
 namespace vyra::game123 {

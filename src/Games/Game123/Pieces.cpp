@@ -5,7 +5,7 @@
 #include "Games/Common/ScoreLabel.hpp"
 #include "Games/Game123/Game123.hpp"
 #include "Interface/InterfaceXXX.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/particleManager.hpp"
 #include "platform/tween/Tween.hpp"

@@ -9,7 +9,7 @@
 #include "Games/ModeLink.hpp"
 #include "Global.hpp"
 #include "Interface/InterfaceXXX.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
 #include "platform/tween/Tween.hpp"

@@ -6,7 +6,7 @@
 #include "Games/Common/Vectors.hpp"
 #include "Games/Game127/Game127.hpp"
 #include "Games/ModeLink.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "Games/Common/Body.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "platform/display/DisplayObject.hpp"
 
 namespace vyra::kit {

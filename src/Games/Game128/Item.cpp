@@ -4,7 +4,7 @@
 
 #include "Games/Common/Angles.hpp"
 #include "Games/Game128/Game128.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "platform/tween/Tween.hpp"
 

@@ -6,7 +6,7 @@
 #include "Games/Game128/Game128.hpp"
 #include "Games/Game128/Item.hpp"
 #include "Games/ModeLink.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "platform/tween/Tween.hpp"

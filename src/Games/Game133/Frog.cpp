@@ -9,7 +9,7 @@
 #include "Games/Game133/River.hpp"
 #include "Games/ModeLink.hpp"
 #include "Interface/InterfaceXXX.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "platform/tween/Tween.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "Games/Game136/Game136.hpp"
 #include "Games/ModeLink.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 
 namespace vyra::game136 {

@@ -7,7 +7,7 @@
 #include "Games/Common/Angles.hpp"
 #include "Games/Game137/Game137.hpp"
 #include "Games/ModeLink.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 #include "bitmapkit/Ticks.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "platform/display/Bitmap.hpp"

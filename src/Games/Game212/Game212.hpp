@@ -15,7 +15,7 @@
 #include "Games/Common/PerSide.hpp"
 #include "Games/Game212/Birds.hpp"
 #include "Games/GameXXX.hpp"
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 
 namespace vyra {
 class MovieClip;

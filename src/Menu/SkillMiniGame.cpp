@@ -1,13 +1,13 @@
-#include "Tools/SkillMiniGame.hpp"
+#include "Menu/SkillMiniGame.hpp"
 
 #include <cmath>
 
 #include "Tools/ArtTable.hpp"
-#include "Tools/BoldLabel.hpp"
+#include "Tools/widgets/BoldLabel.hpp"
 #include "Tools/Facades.hpp"
-#include "Tools/GenericSound.hpp"
-#include "Tools/MyPuppet.hpp"
-#include "Tools/VYRA_Save.hpp"
+#include "Tools/sound/GenericSound.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
+#include "Tools/store/VYRA_Save.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"

@@ -1,4 +1,4 @@
-#include "Tools/GetCamera.hpp"
+#include "Tools/camera/GetCamera.hpp"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "Tools/NewTag.hpp"
+#include "Tools/store/NewTag.hpp"
 
 #include <algorithm>
 
-#include "Tools/VYRA_Save.hpp"
+#include "Tools/store/VYRA_Save.hpp"
 #include "platform/display/DisplayObject.hpp"
 
 namespace vyra {

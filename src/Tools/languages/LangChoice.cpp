@@ -1,8 +1,8 @@
-#include "Tools/LangChoice.hpp"
+#include "Tools/languages/LangChoice.hpp"
 
 #include <algorithm>
 
-#include "Tools/VYRA_Lang.hpp"
+#include "Tools/languages/VYRA_Lang.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"

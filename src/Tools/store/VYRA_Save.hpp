@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "Tools/Settings.hpp"
-#include "Tools/VYRA_User.hpp"
+#include "Tools/store/VYRA_User.hpp"
 #include "platform/app/Clock.hpp"
 #include "platform/app/Scope.hpp"
 #include "platform/display/Value.hpp"

@@ -1,4 +1,4 @@
-#include "Tools/MyCamera.hpp"
+#include "Tools/camera/MyCamera.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Tools/SlidePanel.hpp"
+#include "Tools/widgets/SlidePanel.hpp"
 
 #include <cmath>
 

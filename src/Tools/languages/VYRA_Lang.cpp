@@ -1,4 +1,4 @@
-#include "Tools/VYRA_Lang.hpp"
+#include "Tools/languages/VYRA_Lang.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -1,11 +1,11 @@
-#include "Tools/MyPuppet.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
 
 #include <cmath>
 #include <set>
 
-#include "Tools/GetCamera.hpp"
-#include "Tools/VYRA_Save.hpp"
-#include "Tools/VYRA_User.hpp"
+#include "Tools/camera/GetCamera.hpp"
+#include "Tools/store/VYRA_Save.hpp"
+#include "Tools/store/VYRA_User.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"
 #include "bitmapkit/mcToBitmapQueue.hpp"

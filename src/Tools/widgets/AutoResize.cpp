@@ -1,4 +1,4 @@
-#include "Tools/AutoResize.hpp"
+#include "Tools/widgets/AutoResize.hpp"
 
 #include <cmath>
 

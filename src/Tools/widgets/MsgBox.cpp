@@ -1,8 +1,8 @@
-#include "Tools/MsgBox.hpp"
+#include "Tools/widgets/MsgBox.hpp"
 
 #include "Tools/ArtTable.hpp"
-#include "Tools/BoldLabel.hpp"
-#include "Tools/GenericSound.hpp"
+#include "Tools/widgets/BoldLabel.hpp"
+#include "Tools/sound/GenericSound.hpp"
 #include "VYRA_Games.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/mcToBitmapAS3.hpp"

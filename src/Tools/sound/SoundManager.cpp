@@ -1,4 +1,4 @@
-#include "Tools/SoundManager.hpp"
+#include "Tools/sound/SoundManager.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Tools/VYRA_Save.hpp"
+#include "Tools/store/VYRA_Save.hpp"
 
 #include <cerrno>
 #include <filesystem>

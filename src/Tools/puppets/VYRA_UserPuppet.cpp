@@ -2,8 +2,8 @@
 #include <stdexcept>
 
 #include "Global.hpp"
-#include "Tools/MyPuppet.hpp"
-#include "Tools/VYRA_User.hpp"
+#include "Tools/puppets/MyPuppet.hpp"
+#include "Tools/store/VYRA_User.hpp"
 #include "bitmapkit/bitmapClip.hpp"
 
 namespace vyra {

@@ -1,10 +1,10 @@
-#include "Tools/VYRA_Save.hpp"
+#include "Tools/store/VYRA_Save.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
-#include "Tools/VYRA_SaveRows.hpp"
+#include "Tools/store/VYRA_SaveRows.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/MovieClip.hpp"

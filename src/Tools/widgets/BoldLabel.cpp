@@ -1,7 +1,7 @@
-#include "Tools/BoldLabel.hpp"
+#include "Tools/widgets/BoldLabel.hpp"
 
 #include "Global.hpp"
-#include "Tools/VYRA_Lang.hpp"
+#include "Tools/languages/VYRA_Lang.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
 

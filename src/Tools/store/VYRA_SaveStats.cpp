@@ -1,8 +1,8 @@
-#include "Tools/VYRA_Save.hpp"
+#include "Tools/store/VYRA_Save.hpp"
 
 #include <algorithm>
 
-#include "Tools/VYRA_SaveRows.hpp"
+#include "Tools/store/VYRA_SaveRows.hpp"
 #include "platform/app/Runtime.hpp"
 
 // Statistics rows and their queries, and the badge rows.

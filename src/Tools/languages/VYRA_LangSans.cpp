@@ -3,7 +3,7 @@
 #include <cmath>
 #include <regex>
 
-#include "Tools/VYRA_Lang.hpp"
+#include "Tools/languages/VYRA_Lang.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "platform/display/TextField.hpp"
 

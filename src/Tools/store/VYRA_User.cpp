@@ -1,4 +1,4 @@
-#include "Tools/VYRA_User.hpp"
+#include "Tools/store/VYRA_User.hpp"
 
 namespace vyra {
 

@@ -1,6 +1,6 @@
-#include "Tools/GenericSound.hpp"
+#include "Tools/sound/GenericSound.hpp"
 
-#include "Tools/SoundManager.hpp"
+#include "Tools/sound/SoundManager.hpp"
 
 namespace vyra {
 

@@ -1,13 +1,13 @@
-#include "Tools/VYRA_Save.hpp"
+#include "Tools/store/VYRA_Save.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <sstream>
 
-#include "Tools/NewTag.hpp"
+#include "Tools/store/NewTag.hpp"
 #include "Tools/Settings.hpp"
-#include "Tools/VYRA_SaveRows.hpp"
+#include "Tools/store/VYRA_SaveRows.hpp"
 #include "platform/app/Runtime.hpp"
 
 // The service: its statements and request log, and the configuration. The start sequence

@@ -1,11 +1,11 @@
-#include "Tools/LangCheck.hpp"
+#include "Tools/languages/LangCheck.hpp"
 
 #include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include "Tools/VYRA_Lang.hpp"
+#include "Tools/languages/VYRA_Lang.hpp"
 #include "platform/storage/XmlDoc.hpp"
 #include "platform/text/GlyphCoverage.hpp"
 
