@@ -19,6 +19,7 @@
 #include "Tools/Shell.hpp"
 #include "bitmapkit/Ticks.hpp"
 #include "bitmapkit/Toolz.hpp"
+#include "bitmapkit/bitmapClip.hpp"
 #include "bitmapkit/particleManager.hpp"
 #include "platform/app/Runtime.hpp"
 #include "platform/display/Stage.hpp"
@@ -34,6 +35,15 @@ constexpr double kZoomBack = 0.3;        // the hand help's field back to full s
 constexpr double kActivateDelay = 0.5;   // activation to resume
 constexpr int kMusicPlays = 5;
 constexpr int kNewGameTag = 3;
+
+/// Every clip player in `root`, at any depth, puppets' parts included.
+void collectClips(const Container& root, std::vector<std::shared_ptr<kit::bitmapClip>>& clips)
+{
+    for (const auto& child : root.children()) {
+        if (auto clip = std::dynamic_pointer_cast<kit::bitmapClip>(child)) clips.push_back(clip);
+        if (const auto* inner = child->asContainer()) collectClips(*inner, clips);
+    }
+}
 } // namespace
 
 std::string GameXXX::vLastMusicId;
@@ -411,7 +421,13 @@ void GameXXX::destroy()
     vHeldReleases.clear();
     if (Global::vSound) Global::vSound->onDestroyGame();
     // The game layer goes with all it holds, so that nothing of the game stays on a display.
+    // Its clip players are let go first: one made to be shown again (not cleaning itself up as
+    // it leaves the stage) would otherwise play on, its end callbacks included, until the game
+    // object itself is let go.
     if (vGame) {
+        std::vector<std::shared_ptr<kit::bitmapClip>> clips;
+        collectClips(*vGame, clips);
+        for (const auto& clip : clips) clip->destroy();
         vGame->removeChildren();
         vGame->removeFromParent();
     }

@@ -22,6 +22,10 @@
 ///   values. Scores cannot change after a side reached its target or the game is over.
 /// - Everything registered with `scope()` (tweens, delayed calls, listeners, conversions of
 ///   `convertArt`) never runs once the game is left, paused or not.
+/// - Leaving ends what the game started on its field: every burst and emitter under the game
+///   layer, every clip player in it (made with autoClean or not), all sound and music, the
+///   computer's hands; then the game layer goes, and the game object itself soon after, with
+///   all it holds.
 /// - A release that arrives while the game is paused, for a touch whose down the game saw, is
 ///   delivered when the game resumes.
 ///
@@ -37,7 +41,8 @@
 ///   onFrame      the game's rules; scores only through vInterface
 ///   onFrameIA    if (!iaCanPlay()) return; act with iaDoTap / iaFullDrag; iaDoTempo(d)
 ///   onEndGame    what the game's rules do at the end (an achievement)
-///   onDestroy    free the game's own objects; the base then frees its own
+///   onDestroy    rarely: only what the base cannot reach (a scope of the game's own, a
+///                cache it fills itself, a pause it put on something shared)
 
 #include <any>
 #include <cstdint>
@@ -159,7 +164,10 @@ protected:
     virtual void onTimeUp() {}
     /// Once the art of `convertArt(table)` is converted: build the field; onGameReady follows.
     virtual void prepareGame() {}
-    /// Leaving or restarting: free the game's own objects (its layers go with the game layer).
+    /// Leaving or restarting, before the base ends the game's scope, bursts, clips and sounds
+    /// and lets the game layer go: stop what the base cannot reach, such as a scope of the
+    /// game's own, a cache the game fills itself or a pause it put on something shared.
+    /// Members need no resetting: they go with the game object.
     virtual void onDestroy() {}
     virtual void onEventMove(const MyTouch& touch) {}
     virtual void onEventDown(const MyTouch& touch) {}

@@ -497,18 +497,23 @@ TEST_F(Game220Test, TheHitThatReachesTheTargetEndsTheGameAndThePlaneStaysDown)
 
 TEST_F(Game220Test, LeavingTakesTheSmokeEmittersAway)
 {
-    makeGame();
-    start();
-    ticks(30);
-    std::vector<kit::particles*> smoke;
-    for (const auto& e : game->vParticles) {
-        ASSERT_TRUE(e);
-        smoke.push_back(e.get());
+    // Left in play, and left once the result curtain has taken the field off the screen.
+    for (const bool fieldRemoved : {false, true}) {
+        SCOPED_TRACE(fieldRemoved ? "field removed" : "in play");
+        makeGame();
+        start();
+        ticks(30);
+        std::vector<kit::particles*> smoke;
+        for (const auto& e : game->vParticles) {
+            ASSERT_TRUE(e);
+            smoke.push_back(e.get());
+        }
+        if (fieldRemoved) game->removeGame();
+        game->destroy();
+        ticks(2);
+        for (const auto& e : kit::particleManager::getInstance().vParticlesList)
+            EXPECT_EQ(std::count(smoke.begin(), smoke.end(), e.get()), 0);
     }
-    game->destroy();
-    ticks(2);
-    for (const auto& e : kit::particleManager::getInstance().vParticlesList)
-        EXPECT_EQ(std::count(smoke.begin(), smoke.end(), e.get()), 0);
 }
 
 // The computer ----------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "Tools/store/VYRA_User.hpp"
 #include "bitmapkit/Toolz.hpp"
 #include "bitmapkit/bitmapClip.hpp"
+#include "bitmapkit/particleManager.hpp"
 #include "platform/art/Library.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -487,6 +488,44 @@ TEST_F(GameFrameworkTest, LeavingCancelsEverythingTheGameScheduled)
     seconds(3);
     EXPECT_EQ(late, 0);
     EXPECT_EQ(game->piece->x(), 0);
+}
+
+TEST_F(GameFrameworkTest, LeavingEndsTheFieldsClipsAndBurstsWhereverTheFieldIs)
+{
+    kit::ConversionOptions options;
+    options.transparent = true;
+    auto art = kit::mcToBitmapAS3::create(runtime->library().create("G101_Bretzel_1"), options);
+    auto& bursts = kit::particleManager::getInstance();
+    // Left in play, and left once the result curtain has taken the field off the screen.
+    for (const bool fieldRemoved : {false, true}) {
+        SCOPED_TRACE(fieldRemoved ? "field removed first" : "in play");
+        launch();
+        toRunning();
+        // In a layer of the field, as a game builds them: a clip made to be shown again (not
+        // destroyed as it leaves the stage) and a fountain.
+        auto layer = Sprite::make();
+        game->vGame->addChild(layer);
+        auto clip = kit::bitmapClip::create(art, "stop", false);
+        layer->addChild(clip);
+        auto fountain = bursts.showParticles(*layer, Point{100, 100}, art, {.endless = true});
+        ASSERT_TRUE(fountain);
+        seconds(1);
+        // Left in the middle of an animation whose end calls back.
+        int ended = 0;
+        clip->gotoAndPlay("dead,dead_end", [&] { ++ended; });
+        ticks(2);
+        if (fieldRemoved) game->removeGame();
+        game->destroy();
+        const int frame = clip->currentFrame();
+        seconds(2);
+        EXPECT_TRUE(clip->destroyed());
+        EXPECT_EQ(clip->currentFrame(), frame) << "the clip stands still";
+        EXPECT_EQ(ended, 0) << "no end callback of a left game";
+        EXPECT_EQ(std::count(bursts.vParticlesList.begin(), bursts.vParticlesList.end(), fountain), 0);
+        game->removeFromParent();
+        game.reset();
+        ticks(2);
+    }
 }
 
 TEST_F(GameFrameworkTest, DeactivationDuringTheZoomHoldsTheCountdown)

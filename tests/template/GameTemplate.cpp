@@ -75,8 +75,6 @@ void GameTemplate::onFrameIA(double)
     iaDoTempo(kBeatWait);
 }
 
-void GameTemplate::onDestroy() { vDrums = {}; }
-
 void GameTemplate::addHashState(StateHash& hash) const
 {
     for (int beats : vBeats) hash.add(beats);

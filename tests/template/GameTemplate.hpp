@@ -40,7 +40,6 @@ protected:
     void showHandHelp() override;
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

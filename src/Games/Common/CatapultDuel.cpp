@@ -254,13 +254,4 @@ void CatapultDuel::addDuelState(StateHash& hash, const std::function<void(size_t
     }
 }
 
-void CatapultDuel::dropSides()
-{
-    for (auto& c : vSide)
-        for (const auto& clip : {c.vBCPuppet, c.vBCRockInfo, c.vBCRock, c.vBCRockShadow})
-            if (clip) clip->destroy();
-    vSide = {};
-    vPuppet = {};
-}
-
 } // namespace vyra

@@ -138,8 +138,6 @@ protected:
     void burst(int side, const std::shared_ptr<DisplayObject>& at, const char* picture, double power);
     /// The puppet of side `happy` is glad, the other's sorry.
     void react(int happy);
-    /// Both sides' pictures and the puppets are let go of (the game is being left).
-    void dropSides();
     /// The duel's part of the replay hash: the sizes, side 0's flawless play, the computer's
     /// wait, and each side's catapult, rock and hand, followed by what `sideState` adds of
     /// that side.

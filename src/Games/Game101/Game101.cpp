@@ -307,14 +307,4 @@ void Game101::addHashState(StateHash& hash) const
     }
 }
 
-void Game101::onDestroy()
-{
-    vBretzels.clear();
-    vTapis.reset();
-    layerBretzel.reset();
-    layerLaser.reset();
-    layerPuppet.reset();
-    vPuppets = {};
-}
-
 } // namespace vyra::game101

@@ -314,15 +314,4 @@ void Game102::addHashState(StateHash& hash) const
     }
 }
 
-void Game102::onDestroy()
-{
-    for (auto& player : vPlayers)
-        if (player) player->destroy();
-    vBoard.vBalls.clear();
-    vBoard.initCells();
-    vLayerShoot.reset();
-    vLayerGame.reset();
-    vPuppets = {};
-}
-
 } // namespace vyra::game102

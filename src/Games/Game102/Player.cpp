@@ -178,11 +178,4 @@ void Player::startShoot(int col)
     }
 }
 
-void Player::destroy()
-{
-    removeAutoShoot();
-    if (vNextBall && vNextBall->vGraf) vNextBall->vGraf->removeFromParent();
-    vNextBall.reset();
-}
-
 } // namespace vyra::game102

@@ -61,8 +61,6 @@ public:
     bool canShoot(int col) const;
     /// Shoots the waiting ball into the column, when the column's outer cell is free.
     void startShoot(int col);
-    /// Frees the pictures.
-    void destroy();
 
     Game102& vGameRef;
     int vSide;

@@ -302,11 +302,4 @@ void Game103::addHashState(StateHash& hash) const
         if (p) hash.add(p->vChoice);
 }
 
-void Game103::onDestroy()
-{
-    vPlayers = {};
-    vPuppets = {};
-    vTimer.reset();
-}
-
 } // namespace vyra::game103

@@ -278,13 +278,4 @@ void Game105::addHashState(StateHash& hash) const
     for (const auto& s : vSheep) hash.add(s.done);
 }
 
-void Game105::onDestroy()
-{
-    for (auto& s : vSheep)
-        if (s.sheep) s.sheep->stopDelayed();
-    vSheep.clear();
-    vPlayers.clear();
-    vWolf.clear();
-}
-
 } // namespace vyra::game105

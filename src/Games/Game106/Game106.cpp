@@ -386,12 +386,4 @@ void Game106::addHashState(StateHash& hash) const
     hash.add(int(vShoots.size()), vHitWinner.value_or(-1), vPointGiven, iaUpgradeShoot);
 }
 
-void Game106::onDestroy()
-{
-    vShoots.clear();
-    vAsteroids.clear();
-    vPlayers = {};
-    vStars.clear();
-}
-
 } // namespace vyra::game106

@@ -46,7 +46,6 @@ protected:
     void onEventDown(const MyTouch& touch) override;
     void onTimeUp() override;
     void onEndGame(int winner) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

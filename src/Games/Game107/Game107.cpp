@@ -394,11 +394,4 @@ void Game107::addHashState(StateHash& hash) const
     }
 }
 
-void Game107::onDestroy()
-{
-    vPlayers = {};
-    vPuppets = {};
-    vButtons = {};
-}
-
 } // namespace vyra::game107

@@ -195,12 +195,4 @@ void Game108::addHashState(StateHash& hash) const
     hash.add(vNbBanana);
 }
 
-void Game108::onDestroy()
-{
-    for (auto& p : vPlayers)
-        if (p) p->destroy();
-    vButtons.clear();
-    for (auto& p : vPlayers) p.reset();
-}
-
 } // namespace vyra::game108

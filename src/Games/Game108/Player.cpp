@@ -359,12 +359,4 @@ int Player::getNextItem(double range) const
     return kNothing;
 }
 
-void Player::destroy()
-{
-    vItems.clear();
-    vQueue.clear();
-    vThrow.reset();
-    vFinal.reset();
-}
-
 } // namespace vyra::game108

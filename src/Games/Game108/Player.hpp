@@ -73,8 +73,6 @@ public:
     Vec2 getParticlePos() const;
     /// The lane point brought to the field.
     Vec2 toField(double x, double y) const;
-    /// Stops every picture of the lane where it stands.
-    void destroy();
 
     Game108& vGameRef;
     int vSide;

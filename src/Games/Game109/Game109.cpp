@@ -269,12 +269,4 @@ void Game109::addHashState(StateHash& hash) const
     }
 }
 
-void Game109::onDestroy()
-{
-    for (int side = 0; side < 2; ++side) cancelDrag(side);
-    vArrow = {};
-    vBees.clear();
-    vWalls.clear();
-}
-
 } // namespace vyra::game109

@@ -55,7 +55,6 @@ protected:
     void onEventMove(const MyTouch& touch) override;
     void onEventUp(const MyTouch& touch) override;
     void onEndGame(int winner) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

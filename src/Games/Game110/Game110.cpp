@@ -306,13 +306,4 @@ void Game110::addHashState(StateHash& hash) const
     hash.add(vNbIAFall);
 }
 
-void Game110::onDestroy()
-{
-    vCubes.clear();
-    for (auto& player : vPlayers) player.reset();
-    layerLava.reset();
-    layerCube.reset();
-    layerPlayer.reset();
-}
-
 } // namespace vyra::game110

@@ -277,10 +277,4 @@ void Game111::addHashState(StateHash& hash) const
         }
 }
 
-void Game111::onDestroy()
-{
-    vJuliet.reset();
-    for (auto& player : vPlayers) player.reset();
-}
-
 } // namespace vyra::game111

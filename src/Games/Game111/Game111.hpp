@@ -45,7 +45,6 @@ protected:
     void onFrame(double dt) override;
     void onFrameIA(double dt) override;
     void onEndGame(int winner) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

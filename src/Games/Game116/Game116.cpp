@@ -188,12 +188,4 @@ void Game116::addHashState(StateHash& hash) const
     }
 }
 
-void Game116::onDestroy()
-{
-    for (auto& player : vPlayers) player.reset();
-    for (auto& room : vRoom) room.reset();
-    vRoof.reset();
-    layerJumpers.reset();
-}
-
 } // namespace vyra::game116

@@ -326,13 +326,4 @@ void Game117::addHashState(StateHash& hash) const
     for (int f : vItems) hash.add(f);
 }
 
-void Game117::onDestroy()
-{
-    vButtons.clear();
-    vValises.reset();
-    vRedOne.reset();
-    vPuppets = {};
-    vPuppetHolders = {};
-}
-
 } // namespace vyra::game117

@@ -237,13 +237,4 @@ void Game118::addHashState(StateHash& hash) const
     hash.add(vCountdown, vRoadExit, vIASpeedLimit);
 }
 
-void Game118::onDestroy()
-{
-    for (auto& car : vCars) car.reset();
-    for (auto& b : vButtons) b.reset();
-    for (auto& p : vPuppets) p.reset();
-    layerFX.reset();
-    vIADrag.reset();
-}
-
 } // namespace vyra::game118

@@ -240,12 +240,4 @@ void Game121::addHashState(StateHash& hash) const
         }
 }
 
-void Game121::onDestroy()
-{
-    vNail.clear();
-    vHammer = {};
-    vWood.reset();
-    vWoodWidth = 0;
-}
-
 } // namespace vyra::game121

@@ -374,14 +374,4 @@ void Game122::addHashState(StateHash& hash) const
     }
 }
 
-void Game122::onDestroy()
-{
-    vMove.clear();
-    vCoins.clear();
-    vGift0.reset();
-    vGift1.reset();
-    vPuppets = {};
-    layerCoin.reset();
-}
-
 } // namespace vyra::game122

@@ -281,21 +281,4 @@ void Game123::addHashState(StateHash& hash) const
     hash.add(vAchieveOk, vNbBuildingStarted);
 }
 
-void Game123::onDestroy()
-{
-    vDrags.clear();
-    for (auto& part : vParts) part->destroy();
-    vParts.clear();
-    for (auto& building : vBuildings)
-        if (building) {
-            for (auto& part : building->vParts) part->destroy();
-            building->vParts.clear();
-        }
-    for (auto& building : vBuildings) building.reset();
-    vPuppets = {};
-    layerBuilding.reset();
-    layerDrag.reset();
-    layerPart.reset();
-}
-
 } // namespace vyra::game123

@@ -134,7 +134,6 @@ protected:
     void onFrameIA(double dt) override;
     void onPauseGame() override;
     void onEndGame(int winner) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

@@ -233,12 +233,4 @@ void Game124::addHashState(StateHash& hash) const
     }
 }
 
-void Game124::onDestroy()
-{
-    for (auto& player : vPlayers) player.reset();
-    for (auto& spot : vSpots) spot.reset();
-    vPreviewArrow.reset();
-    for (auto* layer : {&layerBG, &layerPlayer, &layerDiamond, &layerMask, &layerArrow, &layerParticle}) layer->reset();
-}
-
 } // namespace vyra::game124

@@ -244,17 +244,4 @@ void Game127::addHashState(StateHash& hash) const
     hash.add(vIAMode, vWaves);
 }
 
-void Game127::onDestroy()
-{
-    for (auto& player : vPlayers)
-        if (player && player->vGraf) player->vGraf->stop();
-    vMiniDucks.clear();
-    vWalls.clear();
-    for (auto& player : vPlayers) player.reset();
-    layerBG.reset();
-    layerWave.reset();
-    layerRock.reset();
-    layerDuck.reset();
-}
-
 } // namespace vyra::game127

@@ -242,14 +242,4 @@ void Game128::addHashState(StateHash& hash) const
         }
 }
 
-void Game128::onDestroy()
-{
-    vItems.clear();
-    vPlayers = {};
-    vPizza.reset();
-    layerBG.reset();
-    layerPizza.reset();
-    layerPuppet.reset();
-}
-
 } // namespace vyra::game128

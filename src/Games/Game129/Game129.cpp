@@ -74,8 +74,6 @@ Vec2 Player::getEmptyPos() const
     return centre(vMissing->getBounds(vGameRef->vGame.get()));
 }
 
-void Player::destroy() { vGameRef = nullptr; }
-
 // Piece ---------------------------------------------------------------------------------------
 
 Piece::Piece(Game129& game, int num, int rotation) : vNum(num), vRotation(rotation)
@@ -382,16 +380,6 @@ void Game129::addHashState(StateHash& hash) const
         hash.add(piece->vNum, piece->vRotation, piece->vTouchId, stackIndex(*piece));
     }
     hash.add(int64_t(vDrag.size()));
-}
-
-void Game129::onDestroy()
-{
-    for (auto& player : vPlayers)
-        if (player) player->destroy();
-    vPlayers = {};
-    vDrag.clear();
-    vPieces.clear();
-    vPanel.reset();
 }
 
 } // namespace vyra::game129

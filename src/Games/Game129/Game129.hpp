@@ -30,7 +30,6 @@ public:
     Player(Game129& game, int side);
     /// The centre of the hole, in game-layer units.
     Vec2 getEmptyPos() const;
-    void destroy();
 
     Game129* vGameRef = nullptr;
     int vSide = 0;
@@ -91,7 +90,6 @@ protected:
     void onEventUp(const MyTouch& touch) override;
     void onPauseGame() override;
     void onFrameIA(double dt) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

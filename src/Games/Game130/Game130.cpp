@@ -303,11 +303,4 @@ void Game130::addHashState(StateHash& hash) const
     }
 }
 
-void Game130::onDestroy()
-{
-    removeTimer();
-    for (auto& p : vPlayers) p.reset();
-    vPlateau.reset();
-}
-
 } // namespace vyra::game130

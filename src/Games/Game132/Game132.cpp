@@ -85,13 +85,6 @@ void Player::hideBulleAlpha()
     vGameRef->tweens().to(vGameRef->scope(), vBulle, kBubbleSeconds, {{Prop::Alpha, 0}});
 }
 
-void Player::destroy()
-{
-    vGameRef = nullptr;
-    vPuppet.reset();
-    vBulle.reset();
-}
-
 // Dancer ----------------------------------------------------------------------------------------
 
 Dancer::Dancer(Game132& game, int couple, int member, double phase) : vGameRef(game), vPhase(couple), vSex(member)
@@ -341,15 +334,6 @@ void Game132::addHashState(StateHash& hash) const
     for (const auto& d : vDancers) {
         hash.add(d->vX, d->vY, d->vSpeedAngle);
     }
-}
-
-void Game132::onDestroy()
-{
-    for (auto& player : vPlayers)
-        if (player) player->destroy();
-    vPlayers = {};
-    vDancers.clear();
-    layerDancers.reset();
 }
 
 } // namespace vyra::game132

@@ -39,7 +39,6 @@ public:
     void hideBulleAlpha();
     /// The picture's place on the field.
     Vec2 picturePos() const;
-    void destroy();
 
     Game132* vGameRef;
     int vSide = 0;
@@ -106,7 +105,6 @@ protected:
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
     void onEndGame(int winner) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

@@ -273,12 +273,4 @@ void Game133::addHashState(StateHash& hash) const
     }
 }
 
-void Game133::onDestroy()
-{
-    vPlayers.clear();
-    vLines.clear();
-    vButton = {};
-    for (auto* layer : {&layerBG, &layerParticle, &layerWater, &layerPuppet}) layer->reset();
-}
-
 } // namespace vyra::game133

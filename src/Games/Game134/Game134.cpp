@@ -220,15 +220,4 @@ void Game134::addHashState(StateHash& hash) const
     hash.add(vNextBallVsBall, vIAMode, vIADelay);
 }
 
-void Game134::onDestroy()
-{
-    vDyna.clear();
-    vBalls.clear();
-    vPlayers.clear();
-    vGroups.clear();
-    layerBG.reset();
-    layerBall.reset();
-    layerPuppet.reset();
-}
-
 } // namespace vyra::game134

@@ -290,14 +290,4 @@ void Game135::addHashState(StateHash& hash) const
     hash.add(vNbRound, vMode, vRoundDuration, vHandHelpSide);
 }
 
-void Game135::onDestroy()
-{
-    vGifts.clear();
-    vFlying.clear();
-    vPlayers.clear();
-    layerBG.reset();
-    layerBall.reset();
-    layerPlayer.reset();
-}
-
 } // namespace vyra::game135

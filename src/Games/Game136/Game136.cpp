@@ -203,17 +203,4 @@ void Game136::addHashState(StateHash& hash) const
     }
 }
 
-void Game136::onDestroy()
-{
-    for (const auto& player : vPlayers)
-        if (player && player->vPuppet) player->vPuppet->removeFromParent();
-    vBall.reset();
-    vPlayers = {};
-    vNet.reset();
-    vBG.reset();
-    layerGround.reset();
-    layerAction.reset();
-    layerPlayers.reset();
-}
-
 } // namespace vyra::game136

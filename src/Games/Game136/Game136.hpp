@@ -49,7 +49,6 @@ protected:
     void onEventDown(const MyTouch& touch) override;
     void onEventMove(const MyTouch& touch) override;
     void onEventUp(const MyTouch& touch) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

@@ -144,13 +144,4 @@ void Game137::addHashState(StateHash& hash) const
     }
 }
 
-void Game137::onDestroy()
-{
-    vLanes.clear();
-    vBG.reset();
-    layerLane.reset();
-    layerPlayer.reset();
-    layerParticle.reset();
-}
-
 } // namespace vyra::game137

@@ -36,7 +36,6 @@ protected:
     void initGame() override;
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

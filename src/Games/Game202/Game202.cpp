@@ -394,16 +394,8 @@ void Game202::addHashState(StateHash& hash) const
 
 void Game202::onDestroy()
 {
-    stopPlay();
-    for (auto& p : vPortionsTab) p.reset();
-    if (vSWheel) vSWheel->removeChildren();
-    vSWheel.reset();
-    vSBG.reset();
-    vBCGame.reset();
-    vBCPlot.reset();
-    vHamsters[0].reset();
-    vHamsters[1].reset();
-    vPuppets = {};
+    // The buttons' unlocks and the hamsters' runs are timed in the game's own scope.
+    vPlayScope.cancel();
 }
 
 } // namespace vyra::game202

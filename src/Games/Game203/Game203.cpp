@@ -538,23 +538,8 @@ void Game203::addHashState(StateHash& hash) const
 
 void Game203::onDestroy()
 {
-    for (Runner& r : vMotion.vRunners) tweens().killTweensOf(&r);
-    for (int side = 0; side < 2; ++side) stopTrails(side, true);
+    // The drawn level is converted anew for each play, into the game's own cache.
     Global::destroyCache(vLevelImages);
-    vCoinList.clear();
-    vCoinList2.clear();
-    vActiveCoin.reset();
-    vActiveCoin2.reset();
-    vActiveCoinIndex = -1;
-    vBCPerso = {};
-    vPuppets = {};
-    vButton1.reset();
-    vButton2.reset();
-    vMCIAJump.reset();
-    vBCBG.reset();
-    vBCBG2.reset();
-    vSCoins.reset();
-    vSCoins2.reset();
 }
 
 } // namespace vyra::game203

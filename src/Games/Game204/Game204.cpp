@@ -484,31 +484,4 @@ void Game204::addHashState(StateHash& hash) const
     }
 }
 
-void Game204::onDestroy()
-{
-    for (auto& e : vParticles)
-        if (e) {
-            e->stopParticles(true);
-            e->destroy();
-            e->removeFromParent();
-            e.reset();
-        }
-    for (auto& pin : vBCPlots) pin->destroy();
-    vWheels.clear();
-    for (auto* set : {&vBCCar, &vBCShadow})
-        for (auto& c : *set)
-            if (c) {
-                c->destroy();
-                c.reset();
-            }
-    vBCPlots.clear();
-    vPlots.clear();
-    vPainting.reset();
-    vBDPainting.reset();
-    vBDBrush = {};
-    vPuppet = {};
-    vFG.reset();
-    vIA.drop();
-}
-
 } // namespace vyra::game204

@@ -80,7 +80,6 @@ protected:
     void onPauseGame() override;
     void onTimeUp() override;
     void onEndGame(int winner) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

@@ -414,20 +414,4 @@ void Game206::addHashState(StateHash& hash) const
     hash.add(vDesign[0], vDesign[1], vBGFrame, vAchievPerfect);
 }
 
-void Game206::onDestroy()
-{
-    stopAll();
-    for (auto& d : vDancer)
-        for (auto& m : d.markers)
-            if (m) {
-                m->destroy();
-                m.reset();
-            }
-    vSpritePlayer2.reset();
-    vPuppet = {};
-    vMCBG.reset();
-    vStepLObject.clear();
-    vStepRObject.clear();
-}
-
 } // namespace vyra::game206

@@ -73,7 +73,6 @@ protected:
     void onFrame(double dt) override;
     void onTimeUp() override;
     void onEndGame(int winner) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

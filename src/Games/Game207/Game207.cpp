@@ -483,31 +483,4 @@ void Game207::addHashState(StateHash& hash) const
     hash.add(vWheels.holder(0), vWheels.holder(1), vLastTouch, vSFXChocWait, vTestDirection, vGoal);
 }
 
-void Game207::onDestroy()
-{
-    for (auto& e : vSmoke)
-        if (e) {
-            e->stopParticles(true);
-            e->destroy();
-            e->removeFromParent();
-            e.reset();
-        }
-    vWheels.clear();
-    for (auto& p : vBCPlots)
-        if (p) p->destroy();
-    for (auto& c : vBCCar)
-        if (c) c->destroy();
-    vBCCar = {};
-    for (auto* one : {&vBCLight[0], &vBCLight[1], &vBCShadow[0], &vBCShadow[1], &vBCBallShadow, &vBG})
-        if (*one) {
-            (*one)->destroy();
-            one->reset();
-        }
-    vBCPlots.clear();
-    vPlotList.clear();
-    vBCWallList = {};
-    vPuppet = {};
-    vIA.drop();
-}
-
 } // namespace vyra::game207

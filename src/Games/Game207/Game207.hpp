@@ -84,7 +84,6 @@ protected:
     void onEventUp(const MyTouch& touch) override;
     void onPauseGame() override;
     void onEndGame(int winner) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

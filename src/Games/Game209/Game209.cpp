@@ -319,20 +319,4 @@ void Game209::addHashState(StateHash& hash) const
     hash.add(vIAPlayed);
 }
 
-void Game209::onDestroy()
-{
-    for (int side = 0; side < 2; ++side) {
-        killSound(side);
-        if (auto& popup = vMCPuppet[side]) popup->stop();
-        dropFountain(side);
-    }
-    vPhoneList.clear();
-    vNextPhone = {};
-    vPhone = {};
-    vPuppet = {};
-    vMCPuppet = {};
-    vMCBG.reset();
-    vMCPhones.reset();
-}
-
 } // namespace vyra::game209

@@ -52,7 +52,6 @@ protected:
     void onFrameIA(double dt) override;
     void onEventDown(const MyTouch& touch) override;
     void onEndGame(int winner) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

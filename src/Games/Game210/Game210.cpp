@@ -436,12 +436,9 @@ void Game210::addHashState(StateHash& hash) const
 
 void Game210::onDestroy()
 {
+    // A pause holds every burst of the application still (onPauseGame): one left from its
+    // curtain must not leave them so.
     kit::particleManager::getInstance().resume();
-    dropDust();
-    vView = {};
-    vPiste = {};
-    for (auto& r : vRunner) r.puppet = r.puppetCopy = nullptr;
-    vIcons = {};
 }
 
 } // namespace vyra::game210

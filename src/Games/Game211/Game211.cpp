@@ -636,21 +636,4 @@ void Game211::addHashState(StateHash& hash) const
     hash.add(vBallPass);
 }
 
-void Game211::onDestroy()
-{
-    dropTrails();
-    if (vBG) vBG->destroy();
-    if (vGameClip) vGameClip->destroy();
-    for (auto& brick : vBrickList)
-        if (brick->vBitmapClip) brick->vBitmapClip->destroy(), brick->destroy();
-    for (auto& ball : vBallList) ball->destroy();
-    vBrickList.clear();
-    vBallList.clear();
-    vIcons = {};
-    vCurIADrag.reset();
-    vBG.reset();
-    vGameClip.reset();
-    vBGAnim.reset();
-}
-
 } // namespace vyra::game211

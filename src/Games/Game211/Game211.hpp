@@ -86,7 +86,6 @@ protected:
     void onEventDown(const MyTouch& touch) override;
     void onEventMove(const MyTouch& touch) override;
     void onEndGame(int winner) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

@@ -35,15 +35,6 @@ void pipe::update(double x, double y, double orientation)
     vTouched = false;
 }
 
-void pipe::destroy()
-{
-    if (vBitmapClip) {
-        vBitmapClip->removeFromParent();
-        vBitmapClip->destroy();
-    }
-    vBitmapClip.reset();
-}
-
 flapuppet::flapuppet(double x, double y) : vX(x), vY(y) { setPosition(x, y); }
 
 void flapuppet::update(double targetSpeedX, flapuppet* copy)

@@ -29,7 +29,6 @@ public:
     explicit pipe(std::shared_ptr<kit::bitmapClip> clip = nullptr, double x = 0, double y = 0, double orientation = 1);
     /// Places or re-places the pipe: frame, box, picture, and its marks cleared.
     void update(double x = 0, double y = 0, double orientation = 1);
-    void destroy();
     /// The frame of the pipe art that fits a mouth this far from its band (1 to 6).
     int frame() const;
     bool isBottom() const { return vOrientation > 0; }
@@ -55,7 +54,6 @@ public:
     void jump(double speedY = -20) { vSpeedY = speedY; }
     /// Shows the bird at its centre and the copy where the bird is.
     void show(flapuppet* copy);
-    void destroy() { vPipe.reset(); }
     bool flying() const { return vMode == "fly"; }
 
     double vX = 0, vY = 0;

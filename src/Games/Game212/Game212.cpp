@@ -646,33 +646,4 @@ void Game212::addHashState(StateHash& hash) const
     hash.add(vFirstPuppet, vPipeTouch, vIAWaitTimer);
 }
 
-void Game212::onDestroy()
-{
-    dropTrails();
-    for (auto* arts : {&vBirdArt, &vCopyArt})
-        for (auto& art : *arts)
-            if (art) {
-                art->setMask(nullptr);
-                art->destroy();
-                art.reset();
-            }
-    for (auto& mask : vMCMaskList)
-        if (mask) mask->removeFromParent(), mask.reset();
-    for (auto* birds : {&vBird, &vBirdCopy})
-        for (auto& b : *birds)
-            if (b) b->destroy(), b->removeChildren(), b.reset();
-    for (auto& list : vCourse) {
-        for (auto& p : list) p->destroy();
-        list.clear();
-    }
-    for (auto* lists : {&vBG, &vGround})
-        for (auto& list : *lists) {
-            for (auto& c : list) c->destroy();
-            list.clear();
-        }
-    for (auto& half : vHalf) half.reset();
-    vHead = {};
-    vCopyHead = {};
-}
-
 } // namespace vyra::game212

@@ -377,24 +377,4 @@ void Game213::addHashState(StateHash& hash) const
     }
 }
 
-void Game213::onDestroy()
-{
-    vCustomDrag.reset();
-    vTargetFish.reset();
-    for (auto& a : vAngler)
-        if (a) a->destroy();
-    for (auto& c : vFisherArt)
-        if (c) c->destroy();
-    if (vBCBG) vBCBG->destroy();
-    for (auto& f : vFishList) f->destroy();
-    for (auto& s : vShadowList) s->destroy();
-    vFishList.clear();
-    vShadowList.clear();
-    vAngler = {};
-    vFisherArt = {};
-    vBCBG.reset();
-    vBCWater.reset();
-    vPuppet = {};
-}
-
 } // namespace vyra::game213

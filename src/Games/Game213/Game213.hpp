@@ -47,7 +47,6 @@ protected:
     void onFrameIA(double dt) override;
     void onTimeUp() override;
     void onEndGame(int winner) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

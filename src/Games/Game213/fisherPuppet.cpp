@@ -141,11 +141,4 @@ std::string fisherPuppet::takeFish()
     return "take";
 }
 
-void fisherPuppet::destroy()
-{
-    vFishList.clear();
-    if (vBCFisher) vBCFisher->removeFromParent();
-    vBCFisher.reset();
-}
-
 } // namespace vyra::game213

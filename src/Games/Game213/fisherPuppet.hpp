@@ -39,7 +39,6 @@ public:
     std::string takeFish();
     void addFish(const std::shared_ptr<fish>& f) { vFishList.push_back(f); }
     void reset() { vFishList.clear(); }
-    void destroy();
 
     std::shared_ptr<kit::bitmapClip> rod() const;
     std::shared_ptr<kit::bitmapClip> hookClip() const;

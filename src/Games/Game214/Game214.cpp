@@ -190,17 +190,4 @@ void Game214::addHashState(StateHash& hash) const
     });
 }
 
-void Game214::onDestroy()
-{
-    dropSides();
-    for (auto& list : vBCTowerList) list.clear();
-    if (vBCTowers) vBCTowers->destroy();
-    if (vBCBG) vBCBG->destroy();
-    if (vBCWater) vBCWater->destroy();
-    vMCRockInfo = {};
-    vBCTowers.reset();
-    vBCWater.reset();
-    vBCBG.reset();
-}
-
 } // namespace vyra::game214

@@ -716,20 +716,4 @@ void Game215::addHashState(StateHash& hash) const
     for (int p : vPictureOrderList) hash.add(p);
 }
 
-void Game215::onDestroy()
-{
-    vPuppet = {};
-    for (auto& board : vBCBG)
-        if (board) board->destroy();
-    vBCBG = {};
-    if (vBCTimer) vBCTimer->destroy();
-    vBCTimer.reset();
-    vSpotList = {};
-    vSpotShadowList = {};
-    vCutList = {};
-    vMCPic = {};
-    vPictureList.clear();
-    vLabels.clear();
-}
-
 } // namespace vyra::game215

@@ -475,17 +475,8 @@ void Game216::addHashState(StateHash& hash) const
 
 void Game216::onDestroy()
 {
-    stopPlay();
-    vIA.drop();
-    if (vMCTreadmill) vMCTreadmill->removeChildren();
-    vConeList = {};
-    vShadow.reset();
-    vBCWheel = {};
-    vBCPuppet = {};
-    vPuppet = {};
-    vRoad1.reset();
-    vRoad2.reset();
-    vMCTreadmill.reset();
+    // The treadmill's tilts are timed in the game's own scope.
+    vPlayScope.cancel();
 }
 
 } // namespace vyra::game216

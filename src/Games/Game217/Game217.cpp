@@ -344,17 +344,8 @@ void Game217::addHashState(StateHash& hash) const
 
 void Game217::onDestroy()
 {
+    // The spawns are timed in the game's own scope, and each ghost moves in a scope of its own.
     stopPlay();
-    for (auto* list : {&vGhostList1, &vGhostList2}) {
-        for (auto& g : *list) g->destroy();
-        list->clear();
-    }
-    vWindowList = {};
-    for (auto& house : {vBCBG1, vBCBG2})
-        if (house) house->destroy();
-    vBCBG1.reset();
-    vBCBG2.reset();
-    vBezierList.reset();
 }
 
 } // namespace vyra::game217

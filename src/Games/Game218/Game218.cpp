@@ -536,20 +536,8 @@ void Game218::addHashState(StateHash& hash) const
 
 void Game218::onDestroy()
 {
+    // The knives' pauses and the plates' changes are timed in the game's own scope.
     vPlateScope.cancel();
-    freePieces();
-    for (auto& plates : vBCPlatesList) {
-        for (auto& plate : plates)
-            if (plate) plate->destroy();
-        plates.clear();
-    }
-    for (auto* set : {&vBCBG, &vBCKnife, &vBCParts})
-        for (auto& c : *set)
-            if (c) {
-                c->destroy();
-                c.reset();
-            }
-    vPuppet = {};
 }
 
 } // namespace vyra::game218

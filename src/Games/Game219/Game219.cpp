@@ -249,12 +249,4 @@ void Game219::addHashState(StateHash& hash) const
     hash.add(vPace.wait(), vPace.waitRandom(), vPace.since());
 }
 
-void Game219::onDestroy()
-{
-    for (auto& list : vBCCaseList) list.clear();
-    vSCases = {};
-    vBCBubble = {};
-    vPuppets = {};
-}
-
 } // namespace vyra::game219

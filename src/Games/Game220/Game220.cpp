@@ -518,29 +518,4 @@ void Game220::addHashState(StateHash& hash) const
     hash.add(vSFXChocWait, vMoveFrames, vPlaneTouched2, bool(vCurIADrag));
 }
 
-void Game220::onDestroy()
-{
-    vCurIADrag.reset();
-    stopPlanes();
-    for (auto& smoke : vParticles) {
-        if (!smoke) continue;
-        tweens().killTweensOf(smoke.get());
-        smoke->stopParticles(true);
-        smoke->destroy();
-        smoke->removeFromParent();
-    }
-    vParticles = {};
-    for (plane* p : allPlanes())
-        if (p) p->destroy();
-    for (auto& c : vBCPlots) c->destroy();
-    if (vBCBG) vBCBG->destroy();
-    vBCPlots.clear();
-    vPlotList.clear();
-    vPlane = {};
-    vTwin = {};
-    vPuppet = {};
-    vPuppetTwin = {};
-    vBCBG.reset();
-}
-
 } // namespace vyra::game220

@@ -98,7 +98,6 @@ protected:
     void onPauseGame() override;
     void onResumeGame() override;
     void onEndGame(int winner) override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
 public:

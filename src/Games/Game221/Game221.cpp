@@ -369,22 +369,8 @@ void Game221::addHashState(StateHash& hash) const
 
 void Game221::onDestroy()
 {
+    // The cards' pulses and flights are timed in the game's own scope.
     vPlayScope.cancel();
-    for (auto& card : vBCCardList) tweens().killTweensOf(card.get());
-    for (auto& card : vBCCardList) card->destroy();
-    vBCCardList.clear();
-    vActiveCards.clear();
-    vCurrentCardList.clear();
-    for (auto& pairs : vBCPairCards) {
-        for (auto& pair : pairs) pair->destroy();
-        pairs.clear();
-    }
-    for (auto& deck : vBCDeck)
-        if (deck) deck->destroy();
-    vBCDeck = {};
-    if (vBCBG) vBCBG->destroy();
-    vBCBG.reset();
-    vPuppets = {};
 }
 
 } // namespace vyra::game221

@@ -40,6 +40,4 @@ bool Boat::checkPointCollision(VPoint& splash, VerletManager& physics) const
     return any;
 }
 
-void Boat::destroyAll() { destroy(); }
-
 } // namespace vyra::game222

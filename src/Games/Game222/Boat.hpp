@@ -26,8 +26,6 @@ public:
     bool checkCollision(const Boat& other, VerletManager& physics) const;
     /// Resolves each of this boat's points against a splash; true when any overlapped.
     bool checkPointCollision(VPoint& splash, VerletManager& physics) const;
-    /// Lets go of the points and frees the picture.
-    void destroyAll();
 
     std::array<size_t, 4> vVPointList;
     int vType;

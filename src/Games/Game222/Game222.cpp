@@ -281,17 +281,4 @@ void Game222::addHashState(StateHash& hash) const
     }
 }
 
-void Game222::onDestroy()
-{
-    dropSides();
-    for (auto& fleet : vBoatList) fleet.clear();
-    for (const auto& boat : vAllBoats) boat->destroyAll();
-    vAllBoats.clear();
-    if (vBCBG) vBCBG->destroy();
-    vVerletManager = VerletManager();
-    vBCBG.reset();
-    vSFG.reset();
-    vSplash = {};
-}
-
 } // namespace vyra::game222

@@ -45,7 +45,6 @@ protected:
     // Hooks -----------------------------------------------------------------------------
     void initGame() override;
     void onStartGame() override;
-    void onDestroy() override;
     void addHashState(StateHash& hash) const override;
 
     // The duel's questions ----------------------------------------------------------------
